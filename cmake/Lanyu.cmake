@@ -1,0 +1,35 @@
+# Shared settings for every target of the project.
+
+set(LANYU_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+set(LANYU_PCH ${LANYU_ROOT}/cmake/pch.h)
+
+function(lanyu_settings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_include_directories(${target} PUBLIC ${LANYU_ROOT})
+  if(LANYU_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer
+                                            -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${LANYU_PCH})
+endfunction()
+
+# lanyu_library(name SOURCES... [DEPS targets...])
+function(lanyu_library name)
+  cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${L_SOURCES})
+  lanyu_settings(${name})
+  if(L_DEPS)
+    target_link_libraries(${name} PUBLIC ${L_DEPS})
+  endif()
+endfunction()
+
+# lanyu_test(name SOURCES... [DEPS targets...]): one executable per folder, run by CTest.
+function(lanyu_test name)
+  cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${L_SOURCES})
+  lanyu_settings(${name})
+  target_link_libraries(${name} PRIVATE ${L_DEPS} lanyu_testsupport GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "LANYU_RESOURCES=${LANYU_ROOT}/resources")
+endfunction()

@@ -1,0 +1,72 @@
+#include "platform/foundation/Clock.h"
+
+#include <atomic>
+
+#include "platform/foundation/RunLoop.h"
+
+namespace foundation {
+
+namespace {
+RealClock& realClock() {
+    static RealClock clock;
+    return clock;
+}
+std::atomic<Clock*> g_current{nullptr};
+} // namespace
+
+Clock& Clock::current() {
+    Clock* c = g_current.load(std::memory_order_acquire);
+    return c ? *c : realClock();
+}
+
+void Clock::install(Clock* clock) { g_current.store(clock, std::memory_order_release); }
+
+Clock* Clock::installed() { return g_current.load(std::memory_order_acquire); }
+
+ManualClock::ManualClock() : ManualClock(std::chrono::system_clock::now()) {}
+
+ManualClock::ManualClock(WallTime wallStart)
+    // Start far from the epoch so that "now minus something" never goes below zero.
+    : now_(TimePoint{} + std::chrono::hours(24 * 365)), wallBaseSteady_(now_), wallBase_(wallStart) {}
+
+TimePoint ManualClock::now() const {
+    std::lock_guard lock(mutex_);
+    return now_;
+}
+
+WallTime ManualClock::wallNow() const {
+    std::lock_guard lock(mutex_);
+    return wallBase_ + std::chrono::duration_cast<WallTime::duration>(now_ - wallBaseSteady_);
+}
+
+void ManualClock::setWallNow(WallTime t) {
+    std::lock_guard lock(mutex_);
+    wallBase_ = t;
+    wallBaseSteady_ = now_;
+}
+
+void ManualClock::setNow(TimePoint t) {
+    std::lock_guard lock(mutex_);
+    if (t > now_) now_ = t;
+}
+
+void ManualClock::advance(Duration d) {
+    TimePoint target = now() + d;
+    if (&Clock::current() == this && RunLoop::main().isCurrent()) {
+        RunLoop::main().advanceManualClock(*this, target);
+    } else {
+        setNow(target);
+    }
+}
+
+ScopedManualClock::ScopedManualClock() : previous_(Clock::installed()) {
+    Clock::install(this);
+    RunLoop::main().wakeUp();
+}
+
+ScopedManualClock::~ScopedManualClock() {
+    Clock::install(previous_);
+    RunLoop::main().wakeUp();
+}
+
+} // namespace foundation

@@ -1,0 +1,70 @@
+#include "platform/foundation/Dispatch.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <thread>
+#include <vector>
+
+namespace foundation {
+
+namespace {
+
+// A fixed pool of workers; never destroyed, so jobs still queued at exit cannot touch freed state.
+class Pool {
+public:
+    explicit Pool(unsigned n) {
+        for (unsigned i = 0; i < n; ++i) std::thread([this] { work(); }).detach();
+    }
+    void push(std::function<void()> fn) {
+        pending_.fetch_add(1);
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(fn));
+        }
+        cv_.notify_one();
+    }
+    int pending() const { return pending_.load(); }
+
+private:
+    void work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                cv_.wait(lock, [&] { return !jobs_.empty(); });
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+            job = nullptr;
+            pending_.fetch_sub(1);
+            RunLoop::main().wakeUp();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> jobs_;
+    std::atomic<int> pending_{0};
+};
+
+Pool& pool() {
+    static Pool* p = new Pool(std::max(4u, std::thread::hardware_concurrency()));
+    return *p;
+}
+
+} // namespace
+
+void Dispatch::mainAsync(std::function<void()> fn) { RunLoop::main().post(std::move(fn)); }
+
+void Dispatch::mainSync(const std::function<void()>& fn) { RunLoop::main().postAndWait(fn); }
+
+void Dispatch::globalAsync(std::function<void()> fn) { pool().push(std::move(fn)); }
+
+std::shared_ptr<Cancelable> Dispatch::after(double secs, std::function<void()> fn) {
+    return RunLoop::main().after(secs, std::move(fn));
+}
+
+int Dispatch::globalPending() { return pool().pending(); }
+
+} // namespace foundation

@@ -1,0 +1,290 @@
+#include "platform/foundation/RunLoop.h"
+
+#include <algorithm>
+
+namespace foundation {
+
+namespace {
+// Bound before main() runs, so "the main thread" is the process's first thread.
+const std::thread::id g_mainThreadId = std::this_thread::get_id();
+} // namespace
+
+// ---- Timer
+
+Timer::Timer(double interval, bool repeats, std::function<void()> fn)
+    : interval_(interval), repeats_(repeats), fn_(std::move(fn)) {}
+
+std::shared_ptr<Timer> Timer::scheduled(double interval, bool repeats, std::function<void()> fn) {
+    auto t = std::make_shared<Timer>(interval, repeats, std::move(fn));
+    t->fireDate_ = Clock::current().now() + seconds(interval);
+    RunLoop::main().addTimer(t);
+    return t;
+}
+
+void Timer::invalidate() {
+    std::lock_guard lock(mutex_);
+    valid_ = false;
+    ++generation_;
+}
+
+bool Timer::isValid() const {
+    std::lock_guard lock(mutex_);
+    return valid_;
+}
+
+void Timer::setFireDate(TimePoint t) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!valid_) return;
+        fireDate_ = t;
+        ++generation_;
+    }
+    RunLoop::main().addTimer(shared_from_this());
+}
+
+TimePoint Timer::fireDate() const {
+    std::lock_guard lock(mutex_);
+    return fireDate_;
+}
+
+void Timer::fire() {
+    if (!isValid()) return;
+    auto keep = shared_from_this();
+    if (!repeats_) invalidate();
+    if (fn_) fn_();
+}
+
+// ---- RunLoop
+
+RunLoop::RunLoop() : thread_(g_mainThreadId) {}
+
+RunLoop& RunLoop::main() {
+    static RunLoop* loop = new RunLoop(); // never destroyed: threads may post during exit
+    return *loop;
+}
+
+bool RunLoop::isMainThread() { return std::this_thread::get_id() == g_mainThreadId; }
+
+bool RunLoop::isCurrent() const { return std::this_thread::get_id() == thread_; }
+
+void RunLoop::post(std::function<void()> task) {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    cv_.notify_all();
+}
+
+void RunLoop::postAndWait(const std::function<void()>& task) {
+    if (isCurrent()) {
+        task();
+        return;
+    }
+    std::mutex m;
+    std::condition_variable done;
+    bool finished = false;
+    post([&] {
+        task();
+        std::lock_guard lock(m);
+        finished = true;
+        done.notify_all();
+    });
+    std::unique_lock lock(m);
+    done.wait(lock, [&] { return finished; });
+}
+
+namespace {
+class DelayedCall : public Cancelable {
+public:
+    explicit DelayedCall(std::shared_ptr<Timer> t) : timer_(std::move(t)) {}
+    void cancel() override { timer_->invalidate(); }
+    bool isCancelled() const override { return !timer_->isValid(); }
+
+private:
+    std::shared_ptr<Timer> timer_;
+};
+} // namespace
+
+std::shared_ptr<Cancelable> RunLoop::after(double secs, std::function<void()> fn) {
+    auto t = std::make_shared<Timer>(secs, false, std::move(fn));
+    t->fireDate_ = Clock::current().now() + seconds(std::max(0.0, secs));
+    addTimer(t);
+    return std::make_shared<DelayedCall>(t);
+}
+
+void RunLoop::addTimer(const std::shared_ptr<Timer>& timer) {
+    TimePoint when;
+    std::uint64_t gen;
+    {
+        std::lock_guard tl(timer->mutex_);
+        when = timer->fireDate_;
+        gen = timer->generation_;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        timers_.push_back(Entry{when, seq_++, gen, timer});
+        std::push_heap(timers_.begin(), timers_.end(), std::greater<>());
+    }
+    cv_.notify_all();
+}
+
+bool RunLoop::runTasks() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(tasks_);
+    }
+    for (auto& t : batch) t();
+    return !batch.empty();
+}
+
+std::optional<TimePoint> RunLoop::nextTimerTime() {
+    std::lock_guard lock(mutex_);
+    while (!timers_.empty()) {
+        const Entry& top = timers_.front();
+        bool live;
+        {
+            std::lock_guard tl(top.timer->mutex_);
+            live = top.timer->valid_ && top.timer->generation_ == top.generation;
+        }
+        if (live) return top.when;
+        std::pop_heap(timers_.begin(), timers_.end(), std::greater<>());
+        timers_.pop_back();
+    }
+    return std::nullopt;
+}
+
+bool RunLoop::runDueTimers(TimePoint now) {
+    bool ran = false;
+    for (;;) {
+        Entry e;
+        {
+            std::lock_guard lock(mutex_);
+            if (timers_.empty() || timers_.front().when > now) break;
+            std::pop_heap(timers_.begin(), timers_.end(), std::greater<>());
+            e = std::move(timers_.back());
+            timers_.pop_back();
+        }
+        Timer& t = *e.timer;
+        {
+            std::lock_guard tl(t.mutex_);
+            if (!t.valid_ || t.generation_ != e.generation) continue;
+            if (t.repeats_) {
+                // Next fire counted from the planned time, so a repeating timer keeps its beat.
+                t.fireDate_ = e.when + seconds(std::max(t.interval_, 0.001));
+                ++t.generation_;
+            }
+        }
+        if (t.repeats_) addTimer(e.timer);
+        e.timer->fire();
+        ran = true;
+    }
+    return ran;
+}
+
+bool RunLoop::runOnce() {
+    bool ran = runTasks();
+    ran = runDueTimers(Clock::current().now()) || ran;
+    return ran;
+}
+
+void RunLoop::runUntilIdle() {
+    while (runOnce()) {
+    }
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& pred, double timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + seconds(timeout);
+    for (;;) {
+        runOnce();
+        if (pred()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::unique_lock lock(mutex_);
+        if (!tasks_.empty() || woken_) {
+            woken_ = false;
+            continue;
+        }
+        auto waitUntil = deadline;
+        Clock& clock = Clock::current();
+        if (!clock.isManual() && !timers_.empty()) {
+            auto realDue = std::chrono::steady_clock::now() + (timers_.front().when - clock.now());
+            waitUntil = std::min(waitUntil, realDue);
+        }
+        cv_.wait_until(lock, waitUntil, [&] { return !tasks_.empty() || woken_; });
+        woken_ = false;
+    }
+}
+
+void RunLoop::run() {
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = false;
+    }
+    for (;;) {
+        runOnce();
+        std::unique_lock lock(mutex_);
+        if (stopped_) return;
+        if (!tasks_.empty()) continue;
+        Clock& clock = Clock::current();
+        if (!timers_.empty() && !clock.isManual()) {
+            auto realDue = std::chrono::steady_clock::now() + (timers_.front().when - clock.now());
+            cv_.wait_until(lock, realDue, [&] { return !tasks_.empty() || stopped_ || woken_; });
+        } else {
+            cv_.wait(lock, [&] { return !tasks_.empty() || stopped_ || woken_; });
+        }
+        woken_ = false;
+    }
+}
+
+void RunLoop::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    cv_.notify_all();
+}
+
+void RunLoop::wakeUp() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    cv_.notify_all();
+}
+
+std::size_t RunLoop::pendingTimerCount() const {
+    std::lock_guard lock(mutex_);
+    std::size_t n = 0;
+    for (const auto& e : timers_) {
+        std::lock_guard tl(e.timer->mutex_);
+        if (e.timer->valid_ && e.timer->generation_ == e.generation) ++n;
+    }
+    return n;
+}
+
+void RunLoop::reset() {
+    std::deque<std::function<void()>> tasks;
+    std::vector<Entry> timers;
+    {
+        std::lock_guard lock(mutex_);
+        tasks.swap(tasks_);
+        timers.swap(timers_);
+    }
+    for (auto& e : timers) e.timer->invalidate();
+    // Destroyed outside the lock: a task's captures may post again while being destroyed.
+}
+
+void RunLoop::advanceManualClock(ManualClock& clock, TimePoint target) {
+    runTasks();
+    for (;;) {
+        auto next = nextTimerTime();
+        if (!next || *next > target) break;
+        clock.setNow(*next);
+        runDueTimers(*next);
+        runTasks();
+    }
+    clock.setNow(target);
+    runUntilIdle();
+}
+
+} // namespace foundation

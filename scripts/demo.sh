@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds an optimised client, starts the fake airline host and runs the client against it.
+# Extra arguments go to the client (for example --script FILE); without them it reads commands
+# from the terminal.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+build=build/demo
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLANYU_TESTS=OFF >/dev/null
+cmake --build "$build" --target lanyu hostsim
+port=${LANYU_PORT:-18081}
+"$build/hostsim/hostsim" --port "$port" --sample-data &
+host_pid=$!
+trap 'kill $host_pid 2>/dev/null || true' EXIT
+home=${LANYU_HOME:-$(mktemp -d)}
+"$build/app/lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources "$@"

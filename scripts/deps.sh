@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build, the tests and the demo need. Quick when all are there.
+set -euo pipefail
+packages=(
+  g++ cmake ninja-build pkg-config ccache
+  libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libmbedtls-dev
+  libminizip-dev zlib1g-dev libzxing-dev libsqlite3-dev libicu-dev
+  libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi

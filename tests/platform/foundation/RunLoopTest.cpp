@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/RunLoop.h"
+
+using namespace foundation;
+
+TEST(RunLoop, TimersAndDelayedCallsFireInTimeOrderAndCancelledNever) {
+    ScopedManualClock clock;
+    std::vector<std::string> fired;
+    auto late = Dispatch::after(3.0, [&] { fired.push_back("3s"); });
+    Dispatch::after(1.0, [&] { fired.push_back("1s"); });
+    auto cancelled = Dispatch::after(2.0, [&] { fired.push_back("cancelled"); });
+    auto rep = Timer::scheduled(1.5, true, [&] { fired.push_back("tick"); });
+    cancelled->cancel();
+    clock.advance(2.9);
+    EXPECT_EQ(fired, (std::vector<std::string>{"1s", "tick"}));
+    clock.advance(0.2);
+    // Same fire time: the one scheduled first goes first.
+    EXPECT_EQ(fired, (std::vector<std::string>{"1s", "tick", "3s", "tick"}));
+    rep->invalidate();
+    clock.advance(10);
+    EXPECT_EQ(fired.size(), 4u);
+    EXPECT_EQ(RunLoop::main().pendingTimerCount(), 0u);
+}
+
+TEST(RunLoop, TimerFireDateCanBeMovedAndEachCallbackSeesItsOwnTime) {
+    ScopedManualClock clock;
+    const auto start = clock.now();
+    std::vector<double> at;
+    auto t = Timer::scheduled(60, false, [&] { at.push_back(toSeconds(clock.now() - start)); });
+    t->setFireDate(start + seconds(5));
+    Dispatch::after(7, [&] { at.push_back(toSeconds(clock.now() - start)); });
+    clock.advance(100);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_DOUBLE_EQ(at[0], 5);
+    EXPECT_DOUBLE_EQ(at[1], 7);
+    EXPECT_FALSE(t->isValid());
+}
+
+TEST(RunLoop, TasksFromSeveralThreadsArriveInEachThreadsOrder) {
+    constexpr int kThreads = 4, kEach = 500;
+    std::vector<std::vector<int>> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, &seen] {
+            for (int i = 0; i < kEach; ++i) Dispatch::mainAsync([t, i, &seen] { seen[t].push_back(i); });
+        });
+    for (auto& th : threads) th.join();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] {
+        for (auto& s : seen)
+            if (s.size() < kEach) return false;
+        return true;
+    }));
+    for (auto& s : seen)
+        for (int i = 0; i < kEach; ++i) ASSERT_EQ(s[i], i);
+}
+
+TEST(RunLoop, MainSyncFromBackgroundWaitsAndRunsInlineOnMain) {
+    bool inlineRan = false;
+    Dispatch::mainSync([&] { inlineRan = RunLoop::isMainThread(); });
+    EXPECT_TRUE(inlineRan);
+
+    std::atomic<bool> done{false};
+    std::atomic<bool> ranOnMain{false};
+    Dispatch::globalAsync([&] {
+        Dispatch::mainSync([&] { ranOnMain = RunLoop::isMainThread(); });
+        done = true;
+    });
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return done.load(); }));
+    EXPECT_TRUE(ranOnMain);
+}
+
+TEST(RunLoop, RunUntilGivesUpAtItsDeadline) {
+    ScopedManualClock clock; // timers never fall due by themselves
+    Dispatch::after(1, [] {});
+    EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, 0.05));
+}
+
+TEST(RunLoop, RealClockTimerFiresWithoutManualHelp) {
+    bool fired = false;
+    Dispatch::after(0.01, [&] { fired = true; });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return fired; }, 5));
+}
