@@ -1,18 +1,57 @@
-// The main() of every test executable: each test starts with an empty main run loop and the
-// real clock, whatever the test before it left behind.
+// The main() of every test executable: each test starts with an empty main run loop, the
+// real clock and a fresh device (empty sandbox and keychain, default languages), whatever the
+// test before it left behind.
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "tests/support/TestHooks.h"
 
 namespace {
+// A temporary folder holding the test's sandbox root ("home") and its keychain file, so that
+// a reinstall (which wipes "home") keeps the keychain as on a device.
+class FreshDevice {
+public:
+    void create() {
+        std::filesystem::path base = std::filesystem::temp_directory_path() / "lanyu-test-XXXXXX";
+        std::string templ = base.string();
+        if (!::mkdtemp(templ.data())) {
+            ADD_FAILURE() << "cannot create a temporary sandbox";
+            return;
+        }
+        dir_ = templ;
+        foundation::Sandbox::setRoot(dir_ / "home");
+        foundation::Keychain::setFilePath(dir_ / "keychain.json");
+        foundation::Locale::reset();
+        foundation::Bundle::setResourcesRoot({});
+        foundation::Sandbox::simulateRestart();
+    }
+    void destroy() {
+        foundation::Sandbox::simulateRestart();
+        if (dir_.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        dir_.clear();
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
 class CleanSlate : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         foundation::RunLoop::main().reset();
+        device_.create();
         lanyu::testing::runHooks(lanyu::testing::HookTime::BeforeTest);
     }
     void OnTestEnd(const testing::TestInfo&) override {
@@ -20,7 +59,9 @@ class CleanSlate : public testing::EmptyTestEventListener {
         foundation::RunLoop::main().reset();
         foundation::NotificationCenter::defaultCenter().reset();
         foundation::Clock::install(nullptr);
+        device_.destroy();
     }
+    FreshDevice device_;
 };
 } // namespace
 

@@ -1,0 +1,279 @@
+#include "hostsim/FakeHost.h"
+
+#include <strings.h>
+#include <sys/socket.h>
+
+#include <cctype>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <tuple>
+
+#include <httplib.h>
+
+#include "hostsim/ConnectionRegistry.h"
+#include "hostsim/ConnectionThreads.h"
+#include "hostsim/FormCodec.h"
+#include "hostsim/RouteKey.h"
+#include "platform/foundation/RunLoop.h"
+
+#ifndef LANYU_TLS_FIXTURES
+#error "LANYU_TLS_FIXTURES must name the folder of the test certificates"
+#endif
+
+namespace hostsim {
+
+namespace {
+// Headers that the server library adds to requests for its own use, not sent by the client.
+bool isPseudoHeader(const std::string& name) {
+    for (const char* p : {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"})
+        if (name == p) return true;
+    return false;
+}
+
+bool startsWithNoCase(const std::string& s, const char* prefix) {
+    return strncasecmp(s.c_str(), prefix, strlen(prefix)) == 0;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+Request decode(const httplib::Request& in) {
+    Request r;
+    r.received = std::chrono::system_clock::now();
+    r.method = in.method;
+    r.path = in.path.empty() || in.path.front() != '/' ? "/" + in.path : in.path;
+    size_t q = in.target.find('?');
+    if (q != std::string::npos)
+        for (auto& [k, v] : formcodec::parsePairs(std::string_view(in.target).substr(q + 1)))
+            r.query.emplace(std::move(k), std::move(v));
+    for (const auto& [k, v] : in.headers) {
+        if (isPseudoHeader(k)) continue;
+        auto [it, fresh] = r.headers.emplace(k, v);
+        if (!fresh) it->second += ", " + v;
+    }
+    r.body = in.body;
+    if (startsWithNoCase(r.header("Content-Type"), "application/x-www-form-urlencoded")) {
+        for (auto& [k, v] : formcodec::parsePairs(r.body)) r.form.emplace(std::move(k), std::move(v));
+    } else if (r.method == "GET" || r.method == "HEAD") {
+        r.form = r.query;
+    }
+    for (const auto& [name, f] : in.files) r.parts.push_back({f.name, f.filename, f.content_type, f.content});
+    return r;
+}
+
+struct Listener {
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int port = 0;
+};
+} // namespace
+
+struct FakeHost::Impl {
+    struct Route {
+        std::string method;  // empty: any
+        RouteKey key;
+        Handler handler;
+        uint64_t seq;
+    };
+
+    mutable std::mutex mutex;
+    std::vector<Route> routes;
+    uint64_t nextSeq = 0;
+    std::vector<Request> log;
+
+    std::mutex stopMutex;
+    std::condition_variable stopCv;
+    bool stopping = false;
+
+    ConnectionRegistry connections;
+    Listener plain, tls;
+
+    bool isStopping() {
+        std::lock_guard<std::mutex> lock(stopMutex);
+        return stopping;
+    }
+
+    Handler find(const Request& r) const {
+        std::lock_guard<std::mutex> lock(mutex);
+        const Route* best = nullptr;
+        auto rank = [](const Route& x) { return std::make_tuple(x.key.pairCount(), !x.method.empty(), x.seq); };
+        for (const auto& route : routes) {
+            if (!route.method.empty() && route.method != r.method) continue;
+            if (!route.key.matches(r.path, r.query)) continue;
+            if (!best || rank(route) > rank(*best)) best = &route;
+        }
+        return best ? best->handler : Handler();
+    }
+
+    Reply answer(const Request& r) const {
+        Handler h = find(r);
+        if (!h) return Reply::text(404, "no route for " + r.method + " " + r.path);
+        try {
+            return h(r);
+        } catch (const std::exception& e) {
+            return Reply::text(500, std::string("route failed: ") + e.what());
+        }
+    }
+
+    void serve(const httplib::Request& in, httplib::Response& out) {
+        connections.adopt(in.local_port, in.remote_port);
+        Request r = decode(in);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            log.push_back(r);
+        }
+        // A test turning the main loop until a request arrives re-checks its condition now.
+        foundation::RunLoop::main().wakeUp();
+        Reply reply = isStopping() ? Reply::closeWithoutReply() : answer(r);
+        if (reply.delaySeconds > 0) {
+            std::unique_lock<std::mutex> lock(stopMutex);
+            auto wait = std::chrono::duration<double>(reply.delaySeconds);
+            if (stopCv.wait_for(lock, wait, [&] { return stopping; })) reply = Reply::closeWithoutReply();
+        }
+        if (reply.dropConnection) {
+            connections.dropCurrent();
+            out.set_header("Connection", "close");
+            return;
+        }
+        out.status = reply.statusCode;
+        for (const auto& [k, v] : reply.headers) out.set_header(k, v);
+        out.body = std::move(reply.body);
+    }
+
+    void configure(httplib::Server& s) {
+        s.set_tcp_nodelay(true);
+        // The library's default also sets SO_REUSEPORT, which lets a second host share a busy
+        // port and take some of its connections; a taken port must fail to bind instead.
+        s.set_socket_options([](int sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
+        s.set_keep_alive_max_count(1000);
+        s.new_task_queue = [this] { return new ConnectionThreads(connections); };
+        auto h = [this](const httplib::Request& in, httplib::Response& out) { serve(in, out); };
+        s.Get(".*", h);
+        s.Post(".*", h);
+        s.Put(".*", h);
+        s.Patch(".*", h);
+        s.Delete(".*", h);
+        s.Options(".*", h);
+    }
+
+    void launch(Listener& l, std::unique_ptr<httplib::Server> server, int port) {
+        if (!server->is_valid()) throw std::runtime_error("hostsim: cannot set up the server");
+        configure(*server);
+        if (port == 0) {
+            port = server->bind_to_any_port("127.0.0.1");
+            if (port < 0) throw std::runtime_error("hostsim: no free port");
+        } else if (!server->bind_to_port("127.0.0.1", port)) {
+            throw std::runtime_error("hostsim: cannot listen on port " + std::to_string(port));
+        }
+        httplib::Server* s = server.get();
+        l.server = std::move(server);
+        l.port = port;
+        l.thread = std::thread([s] { s->listen_after_bind(); });
+        // stop() only takes effect once the accept loop runs.
+        while (!s->is_running()) std::this_thread::yield();
+    }
+
+    void stopAll() {
+        {
+            std::lock_guard<std::mutex> lock(stopMutex);
+            stopping = true;
+        }
+        stopCv.notify_all();
+        for (Listener* l : {&plain, &tls})
+            if (l->server) l->server->stop();
+        connections.shutdownAll();
+        for (Listener* l : {&plain, &tls}) {
+            if (l->thread.joinable()) l->thread.join();
+            l->server.reset();
+            l->port = 0;
+        }
+        std::lock_guard<std::mutex> lock(stopMutex);
+        stopping = false;
+    }
+};
+
+FakeHost::FakeHost() : impl_(std::make_unique<Impl>()) {}
+
+FakeHost::~FakeHost() { stop(); }
+
+void FakeHost::start(int port) {
+    if (impl_->plain.server) return;
+    impl_->launch(impl_->plain, std::make_unique<httplib::Server>(), port);
+}
+
+void FakeHost::startTls(int port) {
+    if (impl_->tls.server) return;
+    std::string dir = LANYU_TLS_FIXTURES;
+    impl_->launch(impl_->tls,
+                  std::make_unique<httplib::SSLServer>((dir + "/server.pem").c_str(), (dir + "/server.key").c_str()),
+                  port);
+}
+
+void FakeHost::startSelfSignedTls(int port) {
+    if (impl_->tls.server) return;
+    std::string dir = LANYU_TLS_FIXTURES;
+    impl_->launch(impl_->tls,
+                  std::make_unique<httplib::SSLServer>((dir + "/selfsigned.pem").c_str(),
+                                                       (dir + "/selfsigned.key").c_str()),
+                  port);
+}
+
+void FakeHost::stop() { impl_->stopAll(); }
+
+int FakeHost::port() const { return impl_->plain.port; }
+int FakeHost::tlsPort() const { return impl_->tls.port; }
+std::string FakeHost::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port()) + "/"; }
+std::string FakeHost::tlsBaseUrl() const { return "https://127.0.0.1:" + std::to_string(tlsPort()) + "/"; }
+
+void FakeHost::route(const std::string& method, const std::string& key, Reply reply) {
+    route(method, key, [reply = std::move(reply)](const Request&) { return reply; });
+}
+
+void FakeHost::route(const std::string& method, const std::string& key, Handler handler) {
+    Impl::Route r{upper(method), RouteKey(key), std::move(handler), 0};
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    r.seq = impl_->nextSeq++;
+    auto& routes = impl_->routes;
+    routes.erase(std::remove_if(routes.begin(), routes.end(),
+                                [&](const Impl::Route& x) { return x.method == r.method && x.key == r.key; }),
+                 routes.end());
+    routes.push_back(std::move(r));
+}
+
+void FakeHost::route(const std::string& key, Handler handler) { route("", key, std::move(handler)); }
+
+void FakeHost::clearRoutes() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->routes.clear();
+}
+
+std::vector<Request> FakeHost::requests() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->log;
+}
+
+std::vector<Request> FakeHost::requestsTo(const std::string& key) const {
+    RouteKey k(key);
+    std::vector<Request> out;
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    for (const auto& r : impl_->log)
+        if (k.matches(r.path, r.query)) out.push_back(r);
+    return out;
+}
+
+void FakeHost::clearRequests() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->log.clear();
+}
+
+std::string testCaPath() { return std::string(LANYU_TLS_FIXTURES) + "/ca.pem"; }
+
+} // namespace hostsim

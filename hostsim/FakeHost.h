@@ -1,0 +1,60 @@
+#pragma once
+// A fake airline host on 127.0.0.1: every service root on one port, routes scripted by the test,
+// and a log of every request received. Optional HTTPS listeners share the same routes.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hostsim/Reply.h"
+#include "hostsim/Request.h"
+
+namespace hostsim {
+
+class FakeHost {
+public:
+    using Handler = std::function<Reply(const Request&)>;
+
+    FakeHost();
+    ~FakeHost();  // stops
+    FakeHost(const FakeHost&) = delete;
+    FakeHost& operator=(const FakeHost&) = delete;
+
+    // Serves on its own threads; port 0 picks a free port. Throws std::runtime_error when the
+    // port cannot be bound. Calling it again while running does nothing.
+    void start(int port = 0);
+    // HTTPS with a certificate for 127.0.0.1 and localhost signed by the test authority
+    // (testCaPath()), or one that nobody trusts. One TLS listener at a time.
+    void startTls(int port = 0);
+    void startSelfSignedTls(int port = 0);
+    // Returns promptly even with replies held back or idle kept-alive connections.
+    void stop();
+
+    int port() const;
+    int tlsPort() const;
+    std::string baseUrl() const;     // "http://127.0.0.1:PORT/"
+    std::string tlsBaseUrl() const;  // "https://127.0.0.1:PORT/"
+
+    // Keys are a path with optional query pairs ("tovane3g/remote/wr/act.wr?action=movieStar",
+    // leading "/" optional): a request matches when its path is equal and it carries every pair.
+    // The most specific match wins (more pairs, then a named method); a route for the same
+    // method and key replaces the earlier one. Unmatched requests get 404.
+    void route(const std::string& method, const std::string& key, Reply reply);
+    void route(const std::string& method, const std::string& key, Handler handler);
+    void route(const std::string& key, Handler handler);  // any method
+    void clearRoutes();
+
+    // Each request received also wakes the main run loop, so runUntil() sees it at once.
+    std::vector<Request> requests() const;
+    std::vector<Request> requestsTo(const std::string& key) const;  // matched as route keys are
+    void clearRequests();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// PEM of the certificate authority that signed startTls()'s certificate.
+std::string testCaPath();
+
+} // namespace hostsim

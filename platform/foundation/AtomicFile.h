@@ -1,0 +1,21 @@
+#pragma once
+// Writes a whole file or nothing: data goes to a temporary file beside the target, which is
+// then renamed over it. Like the platform's atomic write, it does not create missing folders:
+// the write then fails and leaves nothing behind.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace foundation {
+
+class AtomicFile {
+public:
+    // `mode` is applied exactly (not through the umask), e.g. 0600 for private files.
+    static bool write(const std::filesystem::path& path, std::string_view data,
+                      unsigned mode = 0644);
+    // The whole file, or nothing when it is missing or unreadable.
+    static std::optional<std::string> read(const std::filesystem::path& path);
+};
+
+} // namespace foundation

@@ -1,0 +1,49 @@
+#pragma once
+// A decoded picture: width x height RGBA pixels. Pictures come from the bundle by name or from
+// bytes (PNG, JPEG). A missing picture is an empty Image, never an error.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace foundation {
+
+struct Size {
+    double width = 0;
+    double height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height, std::vector<std::uint8_t> rgba, std::string name = {});
+
+    // Empty optional for bytes that are not a PNG or JPEG picture.
+    static std::optional<Image> decode(const std::vector<std::uint8_t>& bytes);
+    static std::optional<Image> decode(const std::string& bytes);
+    // From the bundle's images ("name", "name.png", "name@2x.png", "images/..."); the name is
+    // kept even when no file exists, so code and tests can see which picture was meant.
+    static Image named(const std::string& name);
+    static std::optional<Image> fromFile(const std::string& path);
+
+    std::vector<std::uint8_t> encodePNG() const;             // empty for an empty image
+    std::vector<std::uint8_t> encodeJPEG(double quality) const; // quality 0..1
+
+    bool isEmpty() const { return width_ == 0 || height_ == 0; }
+    Size size() const { return {double(width_), double(height_)}; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+    const std::string& name() const { return name_; }
+
+    bool operator==(const Image&) const = default;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> rgba_;
+    std::string name_;
+};
+
+} // namespace foundation

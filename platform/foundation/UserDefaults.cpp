@@ -1,0 +1,101 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Values.h"
+
+namespace foundation {
+
+namespace {
+constexpr const char* kFileName = "com.lanyu.client.plist";
+constexpr const char* kLanguagesKey = "AppleLanguages";
+
+std::filesystem::path filePath() { return Sandbox::preferences() / kFileName; }
+} // namespace
+
+UserDefaults& UserDefaults::standard() {
+    static UserDefaults* instance = [] {
+        auto* d = new UserDefaults; // never destroyed: may be used while statics are torn down
+        Sandbox::onRestart([d] { d->reset(); });
+        return d;
+    }();
+    return *instance;
+}
+
+void UserDefaults::loadLocked() const {
+    if (loaded_) return;
+    loaded_ = true;
+    values_ = nlohmann::json::object();
+    if (auto v = PropertyList::read(filePath()); v && v->dictionary()) {
+        values_ = v->toJson();
+    }
+}
+
+bool UserDefaults::saveLocked() const { return PropertyList::write(filePath(), Value::fromJson(values_)); }
+
+nlohmann::json UserDefaults::objectForKey(const std::string& key) const {
+    {
+        std::lock_guard lock(mutex_);
+        loadLocked();
+        auto it = values_.find(key);
+        if (it != values_.end()) return *it;
+    }
+    if (key == kLanguagesKey) return Locale::preferredLanguages();
+    return nullptr;
+}
+
+std::string UserDefaults::stringForKey(const std::string& key) const {
+    auto v = objectForKey(key);
+    return v.is_string() || v.is_number() || v.is_boolean() ? values::stringValue(v) : std::string();
+}
+
+long long UserDefaults::integerForKey(const std::string& key) const {
+    return values::longLongValue(objectForKey(key));
+}
+
+double UserDefaults::doubleForKey(const std::string& key) const {
+    return values::doubleValue(objectForKey(key));
+}
+
+bool UserDefaults::boolForKey(const std::string& key) const {
+    return values::boolValue(objectForKey(key));
+}
+
+nlohmann::json UserDefaults::arrayForKey(const std::string& key) const {
+    auto v = objectForKey(key);
+    return v.is_array() ? v : nlohmann::json();
+}
+
+nlohmann::json UserDefaults::dictionaryForKey(const std::string& key) const {
+    auto v = objectForKey(key);
+    return v.is_object() ? v : nlohmann::json();
+}
+
+void UserDefaults::setObject(const nlohmann::json& value, const std::string& key) {
+    std::lock_guard lock(mutex_);
+    loadLocked();
+    if (value.is_null()) values_.erase(key);
+    else values_[key] = value;
+    saveLocked();
+}
+
+void UserDefaults::setString(const std::string& value, const std::string& key) { setObject(value, key); }
+void UserDefaults::setInteger(long long value, const std::string& key) { setObject(value, key); }
+void UserDefaults::setDouble(double value, const std::string& key) { setObject(value, key); }
+void UserDefaults::setBool(bool value, const std::string& key) { setObject(value, key); }
+void UserDefaults::removeObject(const std::string& key) { setObject(nullptr, key); }
+
+bool UserDefaults::synchronize() {
+    std::lock_guard lock(mutex_);
+    loadLocked();
+    return saveLocked();
+}
+
+void UserDefaults::reset() {
+    std::lock_guard lock(mutex_);
+    loaded_ = false;
+    values_ = nlohmann::json::object();
+}
+
+} // namespace foundation

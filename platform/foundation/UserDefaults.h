@@ -1,0 +1,45 @@
+#pragma once
+// Persistent preferences of the application, one JSON file under Library/Preferences.
+// Thread-safe; every change is written through at synchronize() and at each set (small file).
+// "AppleLanguages" answers Locale::preferredLanguages() unless the application set it.
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace foundation {
+
+class UserDefaults {
+public:
+    static UserDefaults& standard();
+
+    nlohmann::json objectForKey(const std::string& key) const; // null when absent
+    std::string stringForKey(const std::string& key) const;    // "" when absent or not text-like
+    long long integerForKey(const std::string& key) const;
+    double doubleForKey(const std::string& key) const;
+    bool boolForKey(const std::string& key) const;
+    nlohmann::json arrayForKey(const std::string& key) const;      // null unless an array
+    nlohmann::json dictionaryForKey(const std::string& key) const; // null unless an object
+
+    void setObject(const nlohmann::json& value, const std::string& key); // null removes
+    void setString(const std::string& value, const std::string& key);
+    void setInteger(long long value, const std::string& key);
+    void setDouble(double value, const std::string& key);
+    void setBool(bool value, const std::string& key);
+    void removeObject(const std::string& key);
+    bool synchronize();
+
+    // Forgets the in-memory copy; the next read loads the file again.
+    void reset();
+
+private:
+    UserDefaults() = default;
+    void loadLocked() const;
+    bool saveLocked() const;
+
+    mutable std::mutex mutex_;
+    mutable bool loaded_ = false;
+    mutable nlohmann::json values_ = nlohmann::json::object();
+};
+
+} // namespace foundation

@@ -1,0 +1,162 @@
+#include "platform/foundation/Values.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace foundation::values {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::size_t skipSpaces(std::string_view t) {
+    std::size_t i = 0;
+    while (i < t.size() && isSpace(t[i])) ++i;
+    return i;
+}
+
+// The leading integer of a text, saturating at the type's limits as the platform does.
+long long leadingInteger(std::string_view t) {
+    std::size_t i = skipSpaces(t);
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    unsigned long long acc = 0;
+    const unsigned long long limit =
+        negative ? static_cast<unsigned long long>(LLONG_MAX) + 1 : LLONG_MAX;
+    bool overflow = false;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+        if (overflow) continue;
+        unsigned d = static_cast<unsigned>(t[i] - '0');
+        if (acc > (limit - d) / 10) overflow = true;
+        else acc = acc * 10 + d;
+    }
+    if (overflow) return negative ? LLONG_MIN : LLONG_MAX;
+    if (negative) return acc == limit ? LLONG_MIN : -static_cast<long long>(acc);
+    return static_cast<long long>(acc);
+}
+
+template <class T>
+T clampReal(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    if (d <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+    return static_cast<T>(d);
+}
+
+template <class T>
+T clampInteger(long long v) {
+    if (v > std::numeric_limits<T>::max()) return std::numeric_limits<T>::max();
+    if (v < std::numeric_limits<T>::min()) return std::numeric_limits<T>::min();
+    return static_cast<T>(v);
+}
+
+long long jsonInteger(const nlohmann::json& v) {
+    switch (v.type()) {
+    case nlohmann::json::value_t::number_integer: return v.get<long long>();
+    case nlohmann::json::value_t::number_unsigned: {
+        auto u = v.get<unsigned long long>();
+        return u > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(u);
+    }
+    case nlohmann::json::value_t::number_float: return clampReal<long long>(v.get<double>());
+    case nlohmann::json::value_t::boolean: return v.get<bool>() ? 1 : 0;
+    case nlohmann::json::value_t::string: return leadingInteger(v.get_ref<const std::string&>());
+    default: return 0;
+    }
+}
+
+} // namespace
+
+long long longLongValue(std::string_view text) { return leadingInteger(text); }
+int intValue(std::string_view text) { return clampInteger<int>(leadingInteger(text)); }
+
+double doubleValue(std::string_view t) {
+    // The longest leading decimal number: spaces, sign, digits, point, digits, exponent.
+    std::size_t start = skipSpaces(t), i = start;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return 0.0;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        if (j < t.size() && t[j] >= '0' && t[j] <= '9') {
+            while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j;
+            i = j;
+        }
+    }
+    // from_chars takes no leading '+'.
+    if (t[start] == '+') ++start;
+    double out = 0.0;
+    auto res = std::from_chars(t.data() + start, t.data() + i, out);
+    if (res.ec == std::errc::result_out_of_range) {
+        bool negative = t[start] == '-';
+        // Overflow gives infinity, underflow zero, as strtod does.
+        std::string_view rest = t.substr(start, i - start);
+        auto e = rest.find_first_of("eE");
+        bool tiny = e != std::string_view::npos && e + 1 < rest.size() && rest[e + 1] == '-';
+        if (tiny) return negative ? -0.0 : 0.0;
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    }
+    return out;
+}
+
+bool boolValue(std::string_view t) {
+    std::size_t i = skipSpaces(t);
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    // Leading zeros do not decide: "0001" is true, "000" is false.
+    while (i < t.size() && t[i] == '0') ++i;
+    if (i >= t.size()) return false;
+    char c = t[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
+int intValue(const nlohmann::json& v) { return clampInteger<int>(jsonInteger(v)); }
+long long longLongValue(const nlohmann::json& v) { return jsonInteger(v); }
+
+double doubleValue(const nlohmann::json& v) {
+    if (v.is_number()) return v.get<double>();
+    if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
+    if (v.is_string()) return doubleValue(std::string_view(v.get_ref<const std::string&>()));
+    return 0.0;
+}
+
+bool boolValue(const nlohmann::json& v) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number_float()) return v.get<double>() != 0.0;
+    if (v.is_number()) return jsonInteger(v) != 0;
+    if (v.is_string()) return boolValue(std::string_view(v.get_ref<const std::string&>()));
+    return false;
+}
+
+std::string stringValue(const nlohmann::json& v) {
+    switch (v.type()) {
+    case nlohmann::json::value_t::null:
+    case nlohmann::json::value_t::discarded: return {};
+    case nlohmann::json::value_t::string: return v.get<std::string>();
+    case nlohmann::json::value_t::boolean: return v.get<bool>() ? "1" : "0";
+    case nlohmann::json::value_t::number_integer: return std::to_string(v.get<long long>());
+    case nlohmann::json::value_t::number_unsigned: return std::to_string(v.get<unsigned long long>());
+    case nlohmann::json::value_t::number_float: {
+        // The shortest text that reads back as the same number: 2.5 -> "2.5", 3.0 -> "3".
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, v.get<double>());
+        return std::string(buf, res.ptr);
+    }
+    default: return v.dump();
+    }
+}
+
+const nlohmann::json& field(const nlohmann::json& dict, const std::string& key) {
+    static const nlohmann::json null;
+    if (!dict.is_object()) return null;
+    auto it = dict.find(key);
+    return it == dict.end() ? null : *it;
+}
+
+} // namespace foundation::values

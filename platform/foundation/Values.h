@@ -1,0 +1,40 @@
+#pragma once
+// The platform's loose readings of values, in one place: a reply may carry a number where a
+// text was expected, "12abc" where a number was, or "yes" for a flag. Every class reads
+// reply fields through these instead of guessing per call site.
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace foundation::values {
+
+// Texts read their leading number after optional spaces and sign ("12abc" -> 12, "abc" -> 0);
+// reals truncate toward zero; true -> 1; null, arrays and objects -> 0.
+int intValue(const nlohmann::json& v);
+long long longLongValue(const nlohmann::json& v);
+double doubleValue(const nlohmann::json& v);
+// A text is true when, after optional spaces and sign, it starts with Y/y/T/t or a digit 1-9.
+bool boolValue(const nlohmann::json& v);
+// A text as is, a number in its plain form (3 -> "3", 2.5 -> "2.5"), true/false -> "1"/"0",
+// null -> "". Arrays and objects give their JSON text.
+std::string stringValue(const nlohmann::json& v);
+
+int intValue(std::string_view text);
+long long longLongValue(std::string_view text);
+double doubleValue(std::string_view text);
+bool boolValue(std::string_view text);
+// Texts of any kind go to the text readings, not through a JSON value.
+inline int intValue(const std::string& t) { return intValue(std::string_view(t)); }
+inline int intValue(const char* t) { return intValue(std::string_view(t)); }
+inline long long longLongValue(const std::string& t) { return longLongValue(std::string_view(t)); }
+inline long long longLongValue(const char* t) { return longLongValue(std::string_view(t)); }
+inline double doubleValue(const std::string& t) { return doubleValue(std::string_view(t)); }
+inline double doubleValue(const char* t) { return doubleValue(std::string_view(t)); }
+inline bool boolValue(const std::string& t) { return boolValue(std::string_view(t)); }
+inline bool boolValue(const char* t) { return boolValue(std::string_view(t)); }
+
+// A dictionary's field read loosely; a missing key or a non-object reads as null.
+const nlohmann::json& field(const nlohmann::json& dict, const std::string& key);
+
+} // namespace foundation::values

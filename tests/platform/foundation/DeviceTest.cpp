@@ -1,0 +1,120 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Uuid.h"
+
+using foundation::Keychain;
+using foundation::KeychainItem;
+using foundation::KeychainStatus;
+using foundation::Sandbox;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+KeychainItem uuidItem(const std::string& value) {
+    return {"", "", "", json{{"description", "UUID"}, {"generic", "UUID"}, {"label", ""}},
+            std::vector<std::uint8_t>(value.begin(), value.end())};
+}
+KeychainItem byGeneric() { return {"", "", "", json{{"generic", "UUID"}}, {}}; }
+} // namespace
+
+TEST(Keychain, AddQueryUpdateRemove) {
+    EXPECT_EQ(Keychain::query(byGeneric(), nullptr), KeychainStatus::ItemNotFound);
+    ASSERT_EQ(Keychain::add(uuidItem("A")), KeychainStatus::Success);
+    EXPECT_EQ(Keychain::add(uuidItem("B")), KeychainStatus::DuplicateItem);
+
+    KeychainItem found;
+    ASSERT_EQ(Keychain::query(byGeneric(), &found), KeychainStatus::Success);
+    EXPECT_EQ(std::string(found.data.begin(), found.data.end()), "A");
+    EXPECT_EQ(found.attributes["description"], "UUID");
+
+    // Another access group is another item; a query naming a group sees only its own.
+    KeychainItem other = uuidItem("G");
+    other.accessGroup = "team.shared";
+    ASSERT_EQ(Keychain::add(other), KeychainStatus::Success);
+    KeychainItem inGroup = byGeneric();
+    inGroup.accessGroup = "team.shared";
+    ASSERT_EQ(Keychain::query(inGroup, &found), KeychainStatus::Success);
+    EXPECT_EQ(std::string(found.data.begin(), found.data.end()), "G");
+
+    EXPECT_EQ(Keychain::update(inGroup, json{{"label", "x"}}, std::vector<std::uint8_t>{'H'}),
+              KeychainStatus::Success);
+    ASSERT_EQ(Keychain::query(inGroup, &found), KeychainStatus::Success);
+    EXPECT_EQ(found.data, std::vector<std::uint8_t>{'H'});
+    EXPECT_EQ(found.attributes["label"], "x");
+    EXPECT_EQ(found.attributes["description"], "UUID"); // merged, not replaced
+
+    KeychainItem none = byGeneric();
+    none.service = "nothing";
+    EXPECT_EQ(Keychain::update(none, json::object(), std::nullopt), KeychainStatus::ItemNotFound);
+    EXPECT_EQ(Keychain::remove(none), KeychainStatus::ItemNotFound);
+
+    EXPECT_EQ(Keychain::remove(byGeneric()), KeychainStatus::Success); // both items
+    EXPECT_TRUE(Keychain::queryAll(byGeneric()).empty());
+}
+
+TEST(Keychain, SurvivesReinstallInAnOwnerOnlyFile) {
+    ASSERT_EQ(Keychain::add(uuidItem("KEEP")), KeychainStatus::Success);
+    std::ofstream(Sandbox::documents() / "note.txt") << "x";
+
+    Sandbox::simulateReinstall();
+
+    EXPECT_FALSE(fs::exists(Sandbox::root() / "Documents" / "note.txt"));
+    KeychainItem found;
+    ASSERT_EQ(Keychain::query(byGeneric(), &found), KeychainStatus::Success);
+    EXPECT_EQ(std::string(found.data.begin(), found.data.end()), "KEEP");
+
+    struct stat st {};
+    ASSERT_EQ(::stat(Keychain::filePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(Keychain::filePath().string().starts_with(Sandbox::root().string() + "/"));
+}
+
+TEST(Keychain, DamagedFileReadsAsEmptyAndIsRewritten) {
+    std::ofstream(Keychain::filePath()) << "not json";
+    EXPECT_EQ(Keychain::query(byGeneric(), nullptr), KeychainStatus::ItemNotFound);
+    EXPECT_EQ(Keychain::add(uuidItem("A")), KeychainStatus::Success);
+    EXPECT_EQ(Keychain::queryAll(byGeneric()).size(), 1u);
+}
+
+TEST(Sandbox, FoldersAreCreatedUnderTheRoot) {
+    for (const auto& dir : {Sandbox::documents(), Sandbox::caches(), Sandbox::preferences(),
+                            Sandbox::tmp()}) {
+        EXPECT_TRUE(fs::is_directory(dir)) << dir;
+        EXPECT_TRUE(dir.string().starts_with(Sandbox::root().string())) << dir;
+    }
+    EXPECT_EQ(Sandbox::caches(), Sandbox::root() / "Library" / "Caches");
+    EXPECT_EQ(Sandbox::preferences(), Sandbox::root() / "Library" / "Preferences");
+}
+
+TEST(Uuid, IsCanonicalUpperCaseVersion4AndUnique) {
+    static const std::regex form("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
+    std::set<std::string> seen;
+    for (int i = 0; i < 100; ++i) {
+        std::string u = foundation::uuidString();
+        ASSERT_TRUE(std::regex_match(u, form)) << u;
+        seen.insert(u);
+    }
+    EXPECT_EQ(seen.size(), 100u);
+}
+
+TEST(Locale, DefaultsAndSettings) {
+    using foundation::Locale;
+    EXPECT_EQ(Locale::preferredLanguages(), std::vector<std::string>{"zh-Hans"});
+    EXPECT_EQ(Locale::currentIdentifier(), "zh_CN");
+    Locale::setPreferredLanguages({"en-GB", "ja"});
+    EXPECT_EQ(Locale::currentIdentifier(), "en_GB");
+    Locale::setTimeZoneId("Asia/Tokyo");
+    EXPECT_EQ(Locale::timeZoneId(), "Asia/Tokyo");
+    Locale::setTimeZoneId("");
+    EXPECT_FALSE(Locale::timeZoneId().empty());
+}

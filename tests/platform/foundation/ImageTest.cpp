@@ -1,0 +1,88 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/Sandbox.h"
+
+using foundation::Image;
+
+namespace {
+Image gradient(int w, int h, std::uint8_t alpha = 255) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 255 / (w - 1));
+            p[1] = static_cast<std::uint8_t>(y * 255 / (h - 1));
+            p[2] = 128;
+            p[3] = alpha;
+        }
+    return Image(w, h, std::move(px));
+}
+} // namespace
+
+TEST(Image, PngRoundTripIsExact) {
+    Image img = gradient(17, 9, 77);
+    auto bytes = img.encodePNG();
+    ASSERT_FALSE(bytes.empty());
+    auto back = Image::decode(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels(), img.pixels());
+    EXPECT_EQ(back->size(), (foundation::Size{17, 9}));
+}
+
+TEST(Image, JpegRoundTripKeepsSizeAndColoursAtAnyQuality) {
+    Image img = gradient(32, 16);
+    for (double q : {0.0, 0.5, 1.0}) {
+        auto bytes = img.encodeJPEG(q);
+        ASSERT_FALSE(bytes.empty()) << q;
+        auto back = Image::decode(bytes);
+        ASSERT_TRUE(back) << q;
+        ASSERT_EQ(back->width(), 32);
+        ASSERT_EQ(back->height(), 16);
+        int worst = 0;
+        for (std::size_t i = 0; i < img.pixels().size(); ++i)
+            worst = std::max(worst, std::abs(int(back->pixels()[i]) - int(img.pixels()[i])));
+        EXPECT_LT(worst, q >= 1.0 ? 16 : 100) << q;
+    }
+    EXPECT_LT(img.encodeJPEG(0.0).size(), img.encodeJPEG(1.0).size());
+}
+
+TEST(Image, NonPicturesAndDamagedPicturesDecodeToNothing) {
+    auto png = gradient(8, 8).encodePNG();
+    auto jpeg = gradient(8, 8).encodeJPEG(0.8);
+    std::vector<std::vector<std::uint8_t>> cases = {
+        {},
+        {'h', 'e', 'l', 'l', 'o'},
+        std::vector<std::uint8_t>(png.begin(), png.begin() + 20), // header only
+        std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 4),
+    };
+    for (const auto& c : cases) EXPECT_FALSE(Image::decode(c)) << c.size();
+}
+
+TEST(Image, MissingNamedImageIsEmptyButNamed) {
+    Image img = Image::named("no_such_picture");
+    EXPECT_TRUE(img.isEmpty());
+    EXPECT_EQ(img.name(), "no_such_picture");
+    EXPECT_TRUE(img.encodePNG().empty());
+    // Pixels that do not match the size make an empty image, not an overread later.
+    EXPECT_TRUE(Image(4, 4, std::vector<std::uint8_t>(10)).isEmpty());
+}
+
+TEST(Image, NamedImageComesFromTheBundleImagesFolder) {
+    auto root = foundation::Sandbox::tmp() / "bundle";
+    std::filesystem::create_directories(root / "images");
+    auto png = gradient(3, 2).encodePNG();
+    std::ofstream(root / "images" / "pic.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    foundation::Bundle::setResourcesRoot(root);
+    for (const char* name : {"pic", "pic.png"}) {
+        Image img = Image::named(name);
+        EXPECT_EQ(img.size(), (foundation::Size{3, 2})) << name;
+        EXPECT_EQ(img.name(), name);
+    }
+}

@@ -1,0 +1,159 @@
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+
+using foundation::AtomicFile;
+using foundation::KeyedArchiver;
+using foundation::PropertyList;
+using foundation::Sandbox;
+using foundation::UserDefaults;
+using foundation::Value;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<fs::path> filesIn(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
+    return out;
+}
+} // namespace
+
+TEST(UserDefaults, ValuesSurviveRestartAndReadLoosely) {
+    auto& d = UserDefaults::standard();
+    d.setString("zh-Hant", "userLanguage");
+    d.setInteger(42, "count");
+    d.setDouble(2.5, "ratio");
+    d.setBool(true, "flag");
+    d.setObject(json{{"a", json::array({1, "x"})}}, "dict");
+    d.setObject(json::array({"p", "q"}), "list");
+    d.setString("gone", "removed");
+    d.removeObject("removed");
+    ASSERT_TRUE(d.synchronize());
+
+    Sandbox::simulateRestart();
+
+    EXPECT_EQ(d.stringForKey("userLanguage"), "zh-Hant");
+    EXPECT_EQ(d.integerForKey("count"), 42);
+    EXPECT_EQ(d.stringForKey("count"), "42");
+    EXPECT_DOUBLE_EQ(d.doubleForKey("ratio"), 2.5);
+    EXPECT_TRUE(d.boolForKey("flag"));
+    EXPECT_EQ(d.dictionaryForKey("dict"), (json{{"a", json::array({1, "x"})}}));
+    EXPECT_EQ(d.arrayForKey("list"), json::array({"p", "q"}));
+    EXPECT_TRUE(d.arrayForKey("dict").is_null());
+    EXPECT_TRUE(d.objectForKey("removed").is_null());
+    EXPECT_EQ(d.stringForKey("dict"), "");
+}
+
+TEST(UserDefaults, ReinstallForgetsEverything) {
+    UserDefaults::standard().setString("v", "k");
+    Sandbox::simulateReinstall();
+    EXPECT_TRUE(UserDefaults::standard().objectForKey("k").is_null());
+}
+
+TEST(UserDefaults, AppleLanguagesFollowsTheDeviceUnlessSet) {
+    auto& d = UserDefaults::standard();
+    EXPECT_EQ(d.arrayForKey("AppleLanguages"), json::array({"zh-Hans"}));
+    foundation::Locale::setPreferredLanguages({"ja", "en"});
+    EXPECT_EQ(d.arrayForKey("AppleLanguages"), json::array({"ja", "en"}));
+    d.setObject(json::array({"en-GB"}), "AppleLanguages");
+    EXPECT_EQ(d.arrayForKey("AppleLanguages"), json::array({"en-GB"}));
+}
+
+TEST(UserDefaults, ConcurrentWritersLoseNothing) {
+    auto& d = UserDefaults::standard();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&d, t] {
+            for (int i = 0; i < 10; ++i) d.setInteger(i, "k" + std::to_string(t) + "_" + std::to_string(i));
+        });
+    for (auto& th : threads) th.join();
+    Sandbox::simulateRestart();
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 10; ++i)
+            ASSERT_EQ(d.integerForKey("k" + std::to_string(t) + "_" + std::to_string(i)), i);
+    EXPECT_EQ(filesIn(Sandbox::preferences()).size(), 1u); // no temporary files left behind
+}
+
+TEST(PropertyList, EveryTypeRoundTripsThroughAFile) {
+    Value::Dictionary dict{
+        {"text", "中文 \"quoted\""},
+        {"int", 1234567890123LL},
+        {"real", 3.0},
+        {"nan", std::nan("")},
+        {"bool", false},
+        {"bytes", Value::Bytes{0, 1, 0xFE, 0xFF}},
+        {"date", Value::Date(std::chrono::milliseconds(1700000000123))},
+        {"null", nullptr},
+        {"list", Value::Array{1, "two", Value::Array{}}},
+        // A dictionary that looks like the file's own tags must stay a dictionary.
+        {"tricky", Value::Dictionary{{"$bytes", "00"}}},
+        {"tricky2", Value::Dictionary{{"$dict", Value::Dictionary{}}}},
+    };
+    fs::path file = Sandbox::documents() / "all.plist";
+    ASSERT_TRUE(KeyedArchiver::archiveRootObject(Value(dict), file));
+    Sandbox::simulateRestart();
+    auto back = KeyedArchiver::unarchiveObjectWithFile(file);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->dictionary());
+    EXPECT_TRUE(std::isnan(*(*back)["nan"].real()));
+    auto withoutNan = *back->dictionary();
+    withoutNan.erase("nan");
+    dict.erase("nan");
+    EXPECT_TRUE(withoutNan == dict);
+    ASSERT_TRUE((*back)["real"].real()); // 3.0 stays a real, not an integer
+    EXPECT_EQ((*back)["tricky"].type(), Value::Type::Dictionary);
+}
+
+TEST(KeyedArchiver, DataFormIsTheFileForm) {
+    Value v(Value::Dictionary{{"k", Value::Bytes{1, 2}}, {"n", 5}});
+    fs::path file = Sandbox::documents() / "a.archive";
+    ASSERT_TRUE(KeyedArchiver::archiveRootObject(v, file));
+    std::string data = KeyedArchiver::archivedData(v);
+    EXPECT_EQ(AtomicFile::read(file), data);
+    EXPECT_EQ(KeyedArchiver::unarchiveObjectWithData(data), v);
+    EXPECT_FALSE(KeyedArchiver::unarchiveObjectWithData("\x89PNG not an archive"));
+}
+
+TEST(PropertyList, JsonConversionIsLosslessForJsonValues) {
+    json j = {{"a", json::array({1, 2.5, "x", true, nullptr})}, {"b", json::object()}};
+    EXPECT_EQ(Value::fromJson(j).toJson(), j);
+}
+
+TEST(PropertyList, MissingOrDamagedFilesReadAsNothing) {
+    fs::path dir = Sandbox::documents();
+    EXPECT_FALSE(PropertyList::read(dir / "absent.plist"));
+    std::ofstream(dir / "damaged.plist") << "{\"lanyuArchive\":1,\"root\":{\"$bytes\":\"zz\"}}";
+    EXPECT_FALSE(PropertyList::read(dir / "damaged.plist"));
+    std::ofstream(dir / "half.plist") << "{\"lanyuArchive\":1,\"ro";
+    EXPECT_FALSE(PropertyList::read(dir / "half.plist"));
+    std::ofstream(dir / "empty.plist");
+    EXPECT_FALSE(PropertyList::read(dir / "empty.plist"));
+}
+
+TEST(AtomicFile, MissingFolderFailsAndLeavesNothing) {
+    fs::path dir = Sandbox::documents();
+    EXPECT_FALSE(AtomicFile::write(dir / "no-such-folder" / "f.txt", "data"));
+    EXPECT_FALSE(fs::exists(dir / "no-such-folder"));
+    EXPECT_FALSE(PropertyList::write(dir / "no-such-folder" / "f.plist", Value(1)));
+    EXPECT_TRUE(filesIn(dir).empty());
+}
+
+TEST(AtomicFile, FailedRenameLeavesNoTemporaryFile) {
+    fs::path dir = Sandbox::documents();
+    // A target that is a non-empty folder cannot be replaced by a file.
+    fs::create_directories(dir / "blocked" / "inner");
+    EXPECT_FALSE(AtomicFile::write(dir / "blocked", "new"));
+    ASSERT_TRUE(AtomicFile::write(dir / "f.txt", "old"));
+    ASSERT_TRUE(AtomicFile::write(dir / "f.txt", "new"));
+    EXPECT_EQ(AtomicFile::read(dir / "f.txt"), "new");
+    EXPECT_EQ(filesIn(dir).size(), 2u); // f.txt and blocked only
+}

@@ -1,0 +1,84 @@
+#include <climits>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Values.h"
+
+using nlohmann::json;
+namespace values = foundation::values;
+
+TEST(Values, IntegerReadings) {
+    struct Case {
+        json in;
+        long long expected;
+    } cases[] = {
+        {"12abc", 12},         {"abc", 0},        {"  -42", -42},  {"+7", 7},
+        {"3.9", 3},            {"", 0},           {"- 5", 0},      {3.9, 3},
+        {-3.9, -3},            {true, 1},         {false, 0},      {nullptr, 0},
+        {json::array({1}), 0}, {json::object(), 0}, {"9999999999", 9999999999LL},
+        {"99999999999999999999", LLONG_MAX},      {"-99999999999999999999", LLONG_MIN},
+        {1e300, LLONG_MAX},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(values::longLongValue(c.in), c.expected) << c.in.dump();
+    }
+    // int saturates instead of wrapping.
+    EXPECT_EQ(values::intValue(json("9999999999")), INT_MAX);
+    EXPECT_EQ(values::intValue(json(-9999999999LL)), INT_MIN);
+    EXPECT_EQ(values::intValue(json("12abc")), 12);
+    EXPECT_EQ(values::intValue(std::string("  8 apples")), 8);
+}
+
+TEST(Values, RealReadings) {
+    struct Case {
+        json in;
+        double expected;
+    } cases[] = {
+        {"2.5", 2.5},  {"  -1.25e2xyz", -125.0}, {".5", 0.5},   {"5.", 5.0}, {"1e", 1.0},
+        {"abc", 0.0},  {"", 0.0},                {7, 7.0},      {true, 1.0}, {nullptr, 0.0},
+        {"+3", 3.0},   {"1e-999", 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(values::doubleValue(c.in), c.expected) << c.in.dump();
+    }
+    EXPECT_TRUE(std::isinf(values::doubleValue(json("1e999"))));
+}
+
+TEST(Values, BooleanReadings) {
+    struct Case {
+        json in;
+        bool expected;
+    } cases[] = {
+        {"true", true},  {"YES", true},   {"y", true},    {"T", true},     {"1", true},
+        {" 9", true},    {"-1", true},    {"0001", true}, {"false", false}, {"no", false},
+        {"0", false},    {"000", false},  {"", false},    {"  ", false},   {"abc", false},
+        {true, true},    {false, false},  {0, false},     {2, true},       {0.0, false},
+        {0.5, true},     {nullptr, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(values::boolValue(c.in), c.expected) << c.in.dump();
+    }
+}
+
+TEST(Values, TextReadings) {
+    struct Case {
+        json in;
+        std::string expected;
+    } cases[] = {
+        {"as is", "as is"}, {12, "12"},       {-3, "-3"},   {2.5, "2.5"}, {3.0, "3"},
+        {0.1, "0.1"},       {nullptr, ""},    {true, "1"},  {false, "0"},
+        {18446744073709551615ULL, "18446744073709551615"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(values::stringValue(c.in), c.expected) << c.in.dump();
+    }
+}
+
+TEST(Values, FieldOfAnythingIsSafe) {
+    json reply = {{"code", "0"}};
+    EXPECT_EQ(values::field(reply, "code"), "0");
+    EXPECT_TRUE(values::field(reply, "missing").is_null());
+    EXPECT_TRUE(values::field(json::array(), "code").is_null());
+    EXPECT_TRUE(values::field(json(), "code").is_null());
+}
