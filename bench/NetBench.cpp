@@ -1,0 +1,131 @@
+// Cost of one form POST round trip to the fake host through the kit's engine, shared queue and
+// URLConnection, against the same request made with bare libcurl (one easy handle reused), and
+// the cost of posting one task to the main loop and running it. Prints the ratio at the end.
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include "hostsim/FakeHost.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/kit/Engine.h"
+#include "tests/platform/net/FormPostOperation.h"
+
+namespace {
+
+const char* kBody = "userId=1&loginId=abc&lang=zh_CN&currency=0&data=x%20y";
+
+hostsim::FakeHost& host() {
+    static hostsim::FakeHost* h = [] {
+        auto* h = new hostsim::FakeHost();
+        h->route("POST", "/bench", hostsim::Reply::json({{"statusCode", "Y"}, {"data", "ok"}}));
+        h->start();
+        return h;
+    }();
+    return *h;
+}
+
+void BM_KitFormPost(benchmark::State& state) {
+    const std::string url = host().baseUrl() + "bench";
+    net::kit::Engine engine("127.0.0.1", net::HeaderMap{{"User-Agent", "Lanyu/1.0"}});
+    for (auto _ : state) {
+        auto op = std::make_shared<nettest::FormPostOperation>(url, kBody);
+        engine.prepareHeaders(*op);
+        bool done = false;
+        op->onCompletion = [&](nettest::FormPostOperation&) { done = true; };
+        op->onError = [&](const net::NetError&) { done = true; };
+        engine.enqueueOperation(op);
+        if (!foundation::RunLoop::main().runUntil([&] { return done; }, 10.0) || op->status() != 200) {
+            state.SkipWithError("round trip failed");
+            break;
+        }
+    }
+    foundation::RunLoop::main().runUntilIdle();
+}
+BENCHMARK(BM_KitFormPost)->UseRealTime()->MinTime(2.0);
+
+size_t discard(char*, size_t size, size_t n, void* out) {
+    static_cast<std::string*>(out)->append(size * n, '\0');
+    return size * n;
+}
+
+void BM_BareCurlFormPost(benchmark::State& state) {
+    const std::string url = host().baseUrl() + "bench";
+    CURL* easy = curl_easy_init();
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+    headers = curl_slist_append(headers, "User-Agent: Lanyu/1.0");
+    headers = curl_slist_append(headers, "Expect:");
+    std::string sink;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, kBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    for (auto _ : state) {
+        sink.clear();
+        long status = 0;
+        if (curl_easy_perform(easy) != CURLE_OK ||
+            (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status), status != 200)) {
+            state.SkipWithError("round trip failed");
+            break;
+        }
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(easy);
+}
+BENCHMARK(BM_BareCurlFormPost)->UseRealTime()->MinTime(2.0);
+
+void BM_MainLoopPostAndRun(benchmark::State& state) {
+    auto& loop = foundation::RunLoop::main();
+    int ran = 0;
+    for (auto _ : state) {
+        loop.post([&] { ++ran; });
+        loop.runOnce();
+    }
+    benchmark::DoNotOptimize(ran);
+}
+BENCHMARK(BM_MainLoopPostAndRun);
+
+// One trip main loop -> background pool -> main loop: the floor under every kit round trip.
+void BM_ThreadHopRoundTrip(benchmark::State& state) {
+    auto& loop = foundation::RunLoop::main();
+    for (auto _ : state) {
+        std::atomic<bool> back{false};
+        foundation::Dispatch::globalAsync([&] { foundation::Dispatch::mainAsync([&] { back = true; }); });
+        loop.runUntil([&] { return back.load(); }, 10.0);
+    }
+}
+BENCHMARK(BM_ThreadHopRoundTrip)->UseRealTime();
+
+// Keeps each benchmark's time per iteration for the closing ratio.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            // One figure per benchmark: the median when repeated, else the single run.
+            if (r.error_occurred) continue;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            ns[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> ns;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double kit = reporter.ns["BM_KitFormPost"], bare = reporter.ns["BM_BareCurlFormPost"];
+    if (kit > 0 && bare > 0)
+        std::printf("\nform POST round trip: kit + URLConnection %.1f us, bare libcurl %.1f us, ratio %.2f (goal <= 1.3)\n",
+                    kit / 1000.0, bare / 1000.0, kit / bare);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,329 @@
+#include "platform/net/URLConnection.h"
+
+#include <condition_variable>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/NetworkThread.h"
+
+namespace net {
+
+namespace {
+constexpr int kMaxRedirects = 16;
+
+bool isTrustFailure(long code) {
+    return code == kURLErrorServerCertificateUntrusted || code == kURLErrorServerCertificateHasBadDate ||
+           code == kURLErrorServerCertificateHasUnknownRoot;
+}
+
+std::string hostOf(const std::string& url) {
+    auto start = url.find("://");
+    start = (start == std::string::npos) ? 0 : start + 3;
+    auto end = url.find_first_of(":/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+} // namespace
+
+struct URLConnection::Event {
+    enum Kind { Response, Data, Done } kind;
+    std::uint64_t attempt = 0;
+    URLResponse response;
+    std::string redirectUrl;
+    std::string data;
+    std::optional<NetError> error;
+};
+
+// Receives a transfer's events on the network thread and queues them for the main loop. It
+// holds the connection, so a running connection lives until its transfer ends.
+class URLConnection::Sink : public TransferSink {
+public:
+    Sink(std::shared_ptr<URLConnection> c, std::uint64_t attempt) : c_(std::move(c)), attempt_(attempt) {}
+    void transferResponse(URLResponse response, std::string redirectUrl) override {
+        c_->push(Event{Event::Response, attempt_, std::move(response), std::move(redirectUrl), {}, {}}, nullptr);
+    }
+    void transferData(const char* data, std::size_t size) override {
+        c_->push(Event{Event::Data, attempt_, {}, {}, std::string(data, size), {}}, nullptr);
+    }
+    void transferFlush() override { c_->push(std::nullopt, c_); }
+    void transferDone(std::optional<NetError> error) override {
+        // Our hold goes with the last event, so the connection is let go on the main loop.
+        auto c = std::move(c_);
+        URLConnection* raw = c.get();
+        raw->push(Event{Event::Done, attempt_, {}, {}, {}, std::move(error)}, std::move(c));
+    }
+
+private:
+    std::shared_ptr<URLConnection> c_;
+    std::uint64_t attempt_;
+};
+
+URLConnection::URLConnection(URLRequest request, std::weak_ptr<URLConnectionDelegate> delegate)
+    : original_(request), current_(std::move(request)), delegate_(std::move(delegate)) {}
+
+URLConnection::~URLConnection() {
+    stopTransfer();
+    stopTimer();
+}
+
+std::shared_ptr<URLConnection> URLConnection::create(URLRequest request,
+                                                     std::weak_ptr<URLConnectionDelegate> delegate,
+                                                     bool startImmediately) {
+    std::shared_ptr<URLConnection> c(new URLConnection(std::move(request), std::move(delegate)));
+    if (startImmediately) c->start();
+    return c;
+}
+
+void URLConnection::start() {
+    if (!foundation::RunLoop::isMainThread()) {
+        foundation::Dispatch::mainAsync([self = shared_from_this()] { self->start(); });
+        return;
+    }
+    if (started_.exchange(true) || cancelled_) return;
+    auto d = delegate_.lock();
+    if (!d) {
+        done_ = true;
+        return;
+    }
+    auto self = shared_from_this(); // the delegate may drop its last hold on us
+    auto req = d->willSendRequest(*this, original_, nullptr);
+    if (cancelled_ || done_) return;
+    if (!req) {
+        done_ = true;
+        return;
+    }
+    current_ = std::move(*req);
+    launch();
+}
+
+void URLConnection::cancel() {
+    cancelled_ = true;
+    done_ = true;
+    stopTransfer();
+    stopTimer();
+}
+
+void URLConnection::launch() {
+    ++attempt_;
+    TransferSpec spec{current_, verifyPeer_, 0};
+    auto sink = std::make_shared<Sink>(shared_from_this(), attempt_);
+    auto id = NetworkThread::shared().start(std::move(spec), std::move(sink));
+    {
+        std::lock_guard lock(mutex_);
+        transferId_ = id;
+    }
+    armTimer();
+}
+
+void URLConnection::stopTransfer() {
+    std::uint64_t id;
+    {
+        std::lock_guard lock(mutex_);
+        id = transferId_;
+        transferId_ = 0;
+    }
+    if (id) NetworkThread::shared().stop(id);
+}
+
+void URLConnection::push(std::optional<Event> event, std::shared_ptr<URLConnection> self) {
+    bool schedule = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (event) {
+            if (event->kind == Event::Data && !events_.empty() && events_.back().kind == Event::Data &&
+                events_.back().attempt == event->attempt) {
+                events_.back().data += event->data; // pieces not yet delivered travel as one
+            } else {
+                events_.push_back(std::move(*event));
+            }
+        }
+        if (self && !events_.empty() && !drainScheduled_) schedule = drainScheduled_ = true;
+    }
+    if (schedule) foundation::Dispatch::mainAsync([self = std::move(self)] { self->drain(); });
+}
+
+void URLConnection::drain() {
+    std::vector<Event> events;
+    {
+        std::lock_guard lock(mutex_);
+        events.swap(events_);
+        drainScheduled_ = false;
+    }
+    for (auto& e : events) {
+        if (done_) return;
+        if (e.attempt != attempt_) continue; // from a transfer already replaced
+        auto d = delegate_.lock();
+        if (!d) { // nobody left to tell
+            cancel();
+            return;
+        }
+        handle(e, d);
+    }
+}
+
+void URLConnection::handle(Event& e, const std::shared_ptr<URLConnectionDelegate>& d) {
+    switch (e.kind) {
+    case Event::Response:
+        touchTimer();
+        if (!e.redirectUrl.empty()) {
+            redirectResponse_ = std::move(e.response);
+            redirectTarget_ = std::move(e.redirectUrl);
+            redirectBody_.clear();
+        } else {
+            d->didReceiveResponse(*this, e.response);
+        }
+        break;
+    case Event::Data:
+        touchTimer();
+        if (redirectResponse_)
+            redirectBody_ += e.data;
+        else
+            d->didReceiveData(*this, e.data);
+        break;
+    case Event::Done:
+        {
+            std::lock_guard lock(mutex_);
+            transferId_ = 0;
+        }
+        if (e.error) {
+            if (isTrustFailure(e.error->code) && verifyPeer_ && !trustAsked_) {
+                trustAsked_ = true;
+                ServerTrust trust{hostOf(current_.url()), TrustResult::RecoverableTrustFailure, *e.error};
+                if (d->decideServerTrust(*this, trust) == TrustDecision::Proceed && !done_) {
+                    verifyPeer_ = false; // the handshake failed before anything was sent
+                    launch();
+                    return;
+                }
+            }
+            if (!done_) fail(*e.error, d);
+        } else if (redirectResponse_) {
+            finishRedirect(d);
+        } else {
+            done_ = true;
+            stopTimer();
+            d->didFinishLoading(*this);
+        }
+        break;
+    }
+}
+
+void URLConnection::finishRedirect(const std::shared_ptr<URLConnectionDelegate>& d) {
+    URLResponse response = std::move(*redirectResponse_);
+    std::string body = std::move(redirectBody_);
+    redirectResponse_.reset();
+    redirectBody_.clear();
+    if (++redirects_ > kMaxRedirects) {
+        fail(NetError::url(kURLErrorHTTPTooManyRedirects, "too many redirects", current_.url()), d);
+        return;
+    }
+    URLRequest proposed = current_;
+    proposed.setUrl(redirectTarget_);
+    auto next = d->willSendRequest(*this, proposed, &response);
+    if (done_) return;
+    if (next) {
+        current_ = std::move(*next);
+        launch();
+        return;
+    }
+    // Not followed: the redirect reply is the answer.
+    d->didReceiveResponse(*this, response);
+    if (done_) return;
+    if (!body.empty()) d->didReceiveData(*this, body);
+    if (done_) return;
+    done_ = true;
+    stopTimer();
+    d->didFinishLoading(*this);
+}
+
+void URLConnection::fail(const NetError& error, const std::shared_ptr<URLConnectionDelegate>& d) {
+    done_ = true;
+    stopTransfer();
+    stopTimer();
+    d->didFailWithError(*this, error);
+}
+
+void URLConnection::armTimer() {
+    const double secs = current_.effectiveTimeout();
+    if (secs <= 0) return;
+    if (timer_) {
+        touchTimer();
+        return;
+    }
+    std::weak_ptr<URLConnection> weak = weak_from_this();
+    timer_ = foundation::Timer::scheduled(secs, false, [weak] {
+        if (auto self = weak.lock()) self->timedOut();
+    });
+}
+
+void URLConnection::touchTimer() {
+    if (timer_ && timer_->isValid())
+        timer_->setFireDate(foundation::Clock::current().now() + foundation::seconds(current_.effectiveTimeout()));
+}
+
+void URLConnection::stopTimer() {
+    if (timer_) timer_->invalidate();
+}
+
+void URLConnection::timedOut() {
+    if (done_) return;
+    auto self = shared_from_this();
+    auto d = delegate_.lock();
+    done_ = true;
+    stopTransfer();
+    if (d) d->didFailWithError(*this, NetError::url(kURLErrorTimedOut, "The request timed out.", current_.url()));
+}
+
+// ---- synchronous form
+
+namespace {
+class WaitingSink : public TransferSink {
+public:
+    void transferResponse(URLResponse response, std::string redirectUrl) override {
+        std::lock_guard lock(mutex_);
+        response_ = std::move(response);
+        redirect_ = std::move(redirectUrl);
+        body_.clear();
+    }
+    void transferData(const char* data, std::size_t size) override {
+        std::lock_guard lock(mutex_);
+        body_.append(data, size);
+    }
+    void transferDone(std::optional<NetError> error) override {
+        std::lock_guard lock(mutex_);
+        error_ = std::move(error);
+        done_ = true;
+        cv_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [&] { return done_; });
+    }
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::optional<URLResponse> response_;
+    std::string redirect_;
+    std::string body_;
+    std::optional<NetError> error_;
+};
+} // namespace
+
+URLConnection::SyncResult URLConnection::sendSynchronousRequest(const URLRequest& request) {
+    URLRequest current = request;
+    for (int redirects = 0;; ++redirects) {
+        auto sink = std::make_shared<WaitingSink>();
+        NetworkThread::shared().start(TransferSpec{current, true, current.effectiveTimeout()}, sink);
+        sink->wait();
+        std::lock_guard lock(sink->mutex_);
+        if (sink->error_) return SyncResult{std::nullopt, {}, sink->error_};
+        if (!sink->redirect_.empty()) {
+            if (redirects >= kMaxRedirects)
+                return SyncResult{std::nullopt, {},
+                                  NetError::url(kURLErrorHTTPTooManyRedirects, "too many redirects", current.url())};
+            current.setUrl(sink->redirect_);
+            continue;
+        }
+        return SyncResult{std::move(sink->response_), std::move(sink->body_), std::nullopt};
+    }
+}
+
+} // namespace net

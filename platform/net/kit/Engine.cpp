@@ -1,0 +1,24 @@
+#include "platform/net/kit/Engine.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/kit/OperationQueue.h"
+
+namespace net::kit {
+
+Engine::Engine(std::string hostName, HeaderMap defaultHeaders)
+    : hostName_(std::move(hostName)), defaultHeaders_(std::move(defaultHeaders)) {}
+
+bool Engine::isReachable() const { return Reachability::forHost(hostName_).isReachable(); }
+
+void Engine::prepareHeaders(Operation& op) const {
+    op.applyDefaultHeaders(defaultHeaders_);
+    op.setShouldSendAcceptLanguageHeader(true);
+}
+
+void Engine::enqueueOperation(std::shared_ptr<Operation> op, bool) {
+    if (!op) return;
+    foundation::Dispatch::globalAsync([op = std::move(op)] { OperationQueue::shared()->addOperation(op); });
+}
+
+} // namespace net::kit

@@ -1,0 +1,148 @@
+#include "platform/net/kit/OperationQueue.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NotificationCenter.h"
+
+namespace net::kit {
+
+namespace {
+std::mutex g_sharedMutex;
+std::shared_ptr<OperationQueue> g_shared;
+std::atomic<const OperationQueue*> g_current{nullptr};
+std::atomic<bool> g_activity{false};
+
+void setActivity(bool visible) {
+    if (g_activity.exchange(visible) == visible) return;
+    foundation::Dispatch::mainAsync([] {
+        foundation::NotificationCenter::defaultCenter().post(kNetworkActivityChangedNotification, nullptr,
+                                                             {{"visible", g_activity.load()}});
+    });
+}
+} // namespace
+
+std::shared_ptr<OperationQueue> OperationQueue::shared() {
+    std::lock_guard lock(g_sharedMutex);
+    if (!g_shared) {
+        g_shared = std::make_shared<OperationQueue>();
+        g_current = g_shared.get();
+    }
+    return g_shared;
+}
+
+void OperationQueue::resetShared() {
+    std::shared_ptr<OperationQueue> old;
+    {
+        std::lock_guard lock(g_sharedMutex);
+        old.swap(g_shared);
+        g_current = nullptr;
+    }
+    if (old) old->cancelAllOperations();
+    g_activity = false;
+}
+
+bool OperationQueue::isNetworkActivityVisible() { return g_activity; }
+
+void OperationQueue::addOperation(std::shared_ptr<Operation> op) {
+    if (!op) return;
+    std::vector<std::shared_ptr<Operation>> toStart;
+    {
+        std::lock_guard lock(mutex_);
+        if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.op == op; })) return;
+        if (op->isFinished()) return;
+        entries_.push_back(Entry{op});
+        std::weak_ptr<OperationQueue> weak = weak_from_this();
+        op->setObserver([weak](Operation& o) {
+            if (auto q = weak.lock()) q->changed(o);
+        });
+        toStart = takeStartable();
+        updateActivity();
+    }
+    if (foundation::RunLoop::isMainThread()) {
+        startAll(std::move(toStart));
+    } else {
+        // Already on a background thread (the engine enqueues from one): no further hop.
+        for (auto& op : toStart) op->start();
+    }
+}
+
+void OperationQueue::changed(Operation& op) {
+    std::vector<std::shared_ptr<Operation>> toStart;
+    std::shared_ptr<Operation> released;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.op.get() == &op; });
+        if (it == entries_.end()) return;
+        if (op.isFinished()) {
+            if (it->counted) --executing_;
+            released = std::move(it->op);
+            entries_.erase(it);
+        }
+        toStart = takeStartable();
+        updateActivity();
+    }
+    if (released) {
+        // The operation is in the middle of a call on itself: let it go once that call is over.
+        foundation::Dispatch::mainAsync([op = std::move(released)] {});
+    }
+    startAll(std::move(toStart));
+}
+
+std::vector<std::shared_ptr<Operation>> OperationQueue::takeStartable() {
+    std::vector<std::shared_ptr<Operation>> out;
+    for (auto& e : entries_) {
+        if (e.started) continue;
+        if (e.op->isCancelled()) {
+            e.started = true;
+            out.push_back(e.op);
+        } else if (executing_ < kMaxConcurrentOperations && e.op->isReady()) {
+            e.started = e.counted = true;
+            ++executing_;
+            out.push_back(e.op);
+        }
+    }
+    return out;
+}
+
+void OperationQueue::startAll(std::vector<std::shared_ptr<Operation>> ops) {
+    for (auto& op : ops) foundation::Dispatch::globalAsync([op = std::move(op)] { op->start(); });
+}
+
+void OperationQueue::updateActivity() {
+    if (g_current.load() == this) setActivity(!entries_.empty());
+}
+
+std::vector<std::shared_ptr<Operation>> OperationQueue::operations() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::shared_ptr<Operation>> out;
+    for (const auto& e : entries_) out.push_back(e.op);
+    return out;
+}
+
+std::size_t OperationQueue::operationCount() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+std::size_t OperationQueue::executingCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(executing_);
+}
+
+std::size_t OperationQueue::cancelOperationsMatching(const std::function<bool(Operation&)>& pred) {
+    std::size_t n = 0;
+    for (auto& op : operations()) // cancelling calls back into the queue: no lock held here
+        if (!op->isCancelled() && pred(*op)) {
+            op->cancel();
+            ++n;
+        }
+    return n;
+}
+
+void OperationQueue::cancelAllOperations() {
+    cancelOperationsMatching([](Operation&) { return true; });
+}
+
+} // namespace net::kit
