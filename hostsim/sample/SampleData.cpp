@@ -1,11 +1,19 @@
 #include "hostsim/sample/SampleData.h"
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/protocol/UploadServlet.h"
+#include "hostsim/sample/CurrencyList.h"
+#include "hostsim/sample/RouteNetwork.h"
+#include "hostsim/sample/WebQrLogin.h"
 
 namespace hostsim {
 
 void installSampleData(FakeHost& host) {
     host.route("GET", "/hostsim/ping", Reply::text(200, "pong"));
+    installRouteNetwork(host);
+    installCurrencyList(host);
+    installUploadServlet(host);
+    installWebQrLogin(host);
 }
 
 } // namespace hostsim

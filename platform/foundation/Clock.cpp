@@ -7,9 +7,10 @@
 namespace foundation {
 
 namespace {
+// Never destroyed: background threads may still read the time while the process exits.
 RealClock& realClock() {
-    static RealClock clock;
-    return clock;
+    static RealClock* clock = new RealClock();
+    return *clock;
 }
 std::atomic<Clock*> g_current{nullptr};
 } // namespace

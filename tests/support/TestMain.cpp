@@ -10,6 +10,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -55,6 +56,11 @@ class CleanSlate : public testing::EmptyTestEventListener {
         lanyu::testing::runHooks(lanyu::testing::HookTime::BeforeTest);
     }
     void OnTestEnd(const testing::TestInfo&) override {
+        // Background work a test started (an error-log write, say) finishes before the next
+        // test resets the device under it, or before the process exits.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (foundation::Dispatch::globalPending() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
         lanyu::testing::runHooks(lanyu::testing::HookTime::AfterTest);
         foundation::RunLoop::main().reset();
         foundation::NotificationCenter::defaultCenter().reset();

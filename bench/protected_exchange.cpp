@@ -1,0 +1,261 @@
+// The protected exchange every feature makes: fetch a request key pair, encipher five fields
+// under the request text, post them, and decipher a reply of 100 records of five enciphered
+// fields under the reply text. Through the client (BaseEngine, HNNetworkOperation with its ETag
+// step, the kit's queue, URLConnection and the field cipher) against bare libcurl doing the
+// same two HTTP exchanges with OpenSSL doing the same ciphers. Prints both and the ratio.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include "classes/common/BaseEngine.h"
+#include "classes/common/DESEncrytion.h"
+#include "classes/common/DeploymentConfig.h"
+#include "classes/common/RequestKeyPair.h"
+#include "classes/common/Url.h"
+#include "hostsim/FakeHost.h"
+#include "hostsim/protocol/HostProtocol.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+
+namespace {
+
+constexpr const char* kRecordsPath = "tovane3g/remote/wr/benchRecords.wr?action=query";
+constexpr int kRecords = 100;
+const char* const kFieldNames[5] = {"fromCity", "toCity", "goDate", "cabin", "certNo"};
+const char* const kPlain[5] = {"PEK", "SHA", "2026-12-24", "Y", "110101199001011234"};
+
+struct World {
+    hostsim::FakeHost host;
+    std::shared_ptr<hostsim::HostProtocol> protocol;
+    std::string recordsUrl;
+    std::string keyPairUrl;
+    std::string deviceSN;
+    std::string fieldKey, initVector;
+};
+
+World& world() {
+    static World* w = [] {
+        auto* w = new World();
+        auto home = std::filesystem::temp_directory_path() / ("lanyu-bench-" + std::to_string(::getpid()));
+        foundation::Sandbox::setRoot(home / "home");
+        foundation::Keychain::setFilePath(home / "keychain.json");
+        w->fieldKey = DeploymentConfig::text(DeploymentConfig::kFieldKey);
+        w->initVector = DeploymentConfig::text(DeploymentConfig::kInitVector);
+        w->host.start();
+        w->protocol = hostsim::installProtocol(
+            w->host, {w->fieldKey, DeploymentConfig::text(DeploymentConfig::kMessageKey), w->initVector});
+        std::weak_ptr<hostsim::HostProtocol> weak = w->protocol;
+        w->host.route("POST", kRecordsPath, [weak](const hostsim::Request& r) {
+            auto p = weak.lock();
+            const std::string sn = hostsim::HostProtocol::deviceSNOf(r);
+            std::optional<hostsim::HostProtocol::KeyPair> pair;
+            for (const char* name : kFieldNames) {
+                auto found = p ? p->decipherField(sn, r.field(name)) : std::nullopt;
+                if (!found) return hostsim::Reply::status(400);
+                pair = found->pair;
+            }
+            const std::string replyKey = hostsim::HostCipher::shorten(pair->second);
+            nlohmann::json records = nlohmann::json::array();
+            for (int i = 0; i < kRecords; ++i) {
+                nlohmann::json rec;
+                for (int f = 0; f < 5; ++f)
+                    rec[kFieldNames[f]] = p->cipher().encryptField(std::string(kPlain[f]) + std::to_string(i), replyKey);
+                records.push_back(std::move(rec));
+            }
+            return hostsim::Reply::json({{"statusCode", "Y"}, {"records", std::move(records)}});
+        });
+        Url::setAllRootsHost("127.0.0.1:" + std::to_string(w->host.port()));
+        w->recordsUrl = Url::appendToTovane3GRootUrl(kRecordsPath);
+        w->keyPairUrl = Url::appendToTovane3GRootUrl(RequestKeyPair::kPath);
+        w->deviceSN = BaseEngine::addBaseParams().at("deviceSN");
+        return w;
+    }();
+    return *w;
+}
+
+// Deciphers every field of every record; false when one fails.
+template <class Decrypt>
+bool readRecords(const nlohmann::json& reply, Decrypt&& decrypt) {
+    const auto& records = reply["records"];
+    if (!records.is_array() || records.size() != kRecords) return false;
+    for (const auto& rec : records)
+        for (const char* name : kFieldNames)
+            if (!decrypt(rec[name].get<std::string>())) return false;
+    return true;
+}
+
+void BM_ClientProtectedExchange(benchmark::State& state) {
+    World& w = world();
+    auto engine = BaseEngine::initWithDefaultSetting();
+    for (auto _ : state) {
+        bool done = false, ok = false;
+        engine->requestSecret(
+            [&](const std::vector<std::string>& pair) {
+                const std::string requestKey = *RequestKeyPair::shorten(pair[0]);
+                const std::string replyKey = *RequestKeyPair::shorten(pair[1]);
+                BaseEngine::Params fields;
+                for (int f = 0; f < 5; ++f)
+                    fields[kFieldNames[f]] = DESEncrytion::encryptWithText(kPlain[f], requestKey).value_or("");
+                auto op = engine->operationWithURLString(w.recordsUrl, fields);
+                op->addCompletionHandler(
+                    [&, replyKey](const BaseEngine::OperationPtr& done_) {
+                        auto json = done_->responseJSON();
+                        ok = json && readRecords(*json, [&](const std::string& v) {
+                                 return DESEncrytion::decryptWithText(v, replyKey).has_value();
+                             });
+                        done = true;
+                    },
+                    [&](const BaseEngine::OperationPtr&, const net::NetError&) { done = true; });
+                engine->enqueueOperation(op, true);
+            },
+            [&](const std::string&) { done = true; });
+        if (!foundation::RunLoop::main().runUntil([&] { return done; }, 10.0) || !ok) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+    }
+    foundation::RunLoop::main().runUntilIdle();
+}
+BENCHMARK(BM_ClientProtectedExchange)->UseRealTime()->MinTime(2.0);
+
+// ---- bare libcurl and OpenSSL ----
+
+size_t collect(char* data, size_t size, size_t n, void* out) {
+    static_cast<std::string*>(out)->append(data, size * n);
+    return size * n;
+}
+
+std::optional<std::string> des3(bool encrypt, const std::string& in, const std::string& key,
+                                const std::string& iv, EVP_CIPHER_CTX* ctx) {
+    std::string out(in.size() + 16, '\0');
+    int n1 = 0, n2 = 0;
+    if (EVP_CipherInit_ex(ctx, EVP_des_ede3_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                          reinterpret_cast<const unsigned char*>(iv.data()), encrypt ? 1 : 0) != 1 ||
+        EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n1,
+                         reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())) != 1 ||
+        EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n1, &n2) != 1)
+        return std::nullopt;
+    out.resize(static_cast<size_t>(n1 + n2));
+    return out;
+}
+
+std::string b64(const std::string& bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::string unb64(const std::string& text) {
+    std::string out(text.size() / 4 * 3 + 3, '\0');
+    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (n < 0) return {};
+    size_t len = static_cast<size_t>(n) - (text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0);
+    out.resize(len);
+    return out;
+}
+
+std::string keyOf(const std::string& text) { return (text + std::string(24, '0')).substr(0, 24); }
+
+std::string shortened(const std::string& t) { return t.substr(0, 3) + t.substr(4, 2) + t.substr(7); }
+
+std::string escaped(const std::string& s) {
+    char* e = curl_easy_escape(nullptr, s.c_str(), static_cast<int>(s.size()));
+    std::string out(e);
+    curl_free(e);
+    return out;
+}
+
+void BM_BareProtectedExchange(benchmark::State& state) {
+    World& w = world();
+    std::string baseBody;
+    for (const auto& [k, v] : BaseEngine::addBaseParams())
+        baseBody += (baseBody.empty() ? "" : "&") + k + "=" + escaped(v);
+    CURL* easy = curl_easy_init();
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+    headers = curl_slist_append(headers, "Expect:");
+    std::string sink;
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    auto post = [&](const std::string& url, const std::string& body) {
+        sink.clear();
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+        long status = 0;
+        return curl_easy_perform(easy) == CURLE_OK &&
+               (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status), status == 200);
+    };
+    for (auto _ : state) {
+        bool ok = post(w.keyPairUrl, baseBody);
+        auto pair = ok ? nlohmann::json::parse(sink, nullptr, false) : nlohmann::json();
+        ok = pair.is_array() && pair.size() == 2;
+        if (ok) {
+            const std::string requestKey = keyOf(shortened(pair[0].get<std::string>()));
+            const std::string replyKey = keyOf(shortened(pair[1].get<std::string>()));
+            std::string body = baseBody;
+            for (int f = 0; f < 5; ++f)
+                body += std::string("&") + kFieldNames[f] + "=" +
+                        escaped(b64(des3(true, kPlain[f], requestKey, w.initVector, ctx).value_or("")));
+            ok = post(w.recordsUrl, body);
+            auto reply = ok ? nlohmann::json::parse(sink, nullptr, false) : nlohmann::json();
+            ok = ok && !reply.is_discarded() && readRecords(reply, [&](const std::string& v) {
+                     return des3(false, unb64(v), replyKey, w.initVector, ctx).has_value();
+                 });
+        }
+        if (!ok) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(easy);
+}
+BENCHMARK(BM_BareProtectedExchange)->UseRealTime()->MinTime(2.0);
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            if (r.error_occurred) continue;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            ns[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> ns;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double client = reporter.ns["BM_ClientProtectedExchange"];
+    const double bare = reporter.ns["BM_BareProtectedExchange"];
+    if (client > 0 && bare > 0)
+        std::printf("\nprotected exchange (key pair, 5 fields out, 100 x 5 fields back): client %.1f us, "
+                    "bare libcurl + OpenSSL %.1f us, ratio %.2f (goal <= 1.3)\n",
+                    client / 1000.0, bare / 1000.0, client / bare);
+    world().host.stop();
+    std::error_code ec;
+    std::filesystem::remove_all(foundation::Sandbox::root().parent_path(), ec);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,314 @@
+#include "classes/common/CacheUtil.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+
+#include "classes/common/InternationalUtil.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Values.h"
+
+namespace fs = std::filesystem;
+using foundation::Value;
+
+namespace {
+constexpr const char* kMapFile = "appDataCache.properties";
+constexpr const char* kRegistry = "clearCache.txt";
+// The remembered password lives in the keychain stand-in, not in the map file.
+constexpr const char* kPasswordKey = "userPwd";
+constexpr const char* kPasswordService = "appDataCache";
+
+std::recursive_mutex gMutex;
+std::optional<Value::Dictionary> gMap;
+
+void joinRestart() {
+    static std::once_flag joined;
+    std::call_once(joined, [] { foundation::Sandbox::onRestart([] { CacheUtil::clearData(); }); });
+}
+
+fs::path documents() { return foundation::Sandbox::documents(); }
+
+foundation::KeychainItem passwordItem() {
+    foundation::KeychainItem item;
+    item.service = kPasswordService;
+    item.account = kPasswordKey;
+    return item;
+}
+
+std::optional<std::string> storedPassword() {
+    foundation::KeychainItem found;
+    if (foundation::Keychain::query(passwordItem(), &found) != foundation::KeychainStatus::Success)
+        return std::nullopt;
+    return std::string(found.data.begin(), found.data.end());
+}
+
+void storePassword(const std::string& password) {
+    const std::vector<std::uint8_t> data(password.begin(), password.end());
+    if (storedPassword()) {
+        foundation::Keychain::update(passwordItem(), nlohmann::json::object(), data);
+        return;
+    }
+    auto item = passwordItem();
+    item.data = data;
+    foundation::Keychain::add(item);
+}
+
+bool writeMapLocked() {
+    return foundation::KeyedArchiver::archiveRootObject(Value(*gMap), documents() / kMapFile);
+}
+
+std::string fileName(const std::string& name, bool intl) {
+    return intl ? CacheUtil::addSysLanguage(name) : name;
+}
+
+std::string relativePath(const std::string& name, bool intl, const std::string& folder) {
+    const std::string file = fileName(name, intl);
+    return folder.empty() ? file : folder + "/" + file;
+}
+
+// The file's path under the documents folder; nothing when the name would lead outside it
+// (names can carry identifiers that come from the host).
+std::optional<fs::path> pathFor(const std::string& relative) {
+    const fs::path rel = fs::path(relative).lexically_normal();
+    if (relative.empty() || rel.is_absolute() || rel.empty() || *rel.begin() == "..")
+        return std::nullopt;
+    return documents() / rel;
+}
+
+std::optional<std::string> readFile(const fs::path& p) { return foundation::AtomicFile::read(p); }
+
+bool isEmptyFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::file_size(p, ec) == 0 && !ec;
+}
+
+std::optional<Value> unarchive(const fs::path& p) {
+    return foundation::KeyedArchiver::unarchiveObjectWithFile(p);
+}
+
+// Archives through a private file, because the archive format belongs to the archiver.
+std::optional<std::string> archiveBytes(const Value& v) {
+    static std::atomic<unsigned> counter{0};
+    std::error_code ec;
+    const fs::path dir = foundation::Sandbox::tmp();
+    fs::create_directories(dir, ec);
+    const fs::path tmp = dir / ("cache-archive-" + std::to_string(counter++));
+    if (!foundation::KeyedArchiver::archiveRootObject(v, tmp)) return std::nullopt;
+    auto bytes = readFile(tmp);
+    fs::remove(tmp, ec);
+    return bytes;
+}
+
+void makeFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    std::error_code ec;
+    fs::create_directories(documents() / folder, ec);
+}
+
+// The short add form, which also lists the registry itself.
+void registerClearable(const std::string& relative) {
+    CacheUtil::addData(CacheObject(Value(Value::Array{Value(relative)})), kRegistry,
+                       CacheUtil::kArray, false);
+}
+
+// The merge of addData for a file that holds data.
+std::optional<std::string> merged(const fs::path& p, const CacheObject& data, int type,
+                                  const std::string& name) {
+    if (type == CacheUtil::kArray || type == CacheUtil::kDictionary) {
+        auto stored = unarchive(p);
+        const Value* incoming = data.value();
+        if (type == CacheUtil::kArray) {
+            Value::Array result;
+            if (stored && stored->array()) result = *stored->array();
+            if (incoming && incoming->array())
+                for (const auto& e : *incoming->array())
+                    if (std::find(result.begin(), result.end(), e) == result.end())
+                        result.push_back(e);
+            return archiveBytes(Value(std::move(result)));
+        }
+        Value::Dictionary result;
+        if (stored && stored->dictionary()) result = *stored->dictionary();
+        if (incoming && incoming->dictionary())
+            for (const auto& [k, v] : *incoming->dictionary()) result[k] = v;
+        return archiveBytes(Value(std::move(result)));
+    }
+    auto old = readFile(p);
+    auto add = CacheUtil::returnData(data, type, name);
+    if (!old || !add) return old;
+    return *old + *add;
+}
+} // namespace
+
+void CacheUtil::loadData() {
+    std::lock_guard lock(gMutex);
+    joinRestart();
+    if (gMap) return;
+    auto stored = unarchive(documents() / kMapFile);
+    if (stored && stored->dictionary()) {
+        gMap = *stored->dictionary();
+        // A map written before the password moved to the keychain still holds it.
+        if (auto it = gMap->find(kPasswordKey); it != gMap->end()) {
+            if (const std::string* pwd = it->second.text())
+                storePassword(*pwd);
+            gMap->erase(it);
+            writeMapLocked();
+        }
+        return;
+    }
+    gMap = Value::Dictionary{};
+    writeMapLocked();
+}
+
+std::optional<std::string> CacheUtil::getValueByKey(const std::string& key) {
+    if (key.empty()) return std::nullopt;
+    std::lock_guard lock(gMutex);
+    loadData();
+    if (key == kPasswordKey) return storedPassword();
+    auto it = gMap->find(key);
+    if (it == gMap->end()) return std::nullopt;
+    if (const std::string* t = it->second.text()) return *t;
+    return foundation::values::stringValue(it->second.toJson());
+}
+
+bool CacheUtil::setValueByKey(const std::string& key, const std::optional<std::string>& value) {
+    if (key.empty()) return false;
+    std::lock_guard lock(gMutex);
+    loadData();
+    if (key == kPasswordKey) {
+        storePassword(value.value_or(""));
+        return true;
+    }
+    (*gMap)[key] = Value(value.value_or(""));
+    writeMapLocked();
+    return true;
+}
+
+void CacheUtil::clearData() {
+    std::lock_guard lock(gMutex);
+    gMap.reset();
+}
+
+std::optional<std::string> CacheUtil::returnData(const CacheObject& data, int type,
+                                                 const std::string& name) {
+    const Value* v = data.value();
+    switch (type) {
+    case kData:
+        if (v && v->bytes()) return std::string(v->bytes()->begin(), v->bytes()->end());
+        if (v && v->text()) return *v->text();
+        return std::nullopt;
+    case kImage: {
+        const foundation::Image* img = data.image();
+        if (!img || img->isEmpty()) return std::nullopt;
+        const bool png = name.ends_with("png") || name.ends_with("PNG");
+        const auto bytes = png ? img->encodePNG() : img->encodeJPEG(0.0);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    case kText:
+        if (v && v->text()) return *v->text();
+        return std::nullopt;
+    case kDictionary:
+    case kArray:
+        if (!v) return std::nullopt;
+        return archiveBytes(*v);
+    default: return std::nullopt;
+    }
+}
+
+bool CacheUtil::saveData(const CacheObject& data, const std::string& savaName, int dataType,
+                         bool ifSupportInternation, const std::string& folderName,
+                         bool ifCanClear) {
+    std::lock_guard lock(gMutex);
+    const std::string relative = relativePath(savaName, ifSupportInternation, folderName);
+    const auto path = pathFor(relative);
+    if (!path) return true;
+    const auto bytes = returnData(data, dataType, savaName);
+    makeFolder(folderName);
+    if (bytes) foundation::AtomicFile::write(*path, *bytes);
+    if (ifCanClear) registerClearable(relative);
+    return true;
+}
+
+bool CacheUtil::saveData(const CacheObject& data, const std::string& savaName, int dataType,
+                         bool ifSupportInternation) {
+    return saveData(data, savaName, dataType, ifSupportInternation, {}, true);
+}
+
+bool CacheUtil::addData(const CacheObject& data, const std::string& addName, int dataType,
+                        bool ifSupportInternation, const std::string& folderName,
+                        bool ifCanClear) {
+    std::lock_guard lock(gMutex);
+    const std::string relative = relativePath(addName, ifSupportInternation, folderName);
+    const auto path = pathFor(relative);
+    if (!path) return true;
+    makeFolder(folderName);
+    std::error_code ec;
+    // An empty file holds nothing to merge with: it takes the new data as an absent one would.
+    const bool hasData = fs::exists(*path, ec) && !isEmptyFile(*path);
+    const auto bytes = hasData ? merged(*path, data, dataType, addName)
+                               : returnData(data, dataType, addName);
+    if (bytes) foundation::AtomicFile::write(*path, *bytes);
+    if (ifCanClear)
+        addData(CacheObject(Value(Value::Array{Value(relative)})), kRegistry, kArray, false, {},
+                false);
+    return true;
+}
+
+bool CacheUtil::addData(const CacheObject& data, const std::string& addName, int dataType,
+                        bool ifSupportInternation) {
+    return addData(data, addName, dataType, ifSupportInternation, {}, true);
+}
+
+std::optional<CacheObject> CacheUtil::selectData(const std::string& name, int dataType,
+                                                 bool ifSupportInternation,
+                                                 const std::string& folderName) {
+    std::lock_guard lock(gMutex);
+    const auto path = pathFor(relativePath(name, ifSupportInternation, folderName));
+    if (!path) return std::nullopt;
+    auto bytes = readFile(*path);
+    if (!bytes || bytes->empty()) return std::nullopt;
+    switch (dataType) {
+    case kData: return CacheObject(Value(Value::Bytes(bytes->begin(), bytes->end())));
+    case kImage: {
+        auto img = foundation::Image::decode(*bytes);
+        if (!img) return std::nullopt;
+        return CacheObject(std::move(*img));
+    }
+    case kText: return CacheObject(Value(std::move(*bytes)));
+    case kDictionary:
+    case kArray: {
+        auto v = unarchive(*path);
+        if (!v) return std::nullopt;
+        return CacheObject(std::move(*v));
+    }
+    default: return std::nullopt;
+    }
+}
+
+bool CacheUtil::deleteData(const std::string& name, int dataType, bool ifSupportInternation,
+                           const std::string& folderName) {
+    (void)dataType; // the empty text is stored whatever the type
+    return saveData(CacheObject(Value(std::string())), name, kText, ifSupportInternation,
+                    folderName, false);
+}
+
+bool CacheUtil::clearCache(const std::string& name) {
+    std::lock_guard lock(gMutex);
+    std::error_code ec;
+    if (auto p = pathFor(name)) fs::remove_all(*p, ec);
+    if (auto registry = pathFor(kRegistry)) {
+        auto listed = unarchive(*registry);
+        if (listed && listed->array())
+            for (const auto& entry : *listed->array())
+                if (const std::string* rel = entry.text())
+                    if (auto p = pathFor(*rel)) fs::remove_all(*p, ec);
+    }
+    return true;
+}
+
+std::string CacheUtil::addSysLanguage(const std::string& name) {
+    return InternationalUtil::userLanguage() + "_" + name;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The field cipher: single request and reply fields, remembered login data, checklist records
+// and the synchronous request's cache keys. Triple DES under a key text (or the deployment's
+// field key) and the deployment's initialisation vector, as Base64 text.
+#include <optional>
+#include <string>
+
+class DESEncrytion {
+public:
+    using Key = std::optional<std::string>; // nothing: the field key
+
+    // Nothing on failure.
+    static std::optional<std::string> encryptWithText(const std::string& text,
+                                                      const Key& key = std::nullopt);
+    // Nothing on failure, and when the deciphered bytes are no UTF-8.
+    static std::optional<std::string> decryptWithText(const std::string& base64,
+                                                      const Key& key = std::nullopt);
+    // 0 enciphers, 1 deciphers.
+    static std::optional<std::string> encrypt(const std::string& text, int encryptOrDecypt,
+                                              const Key& key = std::nullopt);
+};

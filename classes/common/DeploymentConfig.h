@@ -1,0 +1,31 @@
+#pragma once
+// The deployment's values, shared with the airline's hosts and never compiled in: host names
+// and ports of the service roots, the built-in cipher keys, the initialisation vector, the
+// device-hash prefix and the AES key word. Read from the bundle's "config/deployment.json";
+// tests and the program's --host option override single values.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class DeploymentConfig {
+public:
+    // A top-level value (an override when one is set), null when absent.
+    static nlohmann::json value(const std::string& key);
+    // A text value; numbers in their plain form; "" when absent.
+    static std::string text(const std::string& key);
+
+    static void set(const std::string& key, nlohmann::json value);
+    // Drops every override and the loaded file; the next read loads it again.
+    static void reset();
+
+    // The keys this core reads.
+    static constexpr const char* kFieldKey = "fieldKey";            // 24 characters
+    static constexpr const char* kMessageKey = "messageKey";        // 24 characters
+    static constexpr const char* kInitVector = "initVector";        // 8 digits
+    static constexpr const char* kAesKeyWord = "aesKeyWord";        // 8 lower-case letters
+    static constexpr const char* kDeviceHashPrefix = "deviceHashPrefix"; // 9 characters
+    static constexpr const char* kMobileHost = "mobileHost";
+    static constexpr const char* kHotelHost = "hotelHost";
+    static constexpr const char* kPorts = "ports";               // {"tovane3g": 8081, ...}
+    static constexpr const char* kAllRootsHost = "allRootsHost"; // "host:port" for every root
+};

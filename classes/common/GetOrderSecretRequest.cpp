@@ -1,0 +1,43 @@
+#include "classes/common/GetOrderSecretRequest.h"
+
+#include "classes/common/RequestKeyPair.h"
+#include "classes/common/RequestResult.h"
+#include "classes/common/Url.h"
+
+void GetOrderSecretRequest::fetch(const std::string& emptyText, Outcome outcome) {
+    auto op = operationWithURLString(Url::appendToTovane3GRootUrl(RequestKeyPair::kPath));
+    op->addCompletionHandler(
+        [emptyText, outcome](const OperationPtr& done) {
+            auto body = done->responseData();
+            if (!body || body->empty()) return outcome(nullptr, emptyText);
+            auto json = done->responseJSON();
+            auto texts = json ? RequestKeyPair::usableTexts(*json) : std::nullopt;
+            if (!texts) return outcome(nullptr, RequestResult::parseFailedText());
+            outcome(&*texts, {});
+        },
+        [outcome](const OperationPtr&, const net::NetError& e) { outcome(nullptr, e.domain); });
+    enqueueOperation(op, true);
+}
+
+void GetOrderSecretRequest::getSecretFromTovane3g(
+    std::function<void(const nlohmann::json&)> finish) {
+    fetch(RequestResult::emptyReplyText(),
+          [finish](const std::vector<std::string>* texts, const std::string& message) {
+              if (!finish) return;
+              finish(texts ? RequestResult::success(nlohmann::json(*texts))
+                           : RequestResult::failure(message));
+          });
+}
+
+void GetOrderSecretRequest::getSecretFromTovane3g(
+    std::function<void(const std::vector<std::string>&)> success,
+    std::function<void(const std::string&)> error) {
+    fetch(RequestResult::connectFailedOrderText(),
+          [success, error](const std::vector<std::string>* texts, const std::string& message) {
+              if (texts) {
+                  if (success) success(*texts);
+              } else if (error) {
+                  error(message);
+              }
+          });
+}

@@ -1,0 +1,434 @@
+#include "classes/common/HNNetworkOperation.h"
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "classes/common/ETagStore.h"
+#include "classes/common/MyMD5.h"
+#include "classes/common/RequestResult.h"
+#include "classes/common/Url.h"
+#include "classes/common/Utf8.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/Locale.h"
+#include "platform/net/URLConnection.h"
+
+namespace {
+constexpr const char* kCRLF = "\r\n";
+
+bool hasBodyMethod(const std::string& m) { return m == "POST" || m == "PUT" || m == "PATCH"; }
+
+std::string withQuery(const std::string& url, const std::string& query) {
+    return url + (url.find('?') == std::string::npos ? "?" : "&") + query;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string lastPathComponent(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+} // namespace
+
+// ---- pure helpers ----
+
+std::string HNNetworkOperation::escapeFormText(const std::string& text) {
+    return Url::percentEscape(text, "-._~");
+}
+
+std::string HNNetworkOperation::formEncode(const Params& fields) {
+    std::string out;
+    for (const auto& [name, value] : fields) {
+        if (!out.empty()) out += '&';
+        out += escapeFormText(name);
+        out += '=';
+        out += escapeFormText(value);
+    }
+    return out;
+}
+
+bool HNNetworkOperation::isParsableURL(const std::string& url) {
+    auto colon = url.find("://");
+    if (colon == std::string::npos || colon == 0) return false;
+    if (!std::isalpha(static_cast<unsigned char>(url[0]))) return false;
+    for (std::size_t i = 0; i < colon; ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+    }
+    const std::size_t hostStart = colon + 3;
+    if (hostStart >= url.size() || url[hostStart] == '/' || url[hostStart] == '?') return false;
+    static const std::string forbidden = "\"<>\\^`{|} ";
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        if (c < 0x21 || c >= 0x7f || forbidden.find(static_cast<char>(c)) != std::string::npos)
+            return false;
+        if (c == '%' && (i + 2 >= url.size() || !std::isxdigit(static_cast<unsigned char>(url[i + 1])) ||
+                         !std::isxdigit(static_cast<unsigned char>(url[i + 2]))))
+            return false;
+    }
+    return true;
+}
+
+// ---- creation ----
+
+HNNetworkOperation::Ptr HNNetworkOperation::initWithURLString(const std::string& url,
+                                                            const std::optional<Params>& params,
+                                                            const std::string& method) {
+    Ptr op(new HNNetworkOperation());
+    op->fields_ = params.value_or(Params{});
+    const std::string m = method.empty() ? "GET" : method;
+    std::string finalUrl = url;
+    if ((m == "GET" || m == "DELETE") && !op->fields_.empty())
+        finalUrl = withQuery(url, formEncode(op->fields_));
+    op->setCustomURL(url);
+    op->badURL_ = !isParsableURL(finalUrl);
+    op->request_ = net::URLRequest(finalUrl, net::CachePolicy::ReloadIgnoringLocalCacheData, kTimeout);
+    op->request_.setMethod(m);
+    if ((m == "POST" || m == "PUT") && !op->fields_.empty())
+        op->request_.setHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+    op->addETagParams();
+    return op;
+}
+
+HNNetworkOperation::~HNNetworkOperation() {
+    if (connection_) connection_->cancel();
+}
+
+HNNetworkOperation::Ptr HNNetworkOperation::self() {
+    return std::static_pointer_cast<HNNetworkOperation>(shared_from_this());
+}
+
+void HNNetworkOperation::setCustomURL(const std::string& url) {
+    postFullURL_ = withQuery(url, formEncode(fields_));
+    Params unique = fields_;
+    for (const char* k : {"userId", "loginId", "remoteIP", "usersIdFk", "Etag"}) unique.erase(k);
+    // std::map yields the pairs sorted by name, so equal requests give equal texts.
+    postUniqueURL_ = withQuery(url, formEncode(unique));
+}
+
+std::string HNNetworkOperation::uniqueIdentifier() const {
+    const std::string& u = postUniqueURL_.empty() ? request_.url() : postUniqueURL_;
+    return MyMD5::getMd5_32Bit_String(request_.method() + " " + u);
+}
+
+bool HNNetworkOperation::isEqual(const HNNetworkOperation& other) const {
+    if (this == &other) return true;
+    const std::string& m = request_.method();
+    if ((m == "GET" || m == "HEAD") && other.request_.method() == m)
+        return uniqueIdentifier() == other.uniqueIdentifier();
+    return false;
+}
+
+void HNNetworkOperation::addETagParams() {
+    // A GET's URL is complete by now, so only bodies carry the tag to the host.
+    if (auto tag = ETagStore(true).tag(uniqueIdentifier())) fields_["Etag"] = *tag;
+}
+
+// ---- building ----
+
+void HNNetworkOperation::addParams(const Params& params) {
+    std::lock_guard guard(lock());
+    for (const auto& [k, v] : params) fields_[k] = v;
+}
+
+void HNNetworkOperation::addHeader(const std::string& name, const std::string& value) {
+    std::lock_guard guard(lock());
+    request_.addHeader(name, value);
+}
+
+void HNNetworkOperation::setHeader(const std::string& name, const std::string& value) {
+    std::lock_guard guard(lock());
+    request_.setHeader(name, value);
+}
+
+void HNNetworkOperation::addHeaders(const Params& headers) {
+    for (const auto& [k, v] : headers) addHeader(k, v);
+}
+
+void HNNetworkOperation::applyDefaultHeaders(const net::HeaderMap& headers) {
+    std::lock_guard guard(lock());
+    for (const auto& [k, v] : headers) request_.setHeader(k, v);
+}
+
+void HNNetworkOperation::addData(const std::string& data, const std::string& key,
+                                 const std::string& mimeType, const std::string& fileName) {
+    std::lock_guard guard(lock());
+    parts_.push_back(Part{key, mimeType, fileName, data, {}, false});
+    if (request_.method() == "GET") request_.setMethod("POST");
+}
+
+void HNNetworkOperation::addData(const std::string& data, const std::string& key) {
+    addData(data, key, "application/octet-stream", "file");
+}
+
+void HNNetworkOperation::addFile(const std::string& path, const std::string& key,
+                                 const std::string& mimeType) {
+    std::lock_guard guard(lock());
+    parts_.push_back(Part{key, mimeType, lastPathComponent(path), {}, path, true});
+    if (request_.method() == "GET") request_.setMethod("POST");
+}
+
+void HNNetworkOperation::addFile(const std::string& path, const std::string& key) {
+    addFile(path, key, "application/octet-stream");
+}
+
+void HNNetworkOperation::addCompletionHandler(CompletionHandler completion, ErrorHandler error) {
+    std::lock_guard guard(lock());
+    if (completion) responseBlocks_.push_back(std::move(completion));
+    if (error) errorBlocksType2_.push_back(std::move(error));
+}
+
+void HNNetworkOperation::onCompletion(CompletionHandler completion, SimpleErrorHandler error) {
+    std::lock_guard guard(lock());
+    if (completion) responseBlocks_.push_back(std::move(completion));
+    if (error) errorBlocks_.push_back(std::move(error));
+}
+
+void HNNetworkOperation::attachBody() {
+    if (!hasBodyMethod(request_.method())) return;
+    if (parts_.empty()) {
+        request_.setBody(formEncode(fields_));
+        return;
+    }
+    const std::string delimiter = std::string("--") + kBoundary + kCRLF;
+    std::string body;
+    for (const auto& [name, value] : fields_) {
+        body += delimiter;
+        body += "Content-Disposition: form-data; name=\"" + name + "\"" + kCRLF + kCRLF;
+        body += value + kCRLF;
+    }
+    // File parts first, then data parts, each in the order added.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& p : parts_) {
+            if (p.isFile != (pass == 0)) continue;
+            body += delimiter;
+            body += "Content-Disposition: form-data; name=\"" + p.name + "\"; filename=\"" +
+                    p.fileName + "\"" + kCRLF;
+            body += "Content-Type: " + p.mimeType + kCRLF;
+            body += std::string("Content-Transfer-Encoding: binary") + kCRLF + kCRLF;
+            body += p.isFile ? readFile(p.filePath) : p.data;
+            body += kCRLF;
+        }
+    body += std::string("--") + kBoundary + "--" + kCRLF;
+    request_.setHeader("Content-Type",
+                       std::string("multipart/form-data; charset=utf-8; boundary=") + kBoundary);
+    request_.setHeader("Content-Length", std::to_string(body.size()));
+    request_.setBody(std::move(body));
+}
+
+// ---- running ----
+
+void HNNetworkOperation::start() {
+    if (cancelledHere_ || isCancelled()) {
+        setState(State::Finished);
+        return;
+    }
+    setState(State::Executing);
+    foundation::Dispatch::mainAsync([op = self()] { op->startOnMain(); });
+}
+
+void HNNetworkOperation::startOnMain() {
+    net::URLRequest request;
+    {
+        std::lock_guard guard(lock());
+        if (cancelledHere_) {
+            // Cancelled between the queue's start and here: leave the queue all the same.
+            setState(State::Finished);
+            return;
+        }
+        if (!badURL_) {
+            attachBody();
+            request = request_;
+        }
+    }
+    if (badURL_) {
+        finishWithError(net::kURLErrorBadURL);
+        return;
+    }
+    auto conn = net::URLConnection::create(std::move(request),
+                                           std::weak_ptr<net::URLConnectionDelegate>(self()), false);
+    {
+        std::lock_guard guard(lock());
+        if (cancelledHere_) return;
+        connection_ = conn;
+    }
+    conn->start();
+}
+
+std::optional<net::URLRequest> HNNetworkOperation::willSendRequest(net::URLConnection&,
+                                                                   const net::URLRequest& proposed,
+                                                                   const net::URLResponse*) {
+    net::URLRequest r = proposed;
+    if (shouldSendAcceptLanguageHeader()) {
+        std::string langs;
+        for (const auto& l : foundation::Locale::preferredLanguages()) {
+            if (!langs.empty()) langs += ", ";
+            langs += l;
+        }
+        r.setHeader("Accept-Language", langs + ", en-us");
+    }
+    return r;
+}
+
+void HNNetworkOperation::didReceiveResponse(net::URLConnection&, const net::URLResponse& response) {
+    response_ = response;
+    data_.clear();
+}
+
+void HNNetworkOperation::didReceiveData(net::URLConnection&, std::string_view data) {
+    data_.append(data);
+}
+
+void HNNetworkOperation::didFinishLoading(net::URLConnection&) {
+    if (cancelledHere_) return;
+    hasData_ = true;
+    const int status = response_ ? response_->statusCode : 0;
+    if (status >= 200 && status <= 299) {
+        if (!data_.empty() && data_.find("<title>error.jsp</title>") != std::string::npos) {
+            finishWithError(status);
+            return;
+        }
+        handleETagInfo();
+        std::vector<CompletionHandler> handlers;
+        {
+            std::lock_guard guard(lock());
+            if (cancelledHere_) return;
+            handlers = responseBlocks_;
+        }
+        setState(State::Finished);
+        auto me = self();
+        for (auto& h : handlers) h(me);
+        endOperation();
+        return;
+    }
+    // 3xx (a redirect not followed, or 304) and 4xx/5xx fail; so does any status outside
+    // 200-599, which would otherwise leave the caller waiting behind its loading indicator.
+    finishWithError(status);
+}
+
+void HNNetworkOperation::didFailWithError(net::URLConnection&, const net::NetError& error) {
+    if (cancelledHere_) return;
+    hasData_ = false;
+    data_.clear();
+    finishWithError(error.code);
+}
+
+void HNNetworkOperation::finishWithError(long code) {
+    net::NetError e;
+    e.domain = RequestResult::networkMessage();
+    e.code = code;
+    e.userInfo = response_ ? response_->headers.toJson() : nlohmann::json();
+    setState(State::Finished);
+    operationFailedWithError(e);
+    endOperation();
+}
+
+void HNNetworkOperation::operationFailedWithError(const net::NetError& error) {
+    std::vector<SimpleErrorHandler> simple;
+    std::vector<ErrorHandler> full;
+    {
+        std::lock_guard guard(lock());
+        error_ = error;
+        if (cancelledHere_) return;
+        simple = errorBlocks_;
+        full = errorBlocksType2_;
+    }
+    auto me = self();
+    for (auto& h : simple) h(error);
+    for (auto& h : full) h(me, error);
+}
+
+void HNNetworkOperation::endOperation() {
+    std::lock_guard guard(lock());
+    connection_.reset();
+}
+
+void HNNetworkOperation::handleETagInfo() {
+    if (!response_) return;
+    const std::string* tag = response_->headers.find("Etag");
+    if (!tag || *tag == "200") return;
+    const std::string id = uniqueIdentifier();
+    ETagStore store(true);
+    if (*tag == "304") {
+        data_ = store.body(id).value_or(std::string());
+        return;
+    }
+    store.store(id, *tag, data_);
+}
+
+void HNNetworkOperation::cancel() {
+    if (isFinished()) return;
+    std::shared_ptr<net::URLConnection> conn;
+    {
+        std::lock_guard guard(lock());
+        cancelledHere_ = true;
+        conn = std::move(connection_);
+        responseBlocks_.clear();
+        errorBlocks_.clear();
+        errorBlocksType2_.clear();
+        if (isExecuting()) setState(State::Finished);
+    }
+    if (conn) conn->cancel();
+    net::kit::Operation::cancel();
+}
+
+// ---- reading ----
+
+net::URLRequest HNNetworkOperation::readonlyRequest() const {
+    std::lock_guard guard(lock());
+    return request_;
+}
+
+std::optional<net::URLResponse> HNNetworkOperation::readonlyResponse() const { return response_; }
+
+HNNetworkOperation::Params HNNetworkOperation::readonlyPostDictionary() const {
+    std::lock_guard guard(lock());
+    return fields_;
+}
+
+std::optional<std::string> HNNetworkOperation::responseData() const {
+    if (!isFinished() || !hasData_) return std::nullopt;
+    return data_;
+}
+
+std::optional<std::string> HNNetworkOperation::responseString() const {
+    auto d = responseData();
+    if (!d || !isValidUtf8(*d)) return std::nullopt;
+    return d;
+}
+
+std::optional<nlohmann::json> HNNetworkOperation::responseJSON() const {
+    auto d = responseData();
+    if (!d || d->empty()) return std::nullopt;
+    auto j = nlohmann::json::parse(*d, nullptr, false);
+    if (j.is_discarded()) return std::nullopt;
+    return j;
+}
+
+std::optional<foundation::Image> HNNetworkOperation::responseImage() const {
+    auto d = responseData();
+    if (!d || d->empty()) return std::nullopt;
+    return foundation::Image::decode(*d);
+}
+
+int HNNetworkOperation::HTTPStatusCode() const { return response_ ? response_->statusCode : 0; }
+
+std::string HNNetworkOperation::url() const {
+    std::lock_guard guard(lock());
+    return request_.url();
+}
+
+std::string HNNetworkOperation::HTTPMethod() const {
+    std::lock_guard guard(lock());
+    return request_.method();
+}
+
+std::optional<net::NetError> HNNetworkOperation::error() const {
+    std::lock_guard guard(lock());
+    return error_;
+}

@@ -1,0 +1,137 @@
+#pragma once
+// One HTTP exchange of the asynchronous path on top of the client kit: builds the request from
+// a URL, form fields and a method, runs its connection on the main run loop, applies the host's
+// ETag protocol and calls the registered handlers on the main thread, at most one kind, once.
+// Every failure carries the network message as its domain, the HTTP status (or the transport
+// error code) as its code and the reply's header map as its user information.
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Image.h"
+#include "platform/net/URLConnectionDelegate.h"
+#include "platform/net/kit/Operation.h"
+
+namespace net {
+class URLConnection;
+}
+
+
+class HNNetworkOperation : public net::kit::Operation, public net::URLConnectionDelegate {
+public:
+    using Params = std::map<std::string, std::string>;
+    using Ptr = std::shared_ptr<HNNetworkOperation>;
+    using CompletionHandler = std::function<void(const Ptr&)>;
+    using ErrorHandler = std::function<void(const Ptr&, const net::NetError&)>;
+    using SimpleErrorHandler = std::function<void(const net::NetError&)>;
+
+    static constexpr const char* kBoundary = "0xKhTmLbOuNdArY";
+    static constexpr double kTimeout = 30.0;
+
+    // Method "" means "GET". A URL that cannot be parsed still gives an operation, one that
+    // fails with the network message when started, so no caller is left waiting.
+    static Ptr initWithURLString(const std::string& url, const std::optional<Params>& params,
+                                 const std::string& method);
+    ~HNNetworkOperation() override;
+
+    void addParams(const Params& params);
+    void addHeader(const std::string& name, const std::string& value);
+    void setHeader(const std::string& name, const std::string& value);
+    void addHeaders(const Params& headers);
+    // Each of these turns a GET into a POST with a multipart body.
+    void addData(const std::string& data, const std::string& key, const std::string& mimeType,
+                 const std::string& fileName);
+    void addData(const std::string& data, const std::string& key);
+    void addFile(const std::string& path, const std::string& key, const std::string& mimeType);
+    void addFile(const std::string& path, const std::string& key);
+
+    // Either handler may be empty; handlers run in the order they were added.
+    void addCompletionHandler(CompletionHandler completion, ErrorHandler error);
+    void onCompletion(CompletionHandler completion, SimpleErrorHandler error);
+
+    void start() override;
+    void cancel() override;
+    bool isCacheable() const { return false; }
+    void applyDefaultHeaders(const net::HeaderMap& headers) override;
+
+    net::URLRequest readonlyRequest() const;
+    std::optional<net::URLResponse> readonlyResponse() const;
+    Params readonlyPostDictionary() const;
+    // The body once finished; nothing before or after a transport failure.
+    std::optional<std::string> responseData() const;
+    // Nothing when there is no body or it is not UTF-8.
+    std::optional<std::string> responseString() const;
+    // Nothing when there is no body or it is not JSON.
+    std::optional<nlohmann::json> responseJSON() const;
+    // Nothing when there is no body or it is no picture.
+    std::optional<foundation::Image> responseImage() const;
+    int HTTPStatusCode() const;
+    std::string url() const;
+    std::string HTTPMethod() const;
+    std::optional<net::NetError> error() const;
+
+    const std::string& postFullURL() const { return postFullURL_; }
+    const std::string& postUniqueURL() const { return postUniqueURL_; }
+    // Lower-case MD5 of the method, a space and the unique URL: the same whoever is signed in.
+    std::string uniqueIdentifier() const;
+    // The same object, or for GET and HEAD the same unique identifier.
+    bool isEqual(const HNNetworkOperation& other) const;
+
+    // Pure helpers of the body format, shared with tests and the benchmark.
+    static std::string formEncode(const Params& fields);
+    static std::string escapeFormText(const std::string& text);
+    static bool isParsableURL(const std::string& url);
+
+    // URLConnectionDelegate (main thread).
+    std::optional<net::URLRequest> willSendRequest(net::URLConnection&, const net::URLRequest& proposed,
+                                                   const net::URLResponse* redirect) override;
+    void didReceiveResponse(net::URLConnection&, const net::URLResponse& response) override;
+    void didReceiveData(net::URLConnection&, std::string_view data) override;
+    void didFinishLoading(net::URLConnection&) override;
+    void didFailWithError(net::URLConnection&, const net::NetError& error) override;
+
+    HNNetworkOperation(const HNNetworkOperation&) = delete;
+    HNNetworkOperation& operator=(const HNNetworkOperation&) = delete;
+
+private:
+    struct Part {
+        std::string name, mimeType, fileName, data, filePath;
+        bool isFile = false;
+    };
+
+    HNNetworkOperation() = default;
+    Ptr self();
+    void setCustomURL(const std::string& url);
+    void addETagParams();
+    void handleETagInfo();
+    void attachBody();
+    void startOnMain();
+    void finishWithError(long code);
+    void operationFailedWithError(const net::NetError& error);
+    void endOperation();
+
+    net::URLRequest request_;
+    Params fields_;
+    std::vector<Part> parts_;
+    bool badURL_ = false;
+    std::string postFullURL_;
+    std::string postUniqueURL_;
+
+    std::vector<CompletionHandler> responseBlocks_;
+    std::vector<SimpleErrorHandler> errorBlocks_;
+    std::vector<ErrorHandler> errorBlocksType2_;
+    std::shared_ptr<net::URLConnection> connection_;
+    std::atomic<bool> cancelledHere_{false};
+
+    // Main thread once started.
+    std::optional<net::URLResponse> response_;
+    std::string data_;
+    bool hasData_ = false;
+    std::optional<net::NetError> error_;
+};

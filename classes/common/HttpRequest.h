@@ -1,0 +1,56 @@
+#pragma once
+// The synchronous request of the older features: every field, the base parameters included,
+// travels in the URL query, the body is empty, the calling (background) thread waits for the
+// reply, failures are raised, and replies are reused through a language-independent ETag cache
+// keyed by the enciphered URL without its user part. One object serves one request.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+class HttpRequest {
+public:
+    using Params = std::map<std::string, std::string>;
+    static constexpr int kTimeout = 30;
+
+    // POST, 30 seconds; the final URL is built at once.
+    explicit HttpRequest(const std::string& urlString,
+                         const std::optional<Params>& params = std::nullopt);
+    HttpRequest(const std::string& urlString, int timeout, const std::string& httpMethod,
+                const std::optional<Params>& params);
+    // The URL unchanged: no query, no base parameters.
+    static std::unique_ptr<HttpRequest> initHttpRequestSina(const std::string& urlString,
+                                                            int timeout,
+                                                            const std::string& httpMethod,
+                                                            const std::optional<Params>& params);
+
+    // The reply body. Raises a NamedException with no name and the network message as reason
+    // on a transport failure, the host's error page, or an empty reply without a tag.
+    std::optional<std::string> doRequest();
+    std::string getNewUrlString() const;
+
+    static Params addBaseParams();
+    static std::optional<std::string> getIPAddress();
+    static std::optional<std::string> ipAddress();
+    // The URL with "?" (or "&") and the base parameters merged with `params`, values escaped.
+    static std::string urlEncode(const std::string& urlString, const Params& params);
+
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+private:
+    HttpRequest() = default;
+    void buildURL();
+    std::string cacheKey() const;
+    [[noreturn]] void fail(int line, const std::string& text) const;
+
+    std::mutex mutex_;
+    std::optional<Params> paramDic_;
+    std::string urlString_;
+    int timeout_ = kTimeout;
+    std::string httpMethod_ = "POST";
+    std::string newUrl_;
+    std::string toRemoveUrl_;
+    std::string toRemoveEtagUrl_;
+};

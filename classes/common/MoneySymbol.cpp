@@ -1,0 +1,67 @@
+#include "classes/common/MoneySymbol.h"
+
+#include "classes/common/CacheUtil.h"
+#include "classes/common/InternationalUtil.h"
+#include "platform/foundation/NotificationCenter.h"
+
+namespace {
+constexpr const char* kChoiceFile = "MoneySymbol";
+
+Money yuan() {
+    return {"0", localized("trip_Setting_application_00001", "人民币"), "0", "￥"};
+}
+
+void storeChoice(const std::string& moneyId) {
+    CacheUtil::saveData(CacheObject(foundation::Value(moneyId)), kChoiceFile, CacheUtil::kText,
+                        false);
+}
+} // namespace
+
+std::vector<Money> MoneySymbol::supportMoneys() const {
+    if (!moneyArrByHttp_.empty()) return moneyArrByHttp_;
+    return {
+        yuan(),
+        {"141", localized("trip_Setting_application_00002", "新台币"), "141", "NT$"},
+        {"21", localized("trip_Setting_application_00003", "美元"), "21", "$"},
+        {"1", localized("trip_Setting_application_00004", "日元"), "1", "円"},
+    };
+}
+
+std::vector<Money> MoneySymbol::defaultSupportMoneys() const {
+    if (!moneyArrByHttp_.empty()) return moneyArrByHttp_;
+    return {yuan()};
+}
+
+std::string MoneySymbol::getNowMoney() const {
+    auto stored = CacheUtil::selectData(kChoiceFile, CacheUtil::kText, false);
+    if (stored && stored->value() && stored->value()->text() && !stored->value()->text()->empty())
+        return *stored->value()->text();
+    storeChoice("0");
+    return "0";
+}
+
+const Money* MoneySymbol::nowMoney(std::vector<Money>& list) const {
+    const std::string id = getNowMoney();
+    for (const auto& m : list)
+        if (m.moneyId() == id) return &m;
+    return nullptr;
+}
+
+std::optional<std::string> MoneySymbol::getNowMoneyName() const {
+    auto list = supportMoneys();
+    if (const Money* m = nowMoney(list)) return m->moneyName();
+    return std::nullopt;
+}
+
+std::optional<std::string> MoneySymbol::getNowMoneySymbol() const {
+    auto list = supportMoneys();
+    if (const Money* m = nowMoney(list)) return m->symbol();
+    return std::nullopt;
+}
+
+std::string MoneySymbol::getDefaultNowMoneyName() const { return defaultSupportMoneys()[0].moneyName(); }
+
+void MoneySymbol::setNowMoney(const std::string& moneyId) {
+    storeChoice(moneyId);
+    foundation::NotificationCenter::defaultCenter().post("MoneySymbolChange");
+}

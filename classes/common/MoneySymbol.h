@@ -1,0 +1,35 @@
+#pragma once
+// The display currency: the stored choice, the currencies to choose from (built in, or the
+// host's list once loaded) and the "MoneySymbolChange" announcement. Created afresh where
+// needed; only the host list is per object.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "classes/common/Money.h"
+
+class MoneySymbol {
+public:
+    // The host's list when it has an entry, else the four built-in currencies.
+    std::vector<Money> supportMoneys() const;
+    // The host's list when it has an entry, else only the yuan.
+    std::vector<Money> defaultSupportMoneys() const;
+
+    // The stored id; stores and returns "0" when none is stored.
+    std::string getNowMoney() const;
+    // Name and sign of the first entry of supportMoneys() with the stored id; nothing when no
+    // entry has it.
+    std::optional<std::string> getNowMoneyName() const;
+    std::optional<std::string> getNowMoneySymbol() const;
+    // The name of the first entry of defaultSupportMoneys(), whatever is stored.
+    std::string getDefaultNowMoneyName() const;
+    // Stores the id, then posts "MoneySymbolChange".
+    void setNowMoney(const std::string& moneyId);
+
+    const std::vector<Money>& moneyArrByHttp() const { return moneyArrByHttp_; }
+    void setMoneyArrByHttp(std::vector<Money> list) { moneyArrByHttp_ = std::move(list); }
+
+private:
+    const Money* nowMoney(std::vector<Money>& list) const;
+    std::vector<Money> moneyArrByHttp_;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// UTF-8 checks shared by the ciphers and the URL text operations: the platform reads deciphered
+// bytes as UTF-8 and gives nothing when they are not.
+#include <string>
+#include <string_view>
+#include <vector>
+
+bool isValidUtf8(std::string_view bytes);
+// The text split into its characters (code points), each as its UTF-8 bytes. Bytes of an
+// invalid sequence stand alone.
+std::vector<std::string> utf8Characters(std::string_view text);

@@ -1,0 +1,90 @@
+#include "classes/common/controls/SegmentCustom.h"
+
+namespace {
+void style(ui::Button& button, const std::string& title, const char* selectedImage, const char* normalImage) {
+    button.setTitle(title, ui::StateNormal);
+    button.titleLabel()->setFont(ui::Font::system(14));
+    button.setTitleColor(ui::Color::rgb(10, 95, 255), ui::StateNormal);
+    button.setTitleColor(ui::Color::white(), ui::StateSelected);
+    button.setBackgroundImage(ui::Image::named(selectedImage), ui::StateSelected);
+    button.setBackgroundImage(ui::Image::named(normalImage), ui::StateNormal);
+    button.setBackgroundImage(ui::Image::named(normalImage), ui::StateHighlighted);
+}
+
+void mark(ui::Button& button, bool selected) {
+    button.setSelected(selected);
+    button.setUserInteractionEnabled(!selected);
+}
+} // namespace
+
+SegmentCustom::SegmentCustom(ui::Rect frame, const std::vector<std::string>& titles) : ui::View(frame) {
+    count_ = static_cast<int>(titles.size());
+    if (count_ > 0) addSegmentWithNum(count_, titles); // from a frame alone: no segments
+}
+
+void SegmentCustom::didMoveToSuperview() {
+    ui::View::didMoveToSuperview();
+    if (band_ && !band_->superview()) addSubview(band_);
+}
+
+void SegmentCustom::setImageWithFirstButton(ui::Button& button, const std::string& title) {
+    style(button, title, "seg01", "seg02");
+}
+void SegmentCustom::setImageWithMidButton(ui::Button& button, const std::string& title) {
+    style(button, title, "seg05", "seg4");
+}
+void SegmentCustom::setImageWithEndButton(ui::Button& button, const std::string& title) {
+    style(button, title, "seg01_1", "seg02_1");
+}
+
+void SegmentCustom::addSegmentWithNum(int count, const std::vector<std::string>& titles) {
+    // The band keeps its size whatever the control's frame is.
+    band_ = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 44));
+    band_->setBackgroundColor(ui::Color::rgb(248, 248, 248));
+    for (int i = 0; i < count; ++i) {
+        auto button = std::make_shared<ui::Button>(
+            ui::Rect(8 + static_cast<int>(i * 304 / count), 7, static_cast<int>(304 / count), 30));
+        button->setTag(kFirstTag + i);
+        // Reach the control through the button's parents, so that a button kept elsewhere never
+        // calls into a control that is gone.
+        button->addAction(ui::TouchUpInside, [](ui::Control& sender) {
+            auto band = sender.superview();
+            auto control = band ? std::dynamic_pointer_cast<SegmentCustom>(band->superview()) : nullptr;
+            if (control) control->dod(static_cast<ui::Button&>(sender));
+        });
+        band_->addSubview(button);
+        const std::string& title = titles[static_cast<std::size_t>(i)];
+        if (i == 0) {
+            setImageWithFirstButton(*button, title);
+            button->setSelected(true);
+            button->setHighlighted(false);
+            button->setUserInteractionEnabled(false);
+        }
+        if (i == count - 1) {
+            setImageWithEndButton(*button, title);
+        } else if (i > 0) {
+            setImageWithMidButton(*button, title);
+        }
+    }
+}
+
+std::shared_ptr<ui::Button> SegmentCustom::segment(int index) const {
+    if (!band_ || index < 0 || index >= count_) return nullptr;
+    return std::static_pointer_cast<ui::Button>(band_->subviews()[static_cast<std::size_t>(index)]);
+}
+
+void SegmentCustom::dod(ui::Button& tapped) {
+    tapped.setHighlighted(false);
+    for (int i = 0; i < count_; ++i) {
+        auto button = segment(i);
+        bool isTapped = button.get() == &tapped;
+        mark(*button, isTapped);
+        if (isTapped) button->setHighlighted(false);
+    }
+    if (auto d = delegate_.lock()) d->selectWithButtonIndex(tapped.tag() - kFirstTag);
+}
+
+void SegmentCustom::selectItemAtIndex(int index) {
+    if (index >= count_ || count_ == 0) return;
+    for (int i = 0; i < count_; ++i) mark(*segment(i), i == index);
+}

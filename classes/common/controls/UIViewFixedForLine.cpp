@@ -1,0 +1,18 @@
+#include "classes/common/controls/UIViewFixedForLine.h"
+
+#include "classes/common/controls/TableViewSeparatorColorView.h"
+
+namespace {
+void styleLine(ui::View& view) {
+    view.setBackgroundColor(TableViewSeparatorColorView::separatorColor());
+    auto& layer = view.layer();
+    layer.setShadowColor(ui::Color::black());
+    layer.setShadowOpacity(1);
+    layer.setShadowRadius(0.2);
+    layer.setShadowOffset({0, 0});
+    layer.setMasksToBounds(true);
+}
+} // namespace
+
+void UIViewFixedForLine::fixedForHorizontalLine(ui::View& view) { styleLine(view); }
+void UIViewFixedForLine::fixedForVerticalLine(ui::View& view) { styleLine(view); }

@@ -1,0 +1,139 @@
+#include "classes/common/monitor/Logger.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+
+#include "classes/common/monitor/LogFileUtil.h"
+#include "classes/common/monitor/LogZipArchive.h"
+#include "classes/common/monitor/MonitorUtil.h"
+#include "classes/common/monitor/SerialQueue.h"
+
+namespace {
+// The worker thread outlives every Logger, so a late task never meets a freed queue.
+SerialQueue& storeQueue() {
+    static SerialQueue* q = new SerialQueue;
+    return *q;
+}
+
+std::mutex gSingletonLock;
+std::shared_ptr<Logger>& singleton() {
+    static std::shared_ptr<Logger> s;
+    return s;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+} // namespace
+
+Logger::Logger() : queue_(storeQueue()) {}
+Logger::~Logger() = default;
+
+std::shared_ptr<Logger> Logger::sharedLogger() {
+    std::lock_guard lock(gSingletonLock);
+    auto& s = singleton();
+    if (!s) s = std::make_shared<Logger>();
+    return s;
+}
+
+void Logger::reset() {
+    std::shared_ptr<Logger> old;
+    {
+        std::lock_guard lock(gSingletonLock);
+        old = std::move(singleton());
+    }
+    if (old) old->waitUntilIdle();
+}
+
+void Logger::addNewLogToLogger(std::shared_ptr<Log> log) {
+    queue_.async([this, keep = shared_from_this(), log = std::move(log)] {
+        (void)keep;
+        if (log) toAddArray_.push_back(log);
+        // While an upload runs the records wait; stopCleanLog() writes them.
+        if (isCleaningLog_ || isSavingLog_) return;
+        isSavingLog_ = true;
+        saveLogToLocalFile();
+    });
+}
+
+void Logger::saveLogToLocalFile() {
+    while (!toAddArray_.empty() && !isCleaningLog_) {
+        auto log = toAddArray_.front();
+        toAddArray_.pop_front();
+        writeDataToLocalFile(*log);
+    }
+    isSavingLog_ = false;
+}
+
+bool Logger::writeDataToLocalFile(Log& log) {
+    log.filePath = MonitorUtil::getLogFilePath(log.logType);
+    if (!LogFileUtil::isFileExisted(log.filePath)) {
+        if (!LogFileUtil::createDirForFolerPath(LogFileUtil::getLogRootPath()) ||
+            !LogFileUtil::createFileForFilePath(log.filePath))
+            return false;
+    }
+    // Appending with O_APPEND keeps a crash record written meanwhile by the signal handler
+    // whole, on its own side of this one.
+    const int fd = ::open(log.filePath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = writeAll(fd, log.title + log.message);
+    ::close(fd);
+    return ok;
+}
+
+void Logger::startCleanLog() {
+    queue_.sync([this] { isCleaningLog_ = true; });
+}
+
+void Logger::stopCleanLog() {
+    queue_.async([this, keep = shared_from_this()] {
+        (void)keep;
+        isCleaningLog_ = false;
+        if (isSavingLog_ || toAddArray_.empty()) return;
+        isSavingLog_ = true;
+        saveLogToLocalFile();
+    });
+}
+
+std::optional<std::string> Logger::archiveLocalLogToZip() {
+    const std::string archive = LogFileUtil::getZipArchiveFilePath();
+    LogFileUtil::removeFileAtPath(archive);
+    const std::string folder = LogFileUtil::getLogRootPath();
+    if (!LogFileUtil::isFileExisted(folder)) return std::nullopt;
+    if (!LogZipArchive::zipFolder(folder, archive)) return std::nullopt;
+    return archive;
+}
+
+bool Logger::isSavingLog() const {
+    bool v = false;
+    queue_.sync([&] { v = isSavingLog_; });
+    return v;
+}
+
+bool Logger::isCleaningLog() const {
+    bool v = false;
+    queue_.sync([&] { v = isCleaningLog_; });
+    return v;
+}
+
+std::size_t Logger::waitingCount() const {
+    std::size_t n = 0;
+    queue_.sync([&] { n = toAddArray_.size(); });
+    return n;
+}
+
+void Logger::waitUntilIdle() {
+    queue_.sync([] {});
+}

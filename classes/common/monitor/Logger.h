@@ -1,0 +1,53 @@
+#pragma once
+// The log store: one growing file per log type in the "Log" folder. Records come from any
+// thread; the queue of waiting records and the two flags belong to the store's own serial
+// queue, so records of one thread keep their order and nothing is written while the folder is
+// being archived and uploaded. Waiting records are written as soon as stopCleanLog() runs.
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "classes/common/monitor/Log.h"
+
+class SerialQueue;
+
+class Logger : public std::enable_shared_from_this<Logger> {
+public:
+    static std::shared_ptr<Logger> sharedLogger();
+
+    // Queues the record (nothing with none) and writes what waits unless an upload runs.
+    void addNewLogToLogger(std::shared_ptr<Log> log);
+    // Appends one record to the file of its type; false when the record had to be dropped.
+    bool writeDataToLocalFile(Log& log);
+    // startCleanLog() returns once no record is being written; records wait until
+    // stopCleanLog(), which writes them.
+    void startCleanLog();
+    void stopCleanLog();
+    // Zips the log folder into the archive path; nothing when there is no log folder or the
+    // archive cannot be made.
+    std::optional<std::string> archiveLocalLogToZip();
+
+    bool isSavingLog() const;
+    bool isCleaningLog() const;
+    std::size_t waitingCount() const;
+    // Returns once every record handed over so far has been written or is waiting.
+    void waitUntilIdle();
+
+    // Tests: drops waiting records and clears both flags.
+    static void reset();
+
+    Logger();
+    ~Logger();
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
+
+private:
+    // On the store's queue only.
+    void saveLogToLocalFile();
+
+    SerialQueue& queue_;
+    std::deque<std::shared_ptr<Log>> toAddArray_;
+    bool isSavingLog_ = false;
+    bool isCleaningLog_ = false;
+};

@@ -1,0 +1,34 @@
+#include "classes/refdata/route/LocalAirlinesPicker.h"
+
+#include "classes/refdata/route/RouteArchive.h"
+#include "classes/refdata/route/VersionBaseAirlinesCache.h"
+#include "platform/foundation/KeyedArchiver.h"
+
+namespace {
+std::mutex gInstanceMutex;
+std::shared_ptr<LocalAirlinesPicker> gInstance;
+} // namespace
+
+std::shared_ptr<LocalAirlinesPicker> LocalAirlinesPicker::initSingletonInstance() {
+    std::lock_guard lock(gInstanceMutex);
+    if (!gInstance) gInstance = std::make_shared<LocalAirlinesPicker>();
+    return gInstance;
+}
+
+void LocalAirlinesPicker::reset() {
+    std::lock_guard lock(gInstanceMutex);
+    gInstance.reset();
+}
+
+void LocalAirlinesPicker::initLocalCityAndAirlinesInfo() {
+    auto root = foundation::KeyedArchiver::unarchiveObjectWithFile(VersionBaseAirlinesCache::archivePath());
+    if (!root || !root->dictionary() || root->dictionary()->empty()) return;
+    auto fresh = std::make_shared<const AirlinesTables>(RouteArchive::decode(*root));
+    std::lock_guard lock(mutex_);
+    tables_ = std::move(fresh);
+}
+
+std::shared_ptr<const AirlinesTables> LocalAirlinesPicker::tables() const {
+    std::lock_guard lock(mutex_);
+    return tables_;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The on-device form of one route network: the keyed-archive dictionary with the city table
+// ("AirlineCityDictOfFormat"), the route table ("AirlinesDictOfFormat") and the two texts of
+// the reply's routes element, which are written for reference and never read back.
+#include <string>
+
+#include "classes/refdata/route/RouteTables.h"
+#include "platform/foundation/Value.h"
+
+class RouteArchive {
+public:
+    static foundation::Value encode(const AirlinesTables& tables, const std::string& company,
+                                    const std::string& version);
+    // Throws std::runtime_error when a part has the wrong shape.
+    static AirlinesTables decode(const foundation::Value& root);
+};

@@ -1,0 +1,162 @@
+#include "classes/refdata/route/RouteNetworkBuilder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+using ojson = nlohmann::ordered_json;
+
+namespace {
+
+// A part that may be missing: null reads as an empty object, another type is a failure.
+const ojson& objectOrEmpty(const ojson& parent, const char* key) {
+    static const ojson empty = ojson::object();
+    if (!parent.is_object()) throw std::runtime_error("route reply: not an object");
+    auto it = parent.find(key);
+    if (it == parent.end() || it->is_null()) return empty;
+    if (!it->is_object()) throw std::runtime_error(std::string("route reply: ") + key + " is not an object");
+    return *it;
+}
+
+const std::string& textOf(const ojson& v) {
+    if (!v.is_string()) throw std::runtime_error("route reply: a record is not a text");
+    return v.get_ref<const std::string&>();
+}
+
+void sortSections(CitySections& sections) {
+    for (auto& [key, list] : sections) std::stable_sort(list.begin(), list.end(), DestCity::compareByJX);
+}
+
+void index(AirlinesTables& t, const DestCity& city) {
+    t.cityOfThreeCodeDict[city.threeCode] = city;
+    if (!city.name.empty()) t.cityOfNameDict[city.name] = city;
+}
+
+std::optional<DestCity> cityNamed(const AirlinesTables& t, const ojson& name) {
+    auto it = t.cityOfNameDict.find(textOf(name));
+    if (it == t.cityOfNameDict.end()) return std::nullopt;
+    return it->second;
+}
+
+const ojson& arrayOrEmpty(const ojson& parent, const char* key) {
+    static const ojson empty = ojson::array();
+    auto it = parent.find(key);
+    if (it == parent.end() || it->is_null()) return empty;
+    if (!it->is_array()) throw std::runtime_error(std::string("route reply: ") + key + " is not a list");
+    return *it;
+}
+
+bool isEmptyValue(const ojson& v) {
+    return v.is_null() || ((v.is_object() || v.is_array() || v.is_string()) && v.empty());
+}
+
+} // namespace
+
+std::optional<DestCity> RouteNetworkBuilder::parseRecord(const std::string& record) {
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t sp = record.find(' ', start);
+        f.push_back(record.substr(start, sp == std::string::npos ? std::string::npos : sp - start));
+        if (sp == std::string::npos) break;
+        start = sp + 1;
+    }
+    if (f.size() < 4) return std::nullopt;
+    DestCity c(f[1], f[0], f[3], f[2]);
+    if (f.size() >= 6) {
+        c.areaName = f[4];
+        c.contryName = f[5];
+    }
+    return c;
+}
+
+std::string RouteNetworkBuilder::letterOf(const std::string& jxName) {
+    if (jxName.empty()) return {};
+    const auto lead = static_cast<unsigned char>(jxName[0]);
+    if (lead < 0x80) return std::string(1, static_cast<char>(std::toupper(lead)));
+    std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return jxName.substr(0, std::min(len, jxName.size()));
+}
+
+std::optional<ojson> RouteNetworkBuilder::topLevel(const std::string& body, bool strict) {
+    ojson top = ojson::parse(body, nullptr, false);
+    if (top.is_discarded() || !top.is_array() || top.size() < 2) {
+        if (strict) throw std::runtime_error("route reply: not a list of two elements");
+        return std::nullopt;
+    }
+    if (!top[0].is_object() || top[0].empty() || !top[1].is_object() || top[1].empty())
+        return std::nullopt;
+    return top;
+}
+
+AirlinesTables RouteNetworkBuilder::build(const ojson& cities, const ojson& routes) {
+    AirlinesTables t;
+    CityTable& table = t.localCitysDict;
+
+    const ojson& domestic = objectOrEmpty(cities, "domestic");
+    for (const auto& [key, record] : domestic.items()) {
+        auto city = parseRecord(textOf(record));
+        if (!city) continue;
+        index(t, *city);
+        if (city->jxName.empty()) continue;
+        auto& list = table.domestic[letterOf(city->jxName)];
+        const bool known = std::any_of(list.begin(), list.end(),
+                                       [&](const DestCity& c) { return c.threeCode == city->threeCode; });
+        if (!known) list.push_back(*city);
+    }
+    sortSections(table.domestic);
+
+    for (const auto& [area, records] : objectOrEmpty(cities, "international").items()) {
+        if (!records.is_null() && !records.is_object())
+            throw std::runtime_error("route reply: an area is not an object");
+        CityList list;
+        if (records.is_object()) {
+            for (const auto& [key, record] : records.items()) {
+                auto city = parseRecord(textOf(record));
+                if (!city) continue;
+                index(t, *city);
+                list.push_back(*city);
+            }
+        }
+        std::stable_sort(list.begin(), list.end(), DestCity::compareByJX);
+        table.international[area] = std::move(list);
+    }
+
+    for (const auto& [key, unused] : objectOrEmpty(cities, "domesticHotCitys").items()) {
+        auto it = domestic.find(key);
+        if (it == domestic.end()) continue;
+        if (auto city = parseRecord(textOf(*it))) table.hot.push_back(*city);
+    }
+    std::stable_sort(table.hot.begin(), table.hot.end(), DestCity::compareByJX);
+
+    auto enabled = routes.find("enabled");
+    const bool routesOn = enabled != routes.end() && enabled->is_string() && *enabled == "true";
+    const ojson& flights = routesOn ? objectOrEmpty(routes, "flights") : ojson::object();
+    for (const auto& [fromName, value] : flights.items()) {
+        if (fromName == "END") continue;
+        auto from = t.cityOfNameDict.find(fromName);
+        if (from == t.cityOfNameDict.end() || isEmptyValue(value)) continue;
+        if (!value.is_object()) throw std::runtime_error("route reply: a route is not an object");
+        RouteEntry entry;
+        for (const auto& name : arrayOrEmpty(value, "domestic")) {
+            auto city = cityNamed(t, name);
+            if (!city || city->jxName.empty()) continue;
+            entry.domestic[letterOf(city->jxName)].push_back(*city);
+        }
+        sortSections(entry.domestic);
+        for (const auto& [area, names] : objectOrEmpty(value, "international").items()) {
+            if (!names.is_null() && !names.is_array())
+                throw std::runtime_error("route reply: an area's names are not a list");
+            CityList list;
+            if (names.is_array())
+                for (const auto& name : names)
+                    if (auto city = cityNamed(t, name)) list.push_back(*city);
+            if (list.empty()) continue;
+            std::stable_sort(list.begin(), list.end(), DestCity::compareByJX);
+            entry.international[area] = std::move(list);
+        }
+        if (!entry.domestic.empty() || !entry.international.empty())
+            t.localAirlinesDict[from->second.threeCode] = std::move(entry);
+    }
+    return t;
+}

@@ -1,0 +1,137 @@
+#include "classes/refdata/route/VersionBaseAirlinesCache.h"
+
+#include "classes/common/CacheException.h"
+#include "classes/common/HttpRequest.h"
+#include "classes/common/InternationalUtil.h"
+#include "classes/common/Url.h"
+#include "classes/common/Utf8.h"
+#include "classes/refdata/route/AirlinesPicker.h"
+#include "classes/refdata/route/RouteArchive.h"
+#include "classes/refdata/route/RouteNetworkBuilder.h"
+#include "classes/refdata/route/RoutePaths.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+std::mutex gInstanceMutex;
+std::shared_ptr<VersionBaseAirlinesCache> gInstance;
+
+std::string text(const nlohmann::ordered_json& v, const char* key) {
+    auto it = v.find(key);
+    return it != v.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+} // namespace
+
+std::shared_ptr<VersionBaseAirlinesCache> VersionBaseAirlinesCache::initSingletonInstance() {
+    std::lock_guard lock(gInstanceMutex);
+    if (!gInstance) gInstance = std::make_shared<VersionBaseAirlinesCache>();
+    return gInstance;
+}
+
+std::filesystem::path VersionBaseAirlinesCache::archivePath() {
+    return foundation::Sandbox::documents() / ("LocalAirlineData_" + InternationalUtil::userLanguage());
+}
+
+std::string VersionBaseAirlinesCache::versionKey() {
+    const std::string language = InternationalUtil::userLanguage();
+    if (language == "zh-Hant") return "Local_Airlines_Version_HK";
+    // Simplified Chinese keeps the key earlier releases wrote; English and Japanese, which
+    // used to share it, each get their own.
+    if (language == "zh-Hans" || language.empty()) return "Local_Airlines_Version";
+    return "Local_Airlines_Version_" + language;
+}
+
+std::string VersionBaseAirlinesCache::getLocalResourceVersion() {
+    std::string v = foundation::UserDefaults::standard().stringForKey(versionKey());
+    return isNoVersion(v) ? std::string() : v;
+}
+
+std::optional<std::string> VersionBaseAirlinesCache::versionFromReply(const std::string& t) {
+    static const std::string kKey = "\"version\":";
+    const auto key = t.find(kKey);
+    const auto end = t.find("\"}");
+    if (key == std::string::npos || end == std::string::npos) return std::nullopt;
+    const auto start = key + kKey.size() + 1; // past the value's opening quote
+    if (end < start) return std::nullopt;
+    return t.substr(start, end - start);
+}
+
+std::string VersionBaseAirlinesCache::getServerResourceVersion() {
+    const bool hk = InternationalUtil::userLanguage() == "zh-Hant";
+    HttpRequest request(Url::appendToTovane3GRootUrl(hk ? routepaths::kVersionHK : routepaths::kVersion));
+    auto body = request.doRequest();
+    if (!body || !isValidUtf8(*body)) return {};
+    auto version = versionFromReply(*body);
+    if (!version)
+        throw CacheException("CacheException", localized("trip_flights_application_03001", "航线文件同步失败！"));
+    return *version;
+}
+
+bool VersionBaseAirlinesCache::synCache() {
+    const std::string local = getLocalResourceVersion();
+    const std::string server = getServerResourceVersion();
+    if (isNoVersion(server)) return true;
+    if (!local.empty() && local == server) {
+        if (isLocalAirlineCacheEmpty()) return updateLocalResourceOperate();
+        return true;
+    }
+    if (downloadAndWrite()) {
+        auto& defaults = foundation::UserDefaults::standard();
+        defaults.setString(server, versionKey());
+        defaults.synchronize();
+    }
+    return true;
+}
+
+bool VersionBaseAirlinesCache::updateLocalResourceOperate() {
+    downloadAndWrite();
+    return true;
+}
+
+bool VersionBaseAirlinesCache::downloadAndWrite() {
+    HttpRequest request(Url::appendToTovane3GRootUrl(routepaths::kAirlines));
+    const std::string body = request.doRequest().value_or(std::string());
+    try {
+        return parseDataAndSaveInLocalFile(archivePath(), body);
+    } catch (const std::exception&) {
+        clearCache();
+        throw CacheException("CacheException", localized("trip_flights_application_03002", "航线资源更新失败!"));
+    }
+}
+
+bool VersionBaseAirlinesCache::parseDataAndSaveInLocalFile(const std::filesystem::path& path,
+                                                           const std::string& body) {
+    if (path.empty() || body.empty()) return false;
+    auto top = RouteNetworkBuilder::topLevel(body, false);
+    if (!top) return false;
+    const auto& routes = (*top)[1];
+    AirlinesTables tables = RouteNetworkBuilder::build((*top)[0], routes);
+    auto archive = RouteArchive::encode(tables, text(routes, "name"), text(routes, "enabled"));
+    if (!foundation::KeyedArchiver::archiveRootObject(archive, path))
+        throw std::runtime_error("route archive: cannot write " + path.string());
+    return true;
+}
+
+bool VersionBaseAirlinesCache::isLocalAirlineCacheEmpty() {
+    std::error_code ec;
+    if (!std::filesystem::exists(archivePath(), ec)) return true;
+    auto root = foundation::KeyedArchiver::unarchiveObjectWithFile(archivePath());
+    return !root || !root->dictionary() || root->dictionary()->empty();
+}
+
+bool VersionBaseAirlinesCache::clearCache() {
+    try {
+        std::filesystem::remove(archivePath());
+        auto& defaults = foundation::UserDefaults::standard();
+        defaults.removeObject(versionKey());
+        defaults.synchronize();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool VersionBaseAirlinesCache::backDoorForSyn() {
+    return !AirlinesPicker::initSingletonInstance()->isUnloadinglocalAirlines();
+}

@@ -1,0 +1,34 @@
+#include "platform/sdk/Analytics.h"
+
+#include <mutex>
+
+namespace sdk {
+namespace {
+std::mutex& lock() {
+    static std::mutex m;
+    return m;
+}
+std::vector<Analytics::Event>& store() {
+    static std::vector<Analytics::Event> e;
+    return e;
+}
+void record(Analytics::Kind kind, const std::string& page) {
+    std::lock_guard g(lock());
+    store().push_back({kind, page});
+}
+} // namespace
+
+void Analytics::beginLogPageView(const std::string& page) { record(Kind::PageBegin, page); }
+void Analytics::endLogPageView(const std::string& page) { record(Kind::PageEnd, page); }
+
+std::vector<Analytics::Event> Analytics::events() {
+    std::lock_guard g(lock());
+    return store();
+}
+
+void Analytics::reset() {
+    std::lock_guard g(lock());
+    store().clear();
+}
+
+} // namespace sdk

@@ -1,0 +1,44 @@
+#pragma once
+// The view that marks an annotation on the map.
+#include <memory>
+#include <optional>
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/MapAnnotation.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+class AnnotationView : public View {
+public:
+    AnnotationView(std::shared_ptr<MapAnnotation> annotation, std::string reuseIdentifier);
+    std::string className() const override { return "AnnotationView"; }
+
+    std::shared_ptr<MapAnnotation> annotation() const { return annotation_; }
+    void setAnnotation(std::shared_ptr<MapAnnotation> a) { annotation_ = std::move(a); }
+    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+    const std::optional<Image>& image() const { return image_; }
+    void setImage(std::optional<Image> i) { image_ = std::move(i); }
+    bool canShowCallout() const { return canShowCallout_; }
+    void setCanShowCallout(bool c) { canShowCallout_ = c; }
+    Point centerOffset() const { return centerOffset_; }
+    void setCenterOffset(Point p) { centerOffset_ = p; }
+    std::shared_ptr<View> leftCalloutAccessoryView() const { return left_; }
+    void setLeftCalloutAccessoryView(std::shared_ptr<View> v) { left_ = std::move(v); }
+    std::shared_ptr<View> rightCalloutAccessoryView() const { return right_; }
+    void setRightCalloutAccessoryView(std::shared_ptr<View> v) { right_ = std::move(v); }
+    bool isSelected() const { return selected_; }
+    void setSelected(bool s) { selected_ = s; }
+    std::string visibleText() const override { return annotation_ ? annotation_->title() : std::string(); }
+
+private:
+    std::shared_ptr<MapAnnotation> annotation_;
+    std::string reuseIdentifier_;
+    std::optional<Image> image_;
+    bool canShowCallout_ = false;
+    Point centerOffset_;
+    std::shared_ptr<View> left_, right_;
+    bool selected_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,376 @@
+#include "platform/ui/Application.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/PageModel.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+std::unique_ptr<Application>& instance() {
+    static std::unique_ptr<Application> app;
+    return app;
+}
+bool g_layoutPending = false;
+int g_layoutGeneration = 0;
+
+std::filesystem::path notificationsFile() { return foundation::Sandbox::preferences() / "LocalNotifications.json"; }
+
+std::set<std::string> schemesFromEnvironment() {
+    std::set<std::string> out;
+    const char* env = std::getenv("LANYU_INSTALLED_APPS");
+    if (!env) return out;
+    std::stringstream ss(env);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+        item.erase(0, item.find_first_not_of(" \t"));
+        item.erase(item.find_last_not_of(" \t") + 1);
+        if (!item.empty()) out.insert(item);
+    }
+    return out;
+}
+
+std::string schemeOf(const std::string& url) {
+    auto colon = url.find(':');
+    if (colon == std::string::npos) return {};
+    std::string s = url.substr(0, colon);
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+double nowSeconds() { return foundation::toSeconds(foundation::Clock::current().now().time_since_epoch()); }
+
+foundation::WallTime advance(foundation::WallTime t, RepeatInterval r) {
+    using namespace std::chrono;
+    switch (r) {
+    case RepeatInterval::Minute: return t + minutes(1);
+    case RepeatInterval::Hour: return t + hours(1);
+    case RepeatInterval::Day: return t + hours(24);
+    case RepeatInterval::Week: return t + hours(24 * 7);
+    case RepeatInterval::Month: return t + hours(24 * 30);
+    case RepeatInterval::Year: return t + hours(24 * 365);
+    case RepeatInterval::None: break;
+    }
+    return t;
+}
+
+void collectControllers(const std::shared_ptr<ViewController>& vc, std::vector<std::shared_ptr<ViewController>>& out) {
+    if (!vc) return;
+    out.push_back(vc);
+    for (const auto& c : vc->childViewControllers()) collectControllers(c, out);
+    if (vc->presentedViewController() && vc->presentedViewController()->presentingViewController() == vc)
+        collectControllers(vc->presentedViewController(), out);
+}
+} // namespace
+
+Application& Application::shared() {
+    auto& app = instance();
+    if (!app) {
+        app.reset(new Application());
+        app->loadLocalNotifications();
+        app->armLocalNotifications();
+    }
+    return *app;
+}
+
+Application::Application() : installed_(schemesFromEnvironment()) {}
+
+Application::~Application() = default;
+
+void Application::resetForTests() {
+    Animation::resetForTests();
+    Responder::resetFirstResponder();
+    Keyboard::reset();
+    Screen::reset();
+    Device::reset();
+    PageModel::setShared(nullptr);
+    g_layoutPending = false;
+    ++g_layoutGeneration;
+    auto old = std::move(instance());
+    old.reset();
+}
+
+void Application::scheduleLayoutPass() {
+    if (g_layoutPending) return;
+    g_layoutPending = true;
+    int gen = g_layoutGeneration;
+    foundation::RunLoop::main().post([gen] {
+        if (gen != g_layoutGeneration) return;
+        g_layoutPending = false;
+        if (instance()) instance()->layoutAllWindows();
+    });
+}
+
+bool Application::launch(const nlohmann::json& options) {
+    state_ = ApplicationState::Inactive;
+    bool ok = true;
+    if (auto d = delegate_) ok = d->didFinishLaunching(*this, options);
+    becomeActive();
+    return ok;
+}
+
+std::vector<std::shared_ptr<Window>> Application::windows() const {
+    std::vector<std::shared_ptr<Window>> out;
+    for (const auto& w : windows_)
+        if (auto s = w.lock()) out.push_back(s);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
+    return out;
+}
+
+void Application::registerWindow(const std::shared_ptr<Window>& w) {
+    windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const auto& x) { return x.expired(); }),
+                   windows_.end());
+    for (const auto& x : windows_)
+        if (x.lock() == w) return;
+    windows_.push_back(w);
+}
+
+void Application::setKeyWindow(const std::shared_ptr<Window>& w) { keyWindow_ = w; }
+
+void Application::layoutAllWindows() {
+    for (const auto& w : windows()) w->layoutIfNeeded();
+}
+
+void Application::resignActive() {
+    if (state_ != ApplicationState::Active) return;
+    state_ = ApplicationState::Inactive;
+    if (delegate_) delegate_->willResignActive(*this);
+    foundation::NotificationCenter::defaultCenter().post(kWillResignActiveNotification);
+}
+
+void Application::enterBackground() {
+    if (state_ == ApplicationState::Background) return;
+    resignActive();
+    state_ = ApplicationState::Background;
+    if (delegate_) delegate_->didEnterBackground(*this);
+    foundation::NotificationCenter::defaultCenter().post(kDidEnterBackgroundNotification);
+}
+
+void Application::enterForeground() {
+    if (state_ != ApplicationState::Background) return;
+    state_ = ApplicationState::Inactive;
+    if (delegate_) delegate_->willEnterForeground(*this);
+    foundation::NotificationCenter::defaultCenter().post(kWillEnterForegroundNotification);
+}
+
+void Application::becomeActive() {
+    if (state_ == ApplicationState::Active) return;
+    enterForeground();
+    state_ = ApplicationState::Active;
+    if (delegate_) delegate_->didBecomeActive(*this);
+    foundation::NotificationCenter::defaultCenter().post(kDidBecomeActiveNotification);
+}
+
+void Application::simulateMemoryWarning() {
+    if (delegate_) delegate_->didReceiveMemoryWarning(*this);
+    foundation::NotificationCenter::defaultCenter().post(kDidReceiveMemoryWarningNotification);
+    std::vector<std::shared_ptr<ViewController>> all;
+    for (const auto& w : windows()) collectControllers(w->rootViewController(), all);
+    for (const auto& vc : all) vc->didReceiveMemoryWarning();
+}
+
+void Application::requestTerminate() {
+    if (terminateRequested_) return;
+    terminateRequested_ = true;
+    if (delegate_) delegate_->willTerminate(*this);
+    foundation::NotificationCenter::defaultCenter().post(kWillTerminateNotification);
+}
+
+bool Application::canOpenURL(const std::string& url) const {
+    std::string s = schemeOf(url);
+    if (s.empty()) return false;
+    if (s == "http" || s == "https" || s == "tel" || s == "mailto" || s == "sms") return true;
+    return installed_.count(s) > 0;
+}
+
+bool Application::openURL(const std::string& url) {
+    if (!canOpenURL(url)) return false;
+    opened_.push_back(url);
+    return true;
+}
+
+bool Application::deliverURL(const std::string& url, const std::string& sourceApplication,
+                             const nlohmann::json& annotation) {
+    if (!delegate_) return false;
+    return delegate_->openURL(*this, url, sourceApplication, annotation);
+}
+
+void Application::registerUserNotificationSettings(const nlohmann::json& settings) {
+    std::weak_ptr<int> alive = alive_;
+    foundation::RunLoop::main().post([this, alive, settings] {
+        if (alive.expired()) return;
+        if (delegate_) delegate_->didRegisterUserNotificationSettings(*this, settings);
+    });
+}
+
+void Application::registerForRemoteNotifications() {
+    std::weak_ptr<int> alive = alive_;
+    foundation::RunLoop::main().post([this, alive] {
+        if (alive.expired()) return;
+        if (!remoteError_.empty()) {
+            if (delegate_) delegate_->didFailToRegisterForRemoteNotifications(*this, remoteError_);
+            return;
+        }
+        remoteRegistered_ = true;
+        if (delegate_) delegate_->didRegisterForRemoteNotifications(*this, deviceToken_);
+    });
+}
+
+void Application::deliverRemoteNotification(const nlohmann::json& userInfo) {
+    if (delegate_) delegate_->didReceiveRemoteNotification(*this, userInfo);
+}
+
+std::string Application::scheduleLocalNotification(LocalNotification n) {
+    if (n.identifier.empty()) {
+        using namespace std::chrono;
+        n.identifier = "local-" + std::to_string(duration_cast<microseconds>(
+                                                     foundation::Clock::current().wallNow().time_since_epoch())
+                                                     .count()) +
+                       "-" + std::to_string(nextNotificationId_++);
+    }
+    scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(),
+                                    [&](const auto& x) { return x.identifier == n.identifier; }),
+                     scheduled_.end());
+    scheduled_.push_back(n);
+    saveLocalNotifications();
+    armLocalNotifications();
+    return n.identifier;
+}
+
+void Application::presentLocalNotificationNow(const LocalNotification& n) { deliverLocal(n); }
+
+void Application::cancelLocalNotification(const LocalNotification& n) {
+    scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(),
+                                    [&](const auto& x) { return x.identifier == n.identifier; }),
+                     scheduled_.end());
+    saveLocalNotifications();
+    armLocalNotifications();
+}
+
+void Application::cancelAllLocalNotifications() {
+    scheduled_.clear();
+    saveLocalNotifications();
+    armLocalNotifications();
+}
+
+void Application::loadLocalNotifications() {
+    std::ifstream in(notificationsFile());
+    if (!in) return;
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_array()) return;
+    for (const auto& item : j) scheduled_.push_back(LocalNotification::fromJson(item));
+}
+
+void Application::saveLocalNotifications() const {
+    nlohmann::json j = nlohmann::json::array();
+    for (const auto& n : scheduled_) j.push_back(n.toJson());
+    auto path = notificationsFile();
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    auto tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        if (!out) return;
+        out << j.dump();
+    }
+    std::filesystem::rename(tmp, path, ec);
+}
+
+void Application::armLocalNotifications() {
+    if (localTimer_) std::static_pointer_cast<foundation::Cancelable>(localTimer_)->cancel();
+    localTimer_.reset();
+    if (scheduled_.empty()) return;
+    auto earliest = scheduled_.front().fireDate;
+    for (const auto& n : scheduled_) earliest = std::min(earliest, n.fireDate);
+    double delay = std::max(0.0, foundation::toSeconds(earliest - foundation::Clock::current().wallNow()));
+    std::weak_ptr<int> alive = alive_;
+    localTimer_ = foundation::RunLoop::main().after(delay, [this, alive] {
+        if (alive.expired()) return;
+        fireDueLocalNotifications();
+    });
+}
+
+void Application::fireDueLocalNotifications() {
+    auto now = foundation::Clock::current().wallNow();
+    std::vector<LocalNotification> due;
+    for (auto it = scheduled_.begin(); it != scheduled_.end();) {
+        if (it->fireDate <= now) {
+            due.push_back(*it);
+            if (it->repeatInterval != RepeatInterval::None) {
+                while (it->fireDate <= now) it->fireDate = advance(it->fireDate, it->repeatInterval);
+                ++it;
+            } else {
+                it = scheduled_.erase(it);
+            }
+        } else {
+            ++it;
+        }
+    }
+    saveLocalNotifications();
+    armLocalNotifications();
+    for (const auto& n : due) deliverLocal(n);
+}
+
+void Application::deliverLocal(const LocalNotification& n) {
+    if (state_ == ApplicationState::Active) {
+        if (delegate_) delegate_->didReceiveLocalNotification(*this, n);
+        return;
+    }
+    delivered_.push_back(n);
+    if (n.applicationIconBadgeNumber != 0) badge_ = n.applicationIconBadgeNumber;
+}
+
+void Application::enqueueAlert(const std::shared_ptr<Alert>& a) {
+    if (!a) return;
+    for (const auto& x : alerts_)
+        if (x == a) return;
+    alerts_.push_back(a);
+    if (alerts_.size() == 1) presentNextAlert();
+}
+
+void Application::removeAlert(const Alert* a) {
+    bool wasFront = !alerts_.empty() && alerts_.front().get() == a;
+    alerts_.erase(std::remove_if(alerts_.begin(), alerts_.end(), [a](const auto& x) { return x.get() == a; }),
+                  alerts_.end());
+    if (wasFront && !alerts_.empty()) presentNextAlert();
+}
+
+void Application::presentNextAlert() {
+    if (alerts_.empty()) return;
+    auto a = alerts_.front();
+    a->presentNow();
+}
+
+std::shared_ptr<Alert> Application::visibleAlert() const { return alerts_.empty() ? nullptr : alerts_.front(); }
+
+std::vector<std::shared_ptr<Alert>> Application::pendingAlerts() const { return {alerts_.begin(), alerts_.end()}; }
+
+void Application::showToast(const std::string& text, double duration) {
+    toasts_.push_back({text, nowSeconds() + duration});
+}
+
+std::vector<std::string> Application::visibleToasts() const {
+    std::vector<std::string> out;
+    double now = nowSeconds();
+    for (const auto& t : toasts_)
+        if (t.until > now) out.push_back(t.text);
+    return out;
+}
+
+} // namespace ui

@@ -1,0 +1,50 @@
+#pragma once
+// Wheels for a date, a time, both, or a count-down; the date stays within the limits. A
+// person's change (userSetDate) sends ValueChanged.
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Clock.h"
+#include "platform/ui/Control.h"
+
+namespace ui {
+
+enum class DatePickerMode { Time, Date, DateAndTime, CountDownTimer };
+
+class DatePicker : public Control {
+public:
+    explicit DatePicker(Rect frame = Rect(0, 0, 320, 216));
+    std::string className() const override { return "DatePicker"; }
+
+    DatePickerMode mode() const { return mode_; }
+    void setMode(DatePickerMode m) { mode_ = m; }
+    foundation::WallTime date() const { return date_; }
+    void setDate(foundation::WallTime d, bool animated = false);
+    std::optional<foundation::WallTime> minimumDate() const { return min_; }
+    void setMinimumDate(std::optional<foundation::WallTime> d);
+    std::optional<foundation::WallTime> maximumDate() const { return max_; }
+    void setMaximumDate(std::optional<foundation::WallTime> d);
+    const std::string& locale() const { return locale_; }
+    void setLocale(std::string l) { locale_ = std::move(l); }
+    const std::string& timeZone() const { return timeZone_; }
+    void setTimeZone(std::string tz) { timeZone_ = std::move(tz); }
+    int minuteInterval() const { return minuteInterval_; }
+    void setMinuteInterval(int m) { minuteInterval_ = m; }
+    double countDownDuration() const { return countDown_; }
+    void setCountDownDuration(double s) { countDown_ = s; }
+
+    void userSetDate(foundation::WallTime d);
+    std::string visibleText() const override;
+
+private:
+    foundation::WallTime clamp(foundation::WallTime d) const;
+    DatePickerMode mode_ = DatePickerMode::DateAndTime;
+    foundation::WallTime date_;
+    std::optional<foundation::WallTime> min_, max_;
+    std::string locale_;
+    std::string timeZone_;
+    int minuteInterval_ = 1;
+    double countDown_ = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,34 @@
+#include "platform/ui/PageModel.h"
+
+#include "platform/net/URLRequest.h"
+
+namespace ui {
+
+namespace {
+std::shared_ptr<PageModel>& sharedModel() {
+    static std::shared_ptr<PageModel> m = std::make_shared<PageModel>();
+    return m;
+}
+} // namespace
+
+std::optional<WebPage> PageModel::pageFor(const net::URLRequest& request) {
+    const std::string& url = request.url();
+    if (auto it = pages_.find(url); it != pages_.end()) return it->second;
+    auto q = url.find('?');
+    if (q != std::string::npos)
+        if (auto it = pages_.find(url.substr(0, q)); it != pages_.end()) return it->second;
+    if (url.rfind("about:", 0) == 0) return WebPage{};
+    return std::nullopt;
+}
+
+std::string PageModel::evaluate(const WebPage& page, const std::string&, const std::string& script) {
+    if (auto it = page.scriptAnswers.find(script); it != page.scriptAnswers.end()) return it->second;
+    if (script == "document.title") return page.title;
+    return {};
+}
+
+std::shared_ptr<PageModel> PageModel::shared() { return sharedModel(); }
+
+void PageModel::setShared(std::shared_ptr<PageModel> m) { sharedModel() = m ? std::move(m) : std::make_shared<PageModel>(); }
+
+} // namespace ui

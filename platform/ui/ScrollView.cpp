@@ -1,0 +1,145 @@
+#include "platform/ui/ScrollView.h"
+
+#include <cmath>
+
+#include "platform/ui/Animation.h"
+#include "platform/ui/PanGestureRecognizer.h"
+
+namespace ui {
+
+ScrollView::ScrollView(Rect frame) : View(frame) { setClipsToBounds(true); }
+
+void ScrollView::setContentOffset(Point p) {
+    if (p == contentOffset()) return;
+    setBoundsOriginRaw(p);
+    contentOffsetChanged();
+    if (auto d = delegate()) d->didScroll(*this);
+}
+
+void ScrollView::setContentOffset(Point p, bool animated) {
+    setContentOffset(p);
+    if (!animated) return;
+    std::weak_ptr<View> weak = selfAs<View>();
+    Animation::schedule(0.3, [weak] {
+        auto s = std::static_pointer_cast<ScrollView>(weak.lock());
+        if (!s) return;
+        if (auto d = s->delegate()) d->didEndScrollingAnimation(*s);
+    });
+}
+
+void ScrollView::setZoomScale(double z) {
+    zoom_ = std::clamp(z, minZoom_, maxZoom_);
+    if (auto d = delegate()) d->didZoom(*this);
+}
+
+Point ScrollView::minContentOffset() const { return {-inset_.left, -inset_.top}; }
+
+Point ScrollView::maxContentOffset() const {
+    Size b = bounds().size;
+    double x = std::max(contentSize_.width + inset_.right - b.width, -inset_.left);
+    double y = std::max(contentSize_.height + inset_.bottom - b.height, -inset_.top);
+    return {x, y};
+}
+
+void ScrollView::scrollRectToVisible(Rect r, bool animated) {
+    Point o = contentOffset();
+    Size b = bounds().size;
+    if (r.maxY() > o.y + b.height) o.y = r.maxY() - b.height;
+    if (r.minY() < o.y) o.y = r.minY();
+    if (r.maxX() > o.x + b.width) o.x = r.maxX() - b.width;
+    if (r.minX() < o.x) o.x = r.minX();
+    Point lo = minContentOffset(), hi = maxContentOffset();
+    o = {std::clamp(o.x, lo.x, hi.x), std::clamp(o.y, lo.y, hi.y)};
+    setContentOffset(o, animated);
+}
+
+void ScrollView::beginDragging() {
+    if (!scrollEnabled_ || dragging_) return;
+    auto keep = selfAs<ScrollView>();
+    dragging_ = true;
+    if (auto d = delegate()) d->willBeginDragging(*this);
+}
+
+void ScrollView::dragBy(Point delta) {
+    if (!dragging_) return;
+    Point o = contentOffset();
+    Point lo = minContentOffset(), hi = maxContentOffset();
+    bool canX = contentSize_.width > bounds().width() || bounceH_;
+    bool canY = contentSize_.height > bounds().height() || bounceV_ || !canX;
+    if (canX) o.x -= delta.x;
+    if (canY) o.y -= delta.y;
+    if (!bounces_) o = {std::clamp(o.x, lo.x, hi.x), std::clamp(o.y, lo.y, hi.y)};
+    setContentOffset(o);
+}
+
+void ScrollView::endDragging(Point velocity) {
+    if (!dragging_) return;
+    auto keep = selfAs<ScrollView>();
+    Point o = contentOffset();
+    Point lo = minContentOffset(), hi = maxContentOffset();
+    Point target{std::clamp(o.x, lo.x, hi.x), std::clamp(o.y, lo.y, hi.y)};
+    if (paging_) {
+        Size b = bounds().size;
+        if (b.width > 0) {
+            double page = std::round(o.x / b.width);
+            if (velocity.x > 0.3) page = std::ceil(o.x / b.width);
+            else if (velocity.x < -0.3) page = std::floor(o.x / b.width);
+            target.x = std::clamp(page * b.width, lo.x, hi.x);
+        }
+        if (b.height > 0 && contentSize_.height > b.height) {
+            double page = std::round(o.y / b.height);
+            target.y = std::clamp(page * b.height, lo.y, hi.y);
+        }
+    }
+    if (auto d = delegate()) d->willEndDragging(*this, velocity, target);
+    bool decelerate = !(target == o);
+    dragging_ = false;
+    if (auto d = delegate()) d->didEndDragging(*this, decelerate);
+    if (!decelerate) return;
+    decelerating_ = true;
+    if (auto d = delegate()) d->willBeginDecelerating(*this);
+    // The delegate may have changed the insets while the finger lifted (pull to refresh).
+    lo = minContentOffset();
+    hi = maxContentOffset();
+    if (!paging_) target = {std::clamp(contentOffset().x, lo.x, hi.x), std::clamp(contentOffset().y, lo.y, hi.y)};
+    setContentOffset(target);
+    decelerating_ = false;
+    if (auto d = delegate()) d->didEndDecelerating(*this);
+}
+
+void ScrollView::drag(Point fingerDelta, int steps, Point velocity) {
+    beginDragging();
+    steps = std::max(1, steps);
+    for (int i = 0; i < steps; ++i) dragBy({fingerDelta.x / steps, fingerDelta.y / steps});
+    endDragging(velocity);
+}
+
+void ScrollView::didMoveToWindow() {
+    if (pan_ || !window()) return;
+    std::weak_ptr<View> weak = selfAs<View>();
+    pan_ = std::make_shared<PanGestureRecognizer>([weak](GestureRecognizer& g) {
+        auto s = std::static_pointer_cast<ScrollView>(weak.lock());
+        if (!s) return;
+        auto& pan = static_cast<PanGestureRecognizer&>(g);
+        Point t = pan.translationInView(nullptr);
+        switch (g.state()) {
+        case GestureState::Began:
+            s->panLast_ = {};
+            s->beginDragging();
+            [[fallthrough]];
+        case GestureState::Changed:
+            s->dragBy({t.x - s->panLast_.x, t.y - s->panLast_.y});
+            s->panLast_ = t;
+            break;
+        case GestureState::Ended:
+        case GestureState::Cancelled:
+            s->dragBy({t.x - s->panLast_.x, t.y - s->panLast_.y});
+            s->endDragging(pan.velocityInView(nullptr));
+            break;
+        default: break;
+        }
+    });
+    addGestureRecognizer(pan_);
+}
+
+} // namespace ui

@@ -1,0 +1,114 @@
+#include "platform/ui/WebView.h"
+
+#include "platform/foundation/RunLoop.h"
+
+namespace ui {
+
+WebView::WebView(Rect frame) : View(frame) {}
+
+std::shared_ptr<ScrollView> WebView::scrollView() {
+    if (!scrollView_) {
+        scrollView_ = std::make_shared<ScrollView>(bounds());
+        addSubview(scrollView_);
+    }
+    return scrollView_;
+}
+
+void WebView::loadRequest(const net::URLRequest& request) { start(request, WebNavigationType::Other, HistoryMove::Push); }
+
+void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
+    WebPage page;
+    page.text = html;
+    std::string url = baseURL.empty() ? "about:blank" : baseURL;
+    auto m = std::make_shared<PageModel>();
+    m->addPage(url, page);
+    // One-off content: served by its own model for this load.
+    auto previous = model_;
+    model_ = m;
+    start(net::URLRequest(url), WebNavigationType::Other, HistoryMove::Push);
+    model_ = previous;
+}
+
+void WebView::reload() {
+    if (index_ >= 0) start(history_[static_cast<std::size_t>(index_)], WebNavigationType::Reload, HistoryMove::Stay);
+}
+
+void WebView::stopLoading() {
+    if (!loading_) return;
+    ++generation_;
+    loading_ = false;
+}
+
+void WebView::goBack() {
+    if (canGoBack()) start(history_[static_cast<std::size_t>(index_ - 1)], WebNavigationType::BackForward, HistoryMove::Back);
+}
+
+void WebView::goForward() {
+    if (canGoForward())
+        start(history_[static_cast<std::size_t>(index_ + 1)], WebNavigationType::BackForward, HistoryMove::Forward);
+}
+
+bool WebView::clickLink(const std::string& textOrUrl) {
+    if (!page_) return false;
+    for (const auto& l : page_->links) {
+        if (l.text == textOrUrl || l.url == textOrUrl) {
+            start(net::URLRequest(l.url), WebNavigationType::LinkClicked, HistoryMove::Push);
+            return true;
+        }
+    }
+    return false;
+}
+
+void WebView::navigate(const std::string& url, WebNavigationType type) {
+    start(net::URLRequest(url), type, HistoryMove::Push);
+}
+
+void WebView::start(const net::URLRequest& request, WebNavigationType type, HistoryMove move) {
+    auto keep = selfAs<WebView>();
+    if (auto d = delegate(); d && !d->shouldStartLoad(*this, request, type)) return;
+    int gen = ++generation_;
+    bool interrupted = loading_;
+    loading_ = true;
+    request_ = request;
+    auto model = this->model();
+    std::weak_ptr<View> weak = keep;
+    if (interrupted) {
+        if (auto d = delegate()) d->didFailLoad(*this, net::NetError::url(net::kURLErrorCancelled, "cancelled", request.url()));
+    }
+    foundation::RunLoop::main().post([weak, gen, request, model, move] {
+        auto w = std::static_pointer_cast<WebView>(weak.lock());
+        if (!w || w->generation_ != gen) return;
+        if (auto d = w->delegate()) d->didStartLoad(*w);
+        foundation::RunLoop::main().post([weak, gen, request, model, move] {
+            auto w = std::static_pointer_cast<WebView>(weak.lock());
+            if (!w || w->generation_ != gen) return;
+            w->loading_ = false;
+            auto page = model->pageFor(request);
+            if (!page) {
+                if (auto d = w->delegate())
+                    d->didFailLoad(*w, net::NetError::url(net::kURLErrorCannotConnectToHost,
+                                                          "Could not connect to the server.", request.url()));
+                return;
+            }
+            w->page_ = page;
+            switch (move) {
+            case HistoryMove::Push:
+                w->history_.resize(static_cast<std::size_t>(w->index_ + 1));
+                w->history_.push_back(request);
+                w->index_ = static_cast<int>(w->history_.size()) - 1;
+                break;
+            case HistoryMove::Back: --w->index_; break;
+            case HistoryMove::Forward: ++w->index_; break;
+            case HistoryMove::Stay: break;
+            }
+            if (auto d = w->delegate()) d->didFinishLoad(*w);
+        });
+    });
+}
+
+std::string WebView::stringByEvaluatingJavaScript(const std::string& script) {
+    if (!page_) return {};
+    return model()->evaluate(*page_, request_.url(), script);
+}
+
+} // namespace ui

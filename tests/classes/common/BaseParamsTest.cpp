@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "classes/account/User.h"
+#include "classes/common/BaseArgument.h"
+#include "classes/common/BaseEngine.h"
+#include "classes/common/DeviceInfo.h"
+#include "classes/common/InternationalUtil.h"
+#include "classes/common/MoneySymbol.h"
+
+namespace {
+
+std::set<std::string> keys(const BaseEngine::Params& p) {
+    std::set<std::string> out;
+    for (const auto& [k, v] : p) out.insert(k);
+    return out;
+}
+
+const std::set<std::string> kUserLess = {"deviceSN", "vendorId", "terminalType", "subTerminalType",
+                                         "versionNo", "deviceSNPlus", "lang", "channelId",
+                                         "remoteIP", "moneyClassId"};
+
+TEST(BaseParamsTest, SignedOutSetsHaveEveryFieldWithEmptyUserFields) {
+    const auto full = BaseEngine::addBaseParams();
+    auto expected = kUserLess;
+    expected.insert({"userId", "loginId", "usersIdFk"});
+    EXPECT_EQ(keys(full), expected);
+    EXPECT_EQ(full.at("userId"), "");
+    EXPECT_EQ(full.at("loginId"), "");
+    EXPECT_EQ(full.at("usersIdFk"), "");
+    EXPECT_EQ(full.at("deviceSN"), DeviceInfo::getCurrentDeviceUUID());
+    EXPECT_EQ(full.at("vendorId"), full.at("deviceSN"));
+    EXPECT_EQ(full.at("deviceSNPlus"), DeviceInfo::getSecuretCurrentDeviceUUID());
+    EXPECT_EQ(full.at("terminalType"), "i");
+    EXPECT_EQ(full.at("subTerminalType"), "i");
+    EXPECT_EQ(full.at("channelId"), "-2");
+    EXPECT_EQ(full.at("versionNo"), "1.0");
+    EXPECT_EQ(full.at("lang"), "zh_CN");
+    EXPECT_EQ(full.at("moneyClassId"), "0");
+    // No "en0" interface here.
+    EXPECT_EQ(full.at("remoteIP"), BaseEngine::getIPAddress().value_or("127.0.0.1"));
+
+    EXPECT_EQ(keys(BaseEngine::addClearBaseParams()), kUserLess);
+
+    auto argument = kUserLess;
+    argument.erase("deviceSNPlus");
+    argument.insert({"userId", "loginId", "usersIdFk"});
+    EXPECT_EQ(keys(BaseArgument::addBaseParams()), argument);
+}
+
+TEST(BaseParamsTest, BlankOrNullUserIdsAreSentEmpty) {
+    for (const char* id : {"NULL", "  ", "null", ""}) {
+        User::sharedInstance()->setUserId(id);
+        User::sharedInstance()->setLoginId(id);
+        const auto p = BaseEngine::addBaseParams();
+        EXPECT_EQ(p.at("userId"), "") << '"' << id << '"';
+        EXPECT_EQ(p.at("usersIdFk"), "");
+        EXPECT_EQ(p.at("loginId"), "");
+    }
+    User::sharedInstance()->setUserId(" U1 ");
+    EXPECT_EQ(BaseEngine::addBaseParams().at("userId"), " U1 ");
+}
+
+TEST(BaseParamsTest, EachCallReflectsCurrentLanguageCurrencyAndUser) {
+    InternationalUtil::setUserlanguage("ja");
+    MoneySymbol().setNowMoney("1");
+    User::sharedInstance()->setUserId("U9");
+    const auto p = BaseEngine::addBaseParams();
+    EXPECT_EQ(p.at("lang"), "ja_JP");
+    EXPECT_EQ(p.at("moneyClassId"), "1");
+    EXPECT_EQ(p.at("userId"), "U9");
+
+    const BaseArgument record;
+    EXPECT_EQ(record.lang, "ja_JP");
+    EXPECT_EQ(record.moneyClassId, "1");
+    EXPECT_EQ(record.userId, "U9");
+    EXPECT_EQ(record.usersIdFk, "U9");
+    EXPECT_EQ(record.deviceSN, record.vendorId);
+    EXPECT_EQ(record.channelId, "-2");
+}
+
+TEST(BaseParamsTest, GivenFieldsReplaceBaseFields) {
+    const auto p = BaseEngine::addBaseParamsWithDict({{"lang", "xx"}, {"extra", "1"}});
+    EXPECT_EQ(p.at("lang"), "xx");
+    EXPECT_EQ(p.at("extra"), "1");
+    EXPECT_EQ(p.size(), 14u);
+    EXPECT_EQ(BaseEngine::addBaseParamsWithDict({}).size(), 13u);
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// A device for screen and control tests: a fresh application with a key window whose root is a
+// navigation stack, a manual clock, and the process-wide overlays (loading indicator, floating
+// board, analytics) reset before and after each test.
+#include <memory>
+
+#include "platform/foundation/Clock.h"
+#include "platform/testing/Driver.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+namespace lanyu::testing {
+
+class ScreenHost {
+public:
+    // `root` is the navigation stack's first screen (a plain screen when none is given).
+    explicit ScreenHost(std::shared_ptr<ui::ViewController> root = nullptr);
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> nav;
+    ui::testing::Driver driver;
+};
+
+} // namespace lanyu::testing

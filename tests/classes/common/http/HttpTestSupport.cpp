@@ -1,0 +1,81 @@
+#include "tests/classes/common/http/HttpTestSupport.h"
+
+#include "classes/account/User.h"
+#include "classes/common/BaseEngine.h"
+#include "classes/common/CacheUtil.h"
+#include "classes/common/InternationalUtil.h"
+#include "classes/common/Url.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/Settings.h"
+#include "platform/net/kit/OperationQueue.h"
+#include "platform/ui/Application.h"
+#include "tests/classes/common/TestDeployment.h"
+#include "tests/support/TestHooks.h"
+
+namespace httptest {
+
+hostsim::CipherKeys testKeys() {
+    return {testdeploy::kFieldKey, testdeploy::kMessageKey, testdeploy::kInitVector};
+}
+
+void HostTest::SetUp() {
+    host.start();
+    protocol = hostsim::installProtocol(host, testKeys());
+    Url::setAllRootsHost("127.0.0.1:" + std::to_string(host.port()));
+}
+
+void HostTest::TearDown() {
+    net::kit::OperationQueue::resetShared();
+    host.stop();
+    Url::setAllRootsHost("");
+}
+
+void HostTest::waitFor(const std::function<bool()>& pred) {
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil(pred, 10.0)) << "timed out";
+}
+
+void HostTest::waitForRequests(std::size_t n) {
+    waitFor([&] { return host.requests().size() >= n; });
+}
+
+std::shared_ptr<Outcome> HostTest::run(const std::shared_ptr<HNNetworkOperation>& op) {
+    auto out = std::make_shared<Outcome>();
+    op->addCompletionHandler(
+        [out](const HNNetworkOperation::Ptr& done) {
+            ++out->completions;
+            out->offMain |= !foundation::RunLoop::isMainThread();
+            out->body = done->responseData();
+        },
+        [out](const HNNetworkOperation::Ptr&, const net::NetError& e) {
+            ++out->errors;
+            out->offMain |= !foundation::RunLoop::isMainThread();
+            out->error = e;
+        });
+    BaseEngine().enqueueOperation(op, true);
+    return out;
+}
+
+std::shared_ptr<Outcome> HostTest::runToEnd(const std::shared_ptr<HNNetworkOperation>& op) {
+    auto out = run(op);
+    waitFor([&] { return out->total() > 0; });
+    foundation::RunLoop::main().runUntilIdle();
+    return out;
+}
+
+namespace {
+// Each test starts signed out, in the first-run language, with an empty queue and no alerts.
+const bool registered = [] {
+    lanyu::testing::addHook(lanyu::testing::HookTime::BeforeTest, [] {
+        net::Settings::reset();
+        net::Reachability::shared().reset();
+        net::kit::OperationQueue::resetShared();
+        User::reset();
+        InternationalUtil::reset();
+        CacheUtil::clearData();
+        ui::Application::resetForTests();
+    });
+    return true;
+}();
+} // namespace
+
+} // namespace httptest

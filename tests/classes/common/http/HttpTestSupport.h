@@ -1,0 +1,49 @@
+#pragma once
+// A fake host on loopback with the protocol routes, every service root pointed at it, and a
+// recorder of what an operation's handlers heard.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "classes/common/HNNetworkOperation.h"
+#include "hostsim/FakeHost.h"
+#include "hostsim/protocol/HostProtocol.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace httptest {
+
+// What the handlers of one operation heard, and on which thread.
+struct Outcome {
+    int completions = 0;
+    int errors = 0;
+    bool offMain = false;
+    std::optional<net::NetError> error;
+    std::optional<std::string> body;
+    int total() const { return completions + errors; }
+};
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Turns the main loop until pred holds; fails the test after 10 seconds.
+    void waitFor(const std::function<bool()>& pred);
+    // Adds recording handlers, enqueues through the kit and returns the record.
+    std::shared_ptr<Outcome> run(const std::shared_ptr<HNNetworkOperation>& op);
+    // run() and wait for one handler.
+    std::shared_ptr<Outcome> runToEnd(const std::shared_ptr<HNNetworkOperation>& op);
+    // Waits until the host has received n requests in all.
+    void waitForRequests(std::size_t n);
+    std::string url(const std::string& path) const { return host.baseUrl() + path; }
+
+    hostsim::FakeHost host;
+    std::shared_ptr<hostsim::HostProtocol> protocol;
+};
+
+hostsim::CipherKeys testKeys();
+
+} // namespace httptest

@@ -1,0 +1,176 @@
+// The synchronous request: the final URL with every field in the query, its own ETag cache
+// keyed by the enciphered URL without the user part, and the failures it raises.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <nlohmann/json.hpp>
+
+#include "classes/account/User.h"
+#include "classes/common/HttpRequest.h"
+#include "classes/common/NamedException.h"
+#include "classes/common/Url.h"
+#include "classes/common/monitor/LogFileUtil.h"
+#include "classes/common/monitor/Logger.h"
+#include "classes/common/monitor/MonitorCenter.h"
+#include "hostsim/Reply.h"
+#include "platform/foundation/Dispatch.h"
+#include "tests/classes/common/http/HttpTestSupport.h"
+
+namespace {
+
+using httptest::HostTest;
+using hostsim::HostProtocol;
+using hostsim::Reply;
+using Knob = hostsim::HostProtocol::ETagKnob;
+
+struct SyncResult {
+    std::optional<std::string> body;
+    std::optional<NamedException> failure;
+    std::string finalUrl;
+};
+
+class SyncRequestTest : public HostTest {
+protected:
+    // Runs the request on a background thread, as the features do.
+    SyncResult perform(const std::string& u, const std::optional<HttpRequest::Params>& params = std::nullopt) {
+        SyncResult r;
+        std::atomic<bool> done{false};
+        foundation::Dispatch::globalAsync([&] {
+            try {
+                HttpRequest req(u, params);
+                r.body = req.doRequest();
+                r.finalUrl = req.getNewUrlString();
+            } catch (const NamedException& e) {
+                r.failure = e;
+            }
+            done = true;
+            foundation::RunLoop::main().wakeUp();
+        });
+        waitFor([&] { return done.load(); });
+        return r;
+    }
+    std::string echoUrl() { return Url::appendToTovane3GRootUrl(HostProtocol::kMainEchoPath); }
+    void TearDown() override {
+        waitFor([] { return foundation::Dispatch::globalPending() == 0; });
+        MonitorCenter::reset();
+        HostTest::TearDown();
+    }
+    // Everything the error log holds once the queued records are written.
+    std::string errorLog() {
+        waitFor([] { return foundation::Dispatch::globalPending() == 0; });
+        Logger::sharedLogger()->waitUntilIdle();
+        std::string all;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(LogFileUtil::getLogRootPath(), ec)) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path());
+            std::stringstream ss;
+            ss << in.rdbuf();
+            all += ss.str();
+        }
+        return all;
+    }
+};
+
+TEST(HttpRequestURL, UserFieldsFirstThenTheRestEscaped) {
+    HttpRequest req("http://h/p.wr?action=a", HttpRequest::Params{{"name", "a b"}, {"lang", "xx"}});
+    const std::string u = req.getNewUrlString();
+    ASSERT_EQ(u.rfind("http://h/p.wr?action=a&userId=&loginId=&remoteIP=", 0), 0u) << u;
+    const auto afterUser = u.find("&usersIdFk=");
+    ASSERT_NE(afterUser, std::string::npos);
+    EXPECT_LT(afterUser, u.find("name=a%20b"));
+    EXPECT_NE(u.find("&lang=xx"), std::string::npos);
+    EXPECT_EQ(u.find("lang=zh"), std::string::npos);
+    EXPECT_EQ(HttpRequest("http://h/p").getNewUrlString().rfind("http://h/p?userId=", 0), 0u);
+}
+
+TEST_F(SyncRequestTest, EveryFieldInTheQueryAndAnEmptyBody) {
+    auto r = perform(echoUrl(), HttpRequest::Params{{"x", "1 2"}});
+    ASSERT_FALSE(r.failure);
+    auto reqs = host.requestsTo(HostProtocol::kMainEchoPath);
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].method, "POST");
+    EXPECT_EQ(reqs[0].body, "");
+    EXPECT_EQ(reqs[0].header("Content-Length"), "0");
+    EXPECT_EQ(reqs[0].query.at("x"), "1 2");
+    EXPECT_EQ(reqs[0].query.size(), 15u); // 13 base fields, "action" and "x"
+    EXPECT_EQ(nlohmann::json::parse(*r.body)["method"], "POST");
+}
+
+TEST_F(SyncRequestTest, ETagRoundTripWithTheTagLastInTheQuery) {
+    protocol->setETagKnob(Knob::NewTag, "t1");
+    auto first = perform(echoUrl());
+    ASSERT_TRUE(first.body);
+
+    protocol->setETagKnob(Knob::NotModified);
+    auto second = perform(echoUrl());
+    ASSERT_TRUE(second.body) << (second.failure ? second.failure->reason() : "");
+    EXPECT_EQ(*second.body, *first.body);
+    auto reqs = host.requestsTo(HostProtocol::kMainEchoPath);
+    ASSERT_EQ(reqs.size(), 2u);
+    EXPECT_EQ(reqs[1].query.at("Etag"), "t1");
+    EXPECT_TRUE(second.finalUrl.ends_with("&Etag=t1")) << second.finalUrl;
+
+    // Another user shares the entry: the user part is not in the key.
+    User::sharedInstance()->setUserId("U9");
+    protocol->setETagKnob(Knob::NoCache);
+    auto third = perform(echoUrl());
+    EXPECT_NE(*third.body, *first.body);
+    perform(echoUrl());
+    reqs = host.requestsTo(HostProtocol::kMainEchoPath);
+    EXPECT_EQ(reqs.back().query.at("Etag"), "t1");
+    EXPECT_EQ(reqs.back().query.at("userId"), "U9");
+}
+
+TEST_F(SyncRequestTest, NotModifiedWithNothingStoredReturnsTheEmptyBody) {
+    protocol->setETagKnob(Knob::NotModified);
+    auto r = perform(echoUrl());
+    EXPECT_FALSE(r.failure);
+    EXPECT_EQ(r.body, std::string());
+}
+
+TEST_F(SyncRequestTest, RepliesAndFailures) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        bool raises;
+    } cases[] = {
+        {"error page", Reply::errorPage(), true},
+        {"empty without tag", Reply::empty(), true},
+        {"500 with json", Reply::text(500, "{\"a\":1}"), false},
+        {"404 with text", Reply::text(404, "gone"), false},
+        {"dropped", Reply::closeWithoutReply(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.route("POST", "tovane3g/sync", c.reply);
+        auto r = perform(Url::appendToTovane3GRootUrl("tovane3g/sync"));
+        if (c.raises) {
+            ASSERT_TRUE(r.failure);
+            EXPECT_EQ(r.failure->name(), "");
+            EXPECT_EQ(r.failure->reason(), "网络连接异常,请稍后再试!");
+        } else {
+            ASSERT_FALSE(r.failure);
+            EXPECT_EQ(r.body, c.reply.body);
+        }
+    }
+}
+
+TEST_F(SyncRequestTest, ErrorLogEntryKeepsTheAddressWithoutItsQuery) {
+    User::sharedInstance()->setUserId("SECRET-USER");
+    host.route("POST", "tovane3g/page.wr", Reply::errorPage());
+    const std::string u = Url::appendToTovane3GRootUrl("tovane3g/page.wr");
+    auto r = perform(u + "?action=x");
+    ASSERT_TRUE(r.failure);
+    const std::string log = errorLog();
+    EXPECT_NE(log.find("-[HttpRequest doRequest], [Line: "), std::string::npos) << log;
+    EXPECT_NE(log.find("], url: " + u + "\n error: "), std::string::npos) << log;
+    EXPECT_NE(log.find("error.jsp"), std::string::npos);
+    EXPECT_EQ(log.find("SECRET-USER"), std::string::npos);
+    EXPECT_EQ(log.find("deviceSN"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// Error and crash records reach the file of their type in the documented format and order,
+// whatever thread reports them.
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "classes/common/DeviceInfo.h"
+#include "classes/common/monitor/LogFileUtil.h"
+#include "classes/common/monitor/Logger.h"
+#include "classes/common/monitor/MonitorCenter.h"
+#include "classes/common/monitor/MonitorUtil.h"
+#include "platform/foundation/Clock.h"
+#include "tests/classes/common/monitor/MonitorTestSupport.h"
+
+using namespace monitortest;
+using namespace std::chrono;
+
+namespace {
+// 2026-12-14 08:00:00 UTC, 16:00:00 in the device's default zone (Asia/Shanghai).
+const foundation::WallTime kNoon{sys_days{year{2026} / 12 / 14} + hours{8}};
+constexpr const char* kTime = "2026-12-14 16:00:00";
+} // namespace
+
+TEST(LogStore, TwoErrorReportsLandInOneFileInOrder) {
+    foundation::ScopedManualClock clock;
+    clock.setWallNow(kNoon);
+    std::thread([] { MonitorCenter::logInfo(std::string("first failure"), MonitorCenter::kLogTypeError); }).join();
+    waitForReports();
+    MonitorCenter::logInfo("second failure", MonitorCenter::kLogTypeError);
+    waitForReports();
+
+    const std::string file = logFileOf("Error");
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(std::filesystem::path(file).filename().string(),
+              DeviceInfo::getCurrentDeviceUUID() + "_Error_" + MonitorUtil::getCurrentTimeInterval() + ".txt");
+    EXPECT_EQ(readFile(file), std::string("[") + kTime + "]\r\nfirst failure\r\n[" + kTime + "]\r\nsecond failure\r\n");
+}
+
+TEST(LogStore, RecordsOfOneThreadKeepTheirOrder) {
+    foundation::ScopedManualClock clock;
+    clock.setWallNow(kNoon);
+    auto center = MonitorCenter::sharedMonitorCenter();
+    std::string expected;
+    std::thread([&] {
+        for (int i = 0; i < 50; ++i) {
+            center->logWithContent("line " + std::to_string(i), std::nullopt, MonitorCenter::kLogTypeError);
+            expected += std::string("[") + kTime + "]\r\nline " + std::to_string(i) + "\r\n";
+        }
+    }).join();
+    waitForReports();
+    EXPECT_EQ(readFile(logFileOf("Error")), expected);
+}
+
+TEST(LogStore, TitlesAndTypesChooseTheHeaderAndTheFile) {
+    foundation::ScopedManualClock clock;
+    clock.setWallNow(kNoon);
+    auto center = MonitorCenter::sharedMonitorCenter();
+    center->logWithContent("with title", std::string("Oops"), 7);
+    center->logWithContent("empty title", std::string(""), 7);
+    center->logWithContent(std::nullopt, std::string("no content"), 7);
+    waitForReports();
+    EXPECT_EQ(readFile(logFileOf("Other")),
+              std::string("[") + kTime + "][Oops]\r\nwith title\r\n[" + kTime + "]\r\nempty title\r\n");
+    EXPECT_EQ(logFileOf("Error"), "");
+}
+
+TEST(LogStore, AbsentTextsWriteNothing) {
+    MonitorCenter::logInfo(std::optional<std::string>(), MonitorCenter::kLogTypeError);
+    MonitorCenter::logInfo(static_cast<const char*>(nullptr), MonitorCenter::kLogTypeError);
+    waitForReports();
+    EXPECT_EQ(logFileOf("Error"), "");
+}
+
+TEST(LogStore, ExceptionDictionaryGivesACrashRecordAndRemovesTheHandlers) {
+    foundation::ScopedManualClock clock;
+    clock.setWallNow(kNoon);
+    auto center = MonitorCenter::sharedMonitorCenter();
+    struct sigaction before {};
+    sigaction(SIGSEGV, nullptr, &before);
+    EXPECT_NE(before.sa_handler, SIG_DFL);
+
+    center->handleNSException({{"LogContent", {"0 frame zero", "", "1 frame one"}}, {"LogDescription", "bad access"}});
+    // Not a crash capture dictionary: nothing.
+    center->logInfoForException({{"LogContent", "not a list"}, {"LogDescription", "x"}});
+    center->logInfoForException(nlohmann::json::array());
+    waitForReports();
+
+    EXPECT_EQ(readFile(logFileOf("Crash")),
+              std::string("[") + kTime + "][bad access]\r\n0 frame zero\r\n1 frame one\r\n\r\n");
+    struct sigaction after {};
+    sigaction(SIGSEGV, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+}
+
+TEST(LogStore, CallStackHasOneTextPerFrame) {
+    const auto frames = MonitorCenter::callstackAsArray();
+    ASSERT_GE(frames.size(), 3u);
+    for (const auto& f : frames) EXPECT_EQ(f.find('\n'), std::string::npos);
+    EXPECT_EQ(MonitorCenter::assembleLogContentForArray({"a", "", "b"}), "a\r\nb\r\n");
+}
+
+TEST(LogStore, RecordWhoseFolderCannotBeMadeIsDroppedOthersAreWritten) {
+    // A file where the log folder should be: the folder cannot be created.
+    writeFile(LogFileUtil::getLogRootPath(), "in the way");
+    Logger& logger = *Logger::sharedLogger();
+    Log dropped;
+    dropped.title = "[t]\r\n";
+    dropped.message = "lost\r\n";
+    dropped.logType = 2;
+    EXPECT_FALSE(logger.writeDataToLocalFile(dropped));
+
+    std::filesystem::remove(LogFileUtil::getLogRootPath());
+    Log kept = dropped;
+    kept.message = "kept\r\n";
+    EXPECT_TRUE(logger.writeDataToLocalFile(kept));
+    EXPECT_EQ(readFile(kept.filePath), "[t]\r\nkept\r\n");
+}
+
+TEST(LogFileUtil, SizesPathsAndPrefixes) {
+    const std::string root = LogFileUtil::getLogRootPath();
+    writeFile(root + "/a_Error_1.txt", std::string(100, 'x'));
+    writeFile(root + "/sub/b.txt", std::string(23, 'y'));
+    EXPECT_EQ(LogFileUtil::getFileFolderSize(root), 123u);
+    EXPECT_EQ(LogFileUtil::fileSizeAtPath(root + "/missing"), 0u);
+    EXPECT_EQ(LogFileUtil::getFileNameByFilePreName("a_Error", root).value_or(""), "a_Error_1.txt");
+    EXPECT_EQ(LogFileUtil::getFileNameByFilePreName("sub/b", root).value_or(""), "sub/b.txt");
+    EXPECT_FALSE(LogFileUtil::getFileNameByFilePreName("c_", root));
+    EXPECT_FALSE(LogFileUtil::isFileExisted(std::nullopt));
+    EXPECT_FALSE(LogFileUtil::createFileForFilePath(""));
+    EXPECT_EQ(LogFileUtil::getFullPath("", "x"), "x");
+    EXPECT_EQ(LogFileUtil::getFullPath("a", ""), "a");
+    EXPECT_EQ(LogFileUtil::getFullPath("a", "b"), "a/b");
+    EXPECT_FALSE(LogFileUtil::removeFileAtPath(root));
+    EXPECT_FALSE(LogFileUtil::isFileExisted(root));
+}

@@ -1,0 +1,293 @@
+// The city picker (tabs, sections, index, history, search, the current-location row) and the
+// airport picker, driven as a person would.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "classes/account/User.h"
+#include "classes/common/controls/CustomSearchBar.h"
+#include "classes/refdata/location/LocationNetwork.h"
+#include "classes/refdata/pickers/AirPortSelectViewController.h"
+#include "classes/refdata/pickers/CityHistory.h"
+#include "classes/refdata/pickers/CitySelectViewController.h"
+#include "classes/refdata/route/AirlinesPicker.h"
+#include "classes/shell/CircleViewBoard.h"
+#include "hostsim/sample/RouteNetwork.h"
+#include "platform/device/LocationSimulator.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/kit/OperationQueue.h"
+#include "platform/ui/Label.h"
+#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/classes/refdata/routes/RefdataTestSupport.h"
+
+namespace {
+
+using lanyu::testing::ScreenHost;
+
+std::string labelText(const std::shared_ptr<ui::View>& v) {
+    for (const auto& sub : v->subviews())
+        if (auto l = std::dynamic_pointer_cast<ui::Label>(sub)) return l->text();
+    return {};
+}
+
+struct Chosen : CitySelectViewControllerDelegate {
+    std::vector<std::pair<std::string, int>> calls;
+    void cityDidSelected(const DestCity& city, int type) override { calls.emplace_back(city.threeCode, type); }
+};
+
+// A departure directory with 14 domestic cities (2 of them hot) and 2 abroad.
+CityDirectory departures() {
+    CityDirectory d;
+    const char* names[][3] = {{"北京", "Beijing", "PEK"}, {"上海", "Shanghai", "SHA"}, {"广州", "Guangzhou", "CAN"},
+                              {"深圳", "Shenzhen", "SZX"}, {"成都", "Chengdu", "CTU"}, {"重庆", "Chongqing", "CKG"},
+                              {"昆明", "Kunming", "KMG"}, {"西安", "Xian", "XIY"}, {"杭州", "Hangzhou", "HGH"},
+                              {"南京", "Nanjing", "NKG"}, {"武汉", "Wuhan", "WUH"}, {"长沙", "Changsha", "CSX"},
+                              {"厦门", "Xiamen", "XMN"}, {"拉萨", "Lhasa", "LXA"}};
+    for (auto& n : names) {
+        DestCity c(n[0], n[1], n[2], std::string(1, n[1][0]));
+        c.areaName = "GN";
+        d.domestic[std::string(1, n[1][0])].push_back(c);
+    }
+    d.hot = {d.domestic["B"][0], d.domestic["S"][0]};
+    DestCity hk("香港", "HongKong", "HKG", "XG"), tokyo("东京", "Tokyo", "TYO", "DJ");
+    hk.areaName = tokyo.areaName = "GJ";
+    d.international["港澳台"] = {hk};
+    d.international["日韩"] = {tokyo};
+    return d;
+}
+
+class CityPicker : public refdatatest::HostTest {
+protected:
+    std::shared_ptr<CitySelectViewController> open(int tag, std::optional<CityDirectory> dir,
+                                                   std::optional<DestCity> from = std::nullopt,
+                                                   std::optional<DestCity> to = std::nullopt) {
+        auto picker = std::make_shared<CitySelectViewController>();
+        picker->setDelegate(chosen);
+        picker->setToOrFromTag(tag);
+        picker->setSelectedFromCity(from);
+        picker->setSelectedToCity(to);
+        picker->setCitysDict(std::move(dir));
+        screens.nav->push(picker, true);
+        screens.driver.settle();
+        return picker;
+    }
+    void search(CitySelectViewController& p, const std::string& text) {
+        auto bar = p.curSearchBar();
+        p.textDidBeginEditing(*bar);
+        bar->setText(text);
+        p.textDidChange(*bar, text);
+    }
+    std::string rowText(ui::TableView& t, int section, int row) {
+        auto cell = t.cellForRow({section, row});
+        return cell ? cell->textLabel()->text() : std::string("<none>");
+    }
+
+    foundation::ScopedManualClock clock; // transitions settle on it, not on real time
+    ScreenHost screens;
+    std::shared_ptr<Chosen> chosen = std::make_shared<Chosen>();
+};
+
+TEST_F(CityPicker, TabsSectionsHistoryAndIndex) {
+    device::LocationSimulator::setServicesEnabled(false);
+    DestCity recent("成都", "Chengdu", "CTU", "C");
+    recent.areaName = "GN";
+    CityHistory::record(recent, CityHistory::Side::From);
+    auto p = open(1, departures());
+    EXPECT_FALSE(p->segmentedView()->isHidden());
+    EXPECT_EQ(p->currentCityKeys().front(), "历史");
+    EXPECT_EQ(p->currentCityKeys()[1], "热门");
+    // 1 history + 2 hot + 14 by letter: more than 15, so the index shows every key.
+    EXPECT_EQ(p->cityTableView()->sectionIndexTitles(), p->currentCityKeys());
+    EXPECT_EQ(labelText(p->viewForHeader(*p->cityTableView(), 0)), "历史记录");
+    EXPECT_EQ(rowText(*p->cityTableView(), 0, 0), "成都 Chengdu");
+
+    p->selectWithButtonIndex(1); // abroad: 2 cities, no GJ history, no index
+    EXPECT_EQ(p->currentCityKeys(), (std::vector<std::string>{"日韩", "港澳台"}));
+    EXPECT_TRUE(p->cityTableView()->sectionIndexTitles().empty());
+    // The cached header of section 0 now shows the first area.
+    EXPECT_EQ(labelText(p->viewForHeader(*p->cityTableView(), 0)), "日韩");
+}
+
+TEST_F(CityPicker, ArrivalLayoutsAndOneSidedDirectories) {
+    CityDirectory home = departures();
+    home.international.clear();
+    auto p = open(2, home, DestCity("北京", "Beijing", "PEK", "B"));
+    EXPECT_TRUE(p->searchView()->isHidden());
+    EXPECT_TRUE(p->segmentedView()->isHidden());
+    EXPECT_EQ(p->cityTableView()->frame().origin.y, 0);
+    EXPECT_EQ(p->currentCityKeys().front(), "热门"); // no history for arrivals
+    EXPECT_FALSE(p->cityTableView()->tableHeaderView());
+
+    CityDirectory abroad;
+    abroad.international = departures().international;
+    auto q = open(2, abroad, DestCity("上海", "Shanghai", "SHA", "S"));
+    EXPECT_FALSE(q->searchView()->isHidden());
+    EXPECT_EQ(q->cityAreaValue(), 1);
+    EXPECT_EQ(q->cityTableView()->frame().origin.y, 44);
+}
+
+TEST_F(CityPicker, ChoosingReportsOnlyADifferentCity) {
+    auto beijing = departures().hot[0];
+    auto p = open(1, departures(), beijing);
+    screens.driver.selectRow(p->cityTableView(), 0, 0); // hot Beijing, already chosen
+    screens.driver.settle();
+    EXPECT_TRUE(chosen->calls.empty());
+    EXPECT_NE(screens.nav->topViewController(), p);
+
+    auto q = open(1, departures(), beijing);
+    screens.driver.selectRow(q->cityTableView(), 0, 1); // hot Shanghai
+    screens.driver.settle();
+    EXPECT_EQ(chosen->calls, (std::vector<std::pair<std::string, int>>{{"SHA", 1}}));
+}
+
+TEST_F(CityPicker, SearchByNameOrEnglishName) {
+    device::LocationSimulator::setServicesEnabled(false);
+    auto p = open(1, departures());
+    search(*p, "SH");
+    EXPECT_TRUE(p->searchMode());
+    EXPECT_TRUE(p->cityTableView()->isHidden());
+    std::vector<std::string> found;
+    for (const auto& c : p->searchCityArray()) found.push_back(c.threeCode);
+    // Changsha matches too; the hot twin of Shanghai is listed once.
+    EXPECT_EQ(found, (std::vector<std::string>{"CSX", "SHA", "SZX"}));
+
+    search(*p, "ongk"); // any part of the English name, abroad too
+    ASSERT_EQ(p->searchCityArray().size(), 1u);
+    EXPECT_EQ(p->searchCityArray()[0].threeCode, "HKG");
+    search(*p, "PEK"); // codes are not searched
+    EXPECT_EQ(rowText(*p->searchTableView(), 0, 0), "暂无该城市");
+    search(*p, "   ");
+    EXPECT_EQ(rowText(*p->searchTableView(), 0, 0), "请输入检索关键字");
+
+    search(*p, "xi");
+    screens.driver.selectRow(p->searchTableView(), 0, 0);
+    screens.driver.settle();
+    EXPECT_EQ(chosen->calls, (std::vector<std::pair<std::string, int>>{{"XIY", 1}}));
+
+    auto q = open(1, departures());
+    search(*q, "bei");
+    q->cancelButtonClicked(*q->curSearchBar());
+    EXPECT_EQ(q->curSearchBar()->text(), "");
+    EXPECT_TRUE(q->searchCityArray().empty());
+    EXPECT_FALSE(q->segmentedView()->isHidden());
+    EXPECT_FALSE(q->cityTableView()->isHidden());
+    EXPECT_TRUE(q->searchTableView()->isHidden());
+}
+
+TEST_F(CityPicker, CurrentLocationRow) {
+    hostsim::installRouteNetwork(host);
+    struct Case {
+        double lat, lon;
+        std::string text;
+        bool button;
+    } cases[] = {
+        {31.2304, 121.4737, "上海市", true},
+        {29.6525, 91.1721, "您所在的拉萨市,岚羽航空目前暂无航班起降", false},
+        {0.5, 160.0, "获取当前城市失败...", false}, // the geocoder names no city there
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        User::sharedInstance()->setLocateCityName("");
+        device::LocationSimulator::setCoordinate(c.lat, c.lon);
+        CityDirectory dir = departures();
+        dir.domestic["L"].clear(); // Lhasa is not served here
+        auto p = open(1, dir);
+        ASSERT_EQ(p->cityTableView()->tableHeaderView(), p->locationView());
+        waitFor([&] { return p->cityNameLabel()->text() != "正在定位..."; });
+        EXPECT_EQ(p->cityNameLabel()->text(), c.text);
+        EXPECT_EQ(!p->locationButton()->isHidden(), c.button);
+        if (c.button) {
+            EXPECT_EQ(User::sharedInstance()->locateCityName(), "上海市");
+            EXPECT_EQ(p->cityNameLabel()->frame().size.width, 180);
+            p->locationButtonClick();
+            screens.driver.settle();
+            EXPECT_EQ(chosen->calls.back(), (std::pair<std::string, int>{"SHA", 1}));
+        }
+    }
+}
+
+TEST_F(CityPicker, NoLocationRowForArrivalsOrOtherLanguages) {
+    auto arrival = open(2, departures(), DestCity("上海", "Shanghai", "SHA", "S"));
+    EXPECT_FALSE(arrival->cityTableView()->tableHeaderView());
+    refdatatest::setLanguage("en");
+    auto english = open(1, departures());
+    EXPECT_FALSE(english->cityTableView()->tableHeaderView());
+    EXPECT_EQ(english->currentCityKeys().front(), "Popular cities");
+    EXPECT_EQ(device::LocationSimulator::updatingManagers(), 0);
+}
+
+TEST_F(CityPicker, AGeocodingReplyAfterTheScreenIsGoneDoesNothing) {
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    host.route(LocationNetwork::kReversePath, [release](const hostsim::Request&) {
+        // Held until the screen is gone, at most five seconds.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!*release && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        return hostsim::Reply::json({{"status", 0}, {"result", {{"addressComponent", {{"city", "上海市"}}}}}});
+    });
+    device::LocationSimulator::setCoordinate(31.2304, 121.4737);
+    std::weak_ptr<CitySelectViewController> weak;
+    {
+        auto p = open(1, departures());
+        weak = p;
+        waitFor([&] { return !host.requestsTo(LocationNetwork::kReversePath).empty(); });
+        screens.nav->pop(false);
+        screens.driver.settle();
+        CircleViewBoard::defaultButtonBoard()->setNavController(nullptr); // the board moves on
+    }
+    EXPECT_TRUE(weak.expired());
+    *release = true;
+    waitFor([] { return net::kit::OperationQueue::shared()->operationCount() == 0; });
+    foundation::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(User::sharedInstance()->locateCityName(), "");
+}
+
+struct AirportChosen : AirPortSelectDataDelegate {
+    std::vector<std::pair<std::string, std::string>> calls;
+    void GoBackSelect(const std::string& name, const std::string& code) override { calls.emplace_back(name, code); }
+};
+
+TEST(AirportPicker, GroupsSearchAndChoice) {
+    foundation::ScopedManualClock clock;
+    ScreenHost screens;
+    auto p = std::make_shared<AirPortSelectViewController>();
+    auto chosen = std::make_shared<AirportChosen>();
+    p->setDelegate(chosen);
+    p->setToOrFromTag(1);
+    p->setCitys({{"S", nlohmann::json::array({{{"cityName", "上海"}, {"cityCode", "SHA"}, {"airportNameEn", "Hongqiao"}},
+                                              {{"cityName", "深圳"}, {"cityCode", "SZX"}, {"airportNameEn", "Baoan"}}})},
+                 {"B", nlohmann::json::array({{{"cityName", "北京"}, {"cityCode", "PEK"}, {"airportNameEn", "Capital"}},
+                                              {{"cityName", "NULL"}, {"cityCode", "X"}, {"airportNameEn", " "}}})}});
+    screens.nav->push(p, false);
+    screens.driver.settle();
+    EXPECT_EQ(p->keys(), (std::vector<std::string>{"B", "S"}));
+    EXPECT_EQ(p->curSearchBar()->placeholder(), "从哪儿出发？");
+    EXPECT_EQ(AirPortSelectViewController::rowText(nlohmann::json{{"cityName", "北京"}, {"airportNameEn", "Capital"}}),
+              "北京  Capital");
+    EXPECT_EQ(AirPortSelectViewController::rowText(nlohmann::json{{"cityName", "NULL"}, {"airportNameEn", " "}}), "");
+    EXPECT_EQ(AirPortSelectViewController::rowText(nlohmann::json{{"cityName", "北京"}}), "北京");
+
+    auto bar = p->curSearchBar();
+    p->textDidBeginEditing(*bar);
+    for (const auto& [text, count] : std::vector<std::pair<std::string, std::size_t>>{
+             {" AO ", 2}, {"o q", 0}, {"hongqiao", 1}, {"上", 1}}) {
+        bar->setText(text);
+        p->textDidChange(*bar, text);
+        EXPECT_EQ(p->searchCityArray().size(), count) << text;
+    }
+    bar->setText("zzz");
+    p->textDidChange(*bar, "zzz");
+    screens.driver.selectRow(p->searchTableView(), 0, 0); // the message row keeps the screen
+    screens.driver.settle();
+    EXPECT_EQ(screens.nav->topViewController(), p);
+
+    p->cancelButtonClicked(*bar);
+    screens.driver.selectRow(p->myTableView(), 1, 1);
+    screens.driver.settle();
+    EXPECT_EQ(chosen->calls, (std::vector<std::pair<std::string, std::string>>{{"深圳", "SZX"}}));
+    EXPECT_NE(screens.nav->topViewController(), p);
+}
+
+} // namespace

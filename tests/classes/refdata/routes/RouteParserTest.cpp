@@ -1,0 +1,165 @@
+// The route reply parser and the queries of a loaded network.
+#include <gtest/gtest.h>
+
+#include "classes/common/NamedException.h"
+#include "classes/refdata/route/AirlinesPicker.h"
+#include "classes/refdata/route/RouteArchive.h"
+#include "classes/refdata/route/RouteNetworkBuilder.h"
+#include "tests/classes/refdata/routes/RefdataTestSupport.h"
+
+namespace {
+
+using refdatatest::ReplyBuilder;
+
+std::shared_ptr<const AirlinesInfo> parse(const std::string& body) {
+    auto picker = AirlinesPicker::initSingletonInstance();
+    picker->parseDataForAirline(body);
+    return picker->airlines();
+}
+
+std::vector<std::string> codes(const CityList& list) {
+    std::vector<std::string> out;
+    for (const auto& c : list) out.push_back(c.threeCode);
+    return out;
+}
+
+struct ParseCase {
+    const char* name;
+    std::function<void(ReplyBuilder&)> shape;
+    std::function<void(const AirlinesInfo&)> check;
+};
+
+TEST(RouteParser, RecordsRoutesAndHotCities) {
+    const ParseCase cases[] = {
+        {"three fields are skipped, four leave area and country unset, six set them",
+         [](ReplyBuilder& b) {
+             b.city("a", "Wuhan 武汉 WH").city("b", "Xian 西安 XA XIY").city("c", "Kunming 昆明 KM KMG GN CN extra");
+         },
+         [](const AirlinesInfo& n) {
+             EXPECT_FALSE(n.getThreeCodeByCityName("武汉"));
+             auto xian = n.getCityInfoByThreeCode("XIY");
+             ASSERT_TRUE(xian);
+             EXPECT_EQ(xian->name, "西安");
+             EXPECT_EQ(xian->areaName, "");
+             EXPECT_EQ(xian->contryName, "");
+             auto kunming = n.getCityInfoByThreeCode("KMG");
+             ASSERT_TRUE(kunming);
+             EXPECT_EQ(kunming->areaName, "GN");
+             EXPECT_EQ(kunming->contryName, "CN");
+         }},
+        {"the END entry and a code in place of a name give no routes",
+         [](ReplyBuilder& b) { b.route("END", {"北京"}).route("CAN", {"北京"}); },
+         [](const AirlinesInfo& n) {
+             EXPECT_FALSE(n.isFromCityInLocalAirlines("CAN"));
+             EXPECT_EQ(n.localAirlinesDict().size(), 3u);
+         }},
+        {"a hot key missing from domestic adds no hot city",
+         [](ReplyBuilder& b) { b.hot["nowhere"] = "1"; },
+         [](const AirlinesInfo& n) { EXPECT_EQ(codes(n.localCitysDict().hot), (std::vector<std::string>{"PEK", "SHA"})); }},
+        {"a duplicate code: the letter list keeps the first, the code index the last",
+         [](ReplyBuilder& b) { b.city("9", "Shanghai2 上海虹桥 SH SHA GN CN"); },
+         [](const AirlinesInfo& n) {
+             const auto& s = n.localCitysDict().domestic.at("S");
+             ASSERT_EQ(s.size(), 1u);
+             EXPECT_EQ(s[0].name, "上海");
+             EXPECT_EQ(n.getCityInfoByThreeCode("SHA")->name, "上海虹桥");
+         }},
+        {"a lower-case initial files under the upper-case letter, lists sorted by initials",
+         [](ReplyBuilder& b) { b.city("4", "Guilin 桂林 gl KWL GN CN").route("北京", {"广州", "桂林", "上海", "上海"}); },
+         [](const AirlinesInfo& n) {
+             // Plain byte order: "GZ" sorts before "gl".
+             EXPECT_EQ(codes(n.localCitysDict().domestic.at("G")), (std::vector<std::string>{"CAN", "KWL"}));
+             const auto& to = n.localAirlinesDict().at("PEK").domestic;
+             EXPECT_EQ(codes(to.at("S")), (std::vector<std::string>{"SHA", "SHA"})); // listed twice
+             EXPECT_EQ(codes(to.at("G")), (std::vector<std::string>{"CAN", "KWL"}));
+             EXPECT_EQ(to.count("g"), 0u);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AirlinesPicker::reset();
+        auto b = refdatatest::smallNetwork();
+        c.shape(b);
+        auto net = parse(b.body());
+        ASSERT_TRUE(net);
+        c.check(*net);
+    }
+}
+
+TEST(RouteParser, EnabledOtherThanTrueGivesCitiesButNoRoutes) {
+    for (std::optional<std::string> enabled : {std::optional<std::string>("false"), std::optional<std::string>("TRUE"),
+                                               std::optional<std::string>()}) {
+        AirlinesPicker::reset();
+        auto b = refdatatest::smallNetwork();
+        b.enabled = enabled;
+        auto net = parse(b.body());
+        ASSERT_TRUE(net);
+        EXPECT_TRUE(net->getCityInfoByThreeCode("PEK"));
+        EXPECT_TRUE(net->isEmpty());
+        EXPECT_FALSE(net->getFromCitysWithLC());
+    }
+}
+
+TEST(RouteParser, BadRepliesKeepTheNetworkHeldBefore) {
+    auto picker = AirlinesPicker::initSingletonInstance();
+    picker->parseDataForAirline(refdatatest::smallNetwork().body());
+    auto before = picker->airlines();
+    ASSERT_TRUE(before);
+
+    for (const std::string body : {"not json", "[{}]", "{\"a\":1}", R"([{"domestic":{"1":5}},{"enabled":"true"}])"}) {
+        SCOPED_TRACE(body);
+        try {
+            picker->parseDataForAirline(body);
+            ADD_FAILURE() << "no failure";
+        } catch (const NamedException& e) {
+            EXPECT_EQ(e.name(), "");
+            EXPECT_EQ(e.reason(), "解析失败");
+        }
+        EXPECT_EQ(picker->airlines(), before);
+    }
+    // Empty elements and an empty body change nothing and raise nothing.
+    picker->parseDataForAirline(std::string(R"([{}, {"enabled":"true"}])"));
+    picker->parseDataForAirline(std::string());
+    EXPECT_EQ(picker->airlines(), before);
+}
+
+TEST(RouteNetworkQueries, DirectoriesOfDeparturesAndDestinations) {
+    auto net = parse(refdatatest::smallNetwork().body());
+    ASSERT_TRUE(net);
+
+    auto from = net->getFromCitysWithLC();
+    ASSERT_TRUE(from);
+    EXPECT_EQ(codes(from->hot), (std::vector<std::string>{"PEK", "SHA"}));
+    EXPECT_EQ(from->domestic.count("G"), 0u); // Guangzhou has no routes of its own
+    EXPECT_EQ(codes(from->international.at("港澳台")), std::vector<std::string>{"HKG"});
+    EXPECT_EQ(from->international.count("日韩"), 0u);
+
+    auto beijing = net->getCityInfoByThreeCode("PEK");
+    auto to = net->getToCitysWithLC(beijing);
+    ASSERT_TRUE(to);
+    EXPECT_EQ(codes(to->hot), std::vector<std::string>{"SHA"}); // never the departure itself
+    EXPECT_EQ(codes(to->international.at("港澳台")), std::vector<std::string>{"HKG"});
+    auto home = net->getInternalToCitys(beijing);
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(home->international.empty());
+
+    EXPECT_FALSE(net->getToCitysWithLC(net->getCityInfoByThreeCode("CAN"))); // none, not empty
+    EXPECT_FALSE(net->getToCitysWithLC(std::nullopt));
+    EXPECT_TRUE(net->isDestCityInLocalAirlines("SHA", "TYO"));
+    EXPECT_FALSE(net->isDestCityInLocalAirlines("SHA", "CAN"));
+    EXPECT_EQ(net->getThreeCodeByCityName("东京"), "TYO");
+    EXPECT_FALSE(net->getThreeCodeByCityName(""));
+}
+
+TEST(RouteArchiveFormat, TablesSurviveTheRoundTrip) {
+    auto picker = AirlinesPicker::initSingletonInstance();
+    picker->parseDataForAirline(refdatatest::smallNetwork().body());
+    const AirlinesTables& t = picker->airlines()->tables();
+    auto back = RouteArchive::decode(RouteArchive::encode(t, "Lanyu", "true"));
+    EXPECT_EQ(back, t);
+    EXPECT_EQ(back.cityOfThreeCodeDict.at("HKG").contryName, "GAT");
+    EXPECT_THROW(RouteArchive::decode(foundation::Value::Dictionary{{"AirlinesDictOfFormat", "x"}}),
+                 std::runtime_error);
+}
+
+} // namespace

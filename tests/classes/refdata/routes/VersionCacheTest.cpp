@@ -1,0 +1,143 @@
+// The versioned route archive: when it downloads, which version it keeps, per language.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "classes/refdata/route/AirlinesPicker.h"
+#include "classes/refdata/route/LocalAirlinesPicker.h"
+#include "classes/refdata/route/VersionBaseAirlinesCache.h"
+#include "hostsim/Reply.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/classes/refdata/routes/RefdataTestSupport.h"
+
+namespace {
+
+using hostsim::Reply;
+using refdatatest::setLanguage;
+
+constexpr const char* kRoutes = "tovane3g/remote/wr/flightQueryService.wr?action=getAirlines";
+
+class VersionCache : public refdatatest::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        announce("v1");
+        serve(kRoutes, Reply::text(200, refdatatest::smallNetwork().body()));
+    }
+    // The version files, reached with the doubled slash the client sends, or not.
+    void announce(const std::string& version, const std::string& hkVersion = "hk1") {
+        for (const char* prefix : {"/", "//"}) {
+            serve(std::string(prefix) + "tovane3g/jsp/ticket/Airlines.version.jsp",
+                       Reply::text(200, "{\"version\":\"" + version + "\"}"));
+            serve(std::string(prefix) + "tovane3g/jsp/ticket/Airlines.version.HK.jsp",
+                       Reply::text(200, "{\"version\":\"" + hkVersion + "\"}"));
+        }
+    }
+    // A new start of the program followed by the fare-watch form's load.
+    std::optional<std::string> startAndLoad() {
+        AirlinesPicker::reset();
+        LocalAirlinesPicker::reset();
+        return offMain([] {
+            auto picker = AirlinesPicker::initSingletonInstance();
+            if (picker->isUnloadinglocalAirlines()) picker->synCacheAndGetAirlines();
+        });
+    }
+    std::size_t downloads() { return host.requestsTo(kRoutes).size(); }
+    std::string stored(const char* key) { return foundation::UserDefaults::standard().stringForKey(key); }
+    bool loaded() {
+        auto n = AirlinesPicker::initSingletonInstance()->airlines();
+        return n && !n->isEmpty();
+    }
+};
+
+TEST_F(VersionCache, FirstRunDownloadsThenEqualVersionReusesTheArchive) {
+    ASSERT_FALSE(startAndLoad());
+    EXPECT_EQ(downloads(), 1u);
+    EXPECT_EQ(stored("Local_Airlines_Version"), "v1");
+    EXPECT_TRUE(std::filesystem::exists(foundation::Sandbox::documents() / "LocalAirlineData_zh-Hans"));
+    EXPECT_TRUE(loaded());
+
+    ASSERT_FALSE(startAndLoad());
+    EXPECT_EQ(downloads(), 1u);
+    EXPECT_TRUE(loaded());
+    EXPECT_EQ(AirlinesPicker::initSingletonInstance()->airlines()->getCityInfoByThreeCode("HKG")->contryName, "GAT");
+
+    std::filesystem::remove(foundation::Sandbox::documents() / "LocalAirlineData_zh-Hans");
+    ASSERT_FALSE(startAndLoad());
+    EXPECT_EQ(downloads(), 2u);
+    EXPECT_EQ(stored("Local_Airlines_Version"), "v1");
+    EXPECT_TRUE(loaded());
+}
+
+TEST_F(VersionCache, TraditionalChineseKeepsItsOwnVersionPathAndArchive) {
+    setLanguage("zh-Hant");
+    ASSERT_FALSE(startAndLoad());
+    EXPECT_EQ(stored("Local_Airlines_Version_HK"), "hk1");
+    EXPECT_EQ(stored("Local_Airlines_Version"), "");
+    EXPECT_TRUE(std::filesystem::exists(foundation::Sandbox::documents() / "LocalAirlineData_zh-Hant"));
+    std::size_t hk = 0;
+    for (const auto& r : host.requests()) hk += r.path.find("Airlines.version.HK.jsp") != std::string::npos;
+    EXPECT_EQ(hk, 1u);
+}
+
+TEST_F(VersionCache, AFailedDownloadKeepsTheOldVersionSoTheNextStartRetries) {
+    ASSERT_FALSE(startAndLoad());
+    announce("v2");
+    serve(kRoutes, Reply::status(500));
+    auto failure = startAndLoad();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(*failure, "|网络连接异常,请稍后再试!");
+    EXPECT_EQ(stored("Local_Airlines_Version"), "v1");
+
+    serve(kRoutes, Reply::text(200, refdatatest::smallNetwork().body()));
+    ASSERT_FALSE(startAndLoad());
+    EXPECT_EQ(downloads(), 3u);
+    EXPECT_EQ(stored("Local_Airlines_Version"), "v2");
+}
+
+TEST_F(VersionCache, AVersionSeenInAnotherLanguageDoesNotVouchForThisArchive) {
+    ASSERT_FALSE(startAndLoad());
+    setLanguage("en");
+    announce("v2");
+    ASSERT_FALSE(startAndLoad());
+    EXPECT_EQ(downloads(), 2u);
+    EXPECT_EQ(stored("Local_Airlines_Version"), "v1");
+
+    setLanguage("zh-Hans"); // its archive is still v1: refreshed now
+    ASSERT_FALSE(startAndLoad());
+    EXPECT_EQ(downloads(), 3u);
+    EXPECT_EQ(stored("Local_Airlines_Version"), "v2");
+}
+
+TEST_F(VersionCache, VersionRepliesWithoutAVersion) {
+    announce("");
+    ASSERT_FALSE(startAndLoad());
+    EXPECT_EQ(downloads(), 0u); // nothing announced: nothing downloaded, nothing loaded
+    EXPECT_FALSE(loaded());
+
+    for (const char* prefix : {"/", "//"})
+        serve(std::string(prefix) + "tovane3g/jsp/ticket/Airlines.version.jsp", Reply::text(200, "<html>maintenance</html>"));
+    EXPECT_EQ(startAndLoad(), "CacheException|航线文件同步失败！");
+    EXPECT_EQ(stored("Local_Airlines_Version"), "");
+}
+
+TEST_F(VersionCache, ARouteReplyOfTheWrongShapeWritesNothingAndStoresNoVersion) {
+    serve(kRoutes, Reply::text(200, "[{}, {}]"));
+    ASSERT_FALSE(startAndLoad());
+    EXPECT_FALSE(std::filesystem::exists(VersionBaseAirlinesCache::archivePath()));
+    EXPECT_EQ(stored("Local_Airlines_Version"), "");
+    EXPECT_FALSE(loaded());
+
+    serve(kRoutes, Reply::text(200, R"([{"domestic":{"1":7}},{"enabled":"true"}])"));
+    EXPECT_EQ(startAndLoad(), "CacheException|航线资源更新失败!");
+}
+
+TEST(VersionReply, TheVersionSitsBetweenTheKeyAndTheClosingQuoteBrace) {
+    EXPECT_EQ(VersionBaseAirlinesCache::versionFromReply(R"({"version":"2026.1"})"), "2026.1");
+    EXPECT_EQ(VersionBaseAirlinesCache::versionFromReply(R"({"a":"b","version":"7"})"), "7");
+    EXPECT_FALSE(VersionBaseAirlinesCache::versionFromReply(R"({"version":7})"));
+    EXPECT_FALSE(VersionBaseAirlinesCache::versionFromReply(R"({"x":"1"} "version":")"));
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+
+using namespace ui;
+
+namespace {
+
+struct Delegate : ApplicationDelegate {
+    std::vector<std::string> log;
+    std::vector<LocalNotification> received;
+    bool didFinishLaunching(Application&, const nlohmann::json&) override {
+        log.push_back("launch");
+        return true;
+    }
+    void willResignActive(Application&) override { log.push_back("resign"); }
+    void didEnterBackground(Application&) override { log.push_back("background"); }
+    void willEnterForeground(Application&) override { log.push_back("foreground"); }
+    void didBecomeActive(Application&) override { log.push_back("active"); }
+    bool handleOpenURL(Application&, const std::string& url) override {
+        log.push_back("url " + url);
+        return true;
+    }
+    void didRegisterForRemoteNotifications(Application&, const std::string& token) override {
+        log.push_back("token " + std::to_string(token.size()));
+    }
+    void didReceiveLocalNotification(Application&, const LocalNotification& n) override { received.push_back(n); }
+};
+
+TEST(ApplicationTest, LocalNotificationFiresOnTheClockAndSurvivesARestart) {
+    foundation::ScopedManualClock clock;
+    auto d = std::make_shared<Delegate>();
+    Application::shared().setDelegate(d);
+    LocalNotification n;
+    n.fireDate = clock.wallNow() + std::chrono::minutes(10);
+    n.alertBody = "行程提醒";
+    n.userInfo = {{"isAdPush", "1"}};
+    LocalNotification later = n;
+    later.fireDate += std::chrono::hours(1);
+    later.alertBody = "稍后";
+    Application::shared().scheduleLocalNotification(n);
+    Application::shared().scheduleLocalNotification(later);
+    clock.advance(599);
+    EXPECT_TRUE(d->received.empty());
+    clock.advance(1);
+    ASSERT_EQ(d->received.size(), 1u);
+    EXPECT_EQ(d->received[0].alertBody, "行程提醒");
+    EXPECT_EQ(d->received[0].userInfo["isAdPush"], "1");
+    EXPECT_EQ(Application::shared().scheduledLocalNotifications().size(), 1u);
+
+    // A restart: a new application object reads what is still scheduled.
+    Application::resetForTests();
+    auto d2 = std::make_shared<Delegate>();
+    Application::shared().setDelegate(d2);
+    ASSERT_EQ(Application::shared().scheduledLocalNotifications().size(), 1u);
+    clock.advance(3600);
+    ASSERT_EQ(d2->received.size(), 1u);
+    EXPECT_EQ(d2->received[0].alertBody, "稍后");
+    EXPECT_TRUE(Application::shared().scheduledLocalNotifications().empty());
+
+    // In the background it goes to the list with its badge instead.
+    Application::shared().enterBackground();
+    LocalNotification bg;
+    bg.fireDate = clock.wallNow() + std::chrono::seconds(5);
+    bg.applicationIconBadgeNumber = 3;
+    Application::shared().scheduleLocalNotification(bg);
+    clock.advance(5);
+    EXPECT_EQ(d2->received.size(), 1u);
+    EXPECT_EQ(Application::shared().deliveredLocalNotifications().size(), 1u);
+    EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), 3);
+}
+
+TEST(ApplicationTest, StatesUrlsAndRegistration) {
+    auto d = std::make_shared<Delegate>();
+    auto& app = Application::shared();
+    app.setDelegate(d);
+    app.launch();
+    app.enterBackground();
+    app.becomeActive();
+    EXPECT_EQ(d->log, (std::vector<std::string>{"launch", "active", "resign", "background", "foreground", "active"}));
+    EXPECT_EQ(app.state(), ApplicationState::Active);
+
+    app.setInstalledSchemes({"weixin"});
+    EXPECT_TRUE(app.canOpenURL("tel://4008888888"));
+    EXPECT_TRUE(app.canOpenURL("weixin://app/pay"));
+    EXPECT_FALSE(app.canOpenURL("alipay://pay"));
+    EXPECT_FALSE(app.openURL("alipay://pay"));
+    EXPECT_TRUE(app.openURL("weixin://app/pay"));
+    EXPECT_EQ(app.openedURLs(), std::vector<std::string>{"weixin://app/pay"});
+
+    // The source-application entry falls back to the plain one.
+    d->log.clear();
+    EXPECT_TRUE(app.deliverURL("lanyu://pay?result=ok", "com.example.wallet"));
+    EXPECT_EQ(d->log, std::vector<std::string>{"url lanyu://pay?result=ok"});
+
+    app.registerForRemoteNotifications();
+    EXPECT_FALSE(app.isRegisteredForRemoteNotifications());
+    foundation::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(app.isRegisteredForRemoteNotifications());
+    EXPECT_EQ(d->log.back(), "token 32");
+
+    app.requestTerminate();
+    EXPECT_TRUE(app.terminateRequested());
+}
+
+} // namespace
