@@ -41,19 +41,20 @@ public:
         return *out;
     }
     std::string sync(const std::function<std::vector<std::string>()>& fn) {
+        // Shared state only: the job may outlive this call when the wait gives up.
         auto out = std::make_shared<std::string>();
-        std::atomic<bool> done{false};
-        foundation::Dispatch::globalAsync([&, out] {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        foundation::Dispatch::globalAsync([fn, out, done] {
             try {
                 *out = "ok:" + std::to_string(fn().size());
             } catch (const NamedException& e) {
                 *out = "raise:" + e.name() + "|" + e.reason();
             }
-            done = true;
+            *done = true;
             foundation::RunLoop::main().wakeUp();
         });
-        waitFor([&] { return done.load(); });
-        return *out;
+        waitFor([&] { return done->load(); });
+        return done->load() ? *out : std::string("timed out");
     }
 
     std::string requestSecret() {
