@@ -14,9 +14,7 @@ std::optional<std::string> DESEncrytion::decryptWithText(const std::string& base
     return encrypt(base64, 1, key);
 }
 
-std::optional<std::string> DESEncrytion::encrypt(const std::string& text, int encryptOrDecypt,
-                                                 const Key& key) {
-    const bool enciphering = encryptOrDecypt == 0;
+CipherResult DESEncrytion::fieldCipher(bool enciphering, const std::string& text, const Key& key) {
     std::string input;
     if (enciphering) {
         input = text;
@@ -28,8 +26,14 @@ std::optional<std::string> DESEncrytion::encrypt(const std::string& text, int en
                               : DeploymentConfig::text(DeploymentConfig::kFieldKey);
     auto r = TripleDES::crypt(enciphering, input, k,
                               DeploymentConfig::text(DeploymentConfig::kInitVector));
+    if (r.status == CipherStatus::Success && enciphering) r.bytes = Base64::encode(r.bytes);
+    return r;
+}
+
+std::optional<std::string> DESEncrytion::encrypt(const std::string& text, int encryptOrDecypt,
+                                                 const Key& key) {
+    auto r = fieldCipher(encryptOrDecypt == 0, text, key);
     if (r.status != CipherStatus::Success) return std::nullopt;
-    if (enciphering) return Base64::encode(r.bytes);
-    if (!isValidUtf8(r.bytes)) return std::nullopt;
+    if (encryptOrDecypt != 0 && !isValidUtf8(r.bytes)) return std::nullopt;
     return std::move(r.bytes);
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "classes/common/TripleDES.h"
+
 class DESEncrytion {
 public:
     using Key = std::optional<std::string>; // nothing: the field key
@@ -18,4 +20,7 @@ public:
     // 0 enciphers, 1 deciphers.
     static std::optional<std::string> encrypt(const std::string& text, int encryptOrDecypt,
                                               const Key& key = std::nullopt);
+    // The field cipher's one road, shared with the older text cipher: Base64 text out when
+    // enciphering, the raw deciphered bytes out otherwise; callers map failures their own way.
+    static CipherResult fieldCipher(bool enciphering, const std::string& text, const Key& key);
 };

@@ -1,6 +1,7 @@
 #include "classes/common/Md5.h"
 
 #include "classes/common/Base64.h"
+#include "classes/common/DESEncrytion.h"
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/MyMD5.h"
 #include "classes/common/TripleDES.h"
@@ -24,20 +25,9 @@ std::string statusName(CipherStatus s) {
 
 std::string Md5::doCipher(const std::string& text, int doType,
                           const std::optional<std::string>& key) {
-    const bool enciphering = doType == 0;
-    std::string input;
-    if (enciphering) {
-        input = text;
-    } else {
-        const auto raw = Base64::decodeString(text);
-        input.assign(raw.begin(), raw.end());
-    }
-    const std::string k = key ? TripleDES::paddedKey(*key)
-                              : DeploymentConfig::text(DeploymentConfig::kFieldKey);
-    auto r = TripleDES::crypt(enciphering, input, k,
-                              DeploymentConfig::text(DeploymentConfig::kInitVector));
+    auto r = DESEncrytion::fieldCipher(doType == 0, text, key);
     if (r.status != CipherStatus::Success) return statusName(r.status);
-    if (enciphering) return Base64::encode(r.bytes);
+    if (doType == 0) return std::move(r.bytes);
     // The platform reads bytes that are no UTF-8 as no text at all.
     return isValidUtf8(r.bytes) ? std::move(r.bytes) : std::string();
 }
