@@ -5,7 +5,7 @@ namespace ui {
 ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate,
                          const std::string& cancelButtonTitle, const std::string& destructiveButtonTitle,
                          std::vector<std::string> otherButtonTitles)
-    : delegate_(std::move(delegate)) {
+    : AlertWithDelegate(std::move(delegate)) {
     setTitle(std::move(title));
     if (!destructiveButtonTitle.empty()) destructiveIndex_ = addButton(destructiveButtonTitle);
     for (const auto& t : otherButtonTitles) addButton(t);
@@ -21,22 +21,6 @@ int ActionSheet::firstOtherButtonIndex() const {
 void ActionSheet::showInView(const std::shared_ptr<View>& view) {
     inView_ = view;
     show();
-}
-
-void ActionSheet::notifyWillPresent() {
-    if (auto d = delegate()) d->willPresent(*this);
-}
-void ActionSheet::notifyDidPresent() {
-    if (auto d = delegate()) d->didPresent(*this);
-}
-void ActionSheet::notifyClicked(int index) {
-    if (auto d = delegate()) d->clickedButtonAtIndex(*this, index);
-}
-void ActionSheet::notifyWillDismiss(int index) {
-    if (auto d = delegate()) d->willDismiss(*this, index);
-}
-void ActionSheet::notifyDidDismiss(int index) {
-    if (auto d = delegate()) d->didDismiss(*this, index);
 }
 
 } // namespace ui

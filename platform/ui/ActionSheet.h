@@ -10,27 +10,17 @@ namespace ui {
 
 class ActionSheet;
 
-class ActionSheetDelegate {
-public:
-    virtual ~ActionSheetDelegate() = default;
-    virtual void clickedButtonAtIndex(ActionSheet& /*s*/, int /*index*/) {}
-    virtual void willPresent(ActionSheet& /*s*/) {}
-    virtual void didPresent(ActionSheet& /*s*/) {}
-    virtual void willDismiss(ActionSheet& /*s*/, int /*index*/) {}
-    virtual void didDismiss(ActionSheet& /*s*/, int /*index*/) {}
-};
+class ActionSheetDelegate : public AlertDelegateOf<ActionSheet> {};
 
 enum class ActionSheetStyle { Automatic, Default, BlackTranslucent, BlackOpaque };
 
-class ActionSheet : public Alert {
+class ActionSheet : public AlertWithDelegate<ActionSheet, ActionSheetDelegate> {
 public:
     ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate, const std::string& cancelButtonTitle,
                 const std::string& destructiveButtonTitle, std::vector<std::string> otherButtonTitles = {});
     ActionSheet() = default;
     std::string className() const override { return "ActionSheet"; }
 
-    std::shared_ptr<ActionSheetDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(const std::shared_ptr<ActionSheetDelegate>& d) { delegate_ = d; }
     int destructiveButtonIndex() const { return destructiveIndex_; }
     void setDestructiveButtonIndex(int i) { destructiveIndex_ = i; }
     int firstOtherButtonIndex() const;
@@ -41,15 +31,8 @@ public:
     void showInView(const std::shared_ptr<View>& view);
     std::shared_ptr<View> shownInView() const { return inView_.lock(); }
 
-protected:
-    void notifyWillPresent() override;
-    void notifyDidPresent() override;
-    void notifyClicked(int index) override;
-    void notifyWillDismiss(int index) override;
-    void notifyDidDismiss(int index) override;
 
 private:
-    std::weak_ptr<ActionSheetDelegate> delegate_;
     int destructiveIndex_ = -1;
     ActionSheetStyle style_ = ActionSheetStyle::Automatic;
     std::weak_ptr<View> inView_;

@@ -2,6 +2,7 @@
 // What alerts and action sheets share: a title, buttons by index, and their passage through
 // the application's queue (shown one after the other). Each kind numbers its buttons and
 // calls its own delegate.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,50 @@ private:
     std::string message_;
     bool visible_ = false;
     bool queued_ = false;
+};
+
+// The delegate of one kind of alert: every call names the alert it comes from.
+template <class Kind>
+class AlertDelegateOf {
+public:
+    virtual ~AlertDelegateOf() = default;
+    virtual void clickedButtonAtIndex(Kind& /*alert*/, int /*index*/) {}
+    virtual void willPresent(Kind& /*alert*/) {}
+    virtual void didPresent(Kind& /*alert*/) {}
+    virtual void willDismiss(Kind& /*alert*/, int /*index*/) {}
+    virtual void didDismiss(Kind& /*alert*/, int /*index*/) {}
+};
+
+// An alert that tells its (weakly held) delegate of each step of its passage.
+template <class Kind, class Delegate>
+class AlertWithDelegate : public Alert {
+public:
+    AlertWithDelegate() = default;
+    explicit AlertWithDelegate(std::weak_ptr<Delegate> d) : delegate_(std::move(d)) {}
+
+    std::shared_ptr<Delegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<Delegate>& d) { delegate_ = d; }
+
+protected:
+    void notifyWillPresent() override {
+        if (auto d = delegate()) d->willPresent(self());
+    }
+    void notifyDidPresent() override {
+        if (auto d = delegate()) d->didPresent(self());
+    }
+    void notifyClicked(int index) override {
+        if (auto d = delegate()) d->clickedButtonAtIndex(self(), index);
+    }
+    void notifyWillDismiss(int index) override {
+        if (auto d = delegate()) d->willDismiss(self(), index);
+    }
+    void notifyDidDismiss(int index) override {
+        if (auto d = delegate()) d->didDismiss(self(), index);
+    }
+
+private:
+    Kind& self() { return static_cast<Kind&>(*this); }
+    std::weak_ptr<Delegate> delegate_;
 };
 
 } // namespace ui

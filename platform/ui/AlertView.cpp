@@ -4,7 +4,7 @@ namespace ui {
 
 AlertView::AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
                      const std::string& cancelButtonTitle, std::vector<std::string> otherButtonTitles)
-    : delegate_(std::move(delegate)) {
+    : AlertWithDelegate(std::move(delegate)) {
     setTitle(std::move(title));
     setMessage(std::move(message));
     if (!cancelButtonTitle.empty()) cancelIndex_ = addButton(cancelButtonTitle);
@@ -38,22 +38,6 @@ void AlertView::setAlertViewStyle(AlertViewStyle s) {
 std::shared_ptr<TextField> AlertView::textFieldAtIndex(int index) const {
     if (index < 0 || index >= static_cast<int>(fields_.size())) return nullptr;
     return fields_[static_cast<std::size_t>(index)];
-}
-
-void AlertView::notifyWillPresent() {
-    if (auto d = delegate()) d->willPresent(*this);
-}
-void AlertView::notifyDidPresent() {
-    if (auto d = delegate()) d->didPresent(*this);
-}
-void AlertView::notifyClicked(int index) {
-    if (auto d = delegate()) d->clickedButtonAtIndex(*this, index);
-}
-void AlertView::notifyWillDismiss(int index) {
-    if (auto d = delegate()) d->willDismiss(*this, index);
-}
-void AlertView::notifyDidDismiss(int index) {
-    if (auto d = delegate()) d->didDismiss(*this, index);
 }
 
 } // namespace ui

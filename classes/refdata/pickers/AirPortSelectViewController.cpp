@@ -212,27 +212,6 @@ void AirPortSelectViewController::choose(const nlohmann::json& picked) {
     if (auto nav = navigationController()) nav->pop(true);
 }
 
-void AirPortSelectViewController::textDidBeginEditing(ui::SearchBar& bar) {
-    bar.setShowsCancelButton(true, true);
-    setSearchMode(true);
-}
-
-void AirPortSelectViewController::textDidChange(ui::SearchBar&, const std::string&) { handForSearch(); }
-
-void AirPortSelectViewController::searchButtonClicked(ui::SearchBar&) {
-    hideKeyborad();
-    enableSearchButton();
-    handForSearch();
-}
-
-void AirPortSelectViewController::cancelButtonClicked(ui::SearchBar& bar) {
-    bar.setText("");
-    bar.setShowsCancelButton(false, true);
-    hideKeyborad();
-    setSearchMode(false);
-    handForSearch();
-}
-
 void AirPortSelectViewController::setSearchMode(bool on) {
     auto search = searchTableView_.lock();
     myTableView_->setHidden(on);
@@ -260,19 +239,6 @@ void AirPortSelectViewController::filterCityWithKey(const std::string& key) {
             if (hit && std::find(searchCityArray_.begin(), searchCityArray_.end(), e) == searchCityArray_.end())
                 searchCityArray_.push_back(e);
         }
-    }
-}
-
-void AirPortSelectViewController::hideKeyborad() {
-    if (auto bar = curSearchBar_.lock()) bar->resignFirstResponder();
-}
-
-void AirPortSelectViewController::enableSearchButton() {
-    auto bar = curSearchBar_.lock();
-    if (!bar) return;
-    if (auto cancel = bar->cancelButton()) {
-        cancel->setEnabled(true);
-        cancel->setUserInteractionEnabled(true);
     }
 }
 

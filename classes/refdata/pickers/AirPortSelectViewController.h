@@ -12,6 +12,7 @@
 #include "classes/refdata/pickers/AirPortSelectDataDelegate.h"
 #include "classes/shell/MyNavigationViewController.h"
 #include "platform/ui/SearchBar.h"
+#include "classes/refdata/pickers/SearchablePicker.h"
 #include "platform/ui/TableView.h"
 
 class CustomSearchBar;
@@ -19,7 +20,7 @@ class CustomSearchBar;
 class AirPortSelectViewController : public MyNavigationViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
-                                    public ui::SearchBarDelegate {
+                                    public SearchablePicker {
 public:
     // Index text -> list of entries {"cityName", "cityCode", "airportNameEn"}.
     using Citys = std::map<std::string, nlohmann::json>;
@@ -38,15 +39,9 @@ public:
     void backPrePage(ui::View* sender) override;
     void unLoadViews();
 
-    void setSearchMode(bool on);
-    void handForSearch();
+    void setSearchMode(bool on) override;
+    void handForSearch() override;
     void filterCityWithKey(const std::string& key);
-    void hideKeyborad();
-    void enableSearchButton();
-    void textDidBeginEditing(ui::SearchBar&) override;
-    void textDidChange(ui::SearchBar&, const std::string& text) override;
-    void searchButtonClicked(ui::SearchBar&) override;
-    void cancelButtonClicked(ui::SearchBar&) override;
 
     // The text of an entry's row: the city name, then two spaces and the English name.
     static std::string rowText(const nlohmann::json& entry);
@@ -66,7 +61,7 @@ public:
 
     std::shared_ptr<ui::TableView> myTableView() const { return myTableView_; }
     std::shared_ptr<ui::TableView> searchTableView() const { return searchTableView_.lock(); }
-    std::shared_ptr<CustomSearchBar> curSearchBar() const { return curSearchBar_.lock(); }
+    std::shared_ptr<CustomSearchBar> curSearchBar() const override { return curSearchBar_.lock(); }
 
 private:
     const nlohmann::json* entry(int section, int row) const;

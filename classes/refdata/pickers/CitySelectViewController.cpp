@@ -339,27 +339,6 @@ void CitySelectViewController::choose(const DestCity& picked) {
 
 // ---- search ----
 
-void CitySelectViewController::textDidBeginEditing(ui::SearchBar&) {
-    curSearchBar_->setShowsCancelButton(true, true);
-    setSearchMode(true);
-}
-
-void CitySelectViewController::textDidChange(ui::SearchBar&, const std::string&) { handForSearch(); }
-
-void CitySelectViewController::searchButtonClicked(ui::SearchBar&) {
-    hideKeyborad();
-    enableSearchButton();
-    handForSearch();
-}
-
-void CitySelectViewController::cancelButtonClicked(ui::SearchBar&) {
-    curSearchBar_->setText("");
-    curSearchBar_->setShowsCancelButton(false, true);
-    hideKeyborad();
-    setSearchMode(false);
-    handForSearch();
-}
-
 void CitySelectViewController::setSearchMode(bool on) {
     searchMode_ = on;
     if (on) {
@@ -393,17 +372,6 @@ void CitySelectViewController::filterCityWithKey(const std::string& key) {
     for (const auto& key2 : formatInternalKeyArray_) visit(formatInternalCitysDict_[key2]);
     for (const auto& key2 : formatInternationalKeyArray_) visit(formatInternationalCitysDict_[key2]);
     std::stable_sort(searchCityArray_.begin(), searchCityArray_.end(), DestCity::compareByJX);
-}
-
-void CitySelectViewController::hideKeyborad() { curSearchBar_->resignFirstResponder(); }
-
-void CitySelectViewController::enableSearchButton() {
-    // The platform disables the cancel button when the field gives up the keyboard; it must
-    // stay usable to leave search mode.
-    if (auto cancel = curSearchBar_->cancelButton()) {
-        cancel->setEnabled(true);
-        cancel->setUserInteractionEnabled(true);
-    }
 }
 
 // ---- current location ----

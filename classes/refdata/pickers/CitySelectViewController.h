@@ -15,6 +15,7 @@
 #include "classes/refdata/route/RouteTables.h"
 #include "classes/shell/MyNavigationViewController.h"
 #include "platform/ui/SearchBar.h"
+#include "classes/refdata/pickers/SearchablePicker.h"
 #include "platform/ui/TableView.h"
 
 class CustomSearchBar;
@@ -29,7 +30,7 @@ class Label;
 class CitySelectViewController : public MyNavigationViewController,
                                  public ui::TableViewDataSource,
                                  public ui::TableViewDelegate,
-                                 public ui::SearchBarDelegate,
+                                 public SearchablePicker,
                                  public SegmentCustomDelegate,
                                  public LocationNetworkDelegate {
 public:
@@ -57,17 +58,11 @@ public:
     const std::vector<std::string>& currentCityKeys() const { return currentCityKeys_; }
 
     // Search.
-    void setSearchMode(bool on);
+    void setSearchMode(bool on) override;
     bool searchMode() const { return searchMode_; }
-    void handForSearch();
+    void handForSearch() override;
     void filterCityWithKey(const std::string& key);
     const CityList& searchCityArray() const { return searchCityArray_; }
-    void hideKeyborad();
-    void enableSearchButton();
-    void textDidBeginEditing(ui::SearchBar&) override;
-    void textDidChange(ui::SearchBar&, const std::string& text) override;
-    void searchButtonClicked(ui::SearchBar&) override;
-    void cancelButtonClicked(ui::SearchBar&) override;
 
     // Current-location row.
     void locationSuccess(const std::shared_ptr<LocationInfo>& info) override;
@@ -91,7 +86,7 @@ public:
     std::shared_ptr<ui::TableView> cityTableView() const { return cityTableView_; }
     std::shared_ptr<ui::TableView> searchTableView() const { return searchTableView_; }
     std::shared_ptr<ui::View> searchView() const { return searchView_; }
-    std::shared_ptr<CustomSearchBar> curSearchBar() const { return curSearchBar_; }
+    std::shared_ptr<CustomSearchBar> curSearchBar() const override { return curSearchBar_; }
     std::shared_ptr<ui::View> segmentedView() const { return segmentedView_; }
     std::shared_ptr<ui::View> locationView() const { return locationView_; }
     std::shared_ptr<ui::Label> cityNameLabel() const { return cityNameLabel_; }
