@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include "bench/RatioMain.h"
 #include "hostsim/FakeHost.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
@@ -101,31 +102,8 @@ void BM_ThreadHopRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_ThreadHopRoundTrip)->UseRealTime();
 
-// Keeps each benchmark's time per iteration for the closing ratio.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            // One figure per benchmark: the median when repeated, else the single run.
-            if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            ns[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ns;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double kit = reporter.ns["BM_KitFormPost"], bare = reporter.ns["BM_BareCurlFormPost"];
-    if (kit > 0 && bare > 0)
-        std::printf("\nform POST round trip: kit + URLConnection %.1f us, bare libcurl %.1f us, ratio %.2f (goal <= 1.3)\n",
-                    kit / 1000.0, bare / 1000.0, kit / bare);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatio(argc, argv, "form POST round trip (kit + URLConnection vs libcurl)", "BM_KitFormPost", "BM_BareCurlFormPost");
 }

@@ -21,6 +21,7 @@
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/RequestKeyPair.h"
 #include "classes/common/Url.h"
+#include "bench/RatioMain.h"
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/HostProtocol.h"
 #include "platform/foundation/Keychain.h"
@@ -228,34 +229,8 @@ void BM_BareProtectedExchange(benchmark::State& state) {
 }
 BENCHMARK(BM_BareProtectedExchange)->UseRealTime()->MinTime(2.0);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            ns[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ns;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double client = reporter.ns["BM_ClientProtectedExchange"];
-    const double bare = reporter.ns["BM_BareProtectedExchange"];
-    if (client > 0 && bare > 0)
-        std::printf("\nprotected exchange (key pair, 5 fields out, 100 x 5 fields back): client %.1f us, "
-                    "bare libcurl + OpenSSL %.1f us, ratio %.2f (goal <= 1.3)\n",
-                    client / 1000.0, bare / 1000.0, client / bare);
-    world().host.stop();
-    std::error_code ec;
-    std::filesystem::remove_all(foundation::Sandbox::root().parent_path(), ec);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatio(argc, argv, "protected exchange (key pair, 5 fields out, 100 x 5 fields back; vs libcurl + OpenSSL)", "BM_ClientProtectedExchange", "BM_BareProtectedExchange");
 }

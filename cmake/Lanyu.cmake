@@ -5,6 +5,11 @@ set(LANYU_PCH ${LANYU_ROOT}/cmake/pch.h)
 
 function(lanyu_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12's optimiser reports impossible sizes inside libstdc++'s own string concatenation
+  # ("literal" + std::string&&) at -O2; these memory checks are noise there, and stay on elsewhere.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds -Wno-restrict>)
+  endif()
   target_include_directories(${target} PUBLIC ${LANYU_ROOT})
   if(LANYU_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer
