@@ -1,7 +1,7 @@
 #pragma once
-// Makes the application delegate the program starts with. The default shows an empty window
-// (or the sample screen with --sample); the application shell replaces it with its own
-// delegate through set().
+// Makes the application delegate the program starts with: the sample screen with --sample,
+// else what the factory given to set() makes (the program sets the client's AppDelegate), else
+// an empty window.
 #include <functional>
 #include <memory>
 

@@ -11,6 +11,7 @@
 #include "app/HostCheck.h"
 #include "app/ProgramLoop.h"
 #include "classes/common/DeploymentConfig.h"
+#include "classes/shell/AppDelegate.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/testing/Driver.h"
@@ -61,6 +62,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The client's own delegate unless something else was asked for (--sample, a factory set).
+    if (!options.sample)
+        AppDelegateFactory::set([](const AppOptions&) -> std::shared_ptr<ui::ApplicationDelegate> {
+            return std::make_shared<AppDelegate>();
+        });
     auto& app = ui::Application::shared();
     app.setDelegate(AppDelegateFactory::make(options));
     app.launch();

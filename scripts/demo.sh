@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds an optimised client, starts the fake airline host and runs the client against it.
-# Extra arguments go to the client (for example --script FILE); without them it reads commands
-# from the terminal.
+# Without arguments it plays the demo: a first start (the introduction pages), then a second
+# start on the same device showing the home screen, a tap on the banner and its web page.
+# Extra arguments go to the client instead (for example --script FILE, or -i to type commands
+# at the terminal).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -15,5 +17,35 @@ port=${LANYU_PORT:-18081}
 "$build/hostsim/hostsim" --port "$port" --sample-data &
 host_pid=$!
 trap 'kill $host_pid 2>/dev/null || true' EXIT
+# The client reads its banners at start: let the host listen first.
+for _ in $(seq 50); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+  sleep 0.1
+done
 home=${LANYU_HOME:-$(mktemp -d)}
-"$build/app/lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources "$@"
+client() { "$build/app/lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources "$@"; }
+if [ "$#" -gt 0 ]; then
+  [ "$1" = "-i" ] && shift
+  client "$@"
+  exit
+fi
+scripts=$(mktemp -d)
+trap 'kill $host_pid 2>/dev/null || true; rm -rf "$scripts"' EXIT
+cat > "$scripts/first.lanyu" <<'EOF_FIRST'
+# The first start shows the introduction pages over the home screen.
+quit
+EOF_FIRST
+cat > "$scripts/home.lanyu" <<'EOF_HOME'
+# The second start: the home screen once its banners are in, then the first banner's page.
+wait 2
+screen
+tap homeBanners
+wait 1
+screen
+back
+quit
+EOF_HOME
+echo "== first start =="
+client --script "$scripts/first.lanyu"
+echo "== second start =="
+client --script "$scripts/home.lanyu"

@@ -35,7 +35,7 @@ std::shared_ptr<User> User::sharedInstance() {
 }
 
 std::shared_ptr<User> User::initWithDic(const nlohmann::json& d) {
-    if (!d.is_object()) throw NamedException("LoginException", "数据格式异常，请重试");
+    if (!d.is_object()) throw NamedException("LoginException", formatErrorText());
     auto user = sharedInstance();
     std::lock_guard lock(user->mutex_);
     Fields& f = user->fields_;
@@ -70,12 +70,10 @@ bool User::logout() {
     auto user = sharedInstance();
     std::lock_guard lock(user->mutex_);
     Fields& f = user->fields_;
-    // Device data (the located city), the last login's origin and the fields that only a
-    // later login or profile change sets again stay as they are.
+    // Nothing of the previous customer may outlive the logout (an outside-account login sets
+    // neither sex nor birthday, so they would show the previous customer's); device data (the
+    // located city) and the last login's origin stay.
     Fields cleared;
-    cleared.sexNumber = std::move(f.sexNumber);
-    cleared.bithtday = std::move(f.bithtday);
-    cleared.currentLanguage = std::move(f.currentLanguage);
     cleared.locateCityName = std::move(f.locateCityName);
     cleared.isHeadLogoClick = std::move(f.isHeadLogoClick);
     cleared.cardTypeId = -1;
@@ -84,6 +82,8 @@ bool User::logout() {
     f = std::move(cleared);
     return true;
 }
+
+std::string User::formatErrorText() { return "数据格式异常，请重试"; }
 
 void User::reset() {
     auto user = sharedInstance();

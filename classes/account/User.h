@@ -16,8 +16,11 @@ public:
     // NamedException "LoginException" ("数据格式异常，请重试") for anything but a dictionary,
     // leaving the record as it was.
     static std::shared_ptr<User> initWithDic(const nlohmann::json& dic);
-    // Clears the personal fields and signs out; always true.
+    // Clears every field of the customer and signs out; always true. The located city and
+    // the last login's origin (isHeadLogoClick) are device data and stay.
     static bool logout();
+    // "数据格式异常，请重试": a login reply that is no dictionary.
+    static std::string formatErrorText();
     // Back to the state of a fresh process (all empty, numbers 0, flags off).
     static void reset();
 

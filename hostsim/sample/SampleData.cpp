@@ -2,7 +2,10 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/UploadServlet.h"
+#include "hostsim/sample/Accounts.h"
+#include "hostsim/sample/Banners.h"
 #include "hostsim/sample/CurrencyList.h"
+#include "hostsim/sample/Images.h"
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/WebQrLogin.h"
 
@@ -14,6 +17,9 @@ void installSampleData(FakeHost& host) {
     installCurrencyList(host);
     installUploadServlet(host);
     installWebQrLogin(host);
+    installImages(host);
+    installBanners(host);
+    installAccounts(host);
 }
 
 } // namespace hostsim

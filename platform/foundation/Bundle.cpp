@@ -21,8 +21,9 @@ struct MainState {
     std::shared_ptr<Bundle> bundle;
 };
 MainState& mainState() {
-    static MainState s;
-    return s;
+    // Never destroyed: background jobs may read it while the process exits.
+    static MainState* s = new MainState;
+    return *s;
 }
 
 fs::path defaultRoot() {

@@ -19,8 +19,9 @@ std::recursive_mutex& mutex() {
     return m;
 }
 fs::path& configuredPath() {
-    static fs::path p;
-    return p;
+    // Never destroyed: background jobs may read it while the process exits.
+    static fs::path* p = new fs::path;
+    return *p;
 }
 
 bool matches(const KeychainItem& match, const KeychainItem& item) {

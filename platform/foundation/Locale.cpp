@@ -13,8 +13,9 @@ struct State {
     std::string timeZone;
 };
 State& state() {
-    static State s;
-    return s;
+    // Never destroyed: background jobs may read it while the process exits.
+    static State* s = new State;
+    return *s;
 }
 
 // The region format that a device set to this language shows by default.

@@ -14,9 +14,11 @@ struct State {
     fs::path root;
     std::vector<std::function<void()>> restartHooks;
 };
+// Never destroyed: background jobs (a late log write) may still ask for the folders while the
+// process exits.
 State& state() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 fs::path ensure(const fs::path& p) {

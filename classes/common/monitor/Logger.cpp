@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
 
 #include "classes/common/monitor/LogFileUtil.h"
@@ -13,8 +14,14 @@
 
 namespace {
 // The worker thread outlives every Logger, so a late task never meets a freed queue.
+// Writes still queued when the process exits are finished first, before the statics they read
+// (device identity, folders) are destroyed.
 SerialQueue& storeQueue() {
-    static SerialQueue* q = new SerialQueue;
+    static SerialQueue* q = [] {
+        auto* queue = new SerialQueue;
+        std::atexit([] { storeQueue().sync([] {}); });
+        return queue;
+    }();
     return *q;
 }
 

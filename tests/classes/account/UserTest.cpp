@@ -97,7 +97,7 @@ TEST(UserTest, NonDictionaryReplyThrowsAndLeavesTheRecord) {
     EXPECT_EQ(User::sharedInstance()->userId(), "U100");
 }
 
-TEST(UserTest, LogoutClearsPersonalFieldsAndKeepsDeviceData) {
+TEST(UserTest, LogoutClearsEveryCustomerFieldAndKeepsDeviceData) {
     auto user = User::initWithDic(loginReply());
     user->setSexNumber("1");
     user->setBithtday("1990-01-01");
@@ -123,9 +123,10 @@ TEST(UserTest, LogoutClearsPersonalFieldsAndKeepsDeviceData) {
     EXPECT_EQ(user->regType(), -1);
     EXPECT_FALSE(user->isFFP() || user->isAlipay() || user->isSinaLogin() ||
                  user->isZhiFuBaoLogin() || user->isQQLogin() || user->isWeiXinLogin());
-    EXPECT_EQ(user->sexNumber(), "1");
-    EXPECT_EQ(user->bithtday(), "1990-01-01");
-    EXPECT_EQ(user->currentLanguage(), "en");
+    // Nothing of the customer stays, sex, birthday and profile language included.
+    EXPECT_EQ(user->sexNumber(), "");
+    EXPECT_EQ(user->bithtday(), "");
+    EXPECT_EQ(user->currentLanguage(), "");
     EXPECT_EQ(user->locateCityName(), "北京");
     EXPECT_EQ(user->isHeadLogoClick(), "Y");
 

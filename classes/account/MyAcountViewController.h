@@ -1,0 +1,12 @@
+#pragma once
+// The account screen; declared for the login gate. The account code builds it under the same
+// name.
+#include <string>
+
+#include "classes/shell/MyNavigationViewController.h"
+
+class MyAcountViewController : public MyNavigationViewController {
+public:
+    using MyNavigationViewController::MyNavigationViewController;
+    std::string className() const override { return "MyAcountViewController"; }
+};

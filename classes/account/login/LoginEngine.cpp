@@ -1,0 +1,173 @@
+#include "classes/account/login/LoginEngine.h"
+
+#include "classes/account/User.h"
+#include "classes/common/DESEncrytion.h"
+#include "classes/common/DeploymentConfig.h"
+#include "classes/common/DeviceInfo.h"
+#include "classes/common/InternationalUtil.h"
+#include "classes/common/RequestResult.h"
+#include "classes/common/StringUtil.h"
+#include "classes/common/Url.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Values.h"
+
+namespace {
+using nlohmann::json;
+
+std::string text(const json& d, const char* key) {
+    return foundation::values::stringValue(foundation::values::field(d, key));
+}
+
+std::string loginFailedText() { return localized("trip_custCenter_register_03010", "登录失败，请重试"); }
+
+void fail(const LoginErrorHandler& error, const std::string& message) {
+    if (error) error(message);
+}
+
+// Sends the operation; a parsed dictionary goes to `onReply`. A transport or HTTP failure gives
+// the network text, a body that is no JSON `noJsonText`, JSON that is no dictionary
+// `notDictText`: every road ends in exactly one handler.
+void send(BaseEngine& engine, const BaseEngine::OperationPtr& op,
+          std::function<void(const json&)> onReply, LoginErrorHandler error,
+          const std::string& noJsonText, const std::string& notDictText) {
+    op->addCompletionHandler(
+        [onReply, error, noJsonText, notDictText](const BaseEngine::OperationPtr& done) {
+            auto reply = done->responseJSON();
+            if (!reply) return fail(error, noJsonText);
+            if (!reply->is_object()) return fail(error, notDictText);
+            onReply(*reply);
+        },
+        [error](const BaseEngine::OperationPtr&, const net::NetError&) {
+            fail(error, RequestResult::networkMessage());
+        });
+    engine.enqueueOperation(op, true);
+}
+
+void sendToHost(BaseEngine& engine, const BaseEngine::OperationPtr& op,
+                std::function<void(const json&)> onReply, LoginErrorHandler error) {
+    send(engine, op, std::move(onReply), std::move(error), RequestResult::networkMessage(),
+         User::formatErrorText());
+}
+
+void succeed(const LoginSuccessHandler& success, const json& reply) {
+    if (success) success(reply);
+}
+} // namespace
+
+std::string LoginEngine::loginText(const LoginArgument& a, const std::string& deviceId) {
+    const std::string bind = a.bindStr().empty() ? "0" : a.bindStr();
+    return "login|" + a.loginId() + "|" + a.loginPwd() + "|" + bind + "|" + deviceId + "|";
+}
+
+std::string LoginEngine::custInfoLanguage(const std::string& userLanguage) {
+    if (userLanguage == "zh-Hans") return "zh_cn";
+    if (userLanguage == "zh-Hant") return "zh_hk";
+    if (userLanguage == "en") return "en_us";
+    if (userLanguage == "ja") return "ja";
+    return "";
+}
+
+void LoginEngine::loginData_Engine(const LoginArgument& argument, LoginSuccessHandler success,
+                                   LoginErrorHandler error) {
+    // The login text carries the password: it exists only enciphered beyond this line.
+    const auto req = DESEncrytion::encryptWithText(loginText(argument, DeviceInfo::getCurrentDeviceUUID()));
+    if (!req) {
+        foundation::Dispatch::mainAsync([error] { fail(error, RequestResult::networkMessage()); });
+        return;
+    }
+    auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kLoginPath), {{"req", *req}});
+    sendToHost(*this, op, [success, error](const json& login) {
+        if (text(login, "result") != "0") return fail(error, text(login, "errMsg"));
+        const std::string custId = StringUtil::convertEmpty(foundation::values::field(login, "custId"));
+        // A fresh engine: this one may be gone by the time the first reply arrives.
+        LoginEngine().selectUserInfo(custId, [login, success](const json& info) {
+            const json& dto = foundation::values::field(info, "getCustInfoDto");
+            auto user = User::initWithDic(login);
+            if (dto.is_null()) {
+                user->setSexNumber("1");
+            } else {
+                user->setSexNumber(text(dto, "sex"));
+                user->setBithtday(text(dto, "birthday"));
+            }
+            succeed(success, login);
+        }, error);
+    }, error);
+}
+
+void LoginEngine::selectUserInfo(const std::string& custId, LoginSuccessHandler success,
+                                 LoginErrorHandler error) {
+    auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kCustInfoPath),
+                                     {{"custId", custId},
+                                      {"lang", custInfoLanguage(InternationalUtil::userLanguage())}});
+    sendToHost(*this, op, [success, error](const json& info) {
+        if (text(info, "statusCode") != "Y") return fail(error, text(info, "statusDescription"));
+        succeed(success, info);
+    }, error);
+}
+
+void LoginEngine::shareLoginForAlipay(const std::string& alipayUserId, const std::string& authCode,
+                                      LoginSuccessHandler success, LoginErrorHandler error) {
+    auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kAlipayLoginPath),
+                                     {{"loginMarker", alipayUserId}, {"auth_code", authCode}});
+    sendToHost(*this, op, [success, error](const json& reply) {
+        // Only an explicit acceptance signs the traveller in.
+        if (text(reply, "statusCode") != "Y") return fail(error, text(reply, "statusDescription"));
+        json record = reply;
+        record["memberCode"] = foundation::values::field(reply, "custId");
+        record["isAlipay"] = "Y";
+        record["username"] = foundation::values::field(reply, "realName");
+        User::initWithDic(record)->setIsZhiFuBaoLogin(true);
+        succeed(success, reply);
+    }, error);
+}
+
+void LoginEngine::shareLoginForQQ(const std::string& openid, const std::string& familyName,
+                                  LoginSuccessHandler success, LoginErrorHandler error) {
+    shareCustLogin(openid, familyName, "24", std::move(success), std::move(error));
+}
+
+void LoginEngine::shareLoginForWeiXin(const std::string& openid, const std::string& familyName,
+                                      LoginSuccessHandler success, LoginErrorHandler error) {
+    shareCustLogin(openid, familyName, "23", std::move(success), std::move(error));
+}
+
+void LoginEngine::shareCustLogin(const std::string& openid, const std::string& familyName,
+                                 const std::string& custTypeId, LoginSuccessHandler success,
+                                 LoginErrorHandler error) {
+    auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kShareLoginPath),
+                                     {{"loginMarker", openid}, {"familyName", familyName}, {"custTypeId", custTypeId}});
+    sendToHost(*this, op, [familyName, success, error](const json& reply) {
+        if (text(reply, "statusCode") != "Y") return fail(error, text(reply, "statusDescription"));
+        json record = json::object();
+        for (const char* key : {"userId", "custId", "userImg", "userImgUrl"})
+            record[key] = foundation::values::field(reply, key);
+        record["username"] = familyName;
+        record["realName"] = familyName;
+        User::initWithDic(record);
+        succeed(success, reply);
+    }, error);
+}
+
+// WeChat's open platform gets its own documented fields only: nothing of the device or the
+// signed-in traveller.
+void LoginEngine::shareLoginForWeiXinToGetToken(const std::string& appid, const std::string& secret,
+                                                const std::string& code, const std::string& grantType,
+                                                LoginSuccessHandler success, LoginErrorHandler error) {
+    auto op = simpleOperationWithURLString(DeploymentConfig::text(kWeiXinRootKey) + kWeiXinTokenPath,
+                                           {{"appid", appid}, {"secret", secret}, {"code", code},
+                                            {"grant_type", grantType}});
+    send(*this, op, [success, error](const json& reply) {
+        if (reply.contains("errcode")) return fail(error, loginFailedText());
+        succeed(success, reply);
+    }, error, RequestResult::networkMessage(), loginFailedText());
+}
+
+void LoginEngine::shareLoginForWeiXinGetUserInfo(const std::string& accessToken, const std::string& openid,
+                                                 LoginSuccessHandler success, LoginErrorHandler error) {
+    auto op = simpleOperationWithURLString(DeploymentConfig::text(kWeiXinRootKey) + kWeiXinUserInfoPath,
+                                           {{"access_token", accessToken}, {"openid", openid}});
+    send(*this, op, [success, error](const json& reply) {
+        if (reply.contains("errcode")) return fail(error, loginFailedText());
+        succeed(success, reply);
+    }, error, loginFailedText(), loginFailedText());
+}

@@ -1,0 +1,51 @@
+#include "classes/account/login/RememberedLogin.h"
+
+#include "classes/common/CacheUtil.h"
+#include "classes/common/DESEncrytion.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+std::string deciphered(const char* key) {
+    const auto stored = CacheUtil::getValueByKey(key);
+    if (!stored || stored->empty()) return {};
+    return DESEncrytion::decryptWithText(*stored).value_or(std::string());
+}
+
+void storeCipher(const char* key, const std::string& plain) {
+    CacheUtil::setValueByKey(key, DESEncrytion::encryptWithText(plain).value_or(std::string()));
+}
+
+void writeFlag(bool flag, const char* key) {
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.setBool(flag, key);
+    defaults.synchronize();
+}
+} // namespace
+
+std::string RememberedLogin::userName() { return deciphered(kUserName); }
+
+std::string RememberedLogin::password() { return deciphered(kUserPwd); }
+
+bool RememberedLogin::hasStoredChoice() {
+    const auto& defaults = foundation::UserDefaults::standard();
+    return !defaults.objectForKey(kBothUnSelect).is_null() || !defaults.objectForKey(kIsRememberUserName).is_null();
+}
+
+void RememberedLogin::storeAttempt(const std::string& name, bool rememberUserName, bool autoLogin) {
+    writeFlag(autoLogin, kIsAutoLogin);
+    writeFlag(rememberUserName, kIsRememberUserName);
+    const bool keepName = autoLogin || rememberUserName;
+    writeFlag(!keepName, kBothUnSelect);
+    storeCipher(kUserName, keepName ? name : std::string());
+    // Whatever this attempt types stays unstored until the host accepts it.
+    storeCipher(kUserPwd, std::string());
+}
+
+void RememberedLogin::storeAcceptedPassword(const std::string& password, bool autoLogin) {
+    storeCipher(kUserPwd, autoLogin ? password : std::string());
+}
+
+void RememberedLogin::forgetAtLogout() {
+    writeFlag(false, kIsAutoLogin);
+    CacheUtil::setValueByKey(kUserPwd, std::string());
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The login choices and credentials kept on the device between launches: the two choices and
+// "bothUnSelect" in user defaults, the name and the password as field ciphers in the cache
+// (the password in the keychain behind it). A password is written only after the host has
+// accepted it, and only for automatic login; a new attempt or a logout drops it.
+#include <string>
+
+class RememberedLogin {
+public:
+    static constexpr const char* kIsAutoLogin = "isAutoLogin";
+    static constexpr const char* kIsRememberUserName = "isRememberUserName";
+    static constexpr const char* kBothUnSelect = "bothUnSelect";
+    static constexpr const char* kUserName = "userName";
+    static constexpr const char* kUserPwd = "userPwd";
+
+    // Deciphered; "" when nothing (or no cipher) is stored.
+    static std::string userName();
+    static std::string password();
+    // Whether either choice has ever been stored (not on first use).
+    static bool hasStoredChoice();
+
+    // A login attempt: both choices, "bothUnSelect" and the name (kept when either choice is
+    // on); any password kept so far is dropped.
+    static void storeAttempt(const std::string& name, bool rememberUserName, bool autoLogin);
+    // The host accepted the password: kept when automatic login was chosen.
+    static void storeAcceptedPassword(const std::string& password, bool autoLogin);
+    // Logout: automatic login off and the password gone; the name stays.
+    static void forgetAtLogout();
+};

@@ -1,0 +1,69 @@
+#pragma once
+// An image view that shows a placeholder, downloads a picture by URL under a small spinner and
+// keeps it in a disk cache shared by every such view: the index "CacheImageDic.plist" in the
+// caches folder maps each URL to its file, so a URL once loaded is shown again without any
+// network traffic. CacheImageView and LogoImageView are the two kinds; they differ only in the
+// delegate they report to.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Value.h"
+#include "platform/net/URLConnectionDelegate.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/ImageView.h"
+
+namespace net {
+class URLConnection;
+}
+
+class RemoteImageView : public ui::ImageView, public net::URLConnectionDelegate {
+public:
+    static constexpr const char* kIndexFileName = "CacheImageDic.plist";
+    static constexpr double kTimeout = 60.0;
+
+    ~RemoteImageView() override;
+
+    // Shows the cached picture for the URL, or starts downloading it.
+    void getImageFromURL(const std::string& url);
+
+    // Cache steps. The index maps a URL to a file name relative to the caches folder.
+    bool isHaveImage();
+    void saveImage();
+    static std::optional<foundation::Value::Dictionary> getSaveDictionary();
+    static bool saveDictionary(const foundation::Value::Dictionary& index);
+    std::string generatImageName() const;
+
+    const std::string& url() const { return url_; }
+    const std::string& data() const { return data_; }
+    bool isImage() const { return isImage_; }
+    std::shared_ptr<net::URLConnection> connection() const { return connection_; }
+    std::shared_ptr<ui::ActivityIndicatorView> spinner() const { return spinner_; }
+
+    // Download callbacks (main thread). Calls from a connection this view no longer runs are
+    // ignored.
+    void didReceiveResponse(net::URLConnection& c, const net::URLResponse& response) override;
+    void didReceiveData(net::URLConnection& c, std::string_view bytes) override;
+    void didFailWithError(net::URLConnection& c, const net::NetError& error) override;
+    void didFinishLoading(net::URLConnection& c) override;
+
+protected:
+    explicit RemoteImageView(ui::Rect frame);
+    // The rest of the set-up, once the view is owned by a shared pointer.
+    void setUp(const ui::Image& placeholder);
+
+    virtual void notifyFinishedLoading(const std::string& url) = 0;
+    virtual void notifyImageSize(double width, double height) = 0;
+    virtual void didShowCachedImage() {}
+
+private:
+    void addSpinner();
+    void removeSpinner();
+    void cancelConnection();
+
+    std::shared_ptr<ui::ActivityIndicatorView> spinner_;
+    std::string url_;
+    std::string data_;
+    std::shared_ptr<net::URLConnection> connection_;
+    bool isImage_ = false;
+};

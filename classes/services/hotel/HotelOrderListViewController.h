@@ -1,0 +1,12 @@
+#pragma once
+// The hotel order list; declared for the login gate. The hotel code builds it under the same
+// name.
+#include <string>
+
+#include "classes/shell/MyNavigationViewController.h"
+
+class HotelOrderListViewController : public MyNavigationViewController {
+public:
+    using MyNavigationViewController::MyNavigationViewController;
+    std::string className() const override { return "HotelOrderListViewController"; }
+};

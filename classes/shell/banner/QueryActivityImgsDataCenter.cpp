@@ -1,0 +1,50 @@
+#include "classes/shell/banner/QueryActivityImgsDataCenter.h"
+
+#include <mutex>
+
+#include "classes/shell/banner/Activity.h"
+#include "classes/shell/banner/QueryActivityImagesEngine.h"
+#include "platform/foundation/Dispatch.h"
+
+namespace {
+std::mutex gLock;
+std::shared_ptr<QueryActivityImgsDataCenter> gInstance;
+
+// The caller's handler, one more hop through the main queue.
+template <class... Args>
+std::function<void(Args...)> onMain(std::function<void(Args...)> handler) {
+    return [handler](Args... args) {
+        foundation::Dispatch::mainAsync([handler, args...] {
+            if (handler) handler(args...);
+        });
+    };
+}
+} // namespace
+
+std::shared_ptr<QueryActivityImgsDataCenter> QueryActivityImgsDataCenter::sharedInstance() {
+    std::lock_guard g(gLock);
+    if (!gInstance) gInstance = std::make_shared<QueryActivityImgsDataCenter>();
+    return gInstance;
+}
+
+void QueryActivityImgsDataCenter::resetForTests() {
+    std::lock_guard g(gLock);
+    gInstance.reset();
+}
+
+std::shared_ptr<QueryActivityImagesEngine> QueryActivityImgsDataCenter::newEngine() {
+    currentEngine_ = std::make_shared<QueryActivityImagesEngine>();
+    return currentEngine_;
+}
+
+void QueryActivityImgsDataCenter::requestActivityImgsData_DataCenter(
+    std::function<void(const ActivityList&)> success, ErrorHandler error) {
+    sharedInstance()->newEngine()->queryActivity_Engine(onMain<const ActivityList&>(std::move(success)),
+                                                        onMain<const std::string&>(std::move(error)));
+}
+
+void QueryActivityImgsDataCenter::downLoadActivityImageByURL_DataCenter(
+    const std::string& url, std::function<void(const std::string&)> success, ErrorHandler error) {
+    sharedInstance()->newEngine()->downLoadActivityImageByURL(url, onMain<const std::string&>(std::move(success)),
+                                                              onMain<const std::string&>(std::move(error)));
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The flight tab bar: flight query, flight status, special fares and, in simplified Chinese
+// only, the airport guide, behind the base screen's back button. The home screen's flight
+// button and flight links open it; the opener says what its back button does.
+#include <functional>
+#include <memory>
+
+namespace ui {
+class TabBarController;
+}
+
+class FlightQueryViewController;
+
+class FlightTabBar {
+public:
+    // `query` becomes the first tab (a fresh query screen when null). The navigation bar of
+    // the stack the container is pushed on must be shown by the caller.
+    static std::shared_ptr<ui::TabBarController> create(std::shared_ptr<FlightQueryViewController> query,
+                                                        std::function<void()> onBack);
+};

@@ -1,0 +1,144 @@
+#pragma once
+// The home screen, root of the main navigation stack: a title bar (user centre, title picture,
+// voice assistant), a paging banner carousel that turns by itself every 12 seconds, and a grid
+// of eight feature buttons. Each button opens the first screen of one feature; a banner opens
+// its web page, promotion flights, a filled-in flight query or a flight result list.
+// The definitions are split by concern: HomeViewController.cpp (layout and carousel),
+// HomeEntries.cpp (feature entries and the login gate), HomeBannerLinks.cpp (banner taps).
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "classes/account/LoginViewCallbackDelegate.h"
+#include "classes/shell/banner/Activity.h"
+#include "classes/shell/MyNavigationViewController.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
+
+namespace foundation {
+class Timer;
+}
+namespace ui {
+class Label;
+class PageControl;
+} // namespace ui
+
+class FlightQueryViewController;
+class RootViewController;
+class UserCenterViewController;
+
+class HomeViewController : public MyNavigationViewController,
+                           public LoginViewCallbackDelegate,
+                           public ui::ScrollViewDelegate,
+                           public ui::GestureRecognizerDelegate {
+public:
+    static constexpr double kCarouselInterval = 12;
+    static constexpr double kBannerHeight = 150;
+    static constexpr int kBannerTagBase = 1000;
+
+    explicit HomeViewController(std::string nibName = {});
+    ~HomeViewController() override;
+    std::string className() const override { return "HomeViewController"; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void didReceiveMemoryWarning() override { MyNavigationViewController::didReceiveMemoryWarning(); }
+
+    // Layout and carousel.
+    void reInit();
+    void addPageControlView();
+    void chagePage(ui::View* sender);
+    void didScroll(ui::ScrollView& scrollView) override; // the banner strip's scroll delegate
+    void scrollTimer();
+    // The strip's own drag lets the right swipe on a single banner through.
+    bool shouldRecognizeSimultaneously(ui::GestureRecognizer& g, ui::GestureRecognizer& other) override;
+    void drawHomeBtnWithNo(int no, const std::string& imageName, const std::string& imageNameForIphone4,
+                           const std::string& title, std::function<void()> action);
+    static foundation::Image getSubImage(const foundation::Image& image);
+
+    // Feature entries; the argument is the tapped button, not read.
+    void toTestView(ui::View* sender);
+    void toHotelWebView(ui::View* sender);
+    void toHomeBookTaxiVC(ui::View* sender);
+    void toHomeCheckInOnlineVC(ui::View* sender);
+    void toTripListView(ui::View* sender);
+    void toSpecialView(ui::View* sender);
+    void toLatestNews(ui::View* sender);
+    void toActiveWebView(ui::View* sender);
+    void toVAHomeView();
+    void userBtnClick();
+    void flightBack(ui::View* sender);
+    // Login gate: pushes the screen that waited for the login.
+    void callbackLoginInSuccess(const std::any& object) override;
+    // Silent login from a stored record (comes with the user-centre actions).
+    void checkLoginMessage() {}
+
+    // Banner links.
+    void toImageWebView(ui::View* sender);
+    void pushToActivityFlights(const std::string& url);
+    nlohmann::json getGotoFlightQueryDic(const std::string& url);
+    nlohmann::json getGotoFlightListDic(const std::string& url);
+    std::vector<std::string> splitUrl(const std::string& text, const std::string& flag);
+
+    std::shared_ptr<RootViewController> rootViewController() const { return rootViewController_.lock(); }
+    void setRootViewController(const std::shared_ptr<RootViewController>& r) { rootViewController_ = r; }
+    std::shared_ptr<UserCenterViewController> userCenterViewController() const { return userCenterViewController_.lock(); }
+    void setUserCenterViewController(const std::shared_ptr<UserCenterViewController>& u) { userCenterViewController_ = u; }
+
+    const std::vector<std::shared_ptr<Activity>>& activityImages() const { return activityImages_; }
+    void setActivityImages(std::vector<std::shared_ptr<Activity>> list) { activityImages_ = std::move(list); }
+    bool ifHasImgArr() const { return ifHasImgArr_; }
+    void setIfHasImgArr(bool b) { ifHasImgArr_ = b; }
+    // The banner pages now shown (the survey or placeholder page when there are no banners).
+    const std::vector<std::shared_ptr<Activity>>& shownActivities() const { return shownActivities_; }
+
+    std::shared_ptr<ui::View> titleView() const { return titleView_; }
+    std::shared_ptr<ui::ScrollView> scrollView() const { return scrollView_; }
+    std::shared_ptr<ui::View> viewBlack() const { return viewBlack_; }
+    std::shared_ptr<ui::PageControl> pageControl() const { return pageControl_; }
+    std::shared_ptr<ui::Button> recoderBtn() const { return recoderBtn_; }
+    std::shared_ptr<ui::Label> userCenterLab() const { return userCenterLab_; }
+    const std::string& loginUrl() const { return loginUrl_; }
+    void setLoginUrl(std::string u) { loginUrl_ = std::move(u); }
+    int time() const { return time_; }
+    void setTime(int t) { time_ = t; }
+
+private:
+    void buildTitleBar();
+    void configureBannerStrip();
+    void requestBanners();
+    void drawBanners();
+    void letBannerSwipeThrough();
+    void drawFeatureGrid();
+    void loadBannerImage(const std::shared_ptr<Activity>& activity, const std::shared_ptr<ui::Button>& button);
+    void closeUserCenter();
+    void pushAndCloseUserCenter(const std::shared_ptr<ui::ViewController>& vc);
+    // Pushes a screen under a guard: a failure shows its text and pops what was pushed.
+    void pushGuarded(const std::function<std::shared_ptr<ui::ViewController>()>& make);
+    // Pushes the flight tab bar with `query` as its first tab (a fresh one when null).
+    void openFlightTabBar(std::shared_ptr<FlightQueryViewController> query);
+    void runFlightResultSearch(const nlohmann::json& dic);
+    // The promotion search's two answers.
+    void activityFlightsFound(const nlohmann::json& result);
+    void activityFlightsFailed(const nlohmann::json& failure);
+
+    std::weak_ptr<RootViewController> rootViewController_;
+    std::weak_ptr<UserCenterViewController> userCenterViewController_;
+    std::vector<std::shared_ptr<Activity>> activityImages_;
+    std::vector<std::shared_ptr<Activity>> shownActivities_;
+    bool ifHasImgArr_ = false;
+    std::shared_ptr<ui::View> titleView_;
+    std::shared_ptr<ui::ScrollView> scrollView_;
+    std::shared_ptr<ui::View> viewBlack_;
+    std::shared_ptr<ui::PageControl> pageControl_;
+    std::shared_ptr<ui::Button> recoderBtn_;
+    std::shared_ptr<ui::Label> userCenterLab_;
+    std::shared_ptr<foundation::Timer> bannerTimer_;
+    std::string loginUrl_;
+    int time_ = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The latest-news screen opened from the home screen; declared with what the home screen
+// needs. The news feature builds it under the same name.
+#include <string>
+
+#include "classes/shell/MyNavigationViewController.h"
+
+class MainPageViewController : public MyNavigationViewController {
+public:
+    using MyNavigationViewController::MyNavigationViewController;
+    std::string className() const override { return "MainPageViewController"; }
+};

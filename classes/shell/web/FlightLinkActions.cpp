@@ -1,0 +1,104 @@
+#include "classes/shell/web/FlightLinkActions.h"
+
+#include <exception>
+#include <mutex>
+
+#include "classes/common/InternationalUtil.h"
+#include "classes/common/Notify.h"
+#include "classes/common/StringUtil.h"
+#include "classes/common/controls/ProgressIndicator.h"
+#include "classes/flights/search/FlightDataCenter.h"
+#include "classes/flights/search/FlightDisplayViewController.h"
+#include "classes/flights/special/ActivityFlightDisplayViewController.h"
+#include "classes/shell/CommonWebViewController.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Values.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+
+namespace {
+std::mutex gLock;
+FlightLinkActions::ActivitySearch gActivitySearch;
+
+std::string searchFailedText() { return localized("trip_flights_controller_05010", "航班查询失败!"); }
+
+void push(ui::ViewController& screen, const std::shared_ptr<ui::ViewController>& next) {
+    if (auto nav = screen.navigationController()) nav->push(next, true);
+}
+
+std::shared_ptr<ui::View> viewOf(ui::ViewController& screen) { return screen.isViewLoaded() ? screen.view() : nullptr; }
+} // namespace
+
+void FlightLinkActions::setActivitySearch(ActivitySearch search) {
+    std::lock_guard g(gLock);
+    gActivitySearch = std::move(search);
+}
+
+void FlightLinkActions::runResultSearch(const std::weak_ptr<ui::ViewController>& screen, const nlohmann::json& listDic) {
+    if (auto s = screen.lock()) ProgressIndicator::showDialWithView(viewOf(*s));
+    foundation::Dispatch::globalAsync([screen, listDic] {
+        nlohmann::json answer;
+        std::optional<std::string> failure;
+        try {
+            answer = FlightDataCenter::getFlightInfoForJump(listDic);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        foundation::Dispatch::mainAsync([screen, answer = std::move(answer), failure = std::move(failure)] {
+            auto self = screen.lock();
+            if (!self) return;
+            ProgressIndicator::hideDialWithView(viewOf(*self));
+            if (failure) return Notify::showAlertDialog({}, *failure);
+            if (!answer.is_object() || answer.empty()) return Notify::showAlertDialog({}, searchFailedText());
+            auto results = std::make_shared<FlightDisplayViewController>("FlightDisplayViewController");
+            results->setJumpParamsDict(answer);
+            results->setHidesBottomBarWhenPushed(true);
+            push(*self, results);
+        });
+    });
+}
+
+void FlightLinkActions::pushToActivityFlights(const std::weak_ptr<ui::ViewController>& screen, const std::string& url) {
+    const nlohmann::json parsed = StringUtil::parseURL(url, true);
+    if (foundation::values::stringValue(foundation::values::field(parsed, "URLAppAction")) != "gotoActivityFlights")
+        return;
+    auto self = screen.lock();
+    if (!self) return;
+    ProgressIndicator::showDialWithView(viewOf(*self));
+
+    auto success = [screen](const nlohmann::json& result) {
+        auto self = screen.lock();
+        if (!self) return;
+        ProgressIndicator::hideDialWithView(viewOf(*self));
+        auto list = std::make_shared<ActivityFlightDisplayViewController>("ActivityFlightDisplayViewController");
+        list->setCurFlightsArray(foundation::values::field(result, "Flights"));
+        list->setCurFlightFilterArg(foundation::values::field(result, "Param"));
+        list->setHidesBottomBarWhenPushed(true);
+        push(*self, list);
+    };
+    auto error = [screen](const nlohmann::json& result) {
+        auto self = screen.lock();
+        if (!self) return;
+        ProgressIndicator::hideDialWithView(viewOf(*self));
+        using foundation::values::field;
+        using foundation::values::stringValue;
+        const auto& type = field(result, "ErrorType");
+        const std::string content = stringValue(field(result, "ErrorContent"));
+        if (type.is_number() && type.get<int>() == 1) {
+            auto page = std::make_shared<CommonWebViewController>();
+            page->setUrlString(content);
+            page->setTitle(stringValue(field(result, "ActiveName")));
+            push(*self, page);
+        } else if (type.is_number() && type.get<int>() == 0) {
+            Notify::showAlertDialog({}, content.empty() ? searchFailedText() : content);
+        }
+    };
+
+    ActivitySearch search;
+    {
+        std::lock_guard g(gLock);
+        search = gActivitySearch;
+    }
+    if (!search) return error({{"ErrorType", 0}, {"ErrorContent", ""}});
+    search(foundation::values::field(parsed, "URLResult"), success, error);
+}

@@ -1,0 +1,14 @@
+#include "classes/voice/VAHomeViewController.h"
+
+#include "classes/shell/CircleViewBoard.h"
+#include "platform/device/LocationManager.h"
+
+void VAHomeViewController::viewDidLoad() {
+    MyNavigationViewController::viewDidLoad();
+    CircleViewBoard::defaultButtonBoard()->setNavController(selfAs<MyNavigationViewController>());
+}
+
+std::shared_ptr<device::LocationManager> VAHomeViewController::locationManager() {
+    if (!locationManager_) locationManager_ = device::LocationManager::create();
+    return locationManager_;
+}

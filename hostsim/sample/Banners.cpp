@@ -1,0 +1,110 @@
+#include "hostsim/sample/Banners.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "hostsim/FakeHost.h"
+#include "platform/foundation/Image.h"
+
+namespace hostsim {
+
+namespace {
+std::string png(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(static_cast<std::size_t>(width * height * 4));
+    for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
+    auto bytes = foundation::Image(width, height, std::move(rgba)).encodePNG();
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string root(const Request& r) {
+    const std::string host = r.header("Host");
+    return "http://" + (host.empty() ? std::string("127.0.0.1") : host) + "/";
+}
+
+std::string picture(const Request& r, const std::string& name) {
+    return root(r) + kBannerPicturesFolder + name;
+}
+
+std::string page(const Request& r, const std::string& name) { return root(r) + kBannerPagesFolder + name; }
+
+struct Picture {
+    const char* name;
+    int width, height;
+    std::uint8_t r, g, b;
+};
+constexpr Picture kPictures[] = {
+    {"home1.png", 64, 30, 220, 60, 60}, {"home2.png", 64, 30, 60, 120, 220}, {"home3.png", 64, 30, 60, 180, 90},
+    {"strip1.png", 64, 12, 240, 160, 40}, {"strip2.png", 64, 12, 120, 60, 200}, {"strip3.png", 64, 12, 40, 160, 160},
+};
+
+struct Page {
+    const char* name;
+    const char* title;
+    const char* text;
+};
+constexpr Page kPages[] = {
+    {"spring.html", "春季特惠", "春季特惠：国内航线低至三折，12月1日10点开抢。"},
+    {"member.html", "会员日", "每月18日会员日，积分加倍。"},
+    {"notice.html", "出行提示", "冬季出行请预留充足时间办理乘机手续。"},
+};
+
+nlohmann::json homeBanners(const Request& r) {
+    return nlohmann::json::array({
+        {{"adName", "zh_spring_sale"},
+         {"adImg", picture(r, "home1.png")},
+         {"adUrl", page(r, "spring.html") + "?isAct=true&actTime=20301201100000&isShare=true"
+                                            "&shareContent=%E6%98%A5%E5%AD%A3%E7%89%B9%E6%83%A0%EF%BC%8C%E4%BD%8E%E8%87%B3%E4%B8%89%E6%8A%98"}},
+        {{"adName", "zh_route_pek_can"},
+         {"adImg", picture(r, "home2.png")},
+         {"adUrl", page(r, "spring.html") + "?gotoApp=true&fromCityThreeCode=PEK&toCityThreeCode=CAN"
+                                            "&goDate=2027-01-15"}},
+        {{"adName", "zh_member_day"},
+         {"adImg", picture(r, "home3.png")},
+         {"adUrl", page(r, "member.html") + "?isShare=true"}},
+    });
+}
+
+nlohmann::json stripBanners(const Request& r, const std::string& templateCode) {
+    nlohmann::json list = nlohmann::json::array();
+    int i = 1;
+    for (const char* name : {"spring.html", "notice.html", "member.html"}) {
+        list.push_back({{"adStart", "2026-01-01"},
+                        {"adEnd", "2030-12-31"},
+                        {"adImg", picture(r, "strip" + std::to_string(i) + ".png")},
+                        {"adName", templateCode + "_" + std::to_string(i)},
+                        {"adUrl", page(r, name)}});
+        ++i;
+    }
+    return list;
+}
+} // namespace
+
+void installBanners(FakeHost& host) {
+    host.route(kHomeBannersPath, [](const Request& r) {
+        return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"advertisementDtos", homeBanners(r)}});
+    });
+    for (const char* code : {"AD_P_001", "AD_P_002", "AD_P_003"}) {
+        const std::string templateCode = code;
+        host.route(std::string(kFeatureBannersPath) + "&adTemplateCode=" + templateCode,
+                   [templateCode](const Request& r) {
+                       return Reply::json({{"statusCode", "Y"},
+                                           {"statusDescription", ""},
+                                           {"advertisementDtos", stripBanners(r, templateCode)}});
+                   });
+    }
+    for (const auto& p : kPictures)
+        host.route("GET", std::string(kBannerPicturesFolder) + p.name,
+                   Reply::bytes(png(p.width, p.height, p.r, p.g, p.b), "image/png"));
+    for (const auto& p : kPages)
+        host.route("", std::string(kBannerPagesFolder) + p.name,
+                   Reply::text(200,
+                               std::string("<html><head><title>") + p.title + "</title></head><body>" + p.text +
+                                   "</body></html>",
+                               {{"Content-Type", "text/html; charset=UTF-8"}}));
+}
+
+} // namespace hostsim

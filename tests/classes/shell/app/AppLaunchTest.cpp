@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "classes/account/login/LoginEngine.h"
+#include "classes/common/CacheUtil.h"
+#include "classes/common/DESEncrytion.h"
+#include "classes/common/DeploymentConfig.h"
+#include "classes/common/monitor/LogFileUtil.h"
+#include "classes/flights/search/FlightSearchDataCenter.h"
+#include "classes/refdata/location/LocationNetwork.h"
+#include "classes/shell/AppDelegate.h"
+#include "classes/shell/CircleViewBoard.h"
+#include "classes/shell/home/RootViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/AnalyticsStartup.h"
+#include "platform/sdk/PushService.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "tests/classes/common/monitor/MonitorTestSupport.h"
+#include "tests/classes/shell/app/AppHarness.h"
+
+namespace {
+
+using foundation::UserDefaults;
+
+class AppLaunchTest : public ::testing::Test {
+protected:
+    apptest::AppHarness h;
+};
+
+std::size_t indexIn(const ui::View& parent, const std::shared_ptr<ui::View>& child) {
+    const auto& subs = parent.subviews();
+    return static_cast<std::size_t>(std::find(subs.begin(), subs.end(), child) - subs.begin());
+}
+
+TEST_F(AppLaunchTest, LaunchBuildsTheWindowAndRegistersTheClientEverywhere) {
+    auto& app = ui::Application::shared();
+    app.setApplicationIconBadgeNumber(5);
+    const nlohmann::json options = {{"someOption", 1}};
+    auto d = h.launch(options);
+
+    ASSERT_TRUE(d->window());
+    EXPECT_EQ(app.keyWindow(), d->window());
+    EXPECT_EQ(d->window()->rootViewController(), d->rootViewController());
+    EXPECT_EQ(d->rootViewController()->nibName(), "RootViewController");
+    EXPECT_FALSE(d->navController()) << "start-up leaves it unset";
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(app.statusBarStyle(), ui::StatusBarStyle::LightContent);
+
+    auto push = sdk::PushService::record();
+    ASSERT_GE(push.calls.size(), 2u);
+    EXPECT_EQ(push.calls[0], "registerForRemoteNotificationTypes");
+    EXPECT_EQ(push.calls[1], "setupWithOption");
+    EXPECT_EQ(push.types, 7);
+    EXPECT_EQ(push.launchOptions, options);
+    h.driver.runUntilIdle();
+    EXPECT_EQ(sdk::PushService::record().deviceTokens.size(), 1u) << "the device token reaches the push library";
+
+    EXPECT_EQ(sdk::WeChat::registeredAppId(), DeploymentConfig::text("weChatAppId"));
+    EXPECT_EQ(sdk::Weibo::registeredAppKey(), DeploymentConfig::text("weiboAppKey"));
+
+    // The board: the ring's container under the centre's, stopped, its dimming layer in the
+    // root screen's view.
+    auto board = CircleViewBoard::defaultButtonBoard();
+    auto& window = *d->window();
+    EXPECT_LT(indexIn(window, board->boardWindow()), indexIn(window, board->centerWindow()));
+    EXPECT_LT(indexIn(window, board->centerWindow()), window.subviews().size());
+    EXPECT_FALSE(board->running());
+    ASSERT_TRUE(board->bgButton());
+    EXPECT_EQ(board->bgButton()->superview(), d->rootViewController()->view());
+
+    auto analytics = sdk::AnalyticsStartup::config();
+    const std::string key = DeploymentConfig::text("analyticsAppKey");
+    ASSERT_FALSE(key.empty());
+    EXPECT_EQ(analytics.starts, (std::vector<std::string>{key, key + " 1.2.8"}));
+    EXPECT_EQ(analytics.reportStrategy, 1);
+    EXPECT_EQ(analytics.visitTimeout, 60);
+    EXPECT_EQ(analytics.channel, "appstore");
+    EXPECT_EQ(analytics.appVersion, "1.0");
+}
+
+TEST_F(AppLaunchTest, TheBoardShowsOnlyWhenSwitchedOnInSimplifiedChinese) {
+    struct Case {
+        const char* stored; // nullptr: missing
+        const char* language;
+        const char* storedAfter;
+        bool shown;
+    };
+    const Case cases[] = {
+        {nullptr, "zh-Hans", "CircleViewHid", false},
+        {"", "zh-Hans", "CircleViewHid", false},
+        {"CircleViewHid", "zh-Hans", "CircleViewHid", false},
+        {"CircleViewShow", "en", "CircleViewShow", false},
+        {"CircleViewShow", "zh-Hans", "CircleViewShow", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "(missing)") + " " + c.language);
+        auto& defaults = UserDefaults::standard();
+        if (c.stored)
+            defaults.setString(c.stored, "CircleViewIsOn");
+        else
+            defaults.setObject(nullptr, "CircleViewIsOn");
+        defaults.setString(c.language, "userLanguage");
+        CircleViewBoard::resetForTests();
+        ui::Application::resetForTests();
+        h.launch();
+        auto board = CircleViewBoard::defaultButtonBoard();
+        EXPECT_EQ(defaults.stringForKey("CircleViewIsOn"), c.storedAfter);
+        EXPECT_EQ(!board->centerWindow()->isHidden(), c.shown);
+        EXPECT_TRUE(board->bgButton()) << "the dimming layer is added in every case";
+        h.finishStartup();
+    }
+}
+
+TEST_F(AppLaunchTest, ARemoteNotificationThatLaunchedTheAppShowsItsTextOnly) {
+    struct Case {
+        nlohmann::json alert;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"航班 HU7181 已开始登机", true},
+        {{{"body", "not a text"}}, false},
+        {42, false},
+    };
+    for (const auto& c : cases) {
+        ui::Application::resetForTests();
+        nlohmann::json options = {
+            {ui::Application::kLaunchOptionsRemoteNotificationKey, {{"aps", {{"alert", c.alert}}}}}};
+        h.launch(options);
+        if (c.shown) {
+            EXPECT_EQ(h.alertTitle(), "提示");
+            EXPECT_EQ(h.alertMessage(), c.alert.get<std::string>());
+        } else {
+            EXPECT_FALSE(ui::Application::shared().isShowingAlert()) << c.alert.dump();
+        }
+        h.finishStartup();
+    }
+}
+
+// Records the start-up loading steps as they run; the one named `failing` raises.
+class RecordingDelegate : public AppDelegate {
+public:
+    std::string failing;
+    std::vector<std::string> ran;
+
+protected:
+    std::vector<Step> startupSteps() override {
+        auto steps = AppDelegate::startupSteps();
+        for (auto& [name, fn] : steps) {
+            fn = [this, name = std::string(name), inner = fn] {
+                ran.push_back(name);
+                if (name == failing) throw std::runtime_error("cache file unreadable");
+                inner();
+            };
+        }
+        return steps;
+    }
+};
+
+TEST_F(AppLaunchTest, OneFailingStartupStepIsLoggedAndTheNextStepsStillRun) {
+    auto d = std::make_shared<RecordingDelegate>();
+    d->failing = "loadData";
+    h.launch(nlohmann::json::object(), d);
+    h.finishStartup();
+    EXPECT_EQ(d->ran, (std::vector<std::string>{"addMonitorCenter", "initUserLanguage", "loadData",
+                                                "startLocateCurrentCity", "autoLogin"}));
+    EXPECT_TRUE(d->monitorCenter());
+    EXPECT_EQ(d->locationNetwork(), LocationNetwork::shareInstance());
+    EXPECT_EQ(LocationNetwork::shareInstance()->delegate().get(), static_cast<LocationNetworkDelegate*>(d.get()));
+    const std::string errors = monitortest::readFile(monitortest::logFileOf("Error"));
+    EXPECT_NE(errors.find("-[AppDelegate initAppData] [Line:"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("cache file unreadable"), std::string::npos) << errors;
+}
+
+TEST_F(AppLaunchTest, AutomaticLoginSendsTheStoredCredentialsOnlyWhenSwitchedOn) {
+    CacheUtil::setValueByKey("userName", DESEncrytion::encryptWithText("13800000000"));
+    CacheUtil::setValueByKey("userPwd", DESEncrytion::encryptWithText("secret-pw"));
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        UserDefaults::standard().setBool(on, "isAutoLogin");
+        ui::Application::resetForTests();
+        h.launch();
+        h.finishStartup();
+        if (on) {
+            ASSERT_TRUE(h.driver.waitUntil([&] { return !h.host.requestsTo(LoginEngine::kLoginPath).empty(); }));
+            auto sent = DESEncrytion::decryptWithText(h.host.requestsTo(LoginEngine::kLoginPath)[0].field("req"));
+            ASSERT_TRUE(sent);
+            EXPECT_EQ(sent->rfind("login|13800000000|secret-pw|", 0), 0u) << *sent;
+        } else
+            EXPECT_TRUE(h.host.requestsTo(LoginEngine::kLoginPath).empty());
+    }
+}
+
+TEST_F(AppLaunchTest, LanguageAndCurrencyChangesRefetchTheLowFareCalendar) {
+    h.launch();
+    h.finishStartup();
+    const int before = FlightSearchDataCenter::flightCalendarRequests();
+    foundation::NotificationCenter::defaultCenter().post("changeLanguage");
+    h.finishStartup();
+    EXPECT_EQ(FlightSearchDataCenter::flightCalendarRequests(), before + 1);
+    foundation::NotificationCenter::defaultCenter().post("MoneySymbolChange");
+    h.finishStartup();
+    EXPECT_EQ(FlightSearchDataCenter::flightCalendarRequests(), before + 2);
+}
+
+} // namespace

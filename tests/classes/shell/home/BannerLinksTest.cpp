@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "classes/flights/search/FlightDataCenter.h"
+#include "classes/flights/search/FlightDisplayViewController.h"
+#include "classes/flights/search/FlightQueryViewController.h"
+#include "classes/shell/CommonWebViewController.h"
+#include "classes/shell/home/HomeViewController.h"
+#include "classes/shell/home/RootViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "tests/classes/shell/home/HomeHost.h"
+
+namespace {
+
+using hometest::banner;
+using hometest::HomeHost;
+using hometest::Options;
+
+const std::string kQueryLink =
+    "http://m.example/p?gotoApp=true&fromCityThreeCode=PEK&toCityThreeCode=SHA&goDate=2027-01-05";
+const std::string kResultLink =
+    "http://m.example/p?gotoAppFlightRes=true&fromCityThreeCode=PEK&toCityThreeCode=CAN&goDate=2027-01-05"
+    "&fromCityName=北京&toCityName=广州";
+
+Options withBanners(std::vector<nlohmann::json> list, std::string language = "zh-Hans") {
+    Options o;
+    o.language = std::move(language);
+    o.banners = list;
+    return o;
+}
+
+struct SearchScript {
+    SearchScript(nlohmann::json flights) {
+        FlightDataCenter::setLinkSearch([flights, this](const nlohmann::json& query) {
+            queries.push_back(query);
+            return nlohmann::json{{"Flights", flights}, {"MinCabins", nlohmann::json::array({{{"price", 500}}})}};
+        });
+    }
+    ~SearchScript() { FlightDataCenter::setLinkSearch(nullptr); }
+    std::vector<nlohmann::json> queries;
+};
+
+std::shared_ptr<FlightQueryViewController> queryTab(HomeHost& h) {
+    auto nav = h.root->navController();
+    for (auto& vc : nav->viewControllers())
+        if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(vc))
+            return std::dynamic_pointer_cast<FlightQueryViewController>(tabs->viewControllers().front());
+    return nullptr;
+}
+
+TEST(BannerLinks, WebPageBannersOpenTheirPageAndEmptyAddressesDoNothing) {
+    struct Case {
+        std::string url;
+        std::string opensTitle; // "" when nothing opens
+    };
+    for (const auto& c : {Case{"http://m.example/spring.html?isShare=true", "页"}, Case{"", ""},
+                          // "gotoActivityFlights" with another value than 0 is a plain page.
+                          Case{"http://m.example/a?gotoActivityFlights=1", "页"}}) {
+        SCOPED_TRACE(c.url);
+        HomeHost h(withBanners({banner("页", c.url)}));
+        ASSERT_TRUE(h.tapBanner(0)) << h.driver.lastError();
+        if (c.opensTitle.empty()) {
+            EXPECT_EQ(h.top().get(), &h.home());
+            continue;
+        }
+        auto web = std::dynamic_pointer_cast<CommonWebViewController>(h.top());
+        ASSERT_TRUE(web);
+        EXPECT_EQ(web->urlString(), c.url);
+        EXPECT_EQ(web->title(), c.opensTitle);
+        EXPECT_EQ(web->isShare(), c.url.find("isShare=true") != std::string::npos);
+    }
+}
+
+// The tap reads the pages that are shown: the placeholder before the listing answers and the
+// survey after an empty one, although the banner list itself is empty then.
+TEST(BannerLinks, PlaceholderAndSurveyPagesAreReadFromTheShownList) {
+    Options o;
+    o.waitForBanners = false;
+    HomeHost h(o);
+    ASSERT_FALSE(h.home().ifHasImgArr());
+    ASSERT_TRUE(h.tapBanner(0));
+    EXPECT_EQ(h.top().get(), &h.home());
+    // A tag past the pages shown reads nothing.
+    ui::View stray;
+    stray.setTag(HomeViewController::kBannerTagBase + 1);
+    h.home().toImageWebView(&stray);
+    EXPECT_EQ(h.top().get(), &h.home());
+
+    ASSERT_TRUE(h.driver.waitUntil([&] { return h.home().ifHasImgArr(); }));
+    h.driver.settle();
+    ASSERT_TRUE(h.tapBanner(0));
+    auto web = std::dynamic_pointer_cast<CommonWebViewController>(h.top());
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->title(), "满意度有奖调查");
+    EXPECT_NE(web->urlString().find("m_tovanequalitysurvey?lang=zh_CN"), std::string::npos);
+}
+
+TEST(BannerLinks, QueryLinkOpensTheTabBarWithAFilledInQuery) {
+    for (const std::string language : {"zh-Hans", "en"}) {
+        SCOPED_TRACE(language);
+        HomeHost h(withBanners({banner("北京上海", kQueryLink)}, language));
+        ASSERT_TRUE(h.tapBanner(0));
+        auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(h.top());
+        ASSERT_TRUE(tabs);
+        EXPECT_EQ(tabs->viewControllers().size(), language == "zh-Hans" ? 4u : 3u);
+        auto query = queryTab(h);
+        ASSERT_TRUE(query);
+        EXPECT_TRUE(query->isJumpMode());
+        EXPECT_EQ(query->jumpParamDict(),
+                  (nlohmann::json{{"FromCityForJump", "PEK"}, {"ToCityForJump", "SHA"}, {"GoDateForJump", "2027-01-05"}}));
+        ASSERT_TRUE(h.driver.tap(h.driver.findById("navigationBack")));
+        EXPECT_EQ(h.top().get(), &h.home());
+    }
+}
+
+TEST(BannerLinks, ResultLinkSearchesInTheBackgroundAndOpensTheResults) {
+    SearchScript search(nlohmann::json::array({{{"flightNo", "LY1301"}}}));
+    HomeHost h(withBanners({banner("北京广州", kResultLink)}));
+    ASSERT_TRUE(h.tapBanner(0));
+    ASSERT_TRUE(h.driver.waitUntil([&] { return h.top()->className() == "FlightDisplayViewController"; }));
+    auto results = std::dynamic_pointer_cast<FlightDisplayViewController>(h.top());
+    EXPECT_TRUE(results->hidesBottomBarWhenPushed());
+    const auto& dic = results->jumpParamsDict();
+    EXPECT_EQ(dic["FlightProviderJump"][0]["flightNo"], "LY1301");
+    EXPECT_EQ(dic["FromCityNameForJump"], "北京");
+    EXPECT_EQ(dic["ToCityNameForJump"], "广州");
+    EXPECT_EQ(dic["FlightArgJumpKey"]["tripType"], "OW");
+    ASSERT_EQ(search.queries.size(), 1u);
+    EXPECT_EQ(search.queries[0]["toCity"], "CAN");
+}
+
+TEST(BannerLinks, QueryAndResultLinkOpensBothScreensInOrder) {
+    SearchScript search(nlohmann::json::array({{{"flightNo", "LY1301"}}}));
+    HomeHost h(withBanners({banner("北京广州", kResultLink + "&gotoApp=true")}));
+    ASSERT_TRUE(h.tapBanner(0));
+    ASSERT_TRUE(h.driver.waitUntil([&] { return h.top()->className() == "FlightDisplayViewController"; }));
+    h.driver.settle();
+    const auto& stack = h.nav().viewControllers();
+    ASSERT_EQ(stack.size(), 3u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ui::TabBarController>(stack[1]));
+}
+
+TEST(BannerLinks, ResultLinkFailuresShowTheirText) {
+    struct Case {
+        std::string link;
+        nlohmann::json flights;
+        std::string alert;
+    };
+    const std::string noDate = "http://m.example/p?gotoAppFlightRes=true&fromCityThreeCode=PEK&toCityThreeCode=CAN";
+    for (const auto& c : {Case{noDate, nlohmann::json::array({{{"flightNo", "LY1"}}}), "航班查询失败!"},
+                          Case{kResultLink, nlohmann::json::array(), "未查询到相应航班信息，请更改日期重新查询！"}}) {
+        SCOPED_TRACE(c.link);
+        SearchScript search(c.flights);
+        HomeHost h(withBanners({banner("链接", c.link)}));
+        ASSERT_TRUE(h.tapBanner(0));
+        ASSERT_TRUE(h.driver.waitUntil([&] { return !h.alertMessage().empty(); }));
+        EXPECT_EQ(h.alertMessage(), c.alert);
+        EXPECT_EQ(h.top().get(), &h.home());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Until the flight search's promotion search is available, a promotion link fails the way a
+// failed search does; whatever else the address holds is not followed.
+TEST(BannerLinks, PromotionLinkFollowsNothingElse) {
+    HomeHost h(withBanners({banner("促销", "http://m.example/p?gotoActivityFlights=0&gotoApp=true&"
+                                          "fromCityThreeCode=PEK&toCityThreeCode=SHA&goDate=2027-01-05&value=abc")}));
+    ASSERT_TRUE(h.tapBanner(0));
+    ASSERT_TRUE(h.driver.waitUntil([&] { return !h.alertMessage().empty(); }));
+    EXPECT_EQ(h.alertMessage(), "航班查询失败!");
+    EXPECT_EQ(h.top().get(), &h.home());
+}
+
+} // namespace
