@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds an optimised client, starts the fake airline host and runs the client against it.
 # Without arguments it plays the demo: a first start (the introduction pages), then a second
-# start on the same device showing the home screen, a tap on the banner and its web page.
+# start on the same device showing the home screen, a tap on the banner and its web page, and a
+# login through the login gate (demo account 13800138000 / lanyu123).
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
 # at the terminal).
 set -euo pipefail
@@ -36,13 +37,21 @@ cat > "$scripts/first.lanyu" <<'EOF_FIRST'
 quit
 EOF_FIRST
 cat > "$scripts/home.lanyu" <<'EOF_HOME'
-# The second start: the home screen once its banners are in, then the first banner's page.
+# The second start: the home screen once its banners are in, then the first banner's page;
+# then the taxi entry, which needs a signed-in traveller: the login gate shows the login screen,
+# and after the login the taxi screen opens.
 wait 2
 screen
 tap homeBanners
 wait 1
 screen
 back
+tap 用车
+type 手机号/电子邮箱 13800138000
+type 登录密码 lanyu123
+return
+wait 2
+screen
 quit
 EOF_HOME
 echo "== first start =="

@@ -174,6 +174,17 @@ bool Driver::tap(const std::string& text) {
     }
     auto v = find(text);
     if (!v) return fail("nothing visible reads \"" + text + "\"");
+    // Several views may read the same (a screen's title and its button): a person taps the one
+    // that answers.
+    for (auto& candidate : visibleViews()) {
+        if (!matchesExactly(*candidate, text) || !candidate->window()) continue;
+        Rect r = rectIntersection(candidate->frameInWindow(), candidate->window()->bounds());
+        auto hit = r.isEmpty() ? nullptr : candidate->window()->hitTest(r.center());
+        if (hit && (hit == candidate || hit->isDescendantOf(candidate.get()))) {
+            v = candidate;
+            break;
+        }
+    }
     if (auto seg = std::dynamic_pointer_cast<SegmentedControl>(v); seg && seg->indexOfTitle(text) >= 0) {
         int i = seg->indexOfTitle(text);
         Rect r = seg->rectForSegment(i);

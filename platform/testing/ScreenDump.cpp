@@ -150,6 +150,8 @@ std::string ScreenDump::describe(View& v) {
     }
     if (auto* iv = dynamic_cast<ImageView*>(&v); iv && !iv->imageName().empty()) line += " image=" + iv->imageName();
     if (auto* b = dynamic_cast<Button*>(&v)) {
+        // A button drawn with its own labels inside says what it is through its accessibility label.
+        if (b->currentTitle().empty() && !b->accessibilityLabel().empty()) line += " " + inQuotes(b->accessibilityLabel());
         if (b->currentTitle().empty())
             if (auto img = b->currentImage(); img && !img->name().empty()) line += " image=" + img->name();
         if (b->isSelected()) line += " [selected]";

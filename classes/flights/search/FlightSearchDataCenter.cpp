@@ -71,3 +71,28 @@ void FlightSearchDataCenter::reset() {
     calendar() = nullptr;
     requests() = 0;
 }
+
+namespace {
+FlightSearchDataCenter::ActivitySearch& activitySearch() {
+    static FlightSearchDataCenter::ActivitySearch search;
+    return search;
+}
+} // namespace
+
+void FlightSearchDataCenter::setActivitySearch(ActivitySearch search) {
+    std::lock_guard g(lock());
+    activitySearch() = std::move(search);
+}
+
+void FlightSearchDataCenter::requestActivityFlightsWithURLParam_DataCenter(const nlohmann::json& linkParams,
+                                                                           Handler success, Handler error) {
+    ActivitySearch search;
+    {
+        std::lock_guard g(lock());
+        search = activitySearch();
+    }
+    if (search) return search(linkParams, std::move(success), std::move(error));
+    foundation::Dispatch::mainAsync([error = std::move(error)] {
+        if (error) error({{"ErrorType", 0}, {"ErrorContent", ""}});
+    });
+}

@@ -122,10 +122,6 @@ private:
     void pushGuarded(const std::function<std::shared_ptr<ui::ViewController>()>& make);
     // Pushes the flight tab bar with `query` as its first tab (a fresh one when null).
     void openFlightTabBar(std::shared_ptr<FlightQueryViewController> query);
-    void runFlightResultSearch(const nlohmann::json& dic);
-    // The promotion search's two answers.
-    void activityFlightsFound(const nlohmann::json& result);
-    void activityFlightsFailed(const nlohmann::json& failure);
 
     std::weak_ptr<RootViewController> rootViewController_;
     std::weak_ptr<UserCenterViewController> userCenterViewController_;

@@ -1,7 +1,6 @@
 #include "classes/shell/web/FlightLinkActions.h"
 
 #include <exception>
-#include <mutex>
 
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
@@ -9,6 +8,7 @@
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/search/FlightDataCenter.h"
 #include "classes/flights/search/FlightDisplayViewController.h"
+#include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/flights/special/ActivityFlightDisplayViewController.h"
 #include "classes/shell/CommonWebViewController.h"
 #include "platform/foundation/Dispatch.h"
@@ -17,9 +17,6 @@
 #include "platform/ui/View.h"
 
 namespace {
-std::mutex gLock;
-FlightLinkActions::ActivitySearch gActivitySearch;
-
 std::string searchFailedText() { return localized("trip_flights_controller_05010", "航班查询失败!"); }
 
 void push(ui::ViewController& screen, const std::shared_ptr<ui::ViewController>& next) {
@@ -28,11 +25,6 @@ void push(ui::ViewController& screen, const std::shared_ptr<ui::ViewController>&
 
 std::shared_ptr<ui::View> viewOf(ui::ViewController& screen) { return screen.isViewLoaded() ? screen.view() : nullptr; }
 } // namespace
-
-void FlightLinkActions::setActivitySearch(ActivitySearch search) {
-    std::lock_guard g(gLock);
-    gActivitySearch = std::move(search);
-}
 
 void FlightLinkActions::runResultSearch(const std::weak_ptr<ui::ViewController>& screen, const nlohmann::json& listDic) {
     if (auto s = screen.lock()) ProgressIndicator::showDialWithView(viewOf(*s));
@@ -93,12 +85,6 @@ void FlightLinkActions::pushToActivityFlights(const std::weak_ptr<ui::ViewContro
             Notify::showAlertDialog({}, content.empty() ? searchFailedText() : content);
         }
     };
-
-    ActivitySearch search;
-    {
-        std::lock_guard g(gLock);
-        search = gActivitySearch;
-    }
-    if (!search) return error({{"ErrorType", 0}, {"ErrorContent", ""}});
-    search(foundation::values::field(parsed, "URLResult"), success, error);
+    FlightSearchDataCenter::requestActivityFlightsWithURLParam_DataCenter(foundation::values::field(parsed, "URLResult"),
+                                                                          success, error);
 }

@@ -4,7 +4,6 @@
 // promotion search behind a "gotoActivityFlights=0" link (its flights pushed as the promotion
 // list, or the page the host names opened in a web screen). The screen is held weakly: an
 // answer for a screen that is gone does nothing.
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,10 +19,4 @@ public:
     // Only a link whose action reads "gotoActivityFlights" starts the search.
     static void pushToActivityFlights(const std::weak_ptr<ui::ViewController>& screen, const std::string& url);
 
-    // The promotion search (the flight search's promotion-flight query); success gets
-    // {"Flights", "Param"}, failure {"ErrorType", "ErrorContent"[, "ActiveName"]}. Until one is
-    // installed every promotion search fails with the search-failed text.
-    using Handler = std::function<void(const nlohmann::json&)>;
-    using ActivitySearch = std::function<void(const nlohmann::json& linkParams, Handler success, Handler error)>;
-    static void setActivitySearch(ActivitySearch search);
 };

@@ -7,6 +7,7 @@
 #include "classes/flights/special/ActivityFlightDisplayViewController.h"
 #include "classes/shell/CommonWebViewController.h"
 #include "classes/shell/web/COShareView.h"
+#include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/shell/web/FlightLinkActions.h"
 #include "hostsim/FakeHost.h"
 #include "platform/ui/Alert.h"
@@ -33,7 +34,7 @@ protected:
     }
     void TearDown() override {
         FlightDataCenter::setLinkSearch(nullptr);
-        FlightLinkActions::setActivitySearch(nullptr);
+        FlightSearchDataCenter::setActivitySearch(nullptr);
     }
 
     std::string url(const std::string& path) const { return server.baseUrl() + path; }
@@ -212,7 +213,7 @@ TEST_F(WebScreenTest, PromotionLinksFollowTheSearchAnswer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         json seen;
-        FlightLinkActions::setActivitySearch([&](const json& params, auto success, auto error) {
+        FlightSearchDataCenter::setActivitySearch([&](const json& params, auto success, auto error) {
             seen = params;
             (c.succeed ? success : error)(c.answer);
         });
