@@ -14,6 +14,7 @@
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/common/controls/TableViewSeparatorColorView.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
@@ -291,6 +292,7 @@ void LoginViewController::loginSucceeded() {
         });
     }
     if (!user->isLoggedIn()) loginBtn_->setEnabled(true);
+    sdk::Analytics::event("cellPhoneLogin", {{"Key", "Value"}});
 }
 
 void LoginViewController::loginFailed(const std::string& message) {

@@ -7,19 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "hostsim/FakeHost.h"
-#include "platform/foundation/Image.h"
+#include "hostsim/sample/Images.h"
 
 namespace hostsim {
 
 namespace {
-std::string png(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(static_cast<std::size_t>(width * height * 4));
-    for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
-    auto bytes = foundation::Image(width, height, std::move(rgba)).encodePNG();
-    return {bytes.begin(), bytes.end()};
-}
-
 std::string root(const Request& r) {
     const std::string host = r.header("Host");
     return "http://" + (host.empty() ? std::string("127.0.0.1") : host) + "/";
@@ -98,7 +90,7 @@ void installBanners(FakeHost& host) {
     }
     for (const auto& p : kPictures)
         host.route("GET", std::string(kBannerPicturesFolder) + p.name,
-                   Reply::bytes(png(p.width, p.height, p.r, p.g, p.b), "image/png"));
+                   Reply::bytes(solidPng(p.width, p.height, p.r, p.g, p.b), "image/png"));
     for (const auto& p : kPages)
         host.route("", std::string(kBannerPagesFolder) + p.name,
                    Reply::text(200,

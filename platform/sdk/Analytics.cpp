@@ -12,14 +12,17 @@ std::vector<Analytics::Event>& store() {
     static std::vector<Analytics::Event> e;
     return e;
 }
-void record(Analytics::Kind kind, const std::string& page) {
+void record(Analytics::Event e) {
     std::lock_guard g(lock());
-    store().push_back({kind, page});
+    store().push_back(std::move(e));
 }
 } // namespace
 
-void Analytics::beginLogPageView(const std::string& page) { record(Kind::PageBegin, page); }
-void Analytics::endLogPageView(const std::string& page) { record(Kind::PageEnd, page); }
+void Analytics::beginLogPageView(const std::string& page) { record({Kind::PageBegin, page}); }
+void Analytics::endLogPageView(const std::string& page) { record({Kind::PageEnd, page}); }
+void Analytics::event(const std::string& name, const std::map<std::string, std::string>& properties) {
+    record({Kind::Custom, name, properties});
+}
 
 std::vector<Analytics::Event> Analytics::events() {
     std::lock_guard g(lock());

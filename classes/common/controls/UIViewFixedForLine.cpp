@@ -15,4 +15,10 @@ void styleLine(ui::View& view) {
 } // namespace
 
 void UIViewFixedForLine::fixedForHorizontalLine(ui::View& view) { styleLine(view); }
+
+std::shared_ptr<ui::View> UIViewFixedForLine::horizontalLine(ui::Rect frame) {
+    auto line = std::make_shared<ui::View>(frame);
+    fixedForHorizontalLine(*line);
+    return line;
+}
 void UIViewFixedForLine::fixedForVerticalLine(ui::View& view) { styleLine(view); }

@@ -24,12 +24,6 @@ std::string textOf(const nlohmann::json& entry, const char* key) {
     auto it = entry.find(key);
     return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
-
-std::shared_ptr<ui::View> line(ui::Rect frame) {
-    auto v = std::make_shared<ui::View>(frame);
-    UIViewFixedForLine::fixedForHorizontalLine(*v);
-    return v;
-}
 } // namespace
 
 AirPortSelectViewController::AirPortSelectViewController() : MyNavigationViewController("AirPortSelectView") {}
@@ -136,7 +130,7 @@ std::shared_ptr<ui::TableViewCell> AirPortSelectViewController::cellForRow(ui::T
             cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
             cell->textLabel()->setFont(ui::Font::named("Arial", 15));
             cell->textLabel()->setTextAlignment(ui::TextAlignment::Center);
-            cell->contentView()->addSubview(line(ui::Rect(0, 43, 320, 1)));
+            cell->contentView()->addSubview(UIViewFixedForLine::horizontalLine(ui::Rect(0, 43, 320, 1)));
         }
         auto bar = curSearchBar_.lock();
         const bool typed = bar && !StringUtil::trimForSide(bar->text()).empty();
@@ -150,7 +144,7 @@ std::shared_ptr<ui::TableViewCell> AirPortSelectViewController::cellForRow(ui::T
         cell->textLabel()->setFont(ui::Font::system(14));
         cell->textLabel()->setHighlightedTextColor(ui::Color::black());
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        auto sep = line(ui::Rect(15, 43, 305, 1));
+        auto sep = UIViewFixedForLine::horizontalLine(ui::Rect(15, 43, 305, 1));
         sep->setTag(kLineTag);
         cell->contentView()->addSubview(sep);
     }

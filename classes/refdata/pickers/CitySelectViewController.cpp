@@ -31,12 +31,6 @@ std::string lower(std::string s) {
 }
 
 bool isZhHans() { return InternationalUtil::userLanguage() == "zh-Hans"; }
-
-std::shared_ptr<ui::View> lineView(ui::Rect frame) {
-    auto line = std::make_shared<ui::View>(frame);
-    UIViewFixedForLine::fixedForHorizontalLine(*line);
-    return line;
-}
 } // namespace
 
 CitySelectViewController::CitySelectViewController() : MyNavigationViewController("CitySelectViewController") {}
@@ -56,7 +50,7 @@ void CitySelectViewController::buildViews() {
     searchView_ = std::make_shared<ui::View>(ui::Rect(0, 0, w, 44));
     curSearchBar_ = std::make_shared<CustomSearchBar>(ui::Rect(0, 0, w, 44));
     searchView_->addSubview(curSearchBar_);
-    horizentalLine_ = lineView(ui::Rect(0, 43, w, 1));
+    horizentalLine_ = UIViewFixedForLine::horizontalLine(ui::Rect(0, 43, w, 1));
     searchView_->addSubview(horizentalLine_);
     cityTableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 44, w, root->bounds().size.height - 44));
     searchTableView_ = std::make_shared<ui::TableView>();
@@ -80,7 +74,7 @@ void CitySelectViewController::buildViews() {
     for (const std::shared_ptr<ui::View>& v : std::initializer_list<std::shared_ptr<ui::View>>{
              locationImageView_, cityNameLabel_, locationTagLabel_, locationActivityIndicatorView_, locationButton_})
         locationView_->addSubview(v);
-    locationView_->addSubview(lineView(ui::Rect(0, 43, w, 1)));
+    locationView_->addSubview(UIViewFixedForLine::horizontalLine(ui::Rect(0, 43, w, 1)));
 }
 
 void CitySelectViewController::viewDidLoad() {
@@ -231,7 +225,7 @@ std::shared_ptr<ui::TableViewCell> CitySelectViewController::cityCell(ui::TableV
         auto selected = std::make_shared<ui::View>();
         selected->setBackgroundColor(ui::Color::white(217 / 255.0));
         cell->setSelectedBackgroundView(selected);
-        auto line = lineView(ui::Rect(15, 43, 305, 1));
+        auto line = UIViewFixedForLine::horizontalLine(ui::Rect(15, 43, 305, 1));
         line->setTag(kLineTag);
         cell->contentView()->addSubview(line);
     }
@@ -253,7 +247,7 @@ std::shared_ptr<ui::TableViewCell> CitySelectViewController::cellForRow(ui::Tabl
                 cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
                 cell->textLabel()->setFont(ui::Font::named("Arial", 15));
                 cell->textLabel()->setTextAlignment(ui::TextAlignment::Center);
-                cell->contentView()->addSubview(lineView(ui::Rect(0, 43, 320, 1)));
+                cell->contentView()->addSubview(UIViewFixedForLine::horizontalLine(ui::Rect(0, 43, 320, 1)));
             }
             const bool typed = !StringUtil::trimForSide(curSearchBar_->text()).empty();
             cell->textLabel()->setText(typed ? localized("trip_flights_controller_04013", "暂无该城市")
@@ -300,8 +294,8 @@ std::shared_ptr<ui::View> CitySelectViewController::viewForHeader(ui::TableView&
         label->setTextAlignment(ui::TextAlignment::Left);
         label->setBackgroundColor(ui::Color::clear());
         header->addSubview(label);
-        header->addSubview(lineView(ui::Rect(0, 0, w, 1)));
-        header->addSubview(lineView(ui::Rect(0, 29, w, 1)));
+        header->addSubview(UIViewFixedForLine::horizontalLine(ui::Rect(0, 0, w, 1)));
+        header->addSubview(UIViewFixedForLine::horizontalLine(ui::Rect(0, 29, w, 1)));
     }
     // The cached header of a section number is reused across tabs, so its title is set each
     // time rather than only when it is built.

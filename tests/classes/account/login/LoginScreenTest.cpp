@@ -1,4 +1,6 @@
 // The login screen and the gate through the UI driver, against the fake host's accounts.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "classes/account/LoginViewController.h"
@@ -14,6 +16,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "tests/classes/common/controls/ScreenHost.h"
@@ -191,10 +194,14 @@ TEST_F(LoginScreenTest, GateHandsTheTargetOverOrPopsToTheRoot) {
         opener->calls = 0;
         auto login = openLogin(c.delegate);
         login->setIsHeadLogoClick(c.head);
+        sdk::Analytics::reset();
         typeAndLogin(login, account().loginId, account().password);
         ASSERT_TRUE(app->driver.waitUntil([&] { return app->nav->topViewController() != login; }));
         app->driver.settle();
         EXPECT_TRUE(User::sharedInstance()->isLoggedIn());
+        const sdk::Analytics::Event reported{sdk::Analytics::Kind::Custom, "cellPhoneLogin", {{"Key", "Value"}}};
+        const auto events = sdk::Analytics::events();
+        EXPECT_EQ(std::count(events.begin(), events.end(), reported), 1);
         EXPECT_EQ(User::sharedInstance()->isHeadLogoClick(), c.head);
         if (c.handedOver) {
             EXPECT_EQ(opener->calls, 1);
