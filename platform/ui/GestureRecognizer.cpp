@@ -9,9 +9,12 @@ GestureRecognizer::GestureRecognizer(Action action) {
 }
 
 void GestureRecognizer::setEnabled(bool e) {
+    if (e == enabled_) return;
     enabled_ = e;
     if (!e && hasRecognized()) setState(GestureState::Cancelled);
-    if (!e) reset();
+    // Either way it forgets the touch under way: a disabled recogniser takes no more of it, and
+    // one enabled again starts with the next touch.
+    reset();
 }
 
 Point GestureRecognizer::locationInView(const View* v) const { return lastTouch_.locationInView(v); }

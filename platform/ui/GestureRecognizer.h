@@ -46,6 +46,7 @@ public:
     void setDelegate(const std::shared_ptr<GestureRecognizerDelegate>& d) { delegate_ = d; }
 
     Point locationInView(const View* v) const;
+    // 1 from the touch's beginning until it ends; 0 once disabled, until the next touch begins.
     int numberOfTouches() const { return tracking_ ? 1 : 0; }
 
     // Called by the window while delivering touches.

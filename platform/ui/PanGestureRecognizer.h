@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/ui/GestureRecognizer.h"
 
 namespace ui {
@@ -11,14 +13,23 @@ public:
 
     Point translationInView(const View* v) const;
     void setTranslation(Point p, const View* v);
+    // The finger's velocity in points per second over its last moves, from the touches' times;
+    // zero when no time passed between them.
     Point velocityInView(const View* v) const;
 
+    void touchesBegan(const Touch& t) override;
     void touchesMoved(const Touch& t) override;
     void touchesEnded(const Touch& t) override;
 
 private:
+    struct Sample {
+        double time;
+        Point location;
+    };
+    void record(const Touch& t);
+
     Point base_; // window point the translation is measured from
-    Touch previous_;
+    std::vector<Sample> recent_; // the touches of the last moments, oldest first
 };
 
 } // namespace ui

@@ -72,6 +72,21 @@ void ScrollView::dragBy(Point delta) {
     setContentOffset(o);
 }
 
+namespace {
+// Content faster than this (points per millisecond) when the finger lifts goes on to the next
+// page in its direction even before it is half-way there.
+constexpr double kPageFlickVelocity = 0.3;
+
+// The page a paging axis settles on: the nearest one, or the next one in the direction the
+// content was moving when that was fast enough.
+double settledPage(double offset, double pageLength, double velocity) {
+    double at = offset / pageLength;
+    if (velocity > kPageFlickVelocity) return std::ceil(at);
+    if (velocity < -kPageFlickVelocity) return std::floor(at);
+    return std::round(at);
+}
+} // namespace
+
 void ScrollView::endDragging(Point velocity) {
     if (!dragging_) return;
     auto keep = selfAs<ScrollView>();
@@ -80,16 +95,9 @@ void ScrollView::endDragging(Point velocity) {
     Point target{std::clamp(o.x, lo.x, hi.x), std::clamp(o.y, lo.y, hi.y)};
     if (paging_) {
         Size b = bounds().size;
-        if (b.width > 0) {
-            double page = std::round(o.x / b.width);
-            if (velocity.x > 0.3) page = std::ceil(o.x / b.width);
-            else if (velocity.x < -0.3) page = std::floor(o.x / b.width);
-            target.x = std::clamp(page * b.width, lo.x, hi.x);
-        }
-        if (b.height > 0 && contentSize_.height > b.height) {
-            double page = std::round(o.y / b.height);
-            target.y = std::clamp(page * b.height, lo.y, hi.y);
-        }
+        if (b.width > 0) target.x = std::clamp(settledPage(o.x, b.width, velocity.x) * b.width, lo.x, hi.x);
+        if (b.height > 0 && contentSize_.height > b.height)
+            target.y = std::clamp(settledPage(o.y, b.height, velocity.y) * b.height, lo.y, hi.y);
     }
     if (auto d = delegate()) d->willEndDragging(*this, velocity, target);
     bool decelerate = !(target == o);
@@ -132,10 +140,14 @@ void ScrollView::didMoveToWindow() {
             s->panLast_ = t;
             break;
         case GestureState::Ended:
-        case GestureState::Cancelled:
+        case GestureState::Cancelled: {
             s->dragBy({t.x - s->panLast_.x, t.y - s->panLast_.y});
-            s->endDragging(pan.velocityInView(nullptr));
+            // The finger's points per second become the content's points per millisecond;
+            // the content moves against the finger.
+            Point finger = pan.velocityInView(nullptr);
+            s->endDragging({-finger.x / 1000, -finger.y / 1000});
             break;
+        }
         default: break;
         }
     });

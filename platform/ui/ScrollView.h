@@ -77,7 +77,9 @@ public:
     void scrollRectToVisible(Rect r, bool animated);
 
     // A finger on the content: begin, move by a distance (content moves with the finger,
-    // so the offset changes by the opposite amount), release with a velocity.
+    // so the offset changes by the opposite amount), release with the content's velocity in
+    // points per millisecond (positive while the offset grows, i.e. against the finger), which
+    // is also what willEndDragging receives.
     void beginDragging();
     void dragBy(Point fingerDelta);
     void endDragging(Point velocity = {});

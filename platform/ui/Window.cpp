@@ -10,6 +10,14 @@
 
 namespace ui {
 
+namespace {
+// A recogniser disabled during a touch drops out of it, and stays out if enabled again before
+// the touch ends (it did not see the touch begin).
+bool followsTouch(const GestureRecognizer& g) { return g.isEnabled() && g.numberOfTouches() > 0; }
+
+constexpr double kFrameInterval = 1.0 / 60;
+} // namespace
+
 Window::Window(Rect frame, WindowKind kind)
     : View(frame), kind_(kind),
       level_(kind == WindowKind::Alert ? kLevelAlert : kind == WindowKind::Keyboard ? 1.0 : kLevelNormal) {
@@ -149,7 +157,7 @@ bool Window::sendTouch(TouchPhase phase, Point p, int tapCount) {
         collectRecognizers(hit, t);
         auto recognizers = tracking_.recognizers;
         for (auto& g : recognizers)
-            if (g->state() == GestureState::Possible) g->touchesBegan(t);
+            if (g->isEnabled() && g->state() == GestureState::Possible) g->touchesBegan(t);
         if (!tracking_.viewCancelled) hit->touchesBegan({t});
         return true;
     }
@@ -162,17 +170,18 @@ bool Window::sendTouch(TouchPhase phase, Point p, int tapCount) {
     case TouchPhase::Moved:
     case TouchPhase::Stationary:
         for (auto& g : recognizers)
-            if (g->state() != GestureState::Failed) g->touchesMoved(t);
+            if (followsTouch(*g) && g->state() != GestureState::Failed) g->touchesMoved(t);
         if (!tracking_.viewCancelled) view->touchesMoved({t});
         break;
     case TouchPhase::Ended:
         for (auto& g : recognizers)
-            if (g->state() != GestureState::Failed) g->touchesEnded(t);
+            if (followsTouch(*g) && g->state() != GestureState::Failed) g->touchesEnded(t);
         if (!tracking_.viewCancelled) view->touchesEnded({t});
         finishTracking();
         break;
     case TouchPhase::Cancelled:
-        for (auto& g : recognizers) g->touchesCancelled(t);
+        for (auto& g : recognizers)
+            if (followsTouch(*g)) g->touchesCancelled(t);
         if (!tracking_.viewCancelled) view->touchesCancelled({t});
         finishTracking();
         break;
@@ -189,7 +198,11 @@ bool Window::tap(Point p, int tapCount) {
 bool Window::drag(Point a, Point b, int steps) {
     if (!sendTouch(TouchPhase::Began, a)) return false;
     steps = std::max(1, steps);
+    // A finger's moves come a display frame apart. On a manual clock that time has to be made
+    // to pass, or every touch would carry the same time and the finger would have no speed.
+    auto& clock = foundation::Clock::current();
     for (int i = 1; i <= steps; ++i) {
+        if (clock.isManual()) static_cast<foundation::ManualClock&>(clock).advance(kFrameInterval);
         double f = double(i) / steps;
         sendTouch(TouchPhase::Moved, {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
     }

@@ -46,7 +46,8 @@ public:
     // Touch delivery (window coordinates). Returns false when nothing took the touch.
     bool sendTouch(TouchPhase phase, Point p, int tapCount = 1);
     bool tap(Point p, int tapCount = 1);
-    // A finger moving from a to b in `steps` moves.
+    // A finger moving from a to b in `steps` moves, a display frame apart (on a manual clock
+    // the drag moves it on by that much per move).
     bool drag(Point a, Point b, int steps = 5);
 
 private:
