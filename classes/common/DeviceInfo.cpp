@@ -1,11 +1,10 @@
 #include "classes/common/DeviceInfo.h"
 
-#include <algorithm>
-#include <cctype>
 #include <mutex>
 
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/MyMD5.h"
+#include "classes/common/StringUtil.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/PropertyList.h"
@@ -25,12 +24,6 @@ void joinRestart() {
     std::call_once(joined, [] { foundation::Sandbox::onRestart([] { DeviceInfo::reset(); }); });
 }
 
-bool equalsIgnoreCase(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 // The identifier's item: a generic password described "UUID" with the generic attribute
 // "UUID", in the configured access group.
@@ -45,7 +38,7 @@ std::optional<foundation::KeychainItem> findItem() {
     for (auto& item : foundation::Keychain::queryAll(itemMatch())) {
         const auto& generic = item.attributes.find("generic");
         if (generic != item.attributes.end() && generic->is_string() &&
-            equalsIgnoreCase(generic->get<std::string>(), kUUID))
+            StringUtil::lowercase(generic->get<std::string>()) == StringUtil::lowercase(kUUID))
             return item;
     }
     return std::nullopt;

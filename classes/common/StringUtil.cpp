@@ -1,5 +1,7 @@
 #include "classes/common/StringUtil.h"
 
+#include <cctype>
+
 #include <cstdio>
 
 #include <unicode/uchar.h>
@@ -109,6 +111,11 @@ bool StringUtil::equalsIgnoreCase(const std::optional<std::string>& str1,
                                   const std::optional<std::string>& str2) {
     if (!str1 || !str2) return !str1 && !str2;
     return u16(*str1).caseCompare(u16(*str2), U_FOLD_CASE_DEFAULT) == 0;
+}
+
+std::string StringUtil::lowercase(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 bool StringUtil::startsWith(const std::string& text, const std::string& part) {

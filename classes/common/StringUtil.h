@@ -44,6 +44,8 @@ public:
     // An absent first text equals only an absent second one.
     static bool equalsIgnoreCase(const std::optional<std::string>& str1,
                                  const std::optional<std::string>& str2);
+    // ASCII letters in lower case; other bytes (and so every multi-byte character) unchanged.
+    static std::string lowercase(std::string text);
     static bool startsWith(const std::string& text, const std::string& part);
     static bool endsWith(const std::string& text, const std::string& part);
     static std::string removeEndsWith(const std::string& text, const std::string& part);

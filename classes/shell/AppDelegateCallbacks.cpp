@@ -3,13 +3,11 @@
 // library's start-up.
 #include "classes/shell/AppDelegate.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "classes/account/login/LoginDataCenter.h"
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
+#include "classes/common/StringUtil.h"
 #include "classes/common/UrlScheme.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/PaymentViewController.h"
@@ -32,17 +30,12 @@
 
 namespace {
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 // "scheme://host..." split into its lower-case scheme and host.
 std::pair<std::string, std::string> schemeAndHost(const std::string& url) {
     auto colon = url.find("://");
     if (colon == std::string::npos) return {};
     auto hostEnd = url.find_first_of("/?#", colon + 3);
-    return {lower(url.substr(0, colon)), lower(url.substr(colon + 3, hostEnd == std::string::npos
+    return {StringUtil::lowercase(url.substr(0, colon)), StringUtil::lowercase(url.substr(colon + 3, hostEnd == std::string::npos
                                                                            ? std::string::npos
                                                                            : hostEnd - colon - 3))};
 }
@@ -118,7 +111,7 @@ bool AppDelegate::handleOpenUrl(const std::string& url) {
     if (url.empty()) return true;
     // Only Alipay's own login reply signs anybody in: any other application's URL with a query
     // (a payment result, a share reply) must neither start a login nor tear down the screens.
-    const std::string scheme = lower(DeploymentConfig::text("alipayScheme"));
+    const std::string scheme = StringUtil::lowercase(DeploymentConfig::text("alipayScheme"));
     if (scheme.empty() || schemeAndHost(url) != std::make_pair(scheme, std::string(sdk::Alipay::kLoginHost)))
         return true;
     auto params = UrlScheme::queryParams(url);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "classes/common/StringUtil.h"
 #include "classes/common/controls/UIColorConvert.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/TextMetrics.h"
@@ -26,8 +27,7 @@ std::map<std::string, std::string> attributes(const std::string& body) {
         while (i < body.size() && std::isspace(static_cast<unsigned char>(body[i]))) ++i;
         std::size_t nameStart = i;
         while (i < body.size() && body[i] != '=' && !std::isspace(static_cast<unsigned char>(body[i]))) ++i;
-        std::string name = body.substr(nameStart, i - nameStart);
-        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string name = StringUtil::lowercase(body.substr(nameStart, i - nameStart));
         std::string value;
         if (i < body.size() && body[i] == '=') {
             ++i;
@@ -149,8 +149,7 @@ std::vector<RichTextLabel::Run> RichTextLabel::runs() const {
         std::string body = s.substr(lt + 1, gt - lt - 1);
         i = gt + 1;
         if (!body.empty() && body[0] == '/') {
-            std::string name = body.substr(1);
-            for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::string name = StringUtil::lowercase(body.substr(1));
             for (std::size_t k = stack.size(); k-- > 1;) {
                 if (stack[k].tag == name) {
                     stack.resize(k);
@@ -160,8 +159,7 @@ std::vector<RichTextLabel::Run> RichTextLabel::runs() const {
             continue;
         }
         std::size_t nameEnd = body.find_first_of(" \t\n");
-        std::string name = body.substr(0, nameEnd);
-        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string name = StringUtil::lowercase(body.substr(0, nameEnd));
         auto attrs = attributes(nameEnd == std::string::npos ? std::string() : body.substr(nameEnd));
         Style st = stack.back();
         st.tag = name;

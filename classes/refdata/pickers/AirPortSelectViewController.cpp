@@ -14,11 +14,6 @@
 namespace {
 constexpr int kLineTag = 10;
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 std::string textOf(const nlohmann::json& entry, const char* key) {
     if (!entry.is_object()) return {};
     auto it = entry.find(key);
@@ -38,7 +33,7 @@ std::string AirPortSelectViewController::trim(const std::string& text) {
 std::string AirPortSelectViewController::convertEmpty(const nlohmann::json& text) {
     if (!text.is_string()) return {};
     const auto& s = text.get_ref<const std::string&>();
-    if (trim(s).empty() || lower(s) == "null") return {};
+    if (trim(s).empty() || StringUtil::lowercase(s) == "null") return {};
     return s;
 }
 
@@ -123,21 +118,7 @@ std::shared_ptr<ui::TableViewCell> AirPortSelectViewController::cellForRow(ui::T
         cell->textLabel()->setText(e ? rowText(*e) : std::string());
         return cell;
     }
-    if (searchCityArray_.empty()) {
-        auto cell = t.dequeueReusableCell("EmptyCell");
-        if (!cell) {
-            cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "EmptyCell");
-            cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-            cell->textLabel()->setFont(ui::Font::named("Arial", 15));
-            cell->textLabel()->setTextAlignment(ui::TextAlignment::Center);
-            cell->contentView()->addSubview(UIViewFixedForLine::horizontalLine(ui::Rect(0, 43, 320, 1)));
-        }
-        auto bar = curSearchBar_.lock();
-        const bool typed = bar && !StringUtil::trimForSide(bar->text()).empty();
-        cell->textLabel()->setText(typed ? localized("trip_flights_controller_04013", "暂无该城市")
-                                         : localized("trip_flights_controller_04014", "请输入检索关键字"));
-        return cell;
-    }
+    if (searchCityArray_.empty()) return emptySearchCell(t);
     auto cell = t.dequeueReusableCell("SearchCell");
     if (!cell) {
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "SearchCell");
@@ -224,12 +205,12 @@ void AirPortSelectViewController::handForSearch() {
 void AirPortSelectViewController::filterCityWithKey(const std::string& key) {
     searchCityArray_.clear();
     if (key.empty()) return;
-    const std::string k = lower(key);
+    const std::string k = StringUtil::lowercase(key);
     for (const auto& [index, list] : citys_) {
         if (!list.is_array()) continue;
         for (const auto& e : list) {
-            const bool hit = lower(textOf(e, "cityName")).find(k) != std::string::npos ||
-                             lower(textOf(e, "airportNameEn")).find(k) != std::string::npos;
+            const bool hit = StringUtil::lowercase(textOf(e, "cityName")).find(k) != std::string::npos ||
+                             StringUtil::lowercase(textOf(e, "airportNameEn")).find(k) != std::string::npos;
             if (hit && std::find(searchCityArray_.begin(), searchCityArray_.end(), e) == searchCityArray_.end())
                 searchCityArray_.push_back(e);
         }

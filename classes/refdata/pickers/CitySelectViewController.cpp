@@ -25,11 +25,6 @@ constexpr int kLineTag = 10;
 constexpr int kHeaderLabelTag = 11;
 const ui::Color kHeaderColor = ui::Color::rgb(239, 239, 244);
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 bool isZhHans() { return InternationalUtil::userLanguage() == "zh-Hans"; }
 } // namespace
 
@@ -240,20 +235,7 @@ std::shared_ptr<ui::TableViewCell> CitySelectViewController::cityCell(ui::TableV
 
 std::shared_ptr<ui::TableViewCell> CitySelectViewController::cellForRow(ui::TableView& t, ui::IndexPath ip) {
     if (&t == searchTableView_.get()) {
-        if (searchCityArray_.empty()) {
-            auto cell = t.dequeueReusableCell("EmptyCell");
-            if (!cell) {
-                cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "EmptyCell");
-                cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-                cell->textLabel()->setFont(ui::Font::named("Arial", 15));
-                cell->textLabel()->setTextAlignment(ui::TextAlignment::Center);
-                cell->contentView()->addSubview(UIViewFixedForLine::horizontalLine(ui::Rect(0, 43, 320, 1)));
-            }
-            const bool typed = !StringUtil::trimForSide(curSearchBar_->text()).empty();
-            cell->textLabel()->setText(typed ? localized("trip_flights_controller_04013", "暂无该城市")
-                                             : localized("trip_flights_controller_04014", "请输入检索关键字"));
-            return cell;
-        }
+        if (searchCityArray_.empty()) return emptySearchCell(t);
         const bool last = ip.row == static_cast<int>(searchCityArray_.size()) - 1;
         return cityCell(t, searchCityArray_[ip.row], last, last);
     }
@@ -355,10 +337,10 @@ void CitySelectViewController::handForSearch() {
 void CitySelectViewController::filterCityWithKey(const std::string& key) {
     searchCityArray_.clear();
     if (key.empty()) return;
-    const std::string k = lower(key);
+    const std::string k = StringUtil::lowercase(key);
     auto visit = [&](const CityList& list) {
         for (const auto& c : list) {
-            if (lower(c.name).find(k) == std::string::npos && lower(c.engName).find(k) == std::string::npos) continue;
+            if (StringUtil::lowercase(c.name).find(k) == std::string::npos && StringUtil::lowercase(c.engName).find(k) == std::string::npos) continue;
             if (std::find(searchCityArray_.begin(), searchCityArray_.end(), c) == searchCityArray_.end())
                 searchCityArray_.push_back(c);
         }

@@ -7,6 +7,7 @@
 
 #include "classes/common/controls/CustomSearchBar.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/TableView.h"
 
 class SearchablePicker : public ui::SearchBarDelegate {
 public:
@@ -27,6 +28,10 @@ public:
             cancel->setUserInteractionEnabled(true);
         }
     }
+
+    // The search list's one row while nothing matches: "no such city" once a key is typed,
+    // otherwise the prompt to type one.
+    std::shared_ptr<ui::TableViewCell> emptySearchCell(ui::TableView& table) const;
 
     void textDidBeginEditing(ui::SearchBar& bar) override {
         bar.setShowsCancelButton(true, true);
