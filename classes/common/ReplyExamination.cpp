@@ -1,0 +1,80 @@
+#include "classes/common/ReplyExamination.h"
+
+#include "classes/common/HNNetworkOperation.h"
+#include "classes/common/RequestResult.h"
+#include "platform/foundation/Values.h"
+
+namespace {
+
+// Counts bracket nesting outside strings; a scan is cheaper than letting a deep reply through.
+bool withinDepth(std::string_view body) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : body) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > kMaxReplyDepth) return false;
+        } else if (c == ']' || c == '}') --depth;
+    }
+    return true;
+}
+
+
+std::string textOr(const std::string& text) {
+    return text.empty() ? RequestResult::networkMessage() : text;
+}
+
+} // namespace
+
+ReplyTexts ReplyTexts::standard() { return ReplyTexts{}; }
+
+ReplyTexts ReplyTexts::plain() {
+    ReplyTexts texts;
+    texts.successValues.clear();
+    return texts;
+}
+
+std::optional<nlohmann::json> parseReplyBody(std::string_view body) {
+    if (!withinDepth(body)) return std::nullopt;
+    auto parsed = nlohmann::json::parse(body, nullptr, false);
+    if (parsed.is_discarded()) return std::nullopt;
+    return parsed;
+}
+
+Result<nlohmann::json> examineStatus(nlohmann::json reply, const ReplyTexts& texts) {
+    using foundation::values::field;
+    using foundation::values::stringValue;
+    if (texts.requireObject && !reply.is_object()) return Failure{textOr(texts.notObject), {}};
+    if (texts.successValues.empty()) return reply;
+    const auto& status = field(reply, texts.statusKey);
+    const std::string value = status.is_string() ? status.get<std::string>() : std::string();
+    for (const auto& ok : texts.successValues)
+        if (value == ok) return reply;
+    std::string message;
+    for (const auto& key : texts.messageKeys) {
+        message = stringValue(field(reply, key));
+        if (!message.empty()) break;
+    }
+    if (message.empty()) message = textOr(texts.refusalFallback);
+    std::string code = texts.codeKey.empty() ? std::string() : stringValue(field(reply, texts.codeKey));
+    return Failure{std::move(message), std::move(code)};
+}
+
+Result<nlohmann::json> examineBody(std::string_view body, const ReplyTexts& texts) {
+    if (body.empty()) return Failure{textOr(texts.noBody), {}};
+    auto parsed = parseReplyBody(body);
+    if (!parsed) return Failure{textOr(texts.notJson), {}};
+    return examineStatus(std::move(*parsed), texts);
+}
+
+Result<nlohmann::json> examineReply(const HNNetworkOperation& done, const ReplyTexts& texts) {
+    const auto body = done.responseData();
+    if (!body) return Failure{textOr(texts.noBody), {}};
+    return examineBody(*body, texts);
+}

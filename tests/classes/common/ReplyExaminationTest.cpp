@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "classes/common/ReplyExamination.h"
+#include "classes/common/RequestResult.h"
+
+namespace {
+
+ReplyTexts namedTexts() {
+    ReplyTexts t;
+    t.noBody = "no body";
+    t.notJson = "not json";
+    t.notObject = "not object";
+    t.messageKeys = {"errMsg", "statusDescription"};
+    t.refusalFallback = "refused";
+    t.codeKey = "errorCode";
+    return t;
+}
+
+TEST(ReplyExaminationTest, BodiesGiveTheirTexts) {
+    const std::string deep = std::string(kMaxReplyDepth + 1, '[') + std::string(kMaxReplyDepth + 1, ']');
+    const std::string deepInString = "{\"a\":\"" + std::string(500, '[') + "\",\"statusCode\":\"Y\"}";
+    struct Case {
+        std::string body;
+        bool ok;
+        std::string text, code;
+    } cases[] = {
+        {"", false, "no body", ""},
+        {"<html>", false, "not json", ""},
+        {deep, false, "not json", ""},
+        {"[1,2]", false, "not object", ""},
+        {R"({"statusCode":"Y","x":1})", true, "", ""},
+        {deepInString, true, "", ""},
+        {R"({"statusCode":"N","errMsg":"","statusDescription":"busy","errorCode":"E1"})", false, "busy", "E1"},
+        {R"({"statusCode":"N","errMsg":"first"})", false, "first", ""},
+        {R"({"statusCode":true})", false, "refused", ""},
+        {R"({"statusCode":"y"})", false, "refused", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 60));
+        auto r = examineBody(c.body, namedTexts());
+        ASSERT_EQ(r.ok(), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(r.error(), c.text);
+            EXPECT_EQ(r.code(), c.code);
+        }
+    }
+}
+
+TEST(ReplyExaminationTest, DefaultsAreTheNetworkMessageAndPlainSkipsTheStatus) {
+    EXPECT_EQ(examineBody("", ReplyTexts::standard()).error(), RequestResult::networkMessage());
+    EXPECT_EQ(examineBody("{}", ReplyTexts::standard()).error(), RequestResult::networkMessage());
+    auto plain = examineBody(R"({"result":"0"})", ReplyTexts::plain());
+    ASSERT_TRUE(plain);
+    EXPECT_EQ((*plain)["result"], "0");
+    auto list = ReplyTexts::plain();
+    list.requireObject = false;
+    EXPECT_TRUE(examineBody("[\"a\",\"b\"]", list));
+}
+
+} // namespace
