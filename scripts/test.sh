@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test build (AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every suite.
+# and runs every suite. CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the compile jobs and the
+# suites run at once (all cores otherwise); BUILD_DIR chooses the build folder (build/test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -9,9 +10,10 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 build=${BUILD_DIR:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANYU_SANITIZE=ON -DLANYU_TESTS=ON >/dev/null
+# cmake --build takes its number of jobs from CMAKE_BUILD_PARALLEL_LEVEL.
 cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # A test that fails is run once more before the run counts as failed (load-sensitive network
 # tests); both results are printed.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 120 --repeat until-pass:2
+ctest --test-dir "$build" --output-on-failure -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --timeout 120 --repeat until-pass:2

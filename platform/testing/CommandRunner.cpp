@@ -1,11 +1,43 @@
 #include "platform/testing/CommandRunner.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 
 namespace ui::testing {
+
+const std::vector<CommandRunner::Command>& CommandRunner::commands() {
+    static const std::vector<Command> table = {
+        {"screen", "screen", "print the whole screen"},
+        {"tap", "tap TEXT", "tap what reads TEXT (text, label, identifier or placeholder)"},
+        {"type", "type FIELD TEXT", "type TEXT into FIELD (its placeholder, label or the text beside it)"},
+        {"clear", "clear FIELD", "empty a text field"},
+        {"return", "return", "press the keyboard's return key"},
+        {"select", "select TEXT | select SECTION ROW", "select a list row by its text or its numbers"},
+        {"alert", "alert TITLE | alert INDEX", "press a button of the alert or sheet on top"},
+        {"back", "back", "press the back button"},
+        {"swipe", "swipe left|right|up|down [TEXT]", "swipe on what reads TEXT, or on the front-most view"},
+        {"link", "link TEXT", "follow a web page's link by its text or address"},
+        {"wait", "wait [SECONDS]", "let the clock run (1 second unless given, at most 3600)"},
+        {"help", "help", "list the commands"},
+        {"quit", "quit", "leave (so does exit, or the end of the input)"},
+    };
+    return table;
+}
+
+std::string CommandRunner::help() {
+    std::size_t width = 0;
+    for (const auto& c : commands()) width = std::max(width, std::string(c.usage).size());
+    std::string out;
+    for (const auto& c : commands()) {
+        std::string usage = c.usage;
+        out += "  " + usage + std::string(width - usage.size() + 2, ' ') + c.summary + "\n";
+    }
+    return out;
+}
 
 std::vector<std::string> CommandRunner::split(const std::string& line) {
     std::vector<std::string> out;
@@ -39,11 +71,34 @@ std::string joinFrom(const std::vector<std::string>& a, std::size_t i) {
     for (; i < a.size(); ++i) out += (out.empty() ? "" : " ") + a[i];
     return out;
 }
-bool isNumber(const std::string& s) {
-    if (s.empty()) return false;
+
+std::optional<int> wholeNumber(const std::string& s) {
+    if (s.empty() || s.size() > 6) return std::nullopt;
     for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
+        if (c < '0' || c > '9') return std::nullopt;
+    return std::atoi(s.c_str());
+}
+
+std::optional<double> seconds(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v) || v < 0 || v > 3600) return std::nullopt;
+    return v;
+}
+
+std::optional<SwipeDirection> direction(const std::string& s) {
+    if (s == "left") return SwipeLeft;
+    if (s == "right") return SwipeRight;
+    if (s == "up") return SwipeUp;
+    if (s == "down") return SwipeDown;
+    return std::nullopt;
+}
+
+const CommandRunner::Command* commandNamed(const std::string& name) {
+    for (const auto& c : CommandRunner::commands())
+        if (name == c.name) return &c;
+    return nullptr;
 }
 } // namespace
 
@@ -54,64 +109,77 @@ CommandRunner::Result CommandRunner::run(const std::string& line) {
         r.skipped = true;
         return r;
     }
-    const std::string& cmd = args[0];
-    auto need = [&](std::size_t n) {
-        if (args.size() >= n) return true;
+    std::string cmd = args[0] == "exit" ? "quit" : args[0];
+    const Command* known = commandNamed(cmd);
+    if (!known) {
         r.ok = false;
-        r.message = "usage: " + cmd + " needs " + std::to_string(n - 1) + " argument(s)";
-        return false;
+        r.message = "unknown command: " + args[0] + " (help lists the commands)";
+        return r;
+    }
+    const std::size_t given = args.size() - 1;
+    auto refuse = [&](const std::string& why) {
+        r.ok = false;
+        r.message = (why.empty() ? std::string() : why + "; ") + "usage: " + known->usage;
+        return r;
     };
+    // Argument counts: at least `min`, at most `max`.
+    auto counts = [&](std::size_t min, std::size_t max) { return given >= min && given <= max; };
+    constexpr std::size_t kAny = static_cast<std::size_t>(-1);
+
     bool ok = true;
-    if (cmd == "screen") {
-        r.message = driver_.dump();
-        return r;
-    } else if (cmd == "quit" || cmd == "exit") {
-        r.quit = true;
-        return r;
-    } else if (cmd == "tap") {
-        if (!need(2)) return r;
-        ok = driver_.tap(joinFrom(args, 1));
-    } else if (cmd == "type") {
-        if (!need(3)) return r;
-        ok = driver_.type(args[1], joinFrom(args, 2));
-    } else if (cmd == "clear") {
-        if (!need(2)) return r;
-        ok = driver_.clearText(joinFrom(args, 1));
-    } else if (cmd == "return") {
-        ok = driver_.pressReturn();
-    } else if (cmd == "select") {
-        if (!need(2)) return r;
-        if (args.size() == 3 && isNumber(args[1]) && isNumber(args[2])) {
-            ok = driver_.selectRow(driver_.first<TableView>(), std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
-        } else {
-            ok = driver_.selectRow(joinFrom(args, 1));
+    if (cmd == "screen" || cmd == "help" || cmd == "quit" || cmd == "return" || cmd == "back") {
+        if (!counts(0, 0)) return refuse(cmd + " takes no arguments");
+        if (cmd == "screen" || cmd == "help") {
+            r.printed = true;
+            r.message = cmd == "screen" ? driver_.dump() : help();
+            return r;
         }
-    } else if (cmd == "alert") {
-        if (!need(2)) return r;
+        if (cmd == "quit") {
+            r.quit = true;
+            return r;
+        }
+        ok = cmd == "return" ? driver_.pressReturn() : driver_.back();
+    } else if (cmd == "tap" || cmd == "clear" || cmd == "link") {
+        if (!counts(1, kAny)) return refuse("");
         std::string what = joinFrom(args, 1);
-        ok = isNumber(what) ? driver_.tapAlertButton(std::atoi(what.c_str())) : driver_.tapAlertButton(what);
-    } else if (cmd == "back") {
-        ok = driver_.back();
+        ok = cmd == "tap" ? driver_.tap(what) : cmd == "clear" ? driver_.clearText(what) : driver_.tapLink(what);
+    } else if (cmd == "type") {
+        if (!counts(2, kAny)) return refuse("");
+        ok = driver_.type(args[1], joinFrom(args, 2));
+    } else if (cmd == "select") {
+        if (!counts(1, kAny)) return refuse("");
+        auto section = given == 2 ? wholeNumber(args[1]) : std::nullopt;
+        auto row = given == 2 ? wholeNumber(args[2]) : std::nullopt;
+        if (section && row) ok = driver_.selectRow(driver_.first<TableView>(), *section, *row);
+        else ok = driver_.selectRow(joinFrom(args, 1));
+    } else if (cmd == "alert") {
+        if (!counts(1, kAny)) return refuse("");
+        std::string what = joinFrom(args, 1);
+        auto index = wholeNumber(what);
+        ok = index ? driver_.tapAlertButton(*index) : driver_.tapAlertButton(what);
     } else if (cmd == "swipe") {
-        if (!need(2)) return r;
-        SwipeDirection dir = args[1] == "left" ? SwipeLeft : args[1] == "up" ? SwipeUp : args[1] == "down" ? SwipeDown : SwipeRight;
-        auto target = args.size() > 2 ? driver_.find(joinFrom(args, 2)) : nullptr;
-        if (!target && args.size() <= 2) {
+        if (!counts(1, kAny)) return refuse("");
+        auto dir = direction(args[1]);
+        if (!dir) return refuse("no direction \"" + args[1] + "\"");
+        std::shared_ptr<View> target;
+        if (given > 1) {
+            target = driver_.find(joinFrom(args, 2));
+            if (!target) {
+                r.ok = false;
+                r.message = "nothing visible reads \"" + joinFrom(args, 2) + "\"";
+                return r;
+            }
+        } else {
             auto views = driver_.visibleViews();
             if (!views.empty()) target = views.back();
         }
-        ok = driver_.swipe(target, dir);
-    } else if (cmd == "link") {
-        if (!need(2)) return r;
-        ok = driver_.tapLink(joinFrom(args, 1));
+        ok = driver_.swipe(target, *dir);
     } else if (cmd == "wait") {
-        double secs = args.size() > 1 ? std::atof(args[1].c_str()) : 1.0;
-        driver_.advance(secs);
+        if (!counts(0, 1)) return refuse("");
+        auto secs = given == 1 ? seconds(args[1]) : std::optional<double>(1.0);
+        if (!secs) return refuse("\"" + args[1] + "\" is not a number of seconds from 0 to 3600");
+        driver_.advance(*secs);
         driver_.settle();
-    } else {
-        r.ok = false;
-        r.message = "unknown command: " + cmd;
-        return r;
     }
     if (!ok) {
         r.ok = false;
