@@ -23,12 +23,12 @@ for a in "$@"; do
   if [ "$path_follows" = 1 ] && [ -n "$a" ] && [ "${a#/}" = "$a" ]; then a="$caller/$a"; fi
   path_follows=0
   case "$a" in
+    -i) continue ;; # the terminal is where commands come from anyway
     --home) user_home=1; path_follows=1 ;;
     --script | --config | --resources) path_follows=1 ;;
   esac
   args+=("$a")
 done
-[ "${#args[@]}" -gt 0 ] && [ "${args[0]}" = "-i" ] && args=("${args[@]:1}")
 
 if [ -n "${LANYU_BIN_DIR:-}" ]; then
   lanyu="$LANYU_BIN_DIR/app/lanyu"

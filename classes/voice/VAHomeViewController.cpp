@@ -1,10 +1,12 @@
 #include "classes/voice/VAHomeViewController.h"
 
+#include "classes/common/InternationalUtil.h"
 #include "classes/shell/CircleViewBoard.h"
 #include "platform/device/LocationManager.h"
 
 void VAHomeViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
+    setTitle(localized("trip_VoiceAssistant_Controller_VAHomeViewController_010001", "语音助手"));
     CircleViewBoard::defaultButtonBoard()->setNavController(selfAs<MyNavigationViewController>());
 }
 
