@@ -81,13 +81,14 @@ TEST_F(ProgramLoopTest, SwitchesCheckButtonsAndWebPagesShowWhatTheyHold) {
         const char* script;
         std::string line; // a line of the answer to the script's last command
     };
+    // In order, on the same screen.
     const Case cases[] = {
         {"screen\n", "  Switch [off] #remember\n"},
         {"screen\n", "  Button \"自动登录\" [off]\n"},
         {"screen\n", "  WebView \"http://host/spring.html\" title=\"春季特惠\" text=\"国内航线低至三折\"\n"},
         {"tap remember\n", "+   Switch [on] #remember\n"},
         {"tap 自动登录\n", "+   Button \"自动登录\" [on]\n"},
-        {"tap 自动登录\ntap 自动登录\n", "+   Button \"自动登录\" [off]\n"},
+        {"tap 自动登录\n", "+   Button \"自动登录\" [off]\n"},
         {"help\n", "  help                              list the commands\n"},
     };
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct Outcome {
     bool exited = false; // false: ended by a signal (a crash)
     int status = -1;
     std::string out, err;
@@ -40,7 +41,7 @@ void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, st
 // The test's own folder, removed with its device.
 fs::path scratch() { return foundation::Sandbox::root().parent_path(); }
 
-Run run(const std::vector<std::string>& argv, const std::string& input = "",
+Outcome run(const std::vector<std::string>& argv, const std::string& input = "",
         const std::vector<std::string>& extraEnv = {}, const fs::path& cwd = {}) {
     static int serial = 0;
     const fs::path base = scratch() / ("run" + std::to_string(++serial));
@@ -68,7 +69,7 @@ Run run(const std::vector<std::string>& argv, const std::string& input = "",
         execve(args[0], args.data(), env.data());
         _exit(127);
     }
-    Run r;
+    Outcome r;
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid) {
         r.exited = WIFEXITED(status);
@@ -123,7 +124,7 @@ TEST(LanyuProgram, WrongOptionsFilesAndFoldersAreOneLineAndStatusTwo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Run r = run(lanyu(c.args));
+        Outcome r = run(lanyu(c.args));
         EXPECT_TRUE(r.exited) << "ended by signal " << r.status << "\n" << r.err;
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
@@ -149,7 +150,7 @@ TEST(LanyuProgram, HelpOfBothProgramsExitsZeroAndHostsimRefusesWrongLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argv.back());
-        Run r = run(c.argv);
+        Outcome r = run(c.argv);
         EXPECT_TRUE(r.exited);
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE((c.onError ? r.err : r.out).find(c.text), std::string::npos) << r.out << r.err;
@@ -157,7 +158,7 @@ TEST(LanyuProgram, HelpOfBothProgramsExitsZeroAndHostsimRefusesWrongLines) {
 }
 
 TEST(LanyuProgram, PipedCommandsRunAndTheFirstWrongOneEndsTheRun) {
-    Run good = run(lanyu({"--sample"}), "type 姓名 李四\ntype 手机号 13900139000\ntap 提交\n# confirm\nalert 确定\n");
+    Outcome good = run(lanyu({"--sample"}), "type 姓名 李四\ntype 手机号 13900139000\ntap 提交\n# confirm\nalert 确定\n");
     EXPECT_EQ(good.status, 0) << good.out << good.err;
     const auto confirmed = good.out.find("> alert 确定\n");
     ASSERT_NE(confirmed, std::string::npos) << good.out;
@@ -180,12 +181,12 @@ TEST(LanyuProgram, PipedCommandsRunAndTheFirstWrongOneEndsTheRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        Run r = run(lanyu({"--sample"}), std::string("select 北京\n") + c.line + "\nback\n");
+        Outcome r = run(lanyu({"--sample"}), std::string("select 北京\n") + c.line + "\nback\n");
         EXPECT_TRUE(r.exited);
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.out.find("> select 北京\n"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("error: line 2: " + c.error + "\n"), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find("> back"), std::string::npos) << "nothing runs after the error\n" << r.out;
+        EXPECT_EQ(r.out.find("> back\n"), std::string::npos) << "nothing runs after the error\n" << r.out;
     }
 }
 
@@ -194,7 +195,7 @@ TEST(LanyuProgram, StartsPastTheIntroAgainstTheHostAndLeavesNoEmptyCrashFile) {
     hostsim::installSampleData(host);
     host.start();
     const fs::path home = scratch() / "device";
-    Run r = run(lanyu({"--home", home.string(), "--host", "127.0.0.1:" + std::to_string(host.port()),
+    Outcome r = run(lanyu({"--home", home.string(), "--host", "127.0.0.1:" + std::to_string(host.port()),
                        "--skip-intro"}),
                 "help\n");
     EXPECT_TRUE(r.exited) << r.err;
@@ -214,7 +215,7 @@ TEST(DemoScript, StopsClearlyWhenItsHostCannotListenAndLeavesNothingBehind) {
     const std::string port = std::to_string(taken.port());
     const fs::path tmp = scratch() / "demo-tmp";
     fs::create_directories(tmp);
-    Run r = run({"/bin/bash", LANYU_SOURCE_DIR "/scripts/demo.sh"}, "",
+    Outcome r = run({"/bin/bash", LANYU_SOURCE_DIR "/scripts/demo.sh"}, "",
                 {"LANYU_BIN_DIR=" LANYU_BUILD_DIR, "LANYU_PORT=" + port, "TMPDIR=" + tmp.string()});
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
@@ -231,7 +232,7 @@ TEST(DemoScript, ReadsAScriptFromTheCallersFolderAndRemovesItsTemporaryDevice) {
     fs::create_directories(caller);
     fs::create_directories(tmp);
     writeFile(caller / "commands.lanyu", "tap 提交\n");
-    Run r = run({"/bin/bash", LANYU_SOURCE_DIR "/scripts/demo.sh", "--sample", "--script", "commands.lanyu"}, "",
+    Outcome r = run({"/bin/bash", LANYU_SOURCE_DIR "/scripts/demo.sh", "--sample", "--script", "commands.lanyu"}, "",
                 {"LANYU_BIN_DIR=" LANYU_BUILD_DIR, "LANYU_PORT=0", "TMPDIR=" + tmp.string()}, caller);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("host: ok\n"), std::string::npos) << r.out;
