@@ -1,11 +1,11 @@
 #include "classes/voice/VAHomeViewController.h"
 
-#include "classes/shell/CircleViewBoard.h"
+#include "classes/shell/FloatingBoard.h"
 #include "platform/device/LocationManager.h"
 
 void VAHomeViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
-    CircleViewBoard::defaultButtonBoard()->setNavController(selfAs<MyNavigationViewController>());
+    if (auto board = FloatingBoard::shared()) board->setNavController(selfAs<MyNavigationViewController>());
 }
 
 std::shared_ptr<device::LocationManager> VAHomeViewController::locationManager() {
