@@ -1,18 +1,16 @@
 #include "classes/refdata/location/LocationManage.h"
 
+#include "classes/common/SharedInstance.h"
+
 namespace {
-std::mutex gInstanceMutex;
-std::shared_ptr<LocationManage> gInstance;
+SharedInstance<LocationManage> gInstance;
 } // namespace
 
 std::shared_ptr<LocationManage> LocationManage::shareInstance() {
-    std::lock_guard lock(gInstanceMutex);
-    if (!gInstance) gInstance = std::make_shared<LocationManage>();
-    return gInstance;
+    return gInstance.get();
 }
 
 void LocationManage::reset() {
-    std::lock_guard lock(gInstanceMutex);
     gInstance.reset();
 }
 

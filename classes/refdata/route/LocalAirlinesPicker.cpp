@@ -1,22 +1,19 @@
 #include "classes/refdata/route/LocalAirlinesPicker.h"
 
+#include "classes/common/SharedInstance.h"
 #include "classes/refdata/route/RouteArchive.h"
 #include "classes/refdata/route/VersionBaseAirlinesCache.h"
 #include "platform/foundation/KeyedArchiver.h"
 
 namespace {
-std::mutex gInstanceMutex;
-std::shared_ptr<LocalAirlinesPicker> gInstance;
+SharedInstance<LocalAirlinesPicker> gInstance;
 } // namespace
 
 std::shared_ptr<LocalAirlinesPicker> LocalAirlinesPicker::initSingletonInstance() {
-    std::lock_guard lock(gInstanceMutex);
-    if (!gInstance) gInstance = std::make_shared<LocalAirlinesPicker>();
-    return gInstance;
+    return gInstance.get();
 }
 
 void LocalAirlinesPicker::reset() {
-    std::lock_guard lock(gInstanceMutex);
     gInstance.reset();
 }
 
