@@ -225,7 +225,8 @@ void HomeViewController::drawBanners() {
             if (auto self = weak.lock()) self->toImageWebView(&sender);
         });
         if (i == 0 && shownActivities_.size() == 1) {
-            auto swipe = std::make_shared<ui::SwipeGestureRecognizer>(ifAlive(weak, &HomeViewController::userBtnClick));
+            auto swipe = std::make_shared<ui::SwipeGestureRecognizer>(
+                ifAlive(weak, [](HomeViewController& self, ui::GestureRecognizer&) { self.userBtnClick(); }));
             swipe->setDirection(ui::SwipeRight);
             swipe->setCancelsTouchesInView(true);
             button->addGestureRecognizer(swipe);
