@@ -76,7 +76,8 @@ TEST(RunLoop, MainSyncFromBackgroundWaitsAndRunsInlineOnMain) {
 }
 
 TEST(SerialQueue, RunsTasksInPostedOrderOnItsOwnThreadAndSurvivesAThrowingTask) {
-    SerialQueue queue;
+    // A queue lives as long as the process, as its worker does.
+    static auto& queue = *new SerialQueue;
     std::vector<int> order;
     std::vector<std::thread::id> threads;
     bool nestedInline = false;
