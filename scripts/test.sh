@@ -8,6 +8,8 @@ scripts/deps.sh
 # Let ccache serve builds of other checkouts and build folders, precompiled headers included.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# No file includes from a layer above its own (cheap, so it runs before the build).
+scripts/check-layers.sh
 build=${BUILD_DIR:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANYU_SANITIZE=ON -DLANYU_TESTS=ON >/dev/null
 # cmake --build takes its number of jobs from CMAKE_BUILD_PARALLEL_LEVEL.

@@ -2,10 +2,10 @@
 
 #include <mutex>
 
-#include "classes/account/User.h"
 #include "classes/common/DeviceInfo.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/MoneySymbol.h"
+#include "classes/common/SignedInUser.h"
 #include "classes/common/StringUtil.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -39,10 +39,10 @@ BaseEngine::Params userLessParams() {
 
 BaseEngine::Params BaseEngine::addBaseParams() {
     Params p = userLessParams();
-    auto user = User::sharedInstance();
-    const std::string userId = StringUtil::convertEmpty(user->userId());
+    const SignedInIds user = SignedInUser::current();
+    const std::string userId = StringUtil::convertEmpty(user.userId);
     p["userId"] = userId;
-    p["loginId"] = StringUtil::convertEmpty(user->loginId());
+    p["loginId"] = StringUtil::convertEmpty(user.loginId);
     p["usersIdFk"] = userId;
     return p;
 }

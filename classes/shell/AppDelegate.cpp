@@ -15,6 +15,7 @@
 #include "classes/refdata/location/LocationInfo.h"
 #include "classes/refdata/location/LocationNetwork.h"
 #include "classes/shell/CircleViewBoard.h"
+#include "classes/shell/ClientProviders.h"
 #include "classes/shell/home/RootViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
@@ -32,7 +33,7 @@ constexpr const char* kChangeLanguage = "changeLanguage";
 constexpr const char* kMoneySymbolChange = "MoneySymbolChange";
 } // namespace
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate() { registerClientProviders(); }
 
 AppDelegate::~AppDelegate() { foundation::NotificationCenter::defaultCenter().removeObserver(this); }
 

@@ -2,8 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
-#include <thread>
+#include <future>
 #include <vector>
 
 namespace foundation {
@@ -66,5 +65,61 @@ std::shared_ptr<Cancelable> Dispatch::after(double secs, std::function<void()> f
 }
 
 int Dispatch::globalPending() { return pool().pending(); }
+
+SerialQueue::SerialQueue() {
+    std::promise<std::thread::id> started;
+    auto id = started.get_future();
+    std::thread([this, &started] {
+        started.set_value(std::this_thread::get_id());
+        work();
+    }).detach();
+    worker_ = id.get();
+}
+
+void SerialQueue::async(std::function<void()> task) {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    cv_.notify_one();
+}
+
+void SerialQueue::sync(const std::function<void()>& task) {
+    if (isCurrent()) {
+        task();
+        return;
+    }
+    std::promise<void> done;
+    auto finished = done.get_future();
+    async([&] {
+        try {
+            task();
+        } catch (...) {
+        }
+        done.set_value();
+    });
+    finished.wait();
+}
+
+bool SerialQueue::isCurrent() const { return std::this_thread::get_id() == worker_; }
+
+void SerialQueue::work() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(mutex_);
+            cv_.wait(lock, [&] { return !tasks_.empty(); });
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        try {
+            task();
+        } catch (...) {
+        }
+        task = nullptr;
+        // Tests wait on the main loop for what a task wrote; let them look again.
+        RunLoop::main().wakeUp();
+    }
+}
 
 } // namespace foundation

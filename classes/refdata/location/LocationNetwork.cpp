@@ -1,10 +1,10 @@
 #include "classes/refdata/location/LocationNetwork.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "classes/common/HttpRequest.h"
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/SharedInstance.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
 #include "classes/refdata/location/LocationInfo.h"
@@ -14,8 +14,7 @@
 #include "platform/ui/Device.h"
 
 namespace {
-std::mutex gLocationNetworkInstanceMutex;
-std::shared_ptr<LocationNetwork> gLocationNetworkInstance;
+SharedInstance<LocationNetwork> gLocationNetworkInstance;
 
 std::string degrees(double v) {
     char buf[64];
@@ -25,15 +24,12 @@ std::string degrees(double v) {
 } // namespace
 
 std::shared_ptr<LocationNetwork> LocationNetwork::shareInstance() {
-    std::lock_guard lock(gLocationNetworkInstanceMutex);
-    if (!gLocationNetworkInstance) gLocationNetworkInstance = create();
-    return gLocationNetworkInstance;
+    return gLocationNetworkInstance.get(create);
 }
 
 std::shared_ptr<LocationNetwork> LocationNetwork::create() { return std::make_shared<LocationNetwork>(); }
 
 void LocationNetwork::reset() {
-    std::lock_guard lock(gLocationNetworkInstanceMutex);
     gLocationNetworkInstance.reset();
 }
 

@@ -3,14 +3,14 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/NamedException.h"
 #include "classes/common/RemoteAccessException.h"
+#include "classes/common/SharedInstance.h"
 #include "classes/refdata/route/FlightAccesser.h"
 #include "classes/refdata/route/LocalAirlinesPicker.h"
 #include "classes/refdata/route/RouteNetworkBuilder.h"
 #include "classes/refdata/route/VersionBaseAirlinesCache.h"
 
 namespace {
-std::mutex gAirlinesPickerInstanceMutex;
-std::shared_ptr<AirlinesPicker> gAirlinesPickerInstance;
+SharedInstance<AirlinesPicker> gAirlinesPickerInstance;
 
 NamedException parseFailure() {
     return NamedException("", localized("trip_flights_infrastructure_01001", "解析失败"));
@@ -18,13 +18,10 @@ NamedException parseFailure() {
 } // namespace
 
 std::shared_ptr<AirlinesPicker> AirlinesPicker::initSingletonInstance() {
-    std::lock_guard lock(gAirlinesPickerInstanceMutex);
-    if (!gAirlinesPickerInstance) gAirlinesPickerInstance = std::make_shared<AirlinesPicker>();
-    return gAirlinesPickerInstance;
+    return gAirlinesPickerInstance.get();
 }
 
 void AirlinesPicker::reset() {
-    std::lock_guard lock(gAirlinesPickerInstanceMutex);
     gAirlinesPickerInstance.reset();
 }
 

@@ -2,7 +2,7 @@
 
 #include "classes/common/controls/ZQActionSheet.h"
 #include "platform/ui/PickerView.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/common/controls/ZQHorizentalTableView.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "classes/common/controls/Keyboard.h"
 #include "classes/common/controls/KeyboardTableView.h"
 #include "platform/ui/Keyboard.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 

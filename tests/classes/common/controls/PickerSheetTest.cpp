@@ -5,7 +5,7 @@
 #include "classes/common/controls/PassActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 

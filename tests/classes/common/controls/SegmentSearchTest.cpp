@@ -2,7 +2,7 @@
 
 #include "classes/common/controls/CustomSearchBar.h"
 #include "classes/common/controls/SegmentCustom.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "hostsim/Reply.h"
 #include "platform/foundation/Clock.h"
 #include "platform/net/NetError.h"
-#include "tests/classes/common/http/HttpTestSupport.h"
+#include "tests/support/HttpTestSupport.h"
 
 namespace {
 

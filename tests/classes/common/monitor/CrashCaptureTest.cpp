@@ -14,7 +14,7 @@
 
 #include "classes/common/monitor/LogFileUtil.h"
 #include "classes/common/monitor/MonitorCenter.h"
-#include "tests/classes/common/monitor/MonitorTestSupport.h"
+#include "tests/support/MonitorTestSupport.h"
 
 using namespace monitortest;
 

@@ -20,7 +20,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/Label.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 #include "tests/classes/refdata/routes/RefdataTestSupport.h"
 
 namespace {

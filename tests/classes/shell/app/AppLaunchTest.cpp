@@ -18,7 +18,7 @@
 #include "platform/sdk/PushService.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
-#include "tests/classes/common/monitor/MonitorTestSupport.h"
+#include "tests/support/MonitorTestSupport.h"
 #include "tests/classes/shell/app/AppHarness.h"
 
 namespace {

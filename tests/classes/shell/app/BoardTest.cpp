@@ -8,7 +8,7 @@
 #include "classes/shell/board/CircleView.h"
 #include "classes/voice/VAHomeViewController.h"
 #include "platform/ui/ImageView.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 

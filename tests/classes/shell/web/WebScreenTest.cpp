@@ -16,7 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PageModel.h"
 #include "platform/ui/TabBarController.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "hostsim/sample/Images.h"
 #include "platform/foundation/RunLoop.h"
 #include "classes/shell/CircleViewBoard.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 

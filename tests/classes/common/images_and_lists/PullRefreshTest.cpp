@@ -5,7 +5,7 @@
 #include "classes/common/controls/HoldTableViewCell.h"
 #include "classes/common/controls/PullRefreshTableViewController.h"
 #include "classes/shell/CircleViewBoard.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 
