@@ -15,6 +15,7 @@
 namespace {
 std::mutex gAddressMutex;
 std::optional<std::string> gAddress;
+std::string gInterface = "en0";
 
 BaseEngine::Params userLessParams() {
     const std::string device = DeviceInfo::getCurrentDeviceUUID();
@@ -52,6 +53,12 @@ BaseEngine::Params BaseEngine::addBaseParamsWithDict(const Params& dict) {
     return p;
 }
 
+void BaseEngine::setAddressInterface(const std::string& name) {
+    std::lock_guard lock(gAddressMutex);
+    gInterface = name;
+    gAddress.reset();
+}
+
 std::optional<std::string> BaseEngine::getIPAddress() {
     std::lock_guard lock(gAddressMutex);
     if (gAddress) return gAddress;
@@ -60,7 +67,7 @@ std::optional<std::string> BaseEngine::getIPAddress() {
     std::optional<std::string> found;
     for (ifaddrs* a = list; a; a = a->ifa_next) {
         if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !a->ifa_name) continue;
-        if (std::string(a->ifa_name) != "en0") continue;
+        if (a->ifa_name != gInterface) continue;
         char text[INET_ADDRSTRLEN] = {};
         const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
         if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) found = text;

@@ -27,6 +27,9 @@ public:
     static Params addBaseParamsWithDict(const Params& dict);
     // The IPv4 address of interface "en0", kept once found; nothing while there is none.
     static std::optional<std::string> getIPAddress();
+    // Names the interface read instead of "en0" (a machine without one) and forgets the kept
+    // address.
+    static void setAddressInterface(const std::string& name);
 
     // The request dictionary of the dictionary forms; an absent member is an absent key.
     struct RequestDict {
