@@ -299,6 +299,7 @@ TEST_F(AppLaunchTest, LanguageChangeRebuildsTheFestivalNames) {
     InternationalUtil::setUserlanguage("zh-Hans");
     h.launch();
     h.finishStartup();
+    LunarHelper::loadData(); // as the first calendar shown does
     const auto springFestival = DeviceCalendar::make(2014, 1, 31);
     EXPECT_EQ(LunarHelper::festivalByCacheNSDate(springFestival), "春节");
 
