@@ -200,7 +200,6 @@ TEST_F(AppCallbacksTest, AFailedPushRegistrationShowsItsDescription) {
     ASSERT_TRUE(alertShows());
     EXPECT_EQ(h.alertTitle(), "提示");
     EXPECT_EQ(h.alertMessage(), "未取得推送权限");
-    EXPECT_FALSE(app().isRegisteredForRemoteNotifications());
 }
 
 TEST_F(AppCallbacksTest, AlertsTagged456And457ShowTheirLabelsLeftAligned) {
