@@ -152,12 +152,13 @@ TEST_F(VersionCache, RouteLoadingFailuresNameTheirStep) {
     // load fails with its own text.
     serve(kRoutes, Reply::text(200, refdatatest::smallNetwork().body()));
     ASSERT_FALSE(startAndLoad());
+    const std::size_t downloaded = downloads();
     foundation::Value::Dictionary formats{{"AirlineCityDictOfDomesticHot", foundation::Value("not a list")}};
     ASSERT_TRUE(foundation::KeyedArchiver::archiveRootObject(
         foundation::Value::Dictionary{{"AirlineCityDictOfFormat", foundation::Value(formats)}},
         VersionBaseAirlinesCache::archivePath()));
     EXPECT_EQ(startAndLoad(), "RemoteAccessException|航线资源加载失败!");
-    EXPECT_EQ(downloads(), 1u);
+    EXPECT_EQ(downloads(), downloaded);
 }
 
 TEST(VersionReply, TheVersionSitsBetweenTheKeyAndTheClosingQuoteBrace) {

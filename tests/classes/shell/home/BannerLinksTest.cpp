@@ -177,7 +177,9 @@ TEST(BannerLinks, SearchesCoverTheWholeWindowUntilTheyAnswer) {
         EXPECT_FALSE(h.driver.tap(h.driver.findById("homeUserButton"))) << "the title bar is covered";
 
         held.release();
-        EXPECT_TRUE(h.driver.waitUntil([&] { return hud->alpha() == 0; }));
+        ASSERT_TRUE(h.driver.waitUntil([&] { return h.top().get() != &h.home() || !h.alertMessage().empty(); }));
+        h.driver.settle();
+        EXPECT_EQ(hud->alpha(), 0) << "the answer takes the indicator down";
     }
 }
 
