@@ -17,6 +17,7 @@ namespace {
 constexpr double kAddressLifetime = 5.0;
 std::mutex gAddressMutex;
 std::optional<std::string> gAddress;
+std::string gInterface = "en0";
 std::optional<foundation::TimePoint> gAddressRead;
 
 BaseEngine::Params userLessParams() {
@@ -55,12 +56,19 @@ BaseEngine::Params BaseEngine::addBaseParamsWithDict(const Params& dict) {
     return p;
 }
 
+void BaseEngine::setAddressInterface(const std::string& name) {
+    std::lock_guard lock(gAddressMutex);
+    gInterface = name;
+    gAddress.reset();
+    gAddressRead.reset();
+}
+
 std::optional<std::string> BaseEngine::getIPAddress() {
     std::lock_guard lock(gAddressMutex);
     const auto now = foundation::Clock::current().now();
     if (gAddressRead && now >= *gAddressRead && now - *gAddressRead < foundation::seconds(kAddressLifetime))
         return gAddress;
-    std::string found = net::interfaceAddress("en0");
+    std::string found = net::interfaceAddress(gInterface);
     gAddress = found.empty() ? std::nullopt : std::optional<std::string>(std::move(found));
     gAddressRead = now;
     return gAddress;

@@ -50,6 +50,11 @@ void AppDelegate::guarded(const char* operation, int line, const std::function<v
 }
 
 bool AppDelegate::didFinishLaunching(ui::Application& app, const nlohmann::json& options) {
+    // The interface language is settled (on a first start, chosen and stored) and its texts
+    // loaded before any screen is built: the start-up loading below runs in the background and
+    // would otherwise race the home screen, which reads the language as it lays itself out.
+    guarded("-[AppDelegate application:didFinishLaunchingWithOptions:]", __LINE__,
+            [] { InternationalUtil::initUserLanguage(); });
     window_ = std::make_shared<ui::Window>(ui::Screen::bounds());
     setRootViewController(std::make_shared<RootViewController>("RootViewController"));
 

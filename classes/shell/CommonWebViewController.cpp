@@ -193,8 +193,9 @@ void CommonWebViewController::applyPageFlags() {
 }
 
 bool CommonWebViewController::remindBarWanted() const {
-    // Only a promotion with a start still ahead can be reminded of.
-    return isAct_ && adDate_ && !TRLocalPushService::isExpiredDate(adDate_);
+    // A promotion without a start date counts as not started: it shows the bar, whose tap then
+    // has no date to schedule at and does nothing.
+    return isAct_ && !TRLocalPushService::isExpiredDate(adDate_);
 }
 
 void CommonWebViewController::setRemindTitle() {
@@ -315,7 +316,7 @@ void CommonWebViewController::noteBtnClicked() {
         TRLocalPushService::stopAdLocalPush(urlString_);
         return;
     }
-    // Nothing is scheduled without a start still ahead.
+    // Nothing is scheduled without a date, nor for a start that passed while the page was open.
     if (!adDate_ || TRLocalPushService::isExpiredDate(adDate_)) return;
     noteAd_ = true;
     remindBtn_->setTitle(remindTitle(true));

@@ -39,6 +39,9 @@ void logFailure(const char* operation, const std::exception& e) {
 void FlightSearchDataCenter::getAirlineInfo_DataCenter() {
     foundation::Dispatch::globalAsync([] {
         try {
+            // Dropped first: loading keeps tables that exist, and a language change must rebuild
+            // them with the new language's names.
+            LunarHelper::clearLoadData();
             LunarHelper::loadData();
         } catch (const std::exception& e) {
             logFailure("+[FlightSearchDataCenter getAirlineInfo_DataCenter]", e);
