@@ -160,9 +160,9 @@ std::optional<Point> Driver::reach(const std::shared_ptr<View>& view, std::optio
     return p;
 }
 
-bool Driver::stroke(Window& w, Point a, Point b, bool rest) {
-    auto keep = w.shared_from_this();
-    if (!w.sendTouch(TouchPhase::Began, a)) return fail("the finger reached nothing at " + pointText(a));
+void Driver::moveFinger(Window& w, Point a, Point b) {
+    // A finger's moves come a display frame apart; on a manual clock that time is made to pass,
+    // or the finger would have no speed.
     int steps = std::max(2, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / kStepLength)));
     auto& clock = foundation::Clock::current();
     for (int i = 1; i <= steps; ++i) {
@@ -170,6 +170,12 @@ bool Driver::stroke(Window& w, Point a, Point b, bool rest) {
         double f = double(i) / steps;
         w.sendTouch(TouchPhase::Moved, i == steps ? b : Point{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
     }
+}
+
+bool Driver::stroke(Window& w, Point a, Point b, bool rest) {
+    auto keep = w.shared_from_this();
+    if (!w.sendTouch(TouchPhase::Began, a)) return fail("the finger reached nothing at " + pointText(a));
+    moveFinger(w, a, b);
     if (rest) {
         // Long enough that the finger has no speed left when it lifts.
         advance(0.2);
@@ -328,16 +334,10 @@ bool Driver::drag(const std::shared_ptr<View>& view, const std::vector<Point>& p
     if (!start) return false;
     auto w = view->window();
     if (!w->sendTouch(TouchPhase::Began, *start)) return fail(nameOf(*view) + " did not take the touch");
-    auto& clock = foundation::Clock::current();
     Point at = *start;
     for (std::size_t i = 1; i < path.size(); ++i) {
         Point to = view->convertPointTo(path[i], nullptr);
-        int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(to.x - at.x, to.y - at.y) / kStepLength)));
-        for (int k = 1; k <= steps; ++k) {
-            if (clock.isManual()) static_cast<foundation::ManualClock&>(clock).advance(kFrameInterval);
-            double f = double(k) / steps;
-            w->sendTouch(TouchPhase::Moved, k == steps ? to : Point{at.x + (to.x - at.x) * f, at.y + (to.y - at.y) * f});
-        }
+        moveFinger(*w, at, to);
         at = to;
     }
     w->sendTouch(TouchPhase::Ended, at);
@@ -567,6 +567,7 @@ bool Driver::swipe(const std::shared_ptr<View>& view, SwipeDirection direction) 
 }
 
 bool Driver::scrollAxis(const std::shared_ptr<ScrollView>& view, double distance, bool horizontal) {
+    if (std::fabs(distance) < 0.5) return true;
     Rect shown = shownRect(*view);
     double length = (horizontal ? shown.width() : shown.height()) - 2 * kEdgeMargin;
     if (length < 2 * WheelTouch::kTapSlop) return fail(nameOf(*view) + " shows too little to scroll");

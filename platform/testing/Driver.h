@@ -113,6 +113,8 @@ private:
     std::optional<Point> reach(const std::shared_ptr<View>& view, std::optional<Point> at = std::nullopt) const;
     // The view's part that shows in its window (window coordinates).
     static Rect shownRect(const View& view);
+    // A finger already down moving from a to b (window coordinates).
+    static void moveFinger(Window& w, Point a, Point b);
     // One finger from a to b (window coordinates); resting still before lifting when told.
     bool stroke(Window& w, Point a, Point b, bool rest);
     bool scrollAxis(const std::shared_ptr<ScrollView>& view, double distance, bool horizontal);
