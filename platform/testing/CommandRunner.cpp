@@ -1,9 +1,14 @@
 #include "platform/testing/CommandRunner.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 
@@ -21,6 +26,13 @@ const std::vector<CommandRunner::Command>& CommandRunner::commands() {
         {"back", "back", "press the back button"},
         {"swipe", "swipe left|right|up|down [TEXT]", "swipe on what reads TEXT, or on the front-most view"},
         {"link", "link TEXT", "follow a web page's link by its text or address"},
+        {"pick", "pick TITLE | pick WHEEL ROW", "turn the front-most picker to that row"},
+        {"date", "date YYYY-MM-DD [HH:MM]", "turn the front-most date picker to that local time"},
+        {"hold", "hold SECONDS TEXT", "press on what reads TEXT for that long"},
+        {"drag", "drag TEXT X,Y X,Y [X,Y ...]", "move a finger along the path, in the view's own points"},
+        {"tapat", "tapat X,Y TEXT", "tap that point of the view"},
+        {"scroll", "scroll DX DY [TEXT]", "move a scroll view's content (positive: on to later content)"},
+        {"pull", "pull top|bottom|left|right POINTS [TEXT]", "pull a scroll view past that edge and let go"},
         {"wait", "wait [SECONDS]", "let the clock run (1 second unless given, at most 3600)"},
         {"help", "help", "list the commands"},
         {"quit", "quit", "leave (so does exit, or the end of the input)"},
@@ -100,7 +112,112 @@ const CommandRunner::Command* commandNamed(const std::string& name) {
         if (name == c.name) return &c;
     return nullptr;
 }
+bool isDecimal(const std::string& s) {
+    char* end = nullptr;
+    std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+
+// "X,Y"
+std::optional<Point> pointOf(const std::string& s) {
+    auto comma = s.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    std::string x = s.substr(0, comma), y = s.substr(comma + 1);
+    if (!isDecimal(x) || !isDecimal(y)) return std::nullopt;
+    return Point{std::atof(x.c_str()), std::atof(y.c_str())};
+}
+
+// "YYYY-MM-DD" and "HH:MM", local time.
+std::optional<foundation::WallTime> dateOf(const std::string& day, const std::string& time) {
+    std::tm tm{};
+    char rest = 0;
+    if (std::sscanf(day.c_str(), "%d-%d-%d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &rest) != 3) return std::nullopt;
+    if (!time.empty() && std::sscanf(time.c_str(), "%d:%d%c", &tm.tm_hour, &tm.tm_min, &rest) != 2) return std::nullopt;
+    if (tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour < 0 || tm.tm_hour > 23 ||
+        tm.tm_min < 0 || tm.tm_min > 59)
+        return std::nullopt;
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    tm.tm_isdst = -1;
+    std::time_t t = std::mktime(&tm);
+    if (t == -1) return std::nullopt;
+    return std::chrono::system_clock::from_time_t(t);
+}
 } // namespace
+
+std::optional<bool> CommandRunner::runTouchCommand(const std::vector<std::string>& args, Result& r) {
+    const std::string& cmd = args[0];
+    auto usage = [&](const std::string& how) {
+        r.ok = false;
+        r.message = "usage: " + how;
+        return false;
+    };
+    auto named = [&](const std::string& text) -> std::shared_ptr<View> {
+        auto v = driver_.find(text);
+        if (!v) {
+            r.ok = false;
+            r.message = "nothing visible reads \"" + text + "\"";
+        }
+        return v;
+    };
+    auto scrollView = [&](std::size_t from) -> std::shared_ptr<ScrollView> {
+        if (args.size() <= from) return driver_.first<ScrollView>();
+        for (auto v = driver_.find(joinFrom(args, from)); v; v = v->superview())
+            if (auto s = std::dynamic_pointer_cast<ScrollView>(v)) return s;
+        return nullptr;
+    };
+    if (cmd == "pick") {
+        if (args.size() == 3 && wholeNumber(args[1]) && wholeNumber(args[2]))
+            return driver_.pickRow(driver_.first<PickerView>(), std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
+        if (args.size() < 2) return usage("pick TITLE | pick WHEEL ROW");
+        return driver_.pickRow(joinFrom(args, 1));
+    }
+    if (cmd == "date") {
+        auto when = args.size() >= 2 && args.size() <= 3 ? dateOf(args[1], args.size() == 3 ? args[2] : "") : std::nullopt;
+        if (!when) return usage("date YYYY-MM-DD [HH:MM]");
+        return driver_.pickDate(driver_.first<DatePicker>(), *when);
+    }
+    if (cmd == "hold") {
+        if (args.size() < 3 || !isDecimal(args[1])) return usage("hold SECONDS TEXT");
+        auto v = named(joinFrom(args, 2));
+        return v ? driver_.longPress(v, std::atof(args[1].c_str())) : false;
+    }
+    if (cmd == "drag") {
+        std::vector<Point> path;
+        std::size_t i = args.size();
+        while (i > 2 && pointOf(args[i - 1])) --i;
+        for (std::size_t k = i; k < args.size(); ++k) path.push_back(*pointOf(args[k]));
+        if (i < 2 || path.size() < 2) return usage("drag TEXT X,Y X,Y [X,Y ...]");
+        std::string text;
+        for (std::size_t k = 1; k < i; ++k) text += (text.empty() ? "" : " ") + args[k];
+        auto v = named(text);
+        return v ? driver_.drag(v, path) : false;
+    }
+    if (cmd == "tapat") {
+        auto p = args.size() >= 3 ? pointOf(args[1]) : std::nullopt;
+        if (!p) return usage("tapat X,Y TEXT");
+        auto v = named(joinFrom(args, 2));
+        return v ? driver_.tapAt(v, *p) : false;
+    }
+    if (cmd == "scroll") {
+        if (args.size() < 3 || !isDecimal(args[1]) || !isDecimal(args[2])) return usage("scroll DX DY [TEXT]");
+        auto s = scrollView(3);
+        if (!s) return usage("scroll DX DY [TEXT] (no scroll view there)");
+        return driver_.scroll(s, std::atof(args[1].c_str()), std::atof(args[2].c_str()));
+    }
+    if (cmd == "pull") {
+        static const std::pair<const char*, Driver::Edge> kEdges[] = {
+            {"top", Driver::Edge::Top}, {"bottom", Driver::Edge::Bottom}, {"left", Driver::Edge::Left}, {"right", Driver::Edge::Right}};
+        std::optional<Driver::Edge> edge;
+        for (auto& [name, e] : kEdges)
+            if (args.size() > 1 && args[1] == name) edge = e;
+        if (!edge || args.size() < 3 || !isDecimal(args[2])) return usage("pull top|bottom|left|right POINTS [TEXT]");
+        auto s = scrollView(3);
+        if (!s) return usage("pull top|bottom|left|right POINTS [TEXT] (no scroll view there)");
+        return driver_.pull(s, *edge, std::atof(args[2].c_str()));
+    }
+    return std::nullopt;
+}
 
 CommandRunner::Result CommandRunner::run(const std::string& line) {
     Result r;
@@ -180,6 +297,9 @@ CommandRunner::Result CommandRunner::run(const std::string& line) {
         if (!secs) return refuse("\"" + args[1] + "\" is not a number of seconds from 0 to 3600");
         driver_.advance(*secs);
         driver_.settle();
+    } else if (auto done = runTouchCommand(args, r)) {
+        if (!r.ok) return r;
+        ok = *done;
     }
     if (!ok) {
         r.ok = false;

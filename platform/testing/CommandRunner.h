@@ -2,7 +2,10 @@
 // Driver commands as text, one per line, for the lanyu program's scripts and terminal. The
 // commands and their one-line help are one table (help()); a command whose arguments do not fit
 // it is refused with its usage line, never read as something else. Arguments with spaces go in
-// double quotes. Blank lines and lines starting with # are skipped.
+// double quotes. Blank lines and lines starting with # are skipped. In the touches beyond a tap,
+// points are in the view's own coordinates and a scroll view is the one holding TEXT, else the
+// front-most one.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,9 @@ public:
     static std::vector<std::string> split(const std::string& line);
 
 private:
+    // The touches beyond a tap (pick, date, hold, drag, tapat, scroll, pull); nothing when the
+    // command is none of them.
+    std::optional<bool> runTouchCommand(const std::vector<std::string>& args, Result& r);
     Driver& driver_;
 };
 

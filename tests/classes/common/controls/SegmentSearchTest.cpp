@@ -83,6 +83,7 @@ TEST_F(SegmentTest, SelectingFromCodeTellsNobody) {
 
 TEST_F(SegmentTest, SearchBarWearsTheSystemColours) {
     auto bar = std::make_shared<CustomSearchBar>();
+    bar->setFrame({0, 64, 320, 44}); // below the navigation bar
     host.nav->topViewController()->view()->addSubview(bar);
     EXPECT_EQ(bar->barTintColor(), ui::Color::rgb(248, 248, 248));
     bar->setShowsCancelButton(true);
