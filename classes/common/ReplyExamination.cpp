@@ -74,7 +74,7 @@ Result<nlohmann::json> examineBody(std::string_view body, const ReplyTexts& text
 }
 
 Result<nlohmann::json> examineReply(const HNNetworkOperation& done, const ReplyTexts& texts) {
-    const auto body = done.responseData();
+    const std::string* body = done.responseBody();
     if (!body) return Failure{textOr(texts.noBody), {}};
     return examineBody(*body, texts);
 }
