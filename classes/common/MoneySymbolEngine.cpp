@@ -34,7 +34,9 @@ void MoneySymbolEngine::supportMoneys(std::function<void(const std::vector<Money
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kPath));
     op->addCompletionHandler(
         [success, fail](const OperationPtr& done) {
-            const auto reply = examineReply(*done, ReplyTexts::standard());
+            ReplyTexts texts = ReplyTexts::standard();
+            texts.refusalTextAsIs = true;
+            const auto reply = examineReply(*done, texts);
             if (!reply) return fail(reply.error());
             // A reply of the wrong shape reads as no usable reply.
             const auto list = moneysOf(*reply);

@@ -61,7 +61,7 @@ Result<nlohmann::json> examineStatus(nlohmann::json reply, const ReplyTexts& tex
         message = stringValue(field(reply, key));
         if (!message.empty()) break;
     }
-    if (message.empty()) message = textOr(texts.refusalFallback);
+    if (message.empty() && !texts.refusalTextAsIs) message = textOr(texts.refusalFallback);
     std::string code = texts.codeKey.empty() ? std::string() : stringValue(field(reply, texts.codeKey));
     return Failure{std::move(message), std::move(code)};
 }

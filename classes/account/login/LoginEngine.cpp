@@ -46,6 +46,7 @@ void send(BaseEngine& engine, const BaseEngine::OperationPtr& op, const ReplyTex
 ReplyTexts hostTexts(bool checkStatus) {
     ReplyTexts texts = checkStatus ? ReplyTexts::standard() : ReplyTexts::plain();
     texts.notObject = User::formatErrorText();
+    texts.refusalTextAsIs = true;
     return texts;
 }
 

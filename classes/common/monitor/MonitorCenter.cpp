@@ -69,6 +69,7 @@ std::pair<bool, std::string> verdict(const net::URLConnection::SyncResult& resul
     }
     ReplyTexts texts = ReplyTexts::standard();
     texts.noBody = texts.notJson = texts.notObject = "upload reply could not be parsed";
+    texts.refusalTextAsIs = true;
     const auto reply = examineBody(result.data, texts);
     if (!reply) return {false, reply.error()};
     return {true, foundation::values::stringValue(foundation::values::field(*reply, "statusDescription"))};

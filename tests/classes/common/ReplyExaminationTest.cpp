@@ -56,6 +56,9 @@ TEST(ReplyExaminationTest, BodiesGiveTheirTexts) {
 TEST(ReplyExaminationTest, DefaultsAreTheNetworkMessageAndPlainSkipsTheStatus) {
     EXPECT_EQ(examineBody("", ReplyTexts::standard()).error(), RequestResult::networkMessage());
     EXPECT_EQ(examineBody("{}", ReplyTexts::standard()).error(), RequestResult::networkMessage());
+    auto asIs = ReplyTexts::standard();
+    asIs.refusalTextAsIs = true;
+    EXPECT_EQ(examineBody(R"({"statusCode":"N"})", asIs).error(), "");
     auto plain = examineBody(R"({"result":"0"})", ReplyTexts::plain());
     ASSERT_TRUE(plain);
     EXPECT_EQ((*plain)["result"], "0");
