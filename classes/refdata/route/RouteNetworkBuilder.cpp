@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "classes/common/ReplyExamination.h"
+
 using ojson = nlohmann::ordered_json;
 
 namespace {
@@ -85,7 +87,7 @@ std::string RouteNetworkBuilder::letterOf(const std::string& jxName) {
 }
 
 std::optional<ojson> RouteNetworkBuilder::topLevel(const std::string& body, bool* malformed) {
-    ojson top = ojson::parse(body, nullptr, false);
+    ojson top = withinReplyDepth(body) ? ojson::parse(body, nullptr, false) : ojson(ojson::value_t::discarded);
     const bool shortList = top.is_discarded() || !top.is_array() || top.size() < 2;
     if (malformed) *malformed = shortList;
     if (shortList) return std::nullopt;
