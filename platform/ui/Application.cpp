@@ -189,6 +189,29 @@ void Application::becomeActive() {
     foundation::NotificationCenter::defaultCenter().post(kDidBecomeActiveNotification);
 }
 
+Application::BackgroundTaskIdentifier Application::beginBackgroundTask(std::function<void()> expirationHandler) {
+    const BackgroundTaskIdentifier task = nextBackgroundTask_++;
+    backgroundTasks_[task] = std::move(expirationHandler);
+    return task;
+}
+
+void Application::endBackgroundTask(BackgroundTaskIdentifier task) { backgroundTasks_.erase(task); }
+
+std::vector<Application::BackgroundTaskIdentifier> Application::backgroundTasks() const {
+    std::vector<BackgroundTaskIdentifier> out;
+    for (const auto& [task, handler] : backgroundTasks_) out.push_back(task);
+    return out;
+}
+
+void Application::expireBackgroundTasks() {
+    // A handler ends its own grant (and may begin or end others), so walk a copy.
+    const auto open = backgroundTasks_;
+    for (const auto& [task, handler] : open) {
+        if (!backgroundTasks_.count(task)) continue;
+        if (handler) handler();
+    }
+}
+
 void Application::simulateMemoryWarning() {
     if (delegate_) delegate_->didReceiveMemoryWarning(*this);
     foundation::NotificationCenter::defaultCenter().post(kDidReceiveMemoryWarningNotification);

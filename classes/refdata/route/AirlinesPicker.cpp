@@ -46,15 +46,13 @@ void AirlinesPicker::requestAirlineData() {
 
 void AirlinesPicker::parseDataForAirline(const std::optional<std::string>& body) {
     if (!body || body->empty()) return;
-    std::shared_ptr<const AirlinesInfo> info;
-    try {
-        auto top = RouteNetworkBuilder::topLevel(*body, true);
-        if (!top) return;
-        info = std::make_shared<const AirlinesInfo>(RouteNetworkBuilder::build((*top)[0], (*top)[1]));
-    } catch (const std::exception&) {
-        throw parseFailure();
-    }
-    setAirlines(std::move(info));
+    bool malformed = false;
+    auto top = RouteNetworkBuilder::topLevel(*body, &malformed);
+    if (malformed) throw parseFailure();
+    if (!top) return;
+    auto tables = RouteNetworkBuilder::build((*top)[0], (*top)[1]);
+    if (!tables) throw parseFailure();
+    setAirlines(std::make_shared<const AirlinesInfo>(std::move(*tables)));
 }
 
 void AirlinesPicker::synCacheAndGetAirlines() {
