@@ -36,10 +36,13 @@ private:
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
             }
+            const auto postedBefore = RunLoop::postedFromThisThread();
             job();
             job = nullptr;
-            pending_.fetch_sub(1);
-            RunLoop::main().wakeUp();
+            const bool posted = RunLoop::postedFromThisThread() != postedBefore;
+            // The main loop is woken only when the job posted to it (what the job did after
+            // posting is then seen too), or when the pool falls idle (tests wait for that).
+            if (pending_.fetch_sub(1) == 1 || posted) RunLoop::main().wakeUp();
         }
     }
     std::mutex mutex_;

@@ -1,12 +1,28 @@
 #include "platform/foundation/RunLoop.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <condition_variable>
+#include <stdexcept>
 
 namespace foundation {
 
 namespace {
 // Bound before main() runs, so "the main thread" is the process's first thread.
 const std::thread::id g_mainThreadId = std::this_thread::get_id();
+thread_local std::uint64_t t_posted = 0;
+
+// Milliseconds from now until `t` for poll(), rounded up so a wake-up is never early.
+int millisUntil(std::chrono::steady_clock::time_point t) {
+    auto left = t - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+    double ms = std::ceil(std::chrono::duration<double, std::milli>(left).count());
+    return ms > 1e9 ? 1000000000 : static_cast<int>(ms);
+}
 } // namespace
 
 // ---- Timer
@@ -56,7 +72,9 @@ void Timer::fire() {
 
 // ---- RunLoop
 
-RunLoop::RunLoop() : thread_(g_mainThreadId) {}
+RunLoop::RunLoop() : thread_(g_mainThreadId), wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (wakeFd_ < 0) throw std::runtime_error("cannot create the main loop's wake-up descriptor");
+}
 
 RunLoop& RunLoop::main() {
     static RunLoop* loop = new RunLoop(); // never destroyed: threads may post during exit
@@ -67,12 +85,29 @@ bool RunLoop::isMainThread() { return std::this_thread::get_id() == g_mainThread
 
 bool RunLoop::isCurrent() const { return std::this_thread::get_id() == thread_; }
 
+std::uint64_t RunLoop::postedFromThisThread() { return t_posted; }
+
+bool RunLoop::needsSignalLocked() {
+    if (!sleeping_ || signalled_) return false;
+    signalled_ = true;
+    return true;
+}
+
+void RunLoop::signal() {
+    const std::uint64_t one = 1;
+    while (::write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
 void RunLoop::post(std::function<void()> task) {
+    ++t_posted;
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
+        wake = needsSignalLocked();
     }
-    cv_.notify_all();
+    if (wake) signal();
 }
 
 void RunLoop::postAndWait(const std::function<void()>& task) {
@@ -120,12 +155,71 @@ void RunLoop::addTimer(const std::shared_ptr<Timer>& timer) {
         when = timer->fireDate_;
         gen = timer->generation_;
     }
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         timers_.push_back(Entry{when, seq_++, gen, timer});
         std::push_heap(timers_.begin(), timers_.end(), std::greater<>());
+        wake = needsSignalLocked(); // a sleeping loop recomputes how long to sleep
     }
-    cv_.notify_all();
+    if (wake) signal();
+}
+
+void RunLoop::setSource(LoopSource* source) { source_ = source; }
+
+bool RunLoop::pumpSource() {
+    if (!source_ || !source_->busy()) return false;
+    pollFds_.clear();
+    source_->prepareWait(pollFds_);
+    if (!pollFds_.empty()) ::poll(pollFds_.data(), pollFds_.size(), 0);
+    return source_->perform(pollFds_.data(), pollFds_.size());
+}
+
+void RunLoop::sleep(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
+                    std::optional<std::chrono::steady_clock::time_point> deadline) {
+    int timeout = deadline ? millisUntil(*deadline) : -1;
+    Clock& clock = Clock::current();
+    if (!clock.isManual() && !timers_.empty()) {
+        int due = millisUntil(std::chrono::steady_clock::now() + (timers_.front().when - clock.now()));
+        timeout = timeout < 0 ? due : std::min(timeout, due);
+    }
+    sleeping_ = true;
+    signalled_ = false;
+    lock.unlock();
+
+    pollFds_.clear();
+    pollFds_.push_back(pollfd{wakeFd_, POLLIN, 0});
+    if (source_) {
+        int limit = source_->prepareWait(pollFds_);
+        if (limit >= 0) timeout = timeout < 0 ? limit : std::min(timeout, limit);
+    }
+    // Checked once more after the source had its say: a wake-up that came before sleeping_ was
+    // set is a task or a flag that ready() sees.
+    lock.lock();
+    const bool skip = ready();
+    lock.unlock();
+    if (!skip) {
+        while (::poll(pollFds_.data(), pollFds_.size(), timeout) < 0 && errno == EINTR) {
+        }
+    } else if (pollFds_.size() > 1) {
+        ::poll(pollFds_.data(), pollFds_.size(), 0);
+    }
+    if (pollFds_[0].revents & POLLIN) {
+        std::uint64_t count;
+        while (::read(wakeFd_, &count, sizeof count) < 0 && errno == EINTR) {
+        }
+    }
+    if (source_) source_->perform(pollFds_.data() + 1, pollFds_.size() - 1);
+
+    lock.lock();
+    sleeping_ = false;
+    if (signalled_ && !(pollFds_[0].revents & POLLIN)) {
+        // Signalled after poll() returned: clear the descriptor so the next sleep is not cut short.
+        std::uint64_t count;
+        while (::read(wakeFd_, &count, sizeof count) < 0 && errno == EINTR) {
+        }
+    }
+    signalled_ = false;
 }
 
 bool RunLoop::runTasks() {
@@ -184,6 +278,7 @@ bool RunLoop::runDueTimers(TimePoint now) {
 
 bool RunLoop::runOnce() {
     bool ran = runTasks();
+    ran = pumpSource() || ran;
     ran = runDueTimers(Clock::current().now()) || ran;
     return ran;
 }
@@ -204,13 +299,7 @@ bool RunLoop::runUntil(const std::function<bool()>& pred, double timeout) {
             woken_ = false;
             continue;
         }
-        auto waitUntil = deadline;
-        Clock& clock = Clock::current();
-        if (!clock.isManual() && !timers_.empty()) {
-            auto realDue = std::chrono::steady_clock::now() + (timers_.front().when - clock.now());
-            waitUntil = std::min(waitUntil, realDue);
-        }
-        cv_.wait_until(lock, waitUntil, [&] { return !tasks_.empty() || woken_; });
+        sleep(lock, [&] { return !tasks_.empty() || woken_; }, deadline);
         woken_ = false;
     }
 }
@@ -225,31 +314,29 @@ void RunLoop::run() {
         std::unique_lock lock(mutex_);
         if (stopped_) return;
         if (!tasks_.empty()) continue;
-        Clock& clock = Clock::current();
-        if (!timers_.empty() && !clock.isManual()) {
-            auto realDue = std::chrono::steady_clock::now() + (timers_.front().when - clock.now());
-            cv_.wait_until(lock, realDue, [&] { return !tasks_.empty() || stopped_ || woken_; });
-        } else {
-            cv_.wait(lock, [&] { return !tasks_.empty() || stopped_ || woken_; });
-        }
+        sleep(lock, [&] { return !tasks_.empty() || stopped_ || woken_; }, std::nullopt);
         woken_ = false;
     }
 }
 
 void RunLoop::stop() {
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         stopped_ = true;
+        wake = needsSignalLocked();
     }
-    cv_.notify_all();
+    if (wake) signal();
 }
 
 void RunLoop::wakeUp() {
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         woken_ = true;
+        wake = needsSignalLocked();
     }
-    cv_.notify_all();
+    if (wake) signal();
 }
 
 std::size_t RunLoop::pendingTimerCount() const {
