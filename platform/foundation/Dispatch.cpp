@@ -1,5 +1,7 @@
 #include "platform/foundation/Dispatch.h"
 
+#include "platform/foundation/LoopSource.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -36,10 +38,10 @@ private:
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
             }
-            const auto postedBefore = RunLoop::postedFromThisThread();
+            const auto postedBefore = tasksPostedFromThisThread();
             job();
             job = nullptr;
-            const bool posted = RunLoop::postedFromThisThread() != postedBefore;
+            const bool posted = tasksPostedFromThisThread() != postedBefore;
             // The main loop is woken only when the job posted to it (what the job did after
             // posting is then seen too), or when the pool falls idle (tests wait for that).
             if (pending_.fetch_sub(1) == 1 || posted) RunLoop::main().wakeUp();

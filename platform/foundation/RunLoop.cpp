@@ -1,5 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 
+#include "platform/foundation/LoopSource.h"
+
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -23,7 +25,100 @@ int millisUntil(std::chrono::steady_clock::time_point t) {
     double ms = std::ceil(std::chrono::duration<double, std::milli>(left).count());
     return ms > 1e9 ? 1000000000 : static_cast<int>(ms);
 }
+
+// How the main loop sleeps (it is the only loop). `sleeping` and `signalled` are guarded by
+// the loop's mutex; the rest belongs to the loop's thread.
+struct Sleeper {
+    int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    bool sleeping = false;  // in poll(): a waker must signal wakeFd
+    bool signalled = false; // wakeFd already written during this sleep
+    std::atomic<LoopSource*> source{nullptr};
+    std::vector<pollfd> fds;
+
+    // Under the loop's mutex: whether the caller must signal (at most once per sleep).
+    bool needsSignal() {
+        if (!sleeping || signalled) return false;
+        signalled = true;
+        return true;
+    }
+    void signal() const {
+        const std::uint64_t one = 1;
+        while (::write(wakeFd, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+    }
+    void drain() const {
+        std::uint64_t count;
+        while (::read(wakeFd, &count, sizeof count) < 0 && errno == EINTR) {
+        }
+    }
+
+    // Turns the source without waiting; returns whether it delivered something.
+    bool pump() {
+        LoopSource* s = source.load();
+        if (!s || !s->busy()) return false;
+        fds.clear();
+        s->prepareWait(fds);
+        if (!fds.empty()) ::poll(fds.data(), fds.size(), 0);
+        return s->perform(fds.data(), fds.size());
+    }
+
+    // `lock` holds the loop's mutex and ready() was false under it. Sleeps until a signal, a
+    // descriptor of the source, or `timeout` ms (-1: none); then turns the source. Returns
+    // with `lock` held.
+    void sleep(std::unique_lock<std::mutex>& lock, int timeout, const std::function<bool()>& ready) {
+        sleeping = true;
+        signalled = false;
+        lock.unlock();
+        LoopSource* s = source.load();
+        fds.clear();
+        fds.push_back(pollfd{wakeFd, POLLIN, 0});
+        if (s) {
+            int limit = s->prepareWait(fds);
+            if (limit >= 0) timeout = timeout < 0 ? limit : std::min(timeout, limit);
+        }
+        // The source may have posted while preparing: then no sleep, only a look at its sockets.
+        lock.lock();
+        const bool skip = ready();
+        lock.unlock();
+        if (!skip) {
+            while (::poll(fds.data(), fds.size(), timeout) < 0 && errno == EINTR) {
+            }
+        } else if (fds.size() > 1) {
+            ::poll(fds.data(), fds.size(), 0);
+        }
+        const bool woke = fds[0].revents & POLLIN;
+        if (woke) drain();
+        if (s) s->perform(fds.data() + 1, fds.size() - 1);
+        lock.lock();
+        // A waker that decided to signal after poll() returned: clear it now (or at worst the
+        // next sleep is cut short once).
+        if (signalled && !woke) drain();
+        sleeping = false;
+        signalled = false;
+    }
+};
+
+// Milliseconds until the real-time deadline or the next timer (when the clock is the real one),
+// -1 when neither.
+int sleepLimit(std::optional<std::chrono::steady_clock::time_point> deadline, std::optional<TimePoint> nextTimer) {
+    int timeout = deadline ? millisUntil(*deadline) : -1;
+    Clock& clock = Clock::current();
+    if (nextTimer && !clock.isManual()) {
+        int due = millisUntil(std::chrono::steady_clock::now() + (*nextTimer - clock.now()));
+        timeout = timeout < 0 ? due : std::min(timeout, due);
+    }
+    return timeout;
+}
+
+Sleeper& sleeper() {
+    static Sleeper* s = new Sleeper(); // never destroyed: threads may post during exit
+    return *s;
+}
 } // namespace
+
+void setMainLoopSource(LoopSource* source) { sleeper().source = source; }
+
+std::uint64_t tasksPostedFromThisThread() { return t_posted; }
 
 // ---- Timer
 
@@ -72,8 +167,8 @@ void Timer::fire() {
 
 // ---- RunLoop
 
-RunLoop::RunLoop() : thread_(g_mainThreadId), wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-    if (wakeFd_ < 0) throw std::runtime_error("cannot create the main loop's wake-up descriptor");
+RunLoop::RunLoop() : thread_(g_mainThreadId) {
+    if (sleeper().wakeFd < 0) throw std::runtime_error("cannot create the main loop's wake-up descriptor");
 }
 
 RunLoop& RunLoop::main() {
@@ -85,29 +180,15 @@ bool RunLoop::isMainThread() { return std::this_thread::get_id() == g_mainThread
 
 bool RunLoop::isCurrent() const { return std::this_thread::get_id() == thread_; }
 
-std::uint64_t RunLoop::postedFromThisThread() { return t_posted; }
-
-bool RunLoop::needsSignalLocked() {
-    if (!sleeping_ || signalled_) return false;
-    signalled_ = true;
-    return true;
-}
-
-void RunLoop::signal() {
-    const std::uint64_t one = 1;
-    while (::write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
-    }
-}
-
 void RunLoop::post(std::function<void()> task) {
     ++t_posted;
     bool wake;
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
-        wake = needsSignalLocked();
+        wake = sleeper().needsSignal();
     }
-    if (wake) signal();
+    if (wake) sleeper().signal();
 }
 
 void RunLoop::postAndWait(const std::function<void()>& task) {
@@ -160,66 +241,9 @@ void RunLoop::addTimer(const std::shared_ptr<Timer>& timer) {
         std::lock_guard lock(mutex_);
         timers_.push_back(Entry{when, seq_++, gen, timer});
         std::push_heap(timers_.begin(), timers_.end(), std::greater<>());
-        wake = needsSignalLocked(); // a sleeping loop recomputes how long to sleep
+        wake = sleeper().needsSignal(); // a sleeping loop recomputes how long to sleep
     }
-    if (wake) signal();
-}
-
-void RunLoop::setSource(LoopSource* source) { source_ = source; }
-
-bool RunLoop::pumpSource() {
-    if (!source_ || !source_->busy()) return false;
-    pollFds_.clear();
-    source_->prepareWait(pollFds_);
-    if (!pollFds_.empty()) ::poll(pollFds_.data(), pollFds_.size(), 0);
-    return source_->perform(pollFds_.data(), pollFds_.size());
-}
-
-void RunLoop::sleep(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
-                    std::optional<std::chrono::steady_clock::time_point> deadline) {
-    int timeout = deadline ? millisUntil(*deadline) : -1;
-    Clock& clock = Clock::current();
-    if (!clock.isManual() && !timers_.empty()) {
-        int due = millisUntil(std::chrono::steady_clock::now() + (timers_.front().when - clock.now()));
-        timeout = timeout < 0 ? due : std::min(timeout, due);
-    }
-    sleeping_ = true;
-    signalled_ = false;
-    lock.unlock();
-
-    pollFds_.clear();
-    pollFds_.push_back(pollfd{wakeFd_, POLLIN, 0});
-    if (source_) {
-        int limit = source_->prepareWait(pollFds_);
-        if (limit >= 0) timeout = timeout < 0 ? limit : std::min(timeout, limit);
-    }
-    // Checked once more after the source had its say: a wake-up that came before sleeping_ was
-    // set is a task or a flag that ready() sees.
-    lock.lock();
-    const bool skip = ready();
-    lock.unlock();
-    if (!skip) {
-        while (::poll(pollFds_.data(), pollFds_.size(), timeout) < 0 && errno == EINTR) {
-        }
-    } else if (pollFds_.size() > 1) {
-        ::poll(pollFds_.data(), pollFds_.size(), 0);
-    }
-    if (pollFds_[0].revents & POLLIN) {
-        std::uint64_t count;
-        while (::read(wakeFd_, &count, sizeof count) < 0 && errno == EINTR) {
-        }
-    }
-    if (source_) source_->perform(pollFds_.data() + 1, pollFds_.size() - 1);
-
-    lock.lock();
-    sleeping_ = false;
-    if (signalled_ && !(pollFds_[0].revents & POLLIN)) {
-        // Signalled after poll() returned: clear the descriptor so the next sleep is not cut short.
-        std::uint64_t count;
-        while (::read(wakeFd_, &count, sizeof count) < 0 && errno == EINTR) {
-        }
-    }
-    signalled_ = false;
+    if (wake) sleeper().signal();
 }
 
 bool RunLoop::runTasks() {
@@ -278,7 +302,7 @@ bool RunLoop::runDueTimers(TimePoint now) {
 
 bool RunLoop::runOnce() {
     bool ran = runTasks();
-    ran = pumpSource() || ran;
+    ran = sleeper().pump() || ran;
     ran = runDueTimers(Clock::current().now()) || ran;
     return ran;
 }
@@ -299,7 +323,7 @@ bool RunLoop::runUntil(const std::function<bool()>& pred, double timeout) {
             woken_ = false;
             continue;
         }
-        sleep(lock, [&] { return !tasks_.empty() || woken_; }, deadline);
+        sleeper().sleep(lock, sleepLimit(deadline, timers_.empty() ? std::nullopt : std::optional(timers_.front().when)), [&] { return !tasks_.empty() || woken_; });
         woken_ = false;
     }
 }
@@ -314,7 +338,7 @@ void RunLoop::run() {
         std::unique_lock lock(mutex_);
         if (stopped_) return;
         if (!tasks_.empty()) continue;
-        sleep(lock, [&] { return !tasks_.empty() || stopped_ || woken_; }, std::nullopt);
+        sleeper().sleep(lock, sleepLimit(std::nullopt, timers_.empty() ? std::nullopt : std::optional(timers_.front().when)), [&] { return !tasks_.empty() || stopped_ || woken_; });
         woken_ = false;
     }
 }
@@ -324,9 +348,9 @@ void RunLoop::stop() {
     {
         std::lock_guard lock(mutex_);
         stopped_ = true;
-        wake = needsSignalLocked();
+        wake = sleeper().needsSignal();
     }
-    if (wake) signal();
+    if (wake) sleeper().signal();
 }
 
 void RunLoop::wakeUp() {
@@ -334,9 +358,9 @@ void RunLoop::wakeUp() {
     {
         std::lock_guard lock(mutex_);
         woken_ = true;
-        wake = needsSignalLocked();
+        wake = sleeper().needsSignal();
     }
-    if (wake) signal();
+    if (wake) sleeper().signal();
 }
 
 std::size_t RunLoop::pendingTimerCount() const {

@@ -1,12 +1,8 @@
 #pragma once
 // The main run loop: one FIFO of posted tasks and a heap of timers ordered by fire time on the
 // clock in force. Every screen, handler and network callback runs here, one after the other.
-// Other threads only post to it. When idle it sleeps in one poll() on its own wake-up
-// descriptor and on the descriptors of its source (the network's sockets), so a reply wakes
-// the main thread directly. Tests turn it with runUntil()/runUntilIdle() and move time with a
-// ManualClock, so nothing ever sleeps.
-#include <poll.h>
-
+// Other threads only post to it. Tests turn it with runUntil()/runUntilIdle() and move time
+// with a ManualClock, so nothing ever sleeps.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -59,21 +55,6 @@ private:
     std::uint64_t generation_ = 0;
 };
 
-// Work the main loop does alongside its tasks and timers: descriptors to sleep on and what to do
-// when they are ready. Called on the loop's thread only.
-class LoopSource {
-public:
-    virtual ~LoopSource() = default;
-    // Whether a turn should call perform() without waiting (anything running or queued).
-    virtual bool busy() const = 0;
-    // Appends the descriptors to wait on; returns the longest sleep it allows in milliseconds
-    // (-1: no limit).
-    virtual int prepareWait(std::vector<pollfd>& fds) = 0;
-    // Does the work for the descriptors (the same ones, with revents filled in) and anything
-    // due. Returns whether it delivered something.
-    virtual bool perform(const pollfd* fds, std::size_t count) = 0;
-};
-
 class RunLoop {
 public:
     static RunLoop& main();
@@ -108,13 +89,6 @@ public:
 
     void addTimer(const std::shared_ptr<Timer>& timer);
 
-    // The one source polled with the loop (nullptr: none). Set from the loop's thread.
-    void setSource(LoopSource* source);
-
-    // How many tasks the calling thread has posted to any loop (the pool uses it to wake the
-    // main loop after a job only when the job posted something).
-    static std::uint64_t postedFromThisThread();
-
 private:
     RunLoop();
     struct Entry {
@@ -128,28 +102,15 @@ private:
     bool runTasks();
     bool runDueTimers(TimePoint now);
     std::optional<TimePoint> nextTimerTime();
-    // Under mutex_: whether a sleeping loop must be signalled (at most once per sleep).
-    bool needsSignalLocked();
-    void signal();
-    // Turns the source without waiting; returns whether it delivered something.
-    bool pumpSource();
-    // Sleeps until `ready()` holds (checked under mutex_), the real-time deadline, the next timer
-    // on the real clock, or a descriptor of the source; then turns the source. `lock` is held.
-    void sleep(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
-               std::optional<std::chrono::steady_clock::time_point> deadline);
 
     std::thread::id thread_;
-    int wakeFd_ = -1;
-    LoopSource* source_ = nullptr;
-    std::vector<pollfd> pollFds_; // loop thread only
     mutable std::mutex mutex_;
+    std::condition_variable cv_;
     std::deque<std::function<void()>> tasks_;
     std::vector<Entry> timers_; // a min-heap by (when, seq)
     std::uint64_t seq_ = 0;
     bool stopped_ = false;
     bool woken_ = false;
-    bool sleeping_ = false;  // in poll(): a waker must signal wakeFd_
-    bool signalled_ = false; // wakeFd_ already written during this sleep
 };
 
 } // namespace foundation

@@ -14,6 +14,7 @@
 
 #include <curl/curl.h>
 
+#include "platform/foundation/LoopSource.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/ExtraCaStore.h"
 
@@ -310,7 +311,7 @@ TransferDriver::TransferDriver() : impl_(new Impl) {
     curl_multi_setopt(impl_->multi, CURLMOPT_SOCKETDATA, impl_);
     curl_multi_setopt(impl_->multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimer);
     curl_multi_setopt(impl_->multi, CURLMOPT_TIMERDATA, impl_);
-    foundation::RunLoop::main().setSource(impl_);
+    foundation::setMainLoopSource(impl_);
 }
 
 TransferDriver::~TransferDriver() = default;
