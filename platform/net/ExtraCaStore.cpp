@@ -41,7 +41,7 @@ X509_STORE* build(const std::string& extraPath) {
     if (info->cainfo) X509_STORE_load_file(store, info->cainfo);
     if (info->capath) X509_STORE_load_path(store, info->capath);
     if (!info->cainfo && !info->capath) X509_STORE_set_default_paths(store);
-    if (BIO* bio = extraPath.empty() ? nullptr : BIO_new_file(extraPath.c_str(), "r")) {
+    if (BIO* bio = BIO_new_file(extraPath.c_str(), "r")) {
         while (X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
             X509_STORE_add_cert(store, x); // takes its own reference
             X509_free(x);
@@ -54,9 +54,11 @@ X509_STORE* build(const std::string& extraPath) {
 
 } // namespace
 
+bool ExtraCaStore::configured() { return !Settings::extraCaFile().empty(); }
+
 bool ExtraCaStore::install(void* sslCtx) {
     const std::string path = Settings::extraCaFile();
-    if (!sslCtx) return false;
+    if (path.empty() || !sslCtx) return false;
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     const long long stamp = stampOf(path);

@@ -181,10 +181,12 @@ void configure(Transfer& t) {
     if (t.spec.verifyPeer) {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        // Our own shared store holds the system's authorities: libcurl loads none.
-        curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
-        curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
-        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, sslContext);
+        if (ExtraCaStore::configured()) {
+            // Our own store already holds the system's authorities: libcurl loads none.
+            curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+            curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+            curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, sslContext);
+        }
     } else {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 0L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
