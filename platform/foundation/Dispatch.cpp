@@ -1,5 +1,7 @@
 #include "platform/foundation/Dispatch.h"
 
+#include "platform/foundation/LoopSource.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <future>
@@ -35,10 +37,13 @@ private:
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
             }
+            const auto postedBefore = tasksPostedFromThisThread();
             job();
             job = nullptr;
-            pending_.fetch_sub(1);
-            RunLoop::main().wakeUp();
+            const bool posted = tasksPostedFromThisThread() != postedBefore;
+            // The main loop is woken only when the job posted to it (what the job did after
+            // posting is then seen too), or when the pool falls idle (tests wait for that).
+            if (pending_.fetch_sub(1) == 1 || posted) RunLoop::main().wakeUp();
         }
     }
     std::mutex mutex_;
