@@ -171,6 +171,26 @@ TEST_F(CalendarViewTest, MonthChangesByHeaderAndSwipeKeepTheChosenDay) {
     EXPECT_EQ(title(), "2015年2月");
 }
 
+TEST_F(CalendarViewTest, ASwipeHeldTwoSecondsDoesNotChangeMonth) {
+    show(2015, 2, 10);
+    auto grid = calendar->gridScrollView();
+    const ui::Point a = grid->convertPointTo({200, 60}, nullptr);
+    struct Case {
+        double held;
+        const char* title;
+    } cases[] = {{2.5, "2015年2月"}, {2.0, "2015年2月"}, {1.5, "2015年3月"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        show(2015, 2, 10);
+        ASSERT_TRUE(host.window->sendTouch(ui::TouchPhase::Began, a));
+        clock.advance(c.held);
+        for (int dx = 10; dx <= 80; dx += 10) host.window->sendTouch(ui::TouchPhase::Moved, {a.x - dx, a.y});
+        host.window->sendTouch(ui::TouchPhase::Ended, {a.x - 80, a.y});
+        host.driver.settle();
+        EXPECT_EQ(title(), c.title);
+    }
+}
+
 TEST_F(CalendarViewTest, LimitsAndMonthComparisons) {
     show(2015, 2, 10);
     // Default limits: today and 90 days on.
