@@ -16,7 +16,7 @@ namespace {
 const char* const kGridIdentifierFallback = "BaseCalendarGridView";
 
 // Fills each "%d" or "%i" of a localised pattern with the next number.
-std::string fillNumbers(const std::string& pattern, std::initializer_list<int> numbers) {
+std::string fillCalendarNumbers(const std::string& pattern, std::initializer_list<int> numbers) {
     std::string out;
     auto next = numbers.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -32,7 +32,7 @@ std::string fillNumbers(const std::string& pattern, std::initializer_list<int> n
 }
 
 // A month earlier than another, by year then month.
-bool monthBefore(int y1, int m1, int y2, int m2) { return y1 != y2 ? y1 < y2 : m1 < m2; }
+bool calendarMonthBefore(int y1, int m1, int y2, int m2) { return y1 != y2 ? y1 < y2 : m1 < m2; }
 
 class PushTransition : public ui::LayerAnimation {};
 
@@ -120,7 +120,7 @@ void ZQCalendarView::setDate(std::optional<Date> date) {
 void ZQCalendarView::setDateWithAnimation(std::optional<Date> date) {
     if (!date) return;
     const ZQCalDay day(*date);
-    const bool back = monthBefore(day.getYear(), day.getMonth(), calMonth_.getYear(), calMonth_.getMonth());
+    const bool back = calendarMonthBefore(day.getYear(), day.getMonth(), calMonth_.getYear(), calMonth_.getMonth());
     startTransition(!back);
     date_ = *date;
     selectedDay_ = day;
@@ -183,7 +183,7 @@ bool ZQCalendarView::isAfterMaximumDay(const ZQCalDay& day) const {
 
 bool ZQCalendarView::isPreMonthEarlyerThanCurrentMonth() const {
     const ZQCalMonth pre = calMonth_.previousMonth();
-    return monthBefore(pre.getYear(), pre.getMonth(), CalendarDateUtil::getCurrentYear(),
+    return calendarMonthBefore(pre.getYear(), pre.getMonth(), CalendarDateUtil::getCurrentYear(),
                        CalendarDateUtil::getCurrentMonth());
 }
 
@@ -194,7 +194,7 @@ bool ZQCalendarView::isNextMonthAfterMaximumMonth() const {
 bool ZQCalendarView::isNextMonthAfterSpecialMonth(int year, int month) const {
     const int nextYear = calMonth_.getMonth() == 12 ? calMonth_.getYear() + 1 : calMonth_.getYear();
     const int nextMonth = calMonth_.getMonth() == 12 ? 1 : calMonth_.getMonth() + 1;
-    return monthBefore(year, month, nextYear, nextMonth);
+    return calendarMonthBefore(year, month, nextYear, nextMonth);
 }
 
 int ZQCalendarView::getRows() const {
@@ -246,7 +246,7 @@ void ZQCalendarView::layoutSubviews() {
         firstLayout_ = false;
     }
     if (calendarHeaderView_)
-        calendarHeaderView_->setTitle(fillNumbers(localized("common_components_calendar_01014", "%d年%d月"),
+        calendarHeaderView_->setTitle(fillCalendarNumbers(localized("common_components_calendar_01014", "%d年%d月"),
                                                   {calMonth_.getYear(), calMonth_.getMonth()}));
     if (auto d = delegate_.lock()) d->calendarDidDraw(messageArray_);
 }
@@ -307,7 +307,7 @@ void ZQCalendarView::updateMessagesForCalendarView(const ZQCalendarGridView& gri
     const bool hasMessage = day->message() && !day->message()->empty();
     if (day->festival().empty() && !hasMessage) return;
     std::map<std::string, std::string> entry;
-    entry["date"] = fillNumbers(localized("common_components_calendar_01013", "%i年%i月%i日"),
+    entry["date"] = fillCalendarNumbers(localized("common_components_calendar_01013", "%i年%i月%i日"),
                                 {day->getYear(), day->getMonth(), day->getDay()});
     if (!day->festival().empty()) entry["festival"] = day->festival();
     if (hasMessage) entry["activity"] = *day->message();
