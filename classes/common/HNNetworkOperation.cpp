@@ -348,8 +348,14 @@ void HNNetworkOperation::endOperation() {
     connection_.reset();
 }
 
+void HNNetworkOperation::withoutTags() {
+    std::lock_guard guard(lock());
+    untagged_ = true;
+    fields_.erase("Etag");
+}
+
 void HNNetworkOperation::handleETagInfo() {
-    if (!response_) return;
+    if (!response_ || untagged_) return;
     const std::string* tag = response_->headers.find("Etag");
     if (!tag || *tag == "200") return;
     const std::string id = uniqueIdentifier();

@@ -3,7 +3,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/NamedException.h"
 #include "classes/common/RemoteAccessException.h"
-#include "classes/refdata/route/FlightAccesser.h"
+#include "classes/flights/search/FlightAccesser.h"
 #include "classes/refdata/route/LocalAirlinesPicker.h"
 #include "classes/refdata/route/RouteNetworkBuilder.h"
 #include "classes/refdata/route/VersionBaseAirlinesCache.h"
