@@ -83,7 +83,7 @@ World& world() {
         });
         json days = json::array();
         for (int i = 0; i < 7; ++i) days.push_back({{"date", kGoDate}, {"price", "500"}, {"priceDisplay", "￥500"}});
-        w->host.route(FlightSearchHost::kMinPricePath, hostsim::Reply::json(days));
+        w->host.route("", FlightSearchHost::kMinPricePath, hostsim::Reply::json(days));
         Url::setAllRootsHost("127.0.0.1:" + std::to_string(w->host.port()));
         w->keyPairUrl = Url::appendToTovane3GRootUrl(FlightSearchHost::kKeyPairPath);
         w->flightsUrl = Url::appendToTovane3GRootUrl(FlightSearchHost::kFlightsPath);
