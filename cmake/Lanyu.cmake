@@ -3,6 +3,56 @@
 set(LANYU_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
 set(LANYU_PCH ${LANYU_ROOT}/cmake/pch.h)
 
+# Unity builds: a library's sources are compiled some files at a time as one translation unit,
+# which parses the shared headers once per batch instead of once per file. Files whose
+# file-local names clash with another file's stay on their own (listed from the project root).
+set(LANYU_UNITY_BATCH 16)
+set(LANYU_UNITY_SKIP
+    platform/foundation/Sandbox.cpp
+    platform/ui/Device.cpp
+    platform/ui/Keyboard.cpp
+    platform/ui/Layer.cpp
+    platform/sdk/AnalyticsStartup.cpp
+    platform/sdk/PushService.cpp
+    platform/sdk/QQ.cpp
+    platform/sdk/Speech.cpp
+    platform/sdk/WeChat.cpp
+    platform/sdk/Weibo.cpp
+    classes/common/DeviceInfo.cpp
+    classes/common/HNNetworkOperation.cpp
+    classes/common/controls/DivizActionSheet.cpp
+    classes/common/controls/ZQActionSheet.cpp
+    classes/common/monitor/MonitorCenter.cpp
+    classes/flights/search/FlightDataCenter.cpp
+    classes/refdata/calendar/CalendarDataCacheUtil.cpp
+    classes/refdata/calendar/LunarHelper.cpp
+    classes/refdata/pickers/CitySelectViewController.cpp
+    classes/refdata/route/RouteNetworkBuilder.cpp
+    classes/refdata/route/VersionBaseAirlinesCache.cpp
+    classes/shell/CircleViewBoard.cpp
+    classes/shell/CommonWebViewController.cpp
+    classes/shell/MyNavigationViewController.cpp
+    classes/shell/banner/AdItem.cpp
+    classes/shell/banner/QueryActivityImgsDataCenter.cpp
+    classes/shell/home/HomeViewController.cpp
+    classes/shell/web/COShareView.cpp
+    hostsim/sample/RouteNetwork.cpp)
+
+function(lanyu_unity target)
+  if(NOT LANYU_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LANYU_UNITY_BATCH})
+  # GCC exempts only the main file's classes from this check, and in a batch no source is the
+  # main file: a class holding a file-local type would be reported for nothing.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  foreach(rel ${LANYU_UNITY_SKIP})
+    set_source_files_properties(${LANYU_ROOT}/${rel} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
 function(lanyu_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   # GCC 12's optimiser reports impossible sizes inside libstdc++'s own string concatenation
@@ -12,9 +62,11 @@ function(lanyu_settings target)
   endif()
   target_include_directories(${target} PUBLIC ${LANYU_ROOT})
   if(LANYU_SANITIZE)
-    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer
-                                            -fno-sanitize-recover=undefined)
-    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    # GCC's "undefined" leaves out out-of-range float-to-integer conversions: add them.
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow
+                                            -fno-omit-frame-pointer
+                                            -fno-sanitize-recover=undefined,float-cast-overflow)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow)
   endif()
   target_precompile_headers(${target} PRIVATE ${LANYU_PCH})
 endfunction()
@@ -24,6 +76,7 @@ function(lanyu_library name)
   cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${L_SOURCES})
   lanyu_settings(${name})
+  lanyu_unity(${name})
   if(L_DEPS)
     target_link_libraries(${name} PUBLIC ${L_DEPS})
   endif()

@@ -8,6 +8,10 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# The fuzz targets need clang and its libFuzzer; the normal build does not.
+if [ "${LANYU_FUZZ:-0}" = 1 ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

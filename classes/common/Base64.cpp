@@ -5,11 +5,9 @@
 
 std::vector<std::uint8_t> Base64::decodeString(std::string_view text) {
     const auto* src = reinterpret_cast<const unsigned char*>(text.data());
-    // First measure, then decode into a buffer of exactly that size.
-    size_t needed = 0;
-    const int probe = mbedtls_base64_decode(nullptr, 0, &needed, src, text.size());
-    if (probe == MBEDTLS_ERR_BASE64_INVALID_CHARACTER || needed == 0) return {};
-    std::vector<std::uint8_t> out(needed);
+    // Every 4 characters give at most 3 bytes; the decoder also wants room for a partial group,
+    // so this size always fits and one pass both checks and decodes.
+    std::vector<std::uint8_t> out(text.size() / 4 * 3 + 3);
     size_t written = 0;
     if (mbedtls_base64_decode(out.data(), out.size(), &written, src, text.size()) != 0) return {};
     out.resize(written);

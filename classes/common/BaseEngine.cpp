@@ -1,9 +1,6 @@
 #include "classes/common/BaseEngine.h"
 
-#include <ifaddrs.h>
 #include <mutex>
-#include <netinet/in.h>
-#include <arpa/inet.h>
 
 #include "classes/account/User.h"
 #include "classes/common/DeviceInfo.h"
@@ -11,10 +8,16 @@
 #include "classes/common/MoneySymbol.h"
 #include "classes/common/StringUtil.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/net/InterfaceAddress.h"
 
 namespace {
+// Every request carries the address: listing the interfaces each time costs more than the
+// request's own work, and an address seldom changes within seconds.
+constexpr double kAddressLifetime = 5.0;
 std::mutex gAddressMutex;
 std::optional<std::string> gAddress;
+std::optional<foundation::TimePoint> gAddressRead;
 
 BaseEngine::Params userLessParams() {
     const std::string device = DeviceInfo::getCurrentDeviceUUID();
@@ -54,18 +57,11 @@ BaseEngine::Params BaseEngine::addBaseParamsWithDict(const Params& dict) {
 
 std::optional<std::string> BaseEngine::getIPAddress() {
     std::lock_guard lock(gAddressMutex);
-    if (gAddress) return gAddress;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return std::nullopt;
-    std::optional<std::string> found;
-    for (ifaddrs* a = list; a; a = a->ifa_next) {
-        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !a->ifa_name) continue;
-        if (std::string(a->ifa_name) != "en0") continue;
-        char text[INET_ADDRSTRLEN] = {};
-        const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
-        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) found = text;
-    }
-    freeifaddrs(list);
-    gAddress = found;
-    return found;
+    const auto now = foundation::Clock::current().now();
+    if (gAddressRead && now >= *gAddressRead && now - *gAddressRead < foundation::seconds(kAddressLifetime))
+        return gAddress;
+    std::string found = net::interfaceAddress("en0");
+    gAddress = found.empty() ? std::nullopt : std::optional<std::string>(std::move(found));
+    gAddressRead = now;
+    return gAddress;
 }

@@ -25,7 +25,8 @@ public:
     static Params addClearBaseParams();
     // The full set with `dict` merged over it (its values win).
     static Params addBaseParamsWithDict(const Params& dict);
-    // The IPv4 address of interface "en0", kept once found; nothing while there is none.
+    // The IPv4 address of interface "en0" (nothing while there is none), looked up again once
+    // the last answer is a few seconds old.
     static std::optional<std::string> getIPAddress();
 
     // The request dictionary of the dictionary forms; an absent member is an absent key.

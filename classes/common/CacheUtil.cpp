@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <mutex>
 
 #include "classes/common/InternationalUtil.h"
@@ -24,6 +25,8 @@ constexpr const char* kPasswordService = "appDataCache";
 
 std::recursive_mutex gMutex;
 std::optional<Value::Dictionary> gMap;
+// selectRemembered()'s reads by path and data type; nothing held stands for a missing file.
+std::map<fs::path, std::map<int, std::shared_ptr<const CacheObject>>> gRemembered;
 
 void joinRestart() {
     static std::once_flag joined;
@@ -190,6 +193,7 @@ bool CacheUtil::setValueByKey(const std::string& key, const std::optional<std::s
 void CacheUtil::clearData() {
     std::lock_guard lock(gMutex);
     gMap.reset();
+    gRemembered.clear();
 }
 
 std::optional<std::string> CacheUtil::returnData(const CacheObject& data, int type,
@@ -228,6 +232,7 @@ bool CacheUtil::saveData(const CacheObject& data, const std::string& savaName, i
     const auto bytes = returnData(data, dataType, savaName);
     makeFolder(folderName);
     if (bytes) foundation::AtomicFile::write(*path, *bytes);
+    gRemembered.erase(*path);
     if (ifCanClear) registerClearable(relative);
     return true;
 }
@@ -251,6 +256,7 @@ bool CacheUtil::addData(const CacheObject& data, const std::string& addName, int
     const auto bytes = hasData ? merged(*path, data, dataType, addName)
                                : returnData(data, dataType, addName);
     if (bytes) foundation::AtomicFile::write(*path, *bytes);
+    gRemembered.erase(*path);
     if (ifCanClear)
         addData(CacheObject(Value(Value::Array{Value(relative)})), kRegistry, kArray, false, {},
                 false);
@@ -288,6 +294,21 @@ std::optional<CacheObject> CacheUtil::selectData(const std::string& name, int da
     }
 }
 
+std::shared_ptr<const CacheObject> CacheUtil::selectRemembered(const std::string& name,
+                                                               int dataType,
+                                                               bool ifSupportInternation) {
+    std::lock_guard lock(gMutex);
+    joinRestart();
+    const auto path = pathFor(relativePath(name, ifSupportInternation, {}));
+    if (!path) return nullptr;
+    auto& byType = gRemembered[*path];
+    if (auto it = byType.find(dataType); it != byType.end()) return it->second;
+    auto read = selectData(name, dataType, ifSupportInternation);
+    auto kept = read ? std::make_shared<const CacheObject>(std::move(*read)) : nullptr;
+    byType[dataType] = kept;
+    return kept;
+}
+
 bool CacheUtil::deleteData(const std::string& name, int dataType, bool ifSupportInternation,
                            const std::string& folderName) {
     (void)dataType; // the empty text is stored whatever the type
@@ -297,6 +318,7 @@ bool CacheUtil::deleteData(const std::string& name, int dataType, bool ifSupport
 
 bool CacheUtil::clearCache(const std::string& name) {
     std::lock_guard lock(gMutex);
+    gRemembered.clear();
     std::error_code ec;
     if (auto p = pathFor(name)) fs::remove_all(*p, ec);
     if (auto registry = pathFor(kRegistry)) {

@@ -4,6 +4,7 @@
 // optionally per interface language ("<lang>_<name>") and optionally registered in
 // "clearCache.txt" so that one clear removes them all. One lock guards the map and the files:
 // they are used from the main thread and from background threads.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,10 @@ public:
     static std::optional<CacheObject> selectData(const std::string& name, int dataType,
                                                  bool ifSupportInternation,
                                                  const std::string& folderName = {});
+    // selectData() read from memory after the first read: writes, clears and a restart through
+    // this class make the next read go to the file again. For small files read on every request.
+    static std::shared_ptr<const CacheObject> selectRemembered(const std::string& name, int dataType,
+                                                               bool ifSupportInternation);
     // Saves "" under the name (not registered).
     static bool deleteData(const std::string& name, int dataType, bool ifSupportInternation,
                            const std::string& folderName = {});

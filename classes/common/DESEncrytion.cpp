@@ -15,17 +15,17 @@ std::optional<std::string> DESEncrytion::decryptWithText(const std::string& base
 }
 
 CipherResult DESEncrytion::fieldCipher(bool enciphering, const std::string& text, const Key& key) {
-    std::string input;
-    if (enciphering) {
-        input = text;
-    } else {
-        const auto raw = Base64::decodeString(text);
-        input.assign(raw.begin(), raw.end());
+    const auto& deployment = DeploymentConfig::cipherTexts();
+    std::vector<std::uint8_t> raw;
+    std::string_view input = text;
+    if (!enciphering) {
+        raw = Base64::decodeString(text);
+        input = std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size());
     }
-    const std::string k = key ? TripleDES::paddedKey(*key)
-                              : DeploymentConfig::text(DeploymentConfig::kFieldKey);
-    auto r = TripleDES::crypt(enciphering, input, k,
-                              DeploymentConfig::text(DeploymentConfig::kInitVector));
+    std::string padded;
+    const std::string_view k = key ? std::string_view(padded = TripleDES::paddedKey(*key))
+                                   : std::string_view(deployment.fieldKey);
+    auto r = TripleDES::crypt(enciphering, input, k, deployment.initVector);
     if (r.status == CipherStatus::Success && enciphering) r.bytes = Base64::encode(r.bytes);
     return r;
 }

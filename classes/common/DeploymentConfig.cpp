@@ -1,5 +1,7 @@
 #include "classes/common/DeploymentConfig.h"
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -8,10 +10,12 @@
 #include "platform/foundation/Values.h"
 
 namespace {
-std::mutex gMutex;
+std::mutex gDeploymentConfigMutex;
 bool gLoaded = false;
 nlohmann::json gFile = nlohmann::json::object();
 nlohmann::json gOverrides = nlohmann::json::object();
+// Moves on every change of the values, so copies made before know they are stale.
+std::atomic<std::uint64_t> gGeneration{1};
 
 nlohmann::json loadFile() {
     auto bundle = foundation::Bundle::main();
@@ -26,7 +30,7 @@ nlohmann::json loadFile() {
 } // namespace
 
 nlohmann::json DeploymentConfig::value(const std::string& key) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDeploymentConfigMutex);
     if (auto it = gOverrides.find(key); it != gOverrides.end()) return *it;
     if (!gLoaded) {
         gFile = loadFile();
@@ -41,13 +45,26 @@ std::string DeploymentConfig::text(const std::string& key) {
 }
 
 void DeploymentConfig::set(const std::string& key, nlohmann::json v) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDeploymentConfigMutex);
     gOverrides[key] = std::move(v);
+    gGeneration.fetch_add(1, std::memory_order_release);
 }
 
 void DeploymentConfig::reset() {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDeploymentConfigMutex);
     gOverrides = nlohmann::json::object();
     gFile = nlohmann::json::object();
     gLoaded = false;
+    gGeneration.fetch_add(1, std::memory_order_release);
+}
+
+const DeploymentConfig::CipherTexts& DeploymentConfig::cipherTexts() {
+    thread_local CipherTexts texts;
+    thread_local std::uint64_t seen = 0;
+    const std::uint64_t now = gGeneration.load(std::memory_order_acquire);
+    if (seen != now) {
+        texts = {text(kFieldKey), text(kMessageKey), text(kInitVector)};
+        seen = now;
+    }
+    return texts;
 }

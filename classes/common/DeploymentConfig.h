@@ -18,6 +18,13 @@ public:
     // Drops every override and the loaded file; the next read loads it again.
     static void reset();
 
+    // The cipher texts, read once per thread and again only after set() or reset(): the field
+    // cipher asks for them on every field.
+    struct CipherTexts {
+        std::string fieldKey, messageKey, initVector;
+    };
+    static const CipherTexts& cipherTexts();
+
     // The keys this core reads.
     static constexpr const char* kFieldKey = "fieldKey";            // 24 characters
     static constexpr const char* kMessageKey = "messageKey";        // 24 characters

@@ -9,6 +9,7 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Locale.h"
 
 namespace {
@@ -20,10 +21,8 @@ UDate toUDate(Date d) {
         std::chrono::duration_cast<std::chrono::milliseconds>(d.time_since_epoch()).count());
 }
 
-Date fromUDate(UDate u) {
-    return Date(std::chrono::duration_cast<Date::duration>(
-        std::chrono::duration<double, std::milli>(std::floor(u))));
-}
+// Years a text can name reach far beyond the clock's span: those are held at its ends.
+Date fromUDate(UDate u) { return foundation::wallTimeFromMilliseconds(std::floor(u)); }
 
 icu::Locale deviceLocale() {
     icu::Locale loc(foundation::Locale::currentIdentifier().c_str());

@@ -5,9 +5,10 @@
 using foundation::Value;
 
 namespace {
+// The files are read from memory after their first read; the store's own writes refresh them.
 const Value* entry(const char* file, bool perLanguage, const std::string& key,
-                   std::optional<CacheObject>& holder) {
-    holder = CacheUtil::selectData(file, CacheUtil::kDictionary, perLanguage);
+                   std::shared_ptr<const CacheObject>& holder) {
+    holder = CacheUtil::selectRemembered(file, CacheUtil::kDictionary, perLanguage);
     if (!holder || !holder->value()) return nullptr;
     const Value::Dictionary* dict = holder->value()->dictionary();
     if (!dict) return nullptr;
@@ -17,14 +18,14 @@ const Value* entry(const char* file, bool perLanguage, const std::string& key,
 } // namespace
 
 std::optional<std::string> ETagStore::tag(const std::string& key) const {
-    std::optional<CacheObject> holder;
+    std::shared_ptr<const CacheObject> holder;
     const Value* v = entry(kTagFile, perLanguage_, key, holder);
     if (!v || !v->text() || v->text()->empty()) return std::nullopt;
     return *v->text();
 }
 
 std::optional<std::string> ETagStore::body(const std::string& key) const {
-    std::optional<CacheObject> holder;
+    std::shared_ptr<const CacheObject> holder;
     const Value* v = entry(kBodyFile, perLanguage_, key, holder);
     if (!v) return std::nullopt;
     if (const auto* b = v->bytes()) return std::string(b->begin(), b->end());

@@ -12,14 +12,14 @@ constexpr const char* kUserLanguage = "userLanguage";
 
 // Written on the start-up thread and on main, read from any thread: every access holds the
 // mutex, and readers keep their own reference to the bundle they got.
-std::mutex gMutex;
+std::mutex gInternationalUtilMutex;
 std::shared_ptr<foundation::Bundle> gBundle;
 
 void setBundle(std::shared_ptr<foundation::Bundle> b) {
     static std::once_flag joined;
     // A restarted process starts without a loaded bundle.
     std::call_once(joined, [] { foundation::Sandbox::onRestart([] { InternationalUtil::reset(); }); });
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gInternationalUtilMutex);
     gBundle = std::move(b);
 }
 
@@ -39,7 +39,7 @@ std::string localized(const std::string& key, const std::string& defaultText) {
 }
 
 std::shared_ptr<foundation::Bundle> InternationalUtil::bundle() {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gInternationalUtilMutex);
     return gBundle;
 }
 
@@ -98,6 +98,6 @@ std::string InternationalUtil::getCurrLocale() {
 }
 
 void InternationalUtil::reset() {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gInternationalUtilMutex);
     gBundle.reset();
 }

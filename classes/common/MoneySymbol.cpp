@@ -33,7 +33,8 @@ std::vector<Money> MoneySymbol::defaultSupportMoneys() const {
 }
 
 std::string MoneySymbol::getNowMoney() const {
-    auto stored = CacheUtil::selectData(kChoiceFile, CacheUtil::kText, false);
+    // From memory after the first read; storing a choice refreshes it.
+    auto stored = CacheUtil::selectRemembered(kChoiceFile, CacheUtil::kText, false);
     if (stored && stored->value() && stored->value()->text() && !stored->value()->text()->empty())
         return *stored->value()->text();
     storeChoice("0");

@@ -4,10 +4,8 @@
 #include "classes/common/RequestResult.h"
 #include "platform/foundation/Values.h"
 
-namespace {
-
 // Counts bracket nesting outside strings; a scan is cheaper than letting a deep reply through.
-bool withinDepth(std::string_view body) {
+bool withinReplyDepth(std::string_view body) {
     int depth = 0;
     bool inString = false, escaped = false;
     for (char c : body) {
@@ -25,6 +23,7 @@ bool withinDepth(std::string_view body) {
     return true;
 }
 
+namespace {
 
 std::string textOr(const std::string& text) {
     return text.empty() ? RequestResult::networkMessage() : text;
@@ -41,7 +40,7 @@ ReplyTexts ReplyTexts::plain() {
 }
 
 std::optional<nlohmann::json> parseReplyBody(std::string_view body) {
-    if (!withinDepth(body)) return std::nullopt;
+    if (!withinReplyDepth(body)) return std::nullopt;
     auto parsed = nlohmann::json::parse(body, nullptr, false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;

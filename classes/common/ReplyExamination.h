@@ -48,6 +48,8 @@ struct ReplyTexts {
 // not overflow the stack when copied or printed).
 inline constexpr int kMaxReplyDepth = 64;
 
+// False when `body` nests deeper than kMaxReplyDepth, for parsers of other JSON flavours.
+bool withinReplyDepth(std::string_view body);
 // Parses `body` with the depth bound; nothing when it is not JSON.
 std::optional<nlohmann::json> parseReplyBody(std::string_view body);
 

@@ -245,7 +245,7 @@ void AppDelegate::clickedButtonAtIndex(ui::AlertView&, int) {
                                              : it->is_number() ? it->get<double>() != 0 : text("isShare") == "true");
         if (auto v = text("adUrl")) web->setUrlString(*v);
         if (auto it = info.find("pushDate"); it != info.end() && it->is_number())
-            web->setAdDate(foundation::WallTime(std::chrono::seconds(it->get<long long>())));
+            web->setAdDate(foundation::wallTimeFromSeconds(it->get<double>()));
         if (auto v = text("shareContent")) web->setShareContent(*v);
         if (auto v = text("title")) web->setTitle(*v);
         auto nav = homeNavigation();

@@ -7,6 +7,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Values.h"
 
 namespace hostsim {
 
@@ -25,9 +26,12 @@ CipherKeys bundleKeys() {
     std::ifstream in(bundle->bundlePath() / "config" / "deployment.json");
     const json config = json::parse(in, nullptr, false);
     if (!config.is_object()) return keys;
-    keys.fieldKey = config.value("fieldKey", "");
-    keys.messageKey = config.value("messageKey", "");
-    keys.initVector = config.value("initVector", "");
+    // Read as the client reads them: a number is its plain text, and no type stops the host.
+    using foundation::values::field;
+    using foundation::values::stringValue;
+    keys.fieldKey = stringValue(field(config, "fieldKey"));
+    keys.messageKey = stringValue(field(config, "messageKey"));
+    keys.initVector = stringValue(field(config, "initVector"));
     return keys;
 }
 

@@ -7,20 +7,20 @@
 
 namespace device {
 namespace {
-std::atomic<bool> gAvailable{true};
-std::atomic<bool> gCanSend{true};
+std::atomic<bool> gSmsComposerAvailable{true};
+std::atomic<bool> gSmsComposerCanSend{true};
 } // namespace
 
 SmsComposer::SmsComposer() = default;
 
-bool SmsComposer::isAvailable() { return gAvailable; }
-void SmsComposer::setAvailable(bool available) { gAvailable = available; }
-bool SmsComposer::canSendText() { return gAvailable && gCanSend; }
-void SmsComposer::setCanSendText(bool can) { gCanSend = can; }
+bool SmsComposer::isAvailable() { return gSmsComposerAvailable; }
+void SmsComposer::setAvailable(bool available) { gSmsComposerAvailable = available; }
+bool SmsComposer::canSendText() { return gSmsComposerAvailable && gSmsComposerCanSend; }
+void SmsComposer::setCanSendText(bool can) { gSmsComposerCanSend = can; }
 
 void SmsComposer::reset() {
-    gAvailable = true;
-    gCanSend = true;
+    gSmsComposerAvailable = true;
+    gSmsComposerCanSend = true;
 }
 
 void SmsComposer::viewDidLoad() {

@@ -1,6 +1,7 @@
 #include "platform/foundation/Clock.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "platform/foundation/RunLoop.h"
 
@@ -69,5 +70,18 @@ ScopedManualClock::~ScopedManualClock() {
     Clock::install(previous_);
     RunLoop::main().wakeUp();
 }
+
+WallTime wallTimeFromMilliseconds(double ms) {
+    using Ticks = WallTime::duration;
+    constexpr double kTicksPerMs = static_cast<double>(std::chrono::milliseconds(1) / Ticks(1));
+    if (std::isnan(ms)) return WallTime();
+    const double ticks = ms * kTicksPerMs;
+    // As doubles the limits round to +-2^63, so these comparisons catch every count beyond.
+    if (ticks >= static_cast<double>(Ticks::max().count())) return WallTime::max();
+    if (ticks <= static_cast<double>(Ticks::min().count())) return WallTime::min();
+    return WallTime(Ticks(static_cast<Ticks::rep>(ticks)));
+}
+
+WallTime wallTimeFromSeconds(double s) { return wallTimeFromMilliseconds(s * 1000.0); }
 
 } // namespace foundation

@@ -16,6 +16,12 @@ inline Duration seconds(double s) {
 }
 inline double toSeconds(Duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Calendar time from a count since 1970 that comes from outside (a host, a stored file). The
+// clock spans only the years 1678 to 2262: counts beyond are held at its ends, so a far-future
+// date stays in the future and a far-past one in the past; NaN reads as 1970.
+WallTime wallTimeFromMilliseconds(double ms);
+WallTime wallTimeFromSeconds(double s);
+
 class Clock {
 public:
     virtual ~Clock() = default;

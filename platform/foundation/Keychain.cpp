@@ -1,6 +1,9 @@
 #include "platform/foundation/Keychain.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <iostream>
+#include <optional>
 #include <mutex>
 
 #include "platform/foundation/AtomicFile.h"
@@ -24,6 +27,12 @@ fs::path& configuredPath() {
     return *p;
 }
 
+// Every read goes back to the file: a damage is told once per process, not on every read.
+void warnOnce(const char* what) {
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) std::cerr << "keychain: " << what << "\n";
+}
+
 bool matches(const KeychainItem& match, const KeychainItem& item) {
     if (!match.service.empty() && match.service != item.service) return false;
     if (!match.account.empty() && match.account != item.account) return false;
@@ -41,22 +50,48 @@ bool sameIdentity(const KeychainItem& a, const KeychainItem& b) {
     return a.service == b.service && a.account == b.account && a.accessGroup == b.accessGroup;
 }
 
-// The whole keychain; an unreadable file reads as empty (as a fresh device would).
+// A text field of a stored item: "" when absent, nothing when it has another type.
+std::optional<std::string> textField(const json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end()) return std::string();
+    if (!it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::optional<KeychainItem> itemFrom(const json& j) {
+    if (!j.is_object()) return std::nullopt;
+    auto service = textField(j, "service"), account = textField(j, "account"),
+         group = textField(j, "accessGroup"), data = textField(j, "data");
+    if (!service || !account || !group || !data) return std::nullopt;
+    KeychainItem item;
+    item.service = std::move(*service);
+    item.account = std::move(*account);
+    item.accessGroup = std::move(*group);
+    if (auto it = j.find("attributes"); it != j.end()) {
+        if (!it->is_object()) return std::nullopt;
+        item.attributes = *it;
+    }
+    auto bytes = bytesFromHex(*data);
+    if (!bytes) return std::nullopt;
+    item.data = std::move(*bytes);
+    return item;
+}
+
+// The whole keychain; an unreadable file reads as empty (as a fresh device would) and an item of
+// the wrong shape is left out, so a damaged file cannot stop the program at every start.
 std::vector<KeychainItem> load() {
     std::vector<KeychainItem> items;
     auto text = AtomicFile::read(Keychain::filePath());
     if (!text) return items;
-    json doc = json::parse(*text, nullptr, false);
-    if (!doc.is_object() || !doc["items"].is_array()) return items;
-    for (const auto& j : doc["items"]) {
-        if (!j.is_object()) continue;
-        KeychainItem item;
-        item.service = j.value("service", "");
-        item.account = j.value("account", "");
-        item.accessGroup = j.value("accessGroup", "");
-        if (j.contains("attributes") && j["attributes"].is_object()) item.attributes = j["attributes"];
-        if (auto data = bytesFromHex(j.value("data", ""))) item.data = std::move(*data);
-        items.push_back(std::move(item));
+    const json doc = json::parse(*text, nullptr, false);
+    const auto list = doc.is_object() ? doc.find("items") : doc.end();
+    if (list == doc.end() || !list->is_array()) {
+        if (!text->empty()) warnOnce("the keychain file is no list of items: read as empty");
+        return items;
+    }
+    for (const auto& j : *list) {
+        if (auto item = itemFrom(j)) items.push_back(std::move(*item));
+        else warnOnce("left out a keychain item of the wrong shape");
     }
     return items;
 }

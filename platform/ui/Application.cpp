@@ -1,7 +1,9 @@
 #include "platform/ui/Application.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "platform/foundation/Clock.h"
@@ -272,8 +274,18 @@ void Application::loadLocalNotifications() {
     std::ifstream in(notificationsFile());
     if (!in) return;
     auto j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_array()) return;
-    for (const auto& item : j) scheduled_.push_back(LocalNotification::fromJson(item));
+    // A damaged file must not stop every start: a wrong shape reads as none scheduled, a bad
+    // entry is left out, and either is told once.
+    if (!j.is_array()) {
+        std::cerr << "ui: ignored the stored local notifications: not a list\n";
+        return;
+    }
+    std::size_t skipped = 0;
+    for (const auto& item : j) {
+        if (auto n = LocalNotification::fromJson(item)) scheduled_.push_back(std::move(*n));
+        else ++skipped;
+    }
+    if (skipped) std::cerr << "ui: left out " << skipped << " stored local notification(s) of the wrong shape\n";
 }
 
 void Application::saveLocalNotifications() const {
@@ -298,7 +310,12 @@ void Application::armLocalNotifications() {
     if (scheduled_.empty()) return;
     auto earliest = scheduled_.front().fireDate;
     for (const auto& n : scheduled_) earliest = std::min(earliest, n.fireDate);
-    double delay = std::max(0.0, foundation::toSeconds(earliest - foundation::Clock::current().wallNow()));
+    // In floating point: a stored date may sit at the clock's ends, where the difference of the
+    // two times overflows. A timer far ahead is armed for a day and re-armed then.
+    using Secs = std::chrono::duration<double>;
+    const double delay = std::clamp(Secs(earliest.time_since_epoch()).count() -
+                                        Secs(foundation::Clock::current().wallNow().time_since_epoch()).count(),
+                                    0.0, 86400.0);
     std::weak_ptr<int> alive = alive_;
     localTimer_ = foundation::RunLoop::main().after(delay, [this, alive] {
         if (alive.expired()) return;

@@ -1,5 +1,7 @@
 #include "platform/ui/LocalNotification.h"
 
+#include <climits>
+
 namespace ui {
 
 nlohmann::json LocalNotification::toJson() const {
@@ -15,19 +17,51 @@ nlohmann::json LocalNotification::toJson() const {
             {"userInfo", userInfo}};
 }
 
-LocalNotification LocalNotification::fromJson(const nlohmann::json& j) {
-    using namespace std::chrono;
+namespace {
+// Absent fields keep the default; a present field of another type makes the whole entry bad.
+bool readText(const nlohmann::json& j, const char* key, std::string& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_string()) return false;
+    out = it->get<std::string>();
+    return true;
+}
+
+bool readInteger(const nlohmann::json& j, const char* key, long long lo, long long hi, long long& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_number_integer()) return false;
+    const long long v = it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(hi)
+                            ? hi + 1
+                            : it->get<long long>();
+    if (v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+} // namespace
+
+std::optional<LocalNotification> LocalNotification::fromJson(const nlohmann::json& j) {
+    if (!j.is_object()) return std::nullopt;
     LocalNotification n;
-    n.identifier = j.value("identifier", "");
-    n.fireDate = foundation::WallTime(duration_cast<foundation::WallTime::duration>(
-        milliseconds(j.value("fireDate", static_cast<long long>(0)))));
-    n.timeZone = j.value("timeZone", "");
-    n.alertBody = j.value("alertBody", "");
-    n.alertAction = j.value("alertAction", "");
-    n.soundName = j.value("soundName", "");
-    n.applicationIconBadgeNumber = j.value("badge", 0);
-    n.repeatInterval = static_cast<RepeatInterval>(j.value("repeatInterval", 0));
-    n.userInfo = j.contains("userInfo") ? j["userInfo"] : nlohmann::json::object();
+    long long badge = 0, repeat = 0;
+    if (!readText(j, "identifier", n.identifier) || !readText(j, "timeZone", n.timeZone) ||
+        !readText(j, "alertBody", n.alertBody) || !readText(j, "alertAction", n.alertAction) ||
+        !readText(j, "soundName", n.soundName) ||
+        !readInteger(j, "badge", INT_MIN, INT_MAX, badge) ||
+        !readInteger(j, "repeatInterval", 0, static_cast<long long>(RepeatInterval::Year), repeat))
+        return std::nullopt;
+    if (auto fire = j.find("fireDate"); fire != j.end()) {
+        if (!fire->is_number()) return std::nullopt;
+        n.fireDate = foundation::wallTimeFromMilliseconds(fire->get<double>());
+    } else {
+        n.fireDate = foundation::wallTimeFromMilliseconds(0);
+    }
+    if (auto info = j.find("userInfo"); info != j.end()) {
+        if (!info->is_object()) return std::nullopt;
+        n.userInfo = *info;
+    }
+    n.applicationIconBadgeNumber = static_cast<int>(badge);
+    n.repeatInterval = static_cast<RepeatInterval>(repeat);
     return n;
 }
 

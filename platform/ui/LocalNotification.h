@@ -1,6 +1,7 @@
 #pragma once
 // A notification the application schedules on the device for a calendar time.
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,7 +24,8 @@ struct LocalNotification {
     nlohmann::json userInfo = nlohmann::json::object();
 
     nlohmann::json toJson() const;
-    static LocalNotification fromJson(const nlohmann::json& j);
+    // Nothing when `j` is no object or a field has the wrong type (a damaged stored file).
+    static std::optional<LocalNotification> fromJson(const nlohmann::json& j);
 };
 
 } // namespace ui

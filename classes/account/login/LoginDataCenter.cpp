@@ -5,8 +5,8 @@
 #include "classes/account/login/LoginEngine.h"
 
 namespace {
-std::mutex gCreateMutex;
-std::shared_ptr<LoginDataCenter> gShared;
+std::mutex gLoginDataCenterCreateMutex;
+std::shared_ptr<LoginDataCenter> gLoginDataCenterShared;
 
 LoginEngine& engine() { return *LoginDataCenter::sharedInstance()->currentEngine(); }
 } // namespace
@@ -14,9 +14,9 @@ LoginEngine& engine() { return *LoginDataCenter::sharedInstance()->currentEngine
 LoginDataCenter::LoginDataCenter() : currentEngine_(std::make_shared<LoginEngine>()) {}
 
 std::shared_ptr<LoginDataCenter> LoginDataCenter::sharedInstance() {
-    std::lock_guard lock(gCreateMutex);
-    if (!gShared) gShared = std::make_shared<LoginDataCenter>();
-    return gShared;
+    std::lock_guard lock(gLoginDataCenterCreateMutex);
+    if (!gLoginDataCenterShared) gLoginDataCenterShared = std::make_shared<LoginDataCenter>();
+    return gLoginDataCenterShared;
 }
 
 void LoginDataCenter::loginData_Engine(const LoginArgument& argument, LoginSuccessHandler success,

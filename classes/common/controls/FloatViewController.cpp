@@ -4,8 +4,8 @@
 
 namespace {
 // The platform's autoresizing flags for a flexible width and height.
-constexpr int kFlexibleWidth = 1 << 1;
-constexpr int kFlexibleHeight = 1 << 4;
+constexpr int kFloatViewControllerFlexibleWidth = 1 << 1;
+constexpr int kFloatViewControllerFlexibleHeight = 1 << 4;
 } // namespace
 
 void FloatViewController::setHeight(double height) {
@@ -31,5 +31,5 @@ void FloatViewController::showFloatView() {
     floatWindow_->setBackgroundColor(ui::Color::clear());
     floatWindow_->addSubview(view());
     floatWindow_->makeKeyAndVisible();
-    floatWindow_->setAutoresizingMask(kFlexibleWidth | kFlexibleHeight);
+    floatWindow_->setAutoresizingMask(kFloatViewControllerFlexibleWidth | kFloatViewControllerFlexibleHeight);
 }

@@ -11,7 +11,7 @@ constexpr int kLabelTag = 1;
 constexpr int kArrowTag = 2;
 constexpr int kSpinnerTag = 3;
 constexpr double kAnimation = 0.3;
-constexpr double kWidth = 320;
+constexpr double kPullRefreshScrollViewControllerWidth = 320;
 } // namespace
 
 PullRefreshScrollViewController::PullRefreshScrollViewController(std::string nibName)
@@ -81,12 +81,12 @@ std::shared_ptr<ui::View> PullRefreshScrollViewController::createPull(ui::Rect r
 }
 
 void PullRefreshScrollViewController::addPullToRefreshHeader() {
-    refreshHeaderView_ = createPull({0, -kPullHeight, kWidth, kPullHeight});
+    refreshHeaderView_ = createPull({0, -kPullHeight, kPullRefreshScrollViewControllerWidth, kPullHeight});
     uiScrollView_->addSubview(refreshHeaderView_);
 }
 
 void PullRefreshScrollViewController::addPullToRefreshFooter() {
-    refreshFooterView_ = createPull({0, uiScrollView_->frame().height() + 10, kWidth, kPullHeight});
+    refreshFooterView_ = createPull({0, uiScrollView_->frame().height() + 10, kPullRefreshScrollViewControllerWidth, kPullHeight});
     uiScrollView_->addSubview(refreshFooterView_);
     refreshFooterView_->setHidden(true);
 }

@@ -11,7 +11,7 @@
 #include "platform/ui/TextMetrics.h"
 
 namespace {
-constexpr double kBarsHeight = 64;
+constexpr double kWaitHUDBarsHeight = 64;
 constexpr double kBoxSide = 100;
 constexpr double kAppearScale = 1.4;
 constexpr double kHideScale = 0.7;
@@ -76,7 +76,7 @@ void WaitHUD::hudCreate(Layout layout) {
     const double screenHeight = ui::Screen::bounds().height();
     if (!backgroudView_) {
         backgroudView_ = std::make_shared<ui::View>(layout == Layout::BelowBars
-                                                        ? ui::Rect(0, kBarsHeight, 320, screenHeight - kBarsHeight)
+                                                        ? ui::Rect(0, kWaitHUDBarsHeight, 320, screenHeight - kWaitHUDBarsHeight)
                                                         : ui::Rect(0, 0, 320, screenHeight));
         backgroudView_->setAccessibilityIdentifier("WaitHUD.backing");
     }
@@ -128,7 +128,7 @@ void WaitHUD::rotate() { hudOrient(); }
 void WaitHUD::hudSize(Layout layout) {
     const ui::Rect screen = ui::Screen::bounds();
     hud_->setBounds({0, 0, kBoxSide, kBoxSide});
-    hud_->setCenter({screen.width() / 2, screen.height() / 2 - (layout == Layout::BelowBars ? kBarsHeight : 0)});
+    hud_->setCenter({screen.width() / 2, screen.height() / 2 - (layout == Layout::BelowBars ? kWaitHUDBarsHeight : 0)});
     const bool hasCaption = !label_->isHidden();
     label_->setFrame(hasCaption ? ui::Rect(0, 66, kBoxSide, 20) : ui::Rect());
     const ui::Point centre = hasCaption ? ui::Point{50, 36} : ui::Point{50, 50};

@@ -25,7 +25,7 @@
 #include "platform/net/URLConnection.h"
 
 namespace {
-std::mutex gSingletonLock;
+std::mutex gMonitorCenterSingletonLock;
 std::shared_ptr<MonitorCenter>& singleton() {
     static std::shared_ptr<MonitorCenter> s;
     return s;
@@ -77,7 +77,7 @@ std::pair<bool, std::string> verdict(const net::URLConnection::SyncResult& resul
 MonitorCenter::MonitorCenter() : logger_(Logger::sharedLogger()) {}
 
 std::shared_ptr<MonitorCenter> MonitorCenter::sharedMonitorCenter() {
-    std::lock_guard lock(gSingletonLock);
+    std::lock_guard lock(gMonitorCenterSingletonLock);
     auto& s = singleton();
     if (s) return s;
     s = std::make_shared<MonitorCenter>();
@@ -97,7 +97,7 @@ std::shared_ptr<MonitorCenter> MonitorCenter::sharedMonitorCenter() {
 void MonitorCenter::reset() {
     std::shared_ptr<MonitorCenter> old;
     {
-        std::lock_guard lock(gSingletonLock);
+        std::lock_guard lock(gMonitorCenterSingletonLock);
         old = std::move(singleton());
     }
     if (old && old->startupCheck_.valid()) old->startupCheck_.wait();

@@ -14,8 +14,8 @@
 #include "platform/ui/Device.h"
 
 namespace {
-std::mutex gInstanceMutex;
-std::shared_ptr<LocationNetwork> gInstance;
+std::mutex gLocationNetworkInstanceMutex;
+std::shared_ptr<LocationNetwork> gLocationNetworkInstance;
 
 std::string degrees(double v) {
     char buf[64];
@@ -25,16 +25,16 @@ std::string degrees(double v) {
 } // namespace
 
 std::shared_ptr<LocationNetwork> LocationNetwork::shareInstance() {
-    std::lock_guard lock(gInstanceMutex);
-    if (!gInstance) gInstance = create();
-    return gInstance;
+    std::lock_guard lock(gLocationNetworkInstanceMutex);
+    if (!gLocationNetworkInstance) gLocationNetworkInstance = create();
+    return gLocationNetworkInstance;
 }
 
 std::shared_ptr<LocationNetwork> LocationNetwork::create() { return std::make_shared<LocationNetwork>(); }
 
 void LocationNetwork::reset() {
-    std::lock_guard lock(gInstanceMutex);
-    gInstance.reset();
+    std::lock_guard lock(gLocationNetworkInstanceMutex);
+    gLocationNetworkInstance.reset();
 }
 
 std::shared_ptr<device::LocationManager> LocationNetwork::locationManageSystem() {

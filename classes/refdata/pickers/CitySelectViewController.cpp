@@ -21,7 +21,7 @@
 #include "platform/ui/NavigationController.h"
 
 namespace {
-constexpr int kLineTag = 10;
+constexpr int kCitySelectViewControllerLineTag = 10;
 constexpr int kHeaderLabelTag = 11;
 const ui::Color kHeaderColor = ui::Color::rgb(239, 239, 244);
 
@@ -221,11 +221,11 @@ std::shared_ptr<ui::TableViewCell> CitySelectViewController::cityCell(ui::TableV
         selected->setBackgroundColor(ui::Color::white(217 / 255.0));
         cell->setSelectedBackgroundView(selected);
         auto line = UIViewFixedForLine::horizontalLine(ui::Rect(15, 43, 305, 1));
-        line->setTag(kLineTag);
+        line->setTag(kCitySelectViewControllerLineTag);
         cell->contentView()->addSubview(line);
     }
     cell->textLabel()->setText(city.description());
-    auto line = cell->contentView()->viewWithTag(kLineTag);
+    auto line = cell->contentView()->viewWithTag(kCitySelectViewControllerLineTag);
     if (line) {
         line->setHidden(last && !lastOfAll);
         line->setFrame(lastOfAll ? ui::Rect(0, 43, 320, 1) : ui::Rect(15, 43, 305, 1));

@@ -9,8 +9,8 @@
 #include "classes/refdata/route/VersionBaseAirlinesCache.h"
 
 namespace {
-std::mutex gInstanceMutex;
-std::shared_ptr<AirlinesPicker> gInstance;
+std::mutex gAirlinesPickerInstanceMutex;
+std::shared_ptr<AirlinesPicker> gAirlinesPickerInstance;
 
 NamedException parseFailure() {
     return NamedException("", localized("trip_flights_infrastructure_01001", "解析失败"));
@@ -18,14 +18,14 @@ NamedException parseFailure() {
 } // namespace
 
 std::shared_ptr<AirlinesPicker> AirlinesPicker::initSingletonInstance() {
-    std::lock_guard lock(gInstanceMutex);
-    if (!gInstance) gInstance = std::make_shared<AirlinesPicker>();
-    return gInstance;
+    std::lock_guard lock(gAirlinesPickerInstanceMutex);
+    if (!gAirlinesPickerInstance) gAirlinesPickerInstance = std::make_shared<AirlinesPicker>();
+    return gAirlinesPickerInstance;
 }
 
 void AirlinesPicker::reset() {
-    std::lock_guard lock(gInstanceMutex);
-    gInstance.reset();
+    std::lock_guard lock(gAirlinesPickerInstanceMutex);
+    gAirlinesPickerInstance.reset();
 }
 
 bool AirlinesPicker::needsLoad() {

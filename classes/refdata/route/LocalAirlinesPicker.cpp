@@ -5,19 +5,19 @@
 #include "platform/foundation/KeyedArchiver.h"
 
 namespace {
-std::mutex gInstanceMutex;
-std::shared_ptr<LocalAirlinesPicker> gInstance;
+std::mutex gLocalAirlinesPickerInstanceMutex;
+std::shared_ptr<LocalAirlinesPicker> gLocalAirlinesPickerInstance;
 } // namespace
 
 std::shared_ptr<LocalAirlinesPicker> LocalAirlinesPicker::initSingletonInstance() {
-    std::lock_guard lock(gInstanceMutex);
-    if (!gInstance) gInstance = std::make_shared<LocalAirlinesPicker>();
-    return gInstance;
+    std::lock_guard lock(gLocalAirlinesPickerInstanceMutex);
+    if (!gLocalAirlinesPickerInstance) gLocalAirlinesPickerInstance = std::make_shared<LocalAirlinesPicker>();
+    return gLocalAirlinesPickerInstance;
 }
 
 void LocalAirlinesPicker::reset() {
-    std::lock_guard lock(gInstanceMutex);
-    gInstance.reset();
+    std::lock_guard lock(gLocalAirlinesPickerInstanceMutex);
+    gLocalAirlinesPickerInstance.reset();
 }
 
 void LocalAirlinesPicker::initLocalCityAndAirlinesInfo() {

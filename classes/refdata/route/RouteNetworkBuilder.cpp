@@ -4,6 +4,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "classes/common/ReplyExamination.h"
+
 using ojson = nlohmann::ordered_json;
 
 namespace {
@@ -79,7 +81,7 @@ std::string RouteNetworkBuilder::letterOf(const std::string& jxName) {
 }
 
 std::optional<ojson> RouteNetworkBuilder::topLevel(const std::string& body, bool strict) {
-    ojson top = ojson::parse(body, nullptr, false);
+    ojson top = withinReplyDepth(body) ? ojson::parse(body, nullptr, false) : ojson(ojson::value_t::discarded);
     if (top.is_discarded() || !top.is_array() || top.size() < 2) {
         if (strict) throw std::runtime_error("route reply: not a list of two elements");
         return std::nullopt;

@@ -14,8 +14,8 @@
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
-std::mutex gInstanceMutex;
-std::shared_ptr<VersionBaseAirlinesCache> gInstance;
+std::mutex gVersionBaseAirlinesCacheInstanceMutex;
+std::shared_ptr<VersionBaseAirlinesCache> gVersionBaseAirlinesCacheInstance;
 
 std::string text(const nlohmann::ordered_json& v, const char* key) {
     auto it = v.find(key);
@@ -24,9 +24,9 @@ std::string text(const nlohmann::ordered_json& v, const char* key) {
 } // namespace
 
 std::shared_ptr<VersionBaseAirlinesCache> VersionBaseAirlinesCache::initSingletonInstance() {
-    std::lock_guard lock(gInstanceMutex);
-    if (!gInstance) gInstance = std::make_shared<VersionBaseAirlinesCache>();
-    return gInstance;
+    std::lock_guard lock(gVersionBaseAirlinesCacheInstanceMutex);
+    if (!gVersionBaseAirlinesCacheInstance) gVersionBaseAirlinesCacheInstance = std::make_shared<VersionBaseAirlinesCache>();
+    return gVersionBaseAirlinesCacheInstance;
 }
 
 std::filesystem::path VersionBaseAirlinesCache::archivePath() {

@@ -6,29 +6,29 @@
 #include "platform/ui/ViewController.h"
 
 namespace {
-constexpr double kWidth = 320;
+constexpr double kBVScrollerViewWidth = 320;
 }
 
 std::shared_ptr<BVScrollerView> BVScrollerView::initWithNameArr(const std::vector<std::string>& imageURLs,
                                                                  double height,
                                                                  const std::shared_ptr<ui::ViewController>& host) {
-    auto strip = std::make_shared<BVScrollerView>(ui::Rect(0, -height, kWidth, height));
+    auto strip = std::make_shared<BVScrollerView>(ui::Rect(0, -height, kBVScrollerViewWidth, height));
     strip->imageNameArr_ = imageURLs;
     const int n = static_cast<int>(imageURLs.size());
     auto hostView = host->view();
 
     ui::Animation::beginAnimations("ResizeForKeyboard");
     ui::Animation::setAnimationDuration(1.0);
-    hostView->setBounds({0, -height, kWidth, hostView->frame().height()});
+    hostView->setBounds({0, -height, kBVScrollerViewWidth, hostView->frame().height()});
     ui::Animation::commitAnimations();
 
-    strip->imageSV_ = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, kWidth, height));
+    strip->imageSV_ = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, kBVScrollerViewWidth, height));
     auto& sv = *strip->imageSV_;
     sv.setPagingEnabled(true);
     sv.setDelegate(strip);
     sv.setShowsHorizontalScrollIndicator(false);
     sv.setShowsVerticalScrollIndicator(false);
-    sv.setContentSize({n * kWidth, height});
+    sv.setContentSize({n * kBVScrollerViewWidth, height});
     strip->addSubview(strip->imageSV_);
 
     strip->pageControl_ = std::make_shared<ui::PageControl>(ui::Rect(60, 40, 200, 20));
@@ -39,7 +39,7 @@ std::shared_ptr<BVScrollerView> BVScrollerView::initWithNameArr(const std::vecto
 
     for (int i = 0; i < n; ++i) {
         const std::string title = i < static_cast<int>(strip->titleStrArr_.size()) ? strip->titleStrArr_[i] : "";
-        auto page = BVImageView::initWithImageName(imageURLs[i], title, i * kWidth, 0, height);
+        auto page = BVImageView::initWithImageName(imageURLs[i], title, i * kBVScrollerViewWidth, 0, height);
         page->uBdelegate = strip;
         page->setTag(i);
         strip->imageSV_->addSubview(page);

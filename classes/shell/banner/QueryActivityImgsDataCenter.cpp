@@ -7,8 +7,8 @@
 #include "platform/foundation/Dispatch.h"
 
 namespace {
-std::mutex gLock;
-std::shared_ptr<QueryActivityImgsDataCenter> gInstance;
+std::mutex gQueryActivityImgsDataCenterLock;
+std::shared_ptr<QueryActivityImgsDataCenter> gQueryActivityImgsDataCenterInstance;
 
 // The caller's handler, one more hop through the main queue.
 template <class... Args>
@@ -22,14 +22,14 @@ std::function<void(Args...)> onMain(std::function<void(Args...)> handler) {
 } // namespace
 
 std::shared_ptr<QueryActivityImgsDataCenter> QueryActivityImgsDataCenter::sharedInstance() {
-    std::lock_guard g(gLock);
-    if (!gInstance) gInstance = std::make_shared<QueryActivityImgsDataCenter>();
-    return gInstance;
+    std::lock_guard g(gQueryActivityImgsDataCenterLock);
+    if (!gQueryActivityImgsDataCenterInstance) gQueryActivityImgsDataCenterInstance = std::make_shared<QueryActivityImgsDataCenter>();
+    return gQueryActivityImgsDataCenterInstance;
 }
 
 void QueryActivityImgsDataCenter::resetForTests() {
-    std::lock_guard g(gLock);
-    gInstance.reset();
+    std::lock_guard g(gQueryActivityImgsDataCenterLock);
+    gQueryActivityImgsDataCenterInstance.reset();
 }
 
 std::shared_ptr<QueryActivityImagesEngine> QueryActivityImgsDataCenter::newEngine() {

@@ -10,8 +10,8 @@
 #include "platform/ui/PanGestureRecognizer.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2 * kPi;
+constexpr double kCircleViewPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2 * kCircleViewPi;
 
 std::size_t slotOf(long long value, std::size_t n) {
     const long long m = static_cast<long long>(n);
@@ -50,7 +50,7 @@ void CircleView::showImage() {
     radius_ = std::min(frame().width() - button.width - 25, frame().height() - button.height) / 2;
     for (std::size_t i = 0; i < n; ++i) {
         auto& b = *arrImages_[i];
-        const double theta = getRadinaByRadian(static_cast<double>(i) * averageRadina_) + kPi / static_cast<double>(n);
+        const double theta = getRadinaByRadian(static_cast<double>(i) * averageRadina_) + kCircleViewPi / static_cast<double>(n);
         b.setCenter(getPointByRadian(theta, center_, radius_));
         b.current_radian = b.radian = theta;
         b.view_point = b.center();
@@ -71,7 +71,7 @@ ui::Point CircleView::getPointByRadian(double radian, ui::Point centre, double r
     return {centre.x + radius * std::sin(radian), centre.y + radius * std::cos(radian)};
 }
 
-double CircleView::getAnimationRadianByRadian(double radian) { return std::fabs(5 * kPi / 2 - radian); }
+double CircleView::getAnimationRadianByRadian(double radian) { return std::fabs(5 * kCircleViewPi / 2 - radian); }
 
 double CircleView::schAtan2f(double a, double b) {
     double angle = std::atan2(a, b);
@@ -115,7 +115,7 @@ void CircleView::buttonRotation(double radian, DragButton& button) {
 void CircleView::reviseCirclePoint() {
     if (arrImages_.empty()) return;
     const std::size_t n = arrImages_.size();
-    const double a = (getRadinaByRadian(arrImages_[0]->current_radian) - kPi / static_cast<double>(n)) / averageRadina_;
+    const double a = (getRadinaByRadian(arrImages_[0]->current_radian) - kCircleViewPi / static_cast<double>(n)) / averageRadina_;
     step_ = static_cast<int>(std::floor(a));
     const double f = a - step_;
     clockwise_ = true;

@@ -76,12 +76,12 @@ void FlightLinkActions::pushToActivityFlights(const std::weak_ptr<ui::ViewContro
         using foundation::values::stringValue;
         const auto& type = field(result, "ErrorType");
         const std::string content = stringValue(field(result, "ErrorContent"));
-        if (type.is_number() && type.get<int>() == 1) {
+        if (type.is_number() && foundation::values::intValue(type) == 1) {
             auto page = std::make_shared<CommonWebViewController>();
             page->setUrlString(content);
             page->setTitle(stringValue(field(result, "ActiveName")));
             push(*self, page);
-        } else if (type.is_number() && type.get<int>() == 0) {
+        } else if (type.is_number() && foundation::values::intValue(type) == 0) {
             Notify::showAlertDialog({}, content.empty() ? searchFailedText() : content);
         }
     };

@@ -6,6 +6,7 @@
 
 #include "classes/common/Md5.h"
 #include "classes/common/StringUtil.h"
+#include "classes/common/Utf8.h"
 
 namespace {
 constexpr const char* kAct = "isAct=true";
@@ -48,9 +49,11 @@ constexpr JumpKey kNameKeys[] = {
     {"ToCityNameForJump", "toCityName"},
 };
 
+// Only text goes into the dictionary: an address that does not decode is read as it came, and
+// a byte that is no UTF-8 there would make the dictionary unprintable.
 void addPresent(nlohmann::json& dict, const std::map<std::string, std::string>& params, const JumpKey& key) {
     auto it = params.find(key.link);
-    if (it != params.end() && !it->second.empty()) dict[key.jump] = it->second;
+    if (it != params.end() && !it->second.empty() && isValidUtf8(it->second)) dict[key.jump] = it->second;
 }
 } // namespace
 

@@ -164,6 +164,25 @@ TEST(CacheUtilTest, RegistryListsEachPathOnceAndClearRemovesOnlyRegisteredFiles)
     EXPECT_FALSE(fs::exists(docs() / "kept"));
 }
 
+TEST(CacheUtilTest, RememberedReadsComeFromMemoryAndTheFileStaysTheTruth) {
+    auto remembered = [] {
+        auto read = CacheUtil::selectRemembered("choice", CacheUtil::kText, false);
+        return read && read->value() && read->value()->text() ? *read->value()->text() : "(none)";
+    };
+    EXPECT_EQ(remembered(), "(none)");
+    CacheUtil::saveData(CacheObject(Value(std::string("21"))), "choice", CacheUtil::kText, false);
+    EXPECT_EQ(remembered(), "21");
+    // Changed behind the store's back: memory answers until the next start.
+    foundation::AtomicFile::write(docs() / "choice", "141");
+    EXPECT_EQ(remembered(), "21");
+    foundation::Sandbox::simulateRestart();
+    EXPECT_EQ(remembered(), "141");
+    CacheUtil::addData(CacheObject(Value(std::string("0"))), "choice", CacheUtil::kText, false);
+    EXPECT_EQ(remembered(), "1410");
+    CacheUtil::clearCache("choice");
+    EXPECT_EQ(remembered(), "(none)");
+}
+
 TEST(CacheUtilTest, NamesCannotLeadOutOfTheDocumentsFolder) {
     CacheUtil::saveData(CacheObject(Value("x")), "../escaped", CacheUtil::kText, false, {}, true);
     CacheUtil::saveData(CacheObject(Value("x")), "n", CacheUtil::kText, false, "../../up", false);

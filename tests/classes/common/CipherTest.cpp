@@ -12,6 +12,7 @@
 #include "classes/common/Base64.h"
 #include "classes/common/DES3Util.h"
 #include "classes/common/DESEncrytion.h"
+#include "classes/common/DeploymentConfig.h"
 #include "classes/common/Encryption.h"
 #include "classes/common/Md5.h"
 #include "classes/common/MyMD5.h"
@@ -133,6 +134,18 @@ TEST(CipherTest, FieldCipherKeyRules) {
     const std::string chinese = "岚羽航空 旅客 张三";
     EXPECT_EQ(Md5::doCipher(Md5::doCipher(chinese, 0, std::string("k")), 1, std::string("k")),
               chinese);
+
+    // Deployment values changed at run time hold from the next field on, and come back.
+    const std::string otherKey = "OtherFieldKey01234567890";
+    DeploymentConfig::set(DeploymentConfig::kFieldKey, otherKey);
+    const auto underOtherKey = DESEncrytion::encryptWithText(plain);
+    EXPECT_EQ(underOtherKey, DESEncrytion::encryptWithText(plain, otherKey));
+    EXPECT_NE(underOtherKey, cipher);
+    DeploymentConfig::set(DeploymentConfig::kInitVector, "24681357");
+    EXPECT_NE(DESEncrytion::encryptWithText(plain), underOtherKey);
+    EXPECT_EQ(DESEncrytion::decryptWithText(*DESEncrytion::encryptWithText(plain)), plain);
+    testdeploy::install();
+    EXPECT_EQ(DESEncrytion::encryptWithText(plain), cipher);
 }
 
 TEST(CipherTest, FieldCipherGivesNothingForBytesThatAreNoText) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Sandbox.h"
@@ -84,6 +87,47 @@ TEST(Keychain, DamagedFileReadsAsEmptyAndIsRewritten) {
     EXPECT_EQ(Keychain::query(byGeneric(), nullptr), KeychainStatus::ItemNotFound);
     EXPECT_EQ(Keychain::add(uuidItem("A")), KeychainStatus::Success);
     EXPECT_EQ(Keychain::queryAll(byGeneric()).size(), 1u);
+}
+
+TEST(Keychain, ItemsOfTheWrongShapeAreLeftOutAndTheRestIsRead) {
+    const char* good = R"({"service":"s","account":"a","accessGroup":"","attributes":{"generic":"UUID"},"data":"4b"})";
+    const std::string bad[] = {
+        "1",
+        R"({"service":5,"attributes":{"generic":"UUID"},"data":"4b"})",
+        R"({"account":["a"],"attributes":{"generic":"UUID"}})",
+        R"({"attributes":[1],"data":"4b"})",
+        R"({"attributes":{"generic":"UUID"},"data":7})",
+        R"({"attributes":{"generic":"UUID"},"data":"zz"})",
+    };
+    for (const auto& item : bad) {
+        SCOPED_TRACE(item);
+        std::ofstream(Keychain::filePath(), std::ios::trunc) << R"({"items":[)" << item << "," << good << "]}";
+        std::vector<KeychainItem> found;
+        ASSERT_NO_THROW(found = Keychain::queryAll(byGeneric()));
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(std::string(found[0].data.begin(), found[0].data.end()), "K");
+    }
+    for (const char* doc : {"[1]", R"({"items":{"a":1}})", "7"}) {
+        std::ofstream(Keychain::filePath(), std::ios::trunc) << doc;
+        EXPECT_EQ(Keychain::query(byGeneric(), nullptr), KeychainStatus::ItemNotFound) << doc;
+    }
+}
+
+TEST(Clock, CountsFromOutsideKeepTheirSideOfTheClocksSpan) {
+    using foundation::WallTime;
+    using std::chrono::milliseconds;
+    const auto ms = [](WallTime t) {
+        return std::chrono::duration_cast<milliseconds>(t.time_since_epoch()).count();
+    };
+    EXPECT_EQ(ms(foundation::wallTimeFromMilliseconds(1398909600123.0)), 1398909600123);
+    EXPECT_EQ(ms(foundation::wallTimeFromMilliseconds(-1000.0)), -1000);
+    EXPECT_EQ(ms(foundation::wallTimeFromSeconds(1398909600.0)), 1398909600000);
+    // Year 2500 and year 1 in milliseconds, and numbers no clock holds.
+    EXPECT_EQ(foundation::wallTimeFromMilliseconds(16725225600000.0), WallTime::max());
+    EXPECT_EQ(foundation::wallTimeFromMilliseconds(-62135596800000.0), WallTime::min());
+    EXPECT_EQ(foundation::wallTimeFromSeconds(1e300), WallTime::max());
+    EXPECT_EQ(foundation::wallTimeFromSeconds(-HUGE_VAL), WallTime::min());
+    EXPECT_EQ(foundation::wallTimeFromMilliseconds(std::nan("")), WallTime());
 }
 
 TEST(Sandbox, FoldersAreCreatedUnderTheRoot) {

@@ -1,7 +1,11 @@
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 
 using namespace ui;
@@ -70,6 +74,37 @@ TEST(ApplicationTest, LocalNotificationFiresOnTheClockAndSurvivesARestart) {
     EXPECT_EQ(d2->received.size(), 1u);
     EXPECT_EQ(Application::shared().deliveredLocalNotifications().size(), 1u);
     EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), 3);
+}
+
+TEST(ApplicationTest, AStoredNotificationOfTheWrongShapeIsLeftOutAtStart) {
+    foundation::ScopedManualClock clock;
+    struct Case {
+        const char* file;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"[1]", {}},
+        {R"({"identifier":"a"})", {}},
+        {"not json", {}},
+        {R"([{"identifier":5},{"identifier":"b","alertBody":"x","fireDate":4e12}])", {"b"}},
+        {R"([{"identifier":"c","badge":"3"},{"identifier":"d","userInfo":[1]},{"identifier":"e","repeatInterval":99}])", {}},
+        // fire dates beyond the clock's span are held at its ends, not wrapped round
+        {R"([{"identifier":"far","fireDate":1e300},{"identifier":"late","fireDate":16725225600000}])", {"far", "late"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Application::resetForTests();
+        const auto path = foundation::Sandbox::preferences() / "LocalNotifications.json";
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::trunc) << c.file;
+        std::vector<std::string> kept;
+        ASSERT_NO_THROW(for (const auto& n : Application::shared().scheduledLocalNotifications()) {
+            kept.push_back(n.identifier);
+            EXPECT_GT(n.fireDate, clock.wallNow());
+        });
+        EXPECT_EQ(kept, c.kept);
+    }
+    Application::shared().cancelAllLocalNotifications();
 }
 
 TEST(ApplicationTest, StatesUrlsAndRegistration) {

@@ -44,6 +44,11 @@ TEST(PageFlags, TheStartTimeIsReadInTheDeviceTimeZone) {
     EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(date->time_since_epoch()).count(), 1398909600);
     for (const char* bad : {"", "2014050110000", "201405011000001", "2014-05-01 10:", "2014050110000x"})
         EXPECT_FALSE(PageLinkKeys::actDate(bad)) << bad;
+    // Years beyond the clock's span keep their side of every date within it.
+    auto first = PageLinkKeys::actDate("00010101000000"), far = PageLinkKeys::actDate("25000101000000");
+    ASSERT_TRUE(first && far);
+    EXPECT_LT(*first, *date);
+    EXPECT_GT(*far, *date);
     foundation::Locale::setTimeZoneId("");
 }
 
@@ -99,11 +104,15 @@ TEST(AppLinks, JumpDictionaries) {
          json::object()},
         {"a part without = is skipped", "http://m.example/p?gotoApp=true&junk&toCityThreeCode=CAN",
          {{"ToCityForJump", "CAN"}}, json::object()},
+        {"an address that does not decode is read as it came, without the bytes that are no text",
+         "http://m.example/p?gotoApp=true&fromCityThreeCode=P\xff\xfeK&toCityThreeCode=CAN&goDate=%E4",
+         {{"ToCityForJump", "CAN"}, {"GoDateForJump", "%E4"}}, json::object()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PageLinkKeys::getGotoFlightQueryDic(c.url), c.query);
         EXPECT_EQ(PageLinkKeys::getGotoFlightListDic(c.url), c.list);
+        EXPECT_NO_THROW(PageLinkKeys::getGotoFlightQueryDic(c.url).dump());
     }
 }
 

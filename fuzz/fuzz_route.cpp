@@ -1,0 +1,32 @@
+// Any body as a route-network reply, and any bytes as its stored archive. Wrong shapes may be
+// reported by the documented exceptions; anything else (a crash, a hang, another exception) is
+// a finding. A network that was read must survive its own archive unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "classes/refdata/route/RouteArchive.h"
+#include "classes/refdata/route/RouteNetworkBuilder.h"
+#include "platform/foundation/KeyedArchiver.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        if (auto top = RouteNetworkBuilder::topLevel(text, false)) {
+            const AirlinesTables tables = RouteNetworkBuilder::build((*top)[0], (*top)[1]);
+            const auto stored = RouteArchive::encode(tables, "company", "1");
+            if (!(RouteArchive::decode(stored) == tables)) __builtin_trap();
+        }
+    } catch (const std::runtime_error&) {
+    } catch (const nlohmann::json::exception&) {
+    }
+    if (auto root = foundation::KeyedArchiver::unarchiveObjectWithData(std::string_view(text))) {
+        try {
+            (void)RouteArchive::decode(*root);
+        } catch (const std::runtime_error&) {
+        }
+    }
+    return 0;
+}
