@@ -1,11 +1,26 @@
 #include "app/AppOptions.h"
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/testing/CommandRunner.h"
+
+namespace {
+bool validPort(const std::string& s) {
+    if (s.empty() || s.size() > 5) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    const int port = std::atoi(s.c_str());
+    return port > 0 && port <= 65535;
+}
+} // namespace
+
 AppOptions AppOptions::parse(const std::vector<std::string>& args) {
     AppOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
                 o.error = a + " needs a value";
                 return;
             }
@@ -17,19 +32,43 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
         else if (a == "--resources") value(o.resources);
         else if (a == "--script") value(o.script);
         else if (a == "--sample") o.sample = true;
+        else if (a == "--skip-intro") o.skipIntro = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else o.error = "unknown option " + a;
         if (!o.error.empty()) break;
     }
-    if (o.error.empty() && !o.host.empty() && o.host.find(':') == std::string::npos)
-        o.error = "--host wants HOST:PORT";
+    if (o.error.empty() && !o.host.empty()) {
+        const auto colon = o.host.rfind(':');
+        if (colon == std::string::npos || colon == 0 || !validPort(o.host.substr(colon + 1)))
+            o.error = "--host wants HOST:PORT with a port from 1 to 65535, not \"" + o.host + "\"";
+    }
     return o;
+}
+
+std::string AppOptions::defaultHome() {
+    if (const char* home = std::getenv("LANYU_HOME"); home && *home) return home;
+    std::filesystem::path state;
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) state = xdg;
+    else if (const char* user = std::getenv("HOME"); user && *user) state = std::filesystem::path(user) / ".local/state";
+    else state = std::filesystem::temp_directory_path();
+    return (state / "lanyu" / "home").string();
 }
 
 std::string AppOptions::usage() {
     return "usage: lanyu [--home DIR] [--config FILE] [--host HOST:PORT] [--resources DIR]\n"
-           "             [--script FILE] [--sample]\n"
-           "Commands (from the script, or typed at the terminal): screen, tap TEXT, type FIELD TEXT,\n"
-           "clear FIELD, return, select TEXT | select SECTION ROW, alert TITLE|INDEX, back,\n"
-           "swipe DIRECTION [TEXT], link TEXT, wait SECONDS, quit.\n";
+           "             [--script FILE] [--skip-intro] [--sample]\n"
+           "  --home DIR        the device's state (settings, caches, login); kept between runs.\n"
+           "                    Without it: $LANYU_HOME, else $XDG_STATE_HOME/lanyu/home, else\n"
+           "                    ~/.local/state/lanyu/home (now " + defaultHome() + ").\n"
+           "                    The keychain file lies beside it (DIR-keychain.json).\n"
+           "  --config FILE     deployment values over the bundle's (a JSON object)\n"
+           "  --host HOST:PORT  every service root on this host (the demo's fake host)\n"
+           "  --resources DIR   the bundle (the strings tables, images and configuration)\n"
+           "  --script FILE     read the commands from FILE; stop at the first that fails\n"
+           "  --skip-intro      start past the introduction pages\n"
+           "  --sample          the sample screen instead of the client\n"
+           "Commands come from --script, a pipe or the terminal, one per line; arguments with\n"
+           "spaces go in double quotes, lines starting with # are skipped. After each command\n"
+           "the program prints what changed on the screen.\n" +
+           ui::testing::CommandRunner::help();
 }

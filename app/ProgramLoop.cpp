@@ -1,28 +1,42 @@
 #include "app/ProgramLoop.h"
 
 #include <iostream>
+#include <string>
 
 #include "platform/testing/CommandRunner.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/ScreenDiff.h"
 
-int ProgramLoop::runScript(std::istream& in, std::ostream& out, bool echo, bool prompt) {
+int ProgramLoop::run(std::istream& in, std::ostream& out, Input input) {
+    const bool script = input == Input::Script;
     ui::testing::Driver driver;
     ui::testing::CommandRunner runner(driver);
-    int status = 0;
+    std::string shown = driver.dump();
+    out << shown << std::flush;
     std::string line;
-    for (;;) {
-        if (prompt) out << "> " << std::flush;
+    for (int number = 1;; ++number) {
+        if (!script) out << "> " << std::flush;
         if (!std::getline(in, line)) break;
         auto r = runner.run(line);
         if (r.skipped) continue;
-        if (echo) out << "> " << line << "\n";
+        if (script) out << "> " << line << "\n";
         if (r.quit) break;
         if (!r.ok) {
-            out << "error: " << r.message << "\n";
-            status = 1;
+            if (!script) {
+                out << "error: " << r.message << "\n" << std::flush;
+                continue;
+            }
+            out << "error: line " << number << ": " << r.message << "\n" << std::flush;
+            return 1;
+        }
+        if (r.printed) {
+            out << r.message << std::flush;
+            if (ui::testing::CommandRunner::split(line).front() == "screen") shown = r.message;
             continue;
         }
-        out << (r.message.empty() ? driver.dump() : r.message) << std::flush;
+        std::string now = driver.dump();
+        out << ui::testing::ScreenDiff::compact(shown, now) << std::flush;
+        shown = std::move(now);
     }
-    return status;
+    return 0;
 }

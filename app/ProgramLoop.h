@@ -1,10 +1,13 @@
 #pragma once
-// Runs driver commands from a script file or the terminal, printing the screen after each.
+// Reads driver commands, one per line, and answers each: the screen at the start, then after
+// every command what changed on it ("screen" prints it whole). A script (a file or a pipe)
+// echoes each command and stops at the first that fails, naming its line; at a terminal a
+// failure is reported and the next command is read.
 #include <iosfwd>
-#include <string>
 
 class ProgramLoop {
 public:
-    // Returns the program's exit status: 0 when every command went through.
-    static int runScript(std::istream& in, std::ostream& out, bool echo, bool prompt);
+    enum class Input { Script, Terminal };
+    // Returns the program's exit status: 0 unless a script command failed.
+    static int run(std::istream& in, std::ostream& out, Input input);
 };

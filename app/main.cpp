@@ -1,31 +1,33 @@
 // The lanyu program: starts the client the way the phone would, then reads driver commands
-// from a script or the terminal and prints the screen after each.
+// from a script, a pipe or the terminal and prints what changed on the screen after each.
+// Everything it is given is checked before the client starts: a wrong option, file or folder
+// is one line on standard error and exit status 2.
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <unistd.h>
 
 #include "app/AppDelegateFactory.h"
 #include "app/AppOptions.h"
 #include "app/HostCheck.h"
+#include "app/HostPageModel.h"
+#include "app/InputFile.h"
 #include "app/ProgramLoop.h"
 #include "classes/common/DeploymentConfig.h"
+#include "classes/common/monitor/MonitorCenter.h"
 #include "classes/shell/AppDelegate.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/Application.h"
 
 namespace {
 
-bool loadConfig(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return false;
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object()) return false;
-    for (auto& [key, value] : j.items()) DeploymentConfig::set(key, value);
-    return true;
+int refuse(const std::string& what, const std::string& why) {
+    std::cerr << "lanyu: " << what << ": " << why << "\n";
+    return 2;
 }
 
 } // namespace
@@ -38,49 +40,62 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.error.empty()) {
-        std::cerr << "lanyu: " << options.error << "\n" << AppOptions::usage();
+        std::cerr << "lanyu: " << options.error << " (lanyu --help lists the options)\n";
         return 2;
     }
-    if (!options.home.empty()) {
+
+    std::string why;
+    const std::string home = options.home.empty() ? AppOptions::defaultHome() : options.home;
+    if (!InputFile::prepareFolder(home, why)) return refuse("home folder " + home, why);
+    if (!options.resources.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(options.home, ec);
-        foundation::Sandbox::setRoot(std::filesystem::absolute(options.home));
+        if (!std::filesystem::is_directory(options.resources, ec))
+            return refuse("--resources " + options.resources,
+                          std::filesystem::exists(options.resources, ec) ? "is not a folder" : "no such folder");
+        foundation::Bundle::setResourcesRoot(std::filesystem::absolute(options.resources));
     }
-    if (!options.resources.empty()) foundation::Bundle::setResourcesRoot(std::filesystem::absolute(options.resources));
-    if (!options.config.empty() && !loadConfig(options.config)) {
-        std::cerr << "lanyu: cannot read the configuration " << options.config << "\n";
-        return 2;
+    // The bundle's deployment values, then those of --config over them.
+    const auto bundled = foundation::Bundle::main()->bundlePath() / "config" / "deployment.json";
+    if (std::error_code ec; std::filesystem::exists(bundled, ec) && !InputFile::readObject(bundled.string(), why))
+        return refuse(bundled.string(), why);
+    if (!options.config.empty()) {
+        auto config = InputFile::readObject(options.config, why);
+        if (!config) return refuse("--config " + options.config, why);
+        for (auto& [key, value] : config->items()) DeploymentConfig::set(key, value);
     }
     if (!options.host.empty()) DeploymentConfig::set(DeploymentConfig::kAllRootsHost, options.host);
-
-    std::ifstream script;
+    std::istringstream script;
     if (!options.script.empty()) {
-        script.open(options.script);
-        if (!script) {
-            std::cerr << "lanyu: cannot read the script " << options.script << "\n";
-            return 2;
-        }
+        auto text = InputFile::read(options.script, why);
+        if (!text) return refuse("--script " + options.script, why);
+        script.str(*text);
     }
+
+    foundation::Sandbox::setRoot(std::filesystem::absolute(home));
+    // The home screen shows the introduction pages until this is set (its stored spelling).
+    if (options.skipIntro) foundation::UserDefaults::standard().setBool(true, "firstLauch");
 
     // The client's own delegate unless something else was asked for (--sample, a factory set).
     if (!options.sample)
         AppDelegateFactory::set([](const AppOptions&) -> std::shared_ptr<ui::ApplicationDelegate> {
             return std::make_shared<AppDelegate>();
         });
+    // Web views show what the host serves.
+    ui::PageModel::setShared(std::make_shared<HostPageModel>());
     auto& app = ui::Application::shared();
     app.setDelegate(AppDelegateFactory::make(options));
     app.launch();
-    ui::testing::Driver driver;
-    driver.settle();
+    ui::testing::Driver().settle();
 
     if (!options.host.empty()) std::cout << (HostCheck::ping(options.host) ? "host: ok" : "host: unreachable") << "\n";
-    std::cout << driver.dump() << std::flush;
-
     int status = 0;
-    if (script.is_open()) status = ProgramLoop::runScript(script, std::cout, true, false);
-    else if (isatty(STDIN_FILENO)) status = ProgramLoop::runScript(std::cin, std::cout, false, true);
+    if (!options.script.empty()) status = ProgramLoop::run(script, std::cout, ProgramLoop::Input::Script);
+    else if (isatty(STDIN_FILENO)) status = ProgramLoop::run(std::cin, std::cout, ProgramLoop::Input::Terminal);
+    else status = ProgramLoop::run(std::cin, std::cout, ProgramLoop::Input::Script);
     app.requestTerminate();
-    // Screens go before the process-wide state they use at exit.
+    // Screens go before the process-wide state they use at exit; a run that did not crash
+    // leaves no crash record behind.
     ui::Application::resetForTests();
+    MonitorCenter::reset();
     return status;
 }

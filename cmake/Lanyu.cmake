@@ -1,6 +1,11 @@
 # Shared settings for every target of the project.
 
 set(LANYU_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+
+option(LANYU_TSAN "Build with ThreadSanitizer (instead of LANYU_SANITIZE)" OFF)
+if(LANYU_TSAN AND LANYU_SANITIZE)
+  message(FATAL_ERROR "LANYU_TSAN and LANYU_SANITIZE cannot be combined")
+endif()
 set(LANYU_PCH ${LANYU_ROOT}/cmake/pch.h)
 
 # Unity builds: a library's sources are compiled some files at a time as one translation unit,
@@ -75,6 +80,10 @@ function(lanyu_settings target)
                                             -fno-omit-frame-pointer
                                             -fno-sanitize-recover=undefined,float-cast-overflow)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow)
+  endif()
+  if(LANYU_TSAN)
+    target_compile_options(${target} PUBLIC -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=thread)
   endif()
   target_precompile_headers(${target} PRIVATE ${LANYU_PCH})
 endfunction()

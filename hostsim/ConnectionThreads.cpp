@@ -1,5 +1,7 @@
 #include "hostsim/ConnectionThreads.h"
 
+#include <pthread.h>
+
 namespace hostsim {
 
 void ConnectionThreads::enqueue(std::function<void()> fn) {
@@ -8,6 +10,7 @@ void ConnectionThreads::enqueue(std::function<void()> fn) {
     auto worker = std::make_unique<Worker>();
     Worker* w = worker.get();
     w->thread = std::thread([this, w, fn = std::move(fn)] {
+        pthread_setname_np(pthread_self(), "hostsim-conn"); // told apart from the client's threads
         fn();
         registry_.release();
         w->done = true;

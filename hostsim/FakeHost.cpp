@@ -1,8 +1,10 @@
 #include "hostsim/FakeHost.h"
 
+#include <pthread.h>
 #include <strings.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
@@ -89,6 +91,7 @@ struct FakeHost::Impl {
     std::mutex stopMutex;
     std::condition_variable stopCv;
     bool stopping = false;
+    std::atomic<bool> wakesMainLoop{false};
 
     ConnectionRegistry connections;
     Listener plain, tls;
@@ -128,7 +131,7 @@ struct FakeHost::Impl {
             log.push_back(r);
         }
         // A test turning the main loop until a request arrives re-checks its condition now.
-        foundation::RunLoop::main().wakeUp();
+        if (wakesMainLoop) foundation::RunLoop::main().wakeUp();
         Reply reply = isStopping() ? Reply::closeWithoutReply() : answer(r);
         if (reply.delaySeconds > 0) {
             std::unique_lock<std::mutex> lock(stopMutex);
@@ -176,7 +179,10 @@ struct FakeHost::Impl {
         httplib::Server* s = server.get();
         l.server = std::move(server);
         l.port = port;
-        l.thread = std::thread([s] { s->listen_after_bind(); });
+        l.thread = std::thread([s] {
+            pthread_setname_np(pthread_self(), "hostsim-accept"); // told apart from the client's threads
+            s->listen_after_bind();
+        });
         // stop() only takes effect once the accept loop runs.
         while (!s->is_running()) std::this_thread::yield();
     }
@@ -254,6 +260,8 @@ void FakeHost::clearRoutes() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->routes.clear();
 }
+
+void FakeHost::setWakesMainLoop(bool on) { impl_->wakesMainLoop = on; }
 
 std::vector<Request> FakeHost::requests() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);

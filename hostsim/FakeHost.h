@@ -44,7 +44,10 @@ public:
     void route(const std::string& key, Handler handler);  // any method
     void clearRoutes();
 
-    // Each request received also wakes the main run loop, so runUntil() sees it at once.
+    // With wakes on, each request received also wakes the client's main run loop, so a test
+    // turning it until a request arrives (runUntil()) sees it at once. Off by default: a
+    // client waiting for its reply is woken by the reply itself.
+    void setWakesMainLoop(bool on);
     std::vector<Request> requests() const;
     std::vector<Request> requestsTo(const std::string& key) const;  // matched as route keys are
     void clearRequests();

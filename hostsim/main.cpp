@@ -1,4 +1,5 @@
 // hostsim --port N [--sample-data]: serves the fake airline host until SIGTERM or SIGINT.
+// Exits 1 when it cannot listen, 2 on a wrong command line.
 #include <pthread.h>
 #include <signal.h>
 
@@ -12,8 +13,14 @@
 #include "hostsim/sample/SampleData.h"
 
 namespace {
-int usage() {
-    std::fprintf(stderr, "usage: hostsim --port N [--sample-data]\n");
+const char* kUsage =
+    "usage: hostsim --port N [--sample-data]\n"
+    "  --port N         listen on 127.0.0.1:N (0: a free port, printed when listening)\n"
+    "  --sample-data    serve the demo's sample data (accounts, banners, routes, pictures)\n"
+    "Prints \"hostsim listening on URL\" once it listens; stops on SIGTERM or SIGINT.\n";
+
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "hostsim: %s\n%s", why.c_str(), kUsage);
     return 2;
 }
 } // namespace
@@ -23,18 +30,24 @@ int main(int argc, char** argv) {
     bool sample = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--port" && i + 1 < argc) {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--port") {
+            if (i + 1 >= argc) return refuse("--port needs a value");
             char* end = nullptr;
-            long p = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || p < 0 || p > 65535) return usage();
+            const std::string value = argv[++i];
+            long p = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || p < 0 || p > 65535)
+                return refuse("--port wants a number from 0 to 65535, not \"" + value + "\"");
             port = static_cast<int>(p);
         } else if (a == "--sample-data") {
             sample = true;
         } else {
-            return usage();
+            return refuse("unknown option " + a);
         }
     }
-    if (port < 0) return usage();
+    if (port < 0) return refuse("--port is needed");
 
     // Block the stop signals before any server thread starts, so that only sigwait sees them.
     sigset_t stopSignals;
@@ -49,7 +62,8 @@ int main(int argc, char** argv) {
     try {
         host.start(port);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "hostsim: %s\n", e.what());
+        // The host's message names itself already.
+        std::fprintf(stderr, "%s (is another program using it?)\n", e.what());
         return 1;
     }
     std::printf("hostsim listening on %s\n", host.baseUrl().c_str());

@@ -4,57 +4,116 @@
 # start on the same device showing the home screen, a tap on the banner and its web page, and a
 # login through the login gate (demo account 13800138000 / lanyu123).
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
-# at the terminal).
+# at the terminal); paths in them are taken from the folder the demo was started in.
+# Environment:
+#   LANYU_PORT                  the fake host's port (18081; 0 picks a free one)
+#   LANYU_HOME                  the device's folder, kept; unset: a fresh one, removed at the end
+#   CMAKE_BUILD_PARALLEL_LEVEL  compile jobs (all cores when unset)
+#   LANYU_BIN_DIR               a build folder whose app/lanyu and hostsim/hostsim are used as
+#                               they are, without installing or building anything
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-# Let ccache serve builds of other checkouts and build folders, precompiled headers included.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-build=build/demo
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLANYU_TESTS=OFF >/dev/null
-cmake --build "$build" --target lanyu hostsim
-port=${LANYU_PORT:-18081}
-"$build/hostsim/hostsim" --port "$port" --sample-data &
+
+# The client's path options, made absolute from the caller's folder.
+args=()
+user_home=0
+path_follows=0
+for a in "$@"; do
+  if [ "$path_follows" = 1 ] && [ -n "$a" ] && [ "${a#/}" = "$a" ]; then a="$caller/$a"; fi
+  path_follows=0
+  case "$a" in
+    -i) continue ;; # the terminal is where commands come from anyway
+    --home) user_home=1; path_follows=1 ;;
+    --script | --config | --resources) path_follows=1 ;;
+  esac
+  args+=("$a")
+done
+
+if [ -n "${LANYU_BIN_DIR:-}" ]; then
+  lanyu="$LANYU_BIN_DIR/app/lanyu"
+  hostsim="$LANYU_BIN_DIR/hostsim/hostsim"
+else
+  scripts/deps.sh
+  # Let ccache serve builds of other checkouts and build folders, precompiled headers included.
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  build=build/demo
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLANYU_TESTS=OFF >/dev/null
+  # cmake --build takes its number of jobs from CMAKE_BUILD_PARALLEL_LEVEL.
+  cmake --build "$build" --target lanyu hostsim
+  lanyu="$build/app/lanyu"
+  hostsim="$build/hostsim/hostsim"
+fi
+
+# Everything temporary lives here: the host's output, the demo's scripts, and the device when
+# LANYU_HOME is unset (its keychain file lies beside it, so inside too).
+work=$(mktemp -d)
+host_pid=
+finish() {
+  if [ -n "$host_pid" ]; then
+    kill "$host_pid" 2>/dev/null || true
+    wait "$host_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM
+
+"$hostsim" --port "${LANYU_PORT:-18081}" --sample-data >"$work/host.out" 2>"$work/host.err" &
 host_pid=$!
-trap 'kill $host_pid 2>/dev/null || true' EXIT
-# The client reads its banners at start: let the host listen first.
-for _ in $(seq 50); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+# The host says where it listens once it does; if it ends first, it could not.
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's|^hostsim listening on http://127\.0\.0\.1:\([0-9]*\)/$|\1|p' "$work/host.out")
+  [ -n "$port" ] && break
+  if ! kill -0 "$host_pid" 2>/dev/null; then
+    wait "$host_pid" 2>/dev/null || true
+    host_pid=
+    echo "demo: the fake host did not start: $(tr '\n' ' ' <"$work/host.err")" >&2
+    echo "demo: set LANYU_PORT to a free port (0 picks one)" >&2
+    exit 1
+  fi
   sleep 0.1
 done
-home=${LANYU_HOME:-$(mktemp -d)}
-client() { "$build/app/lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources "$@"; }
-if [ "$#" -gt 0 ]; then
-  [ "$1" = "-i" ] && shift
-  client "$@"
-  exit
+if [ -z "$port" ]; then
+  echo "demo: the fake host did not start listening within 10 seconds" >&2
+  exit 1
 fi
-scripts=$(mktemp -d)
-trap 'kill $host_pid 2>/dev/null || true; rm -rf "$scripts"' EXIT
-cat > "$scripts/first.lanyu" <<'EOF_FIRST'
+
+home=${LANYU_HOME:-$work/home}
+client() { "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources "$@"; }
+if [ "${#args[@]}" -gt 0 ] || [ "$#" -gt 0 ]; then
+  status=0
+  if [ "$user_home" = 1 ]; then
+    "$lanyu" --host "127.0.0.1:$port" --resources resources "${args[@]}" || status=$?
+  else
+    client "${args[@]}" || status=$?
+  fi
+  exit "$status"
+fi
+
+cat >"$work/first.lanyu" <<'EOF_FIRST'
 # The first start shows the introduction pages over the home screen.
 quit
 EOF_FIRST
-cat > "$scripts/home.lanyu" <<'EOF_HOME'
+cat >"$work/home.lanyu" <<'EOF_HOME'
 # The second start: the home screen once its banners are in, then the first banner's page;
 # then the taxi entry, which needs a signed-in traveller: the login gate shows the login screen,
 # and after the login the taxi screen opens.
 wait 2
 screen
-tap homeBanners
+tap 春季特惠
 wait 1
-screen
 back
 tap 用车
 type 手机号/电子邮箱 13800138000
 type 登录密码 lanyu123
 return
 wait 2
-screen
 quit
 EOF_HOME
 echo "== first start =="
-client --script "$scripts/first.lanyu"
+client --script "$work/first.lanyu"
 echo "== second start =="
-client --script "$scripts/home.lanyu"
+client --script "$work/home.lanyu"

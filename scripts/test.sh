@@ -1,17 +1,37 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test build (AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every suite.
+# and runs every suite. CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the compile jobs and the
+# suites run at once (all cores otherwise); BUILD_DIR chooses the build folder (build/test).
+# With --tsan: a ThreadSanitizer build (build/tsan unless BUILD_DIR says otherwise) of the
+# platform's and the request core's suites, run with the fake host's suppressions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 # Let ccache serve builds of other checkouts and build folders, precompiled headers included.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# No file includes from a layer above its own (cheap, so it runs before the build).
+scripts/check-layers.sh
+if [[ "${1:-}" == "--tsan" ]]; then
+  build=${BUILD_DIR:-build/tsan}
+  suites=(test_foundation test_net test_ui test_common_http)
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANYU_TSAN=ON -DLANYU_TESTS=ON >/dev/null
+  cmake --build "$build" --target "${suites[@]}"
+  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1} suppressions=$PWD/tests/support/tsan.supp"
+  status=0
+  for s in "${suites[@]}"; do
+    bin=$(find "$build/tests" -type f -name "$s" -perm -u+x | head -1)
+    echo "== $s"
+    LANYU_RESOURCES="$PWD/resources" "$bin" --gtest_brief=1 || status=1
+  done
+  exit $status
+fi
 build=${BUILD_DIR:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANYU_SANITIZE=ON -DLANYU_TESTS=ON >/dev/null
+# cmake --build takes its number of jobs from CMAKE_BUILD_PARALLEL_LEVEL.
 cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # A test that fails is run once more before the run counts as failed (load-sensitive network
 # tests); both results are printed.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 120 --repeat until-pass:2
+ctest --test-dir "$build" --output-on-failure -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --timeout 120 --repeat until-pass:2

@@ -50,6 +50,8 @@ public:
     void registerBtnClick();
     void toForgetPwdViewController();
     void backPrePage(ui::View* sender) override;
+    // Back from the screen opened after a login skips the login screen.
+    std::size_t screensSkippedWhenBackingOut() const override { return 1; }
     void hiddenKeyboard(ui::View* sender) override;
 
     // User-defaults flags, stored at once.

@@ -1,10 +1,11 @@
 #pragma once
 // The Weibo login web page that the login screen pushes over itself. Declared here with what
-// the base screen needs of it: its type, which back recognises below the current screen.
+// the base screen needs of it: back from a screen above it skips it and the login screen.
 #include "classes/shell/MyNavigationViewController.h"
 
 class SinaWeiboWebViewController : public MyNavigationViewController {
 public:
     using MyNavigationViewController::MyNavigationViewController;
     std::string className() const override { return "SinaWeiboWebViewController"; }
+    std::size_t screensSkippedWhenBackingOut() const override { return 2; }
 };

@@ -1,13 +1,13 @@
 #include "classes/account/User.h"
 
 #include "classes/common/NamedException.h"
+#include "classes/common/SharedInstance.h"
 #include "classes/common/StringUtil.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Values.h"
 
 namespace {
-std::mutex gCreateMutex;
-std::shared_ptr<User> gShared;
+SharedInstance<User> gUserShared;
 
 // A key that holds something other than JSON null.
 bool holds(const nlohmann::json& d, const char* key) {
@@ -25,13 +25,11 @@ std::string unconverted(const nlohmann::json& d, const char* key) {
 } // namespace
 
 std::shared_ptr<User> User::sharedInstance() {
-    std::lock_guard lock(gCreateMutex);
-    if (!gShared) {
-        gShared = std::make_shared<User>();
+    return gUserShared.get([] {
         // A restarted process starts signed out.
         foundation::Sandbox::onRestart([] { User::reset(); });
-    }
-    return gShared;
+        return std::make_shared<User>();
+    });
 }
 
 std::shared_ptr<User> User::initWithDic(const nlohmann::json& d) {

@@ -2,10 +2,10 @@
 
 #include <mutex>
 
-#include "classes/account/User.h"
 #include "classes/common/DeviceInfo.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/MoneySymbol.h"
+#include "classes/common/SignedInUser.h"
 #include "classes/common/StringUtil.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -17,6 +17,7 @@ namespace {
 constexpr double kAddressLifetime = 5.0;
 std::mutex gAddressMutex;
 std::optional<std::string> gAddress;
+std::string gInterface = "en0";
 std::optional<foundation::TimePoint> gAddressRead;
 
 BaseEngine::Params userLessParams() {
@@ -39,10 +40,10 @@ BaseEngine::Params userLessParams() {
 
 BaseEngine::Params BaseEngine::addBaseParams() {
     Params p = userLessParams();
-    auto user = User::sharedInstance();
-    const std::string userId = StringUtil::convertEmpty(user->userId());
+    const SignedInIds user = SignedInUser::current();
+    const std::string userId = StringUtil::convertEmpty(user.userId);
     p["userId"] = userId;
-    p["loginId"] = StringUtil::convertEmpty(user->loginId());
+    p["loginId"] = StringUtil::convertEmpty(user.loginId);
     p["usersIdFk"] = userId;
     return p;
 }
@@ -55,12 +56,19 @@ BaseEngine::Params BaseEngine::addBaseParamsWithDict(const Params& dict) {
     return p;
 }
 
+void BaseEngine::setAddressInterface(const std::string& name) {
+    std::lock_guard lock(gAddressMutex);
+    gInterface = name;
+    gAddress.reset();
+    gAddressRead.reset();
+}
+
 std::optional<std::string> BaseEngine::getIPAddress() {
     std::lock_guard lock(gAddressMutex);
     const auto now = foundation::Clock::current().now();
     if (gAddressRead && now >= *gAddressRead && now - *gAddressRead < foundation::seconds(kAddressLifetime))
         return gAddress;
-    std::string found = net::interfaceAddress("en0");
+    std::string found = net::interfaceAddress(gInterface);
     gAddress = found.empty() ? std::nullopt : std::optional<std::string>(std::move(found));
     gAddressRead = now;
     return gAddress;

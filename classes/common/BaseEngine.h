@@ -28,6 +28,9 @@ public:
     // The IPv4 address of interface "en0" (nothing while there is none), looked up again once
     // the last answer is a few seconds old.
     static std::optional<std::string> getIPAddress();
+    // Names the interface read instead of "en0" (a machine without one) and forgets the kept
+    // address.
+    static void setAddressInterface(const std::string& name);
 
     // The request dictionary of the dictionary forms; an absent member is an absent key.
     struct RequestDict {

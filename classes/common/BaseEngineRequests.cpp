@@ -119,18 +119,14 @@ void BaseEngine::requestSecret(std::function<void(const std::vector<std::string>
     dict.NoTags = true;
     dict.ErrorBlock = error;
     dict.ResponeseBlock = [success, error](const OperationPtr& op) {
-        auto body = op->responseData();
-        if (!body || body->empty()) {
-            if (error) error(RequestResult::networkMessage());
+        const std::string* body = op->responseBody();
+        auto reply = RequestKeyPair::examine(body ? *body : std::string_view(), RequestResult::networkMessage(),
+                                             RequestResult::noReplyText());
+        if (!reply) {
+            if (error) error(reply.error());
             return;
         }
-        auto json = op->responseJSON();
-        auto texts = json ? RequestKeyPair::usableTexts(*json) : std::nullopt;
-        if (!texts) {
-            if (error) error(RequestResult::noReplyText());
-            return;
-        }
-        if (success) success(*texts);
+        if (success) success(*RequestKeyPair::usableTexts(*reply));
     };
     requestWithParams(dict);
 }

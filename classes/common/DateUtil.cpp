@@ -3,9 +3,9 @@
 #include <tuple>
 
 #include "classes/common/DeviceCalendar.h"
+#include "classes/common/FestivalLookup.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/StringUtil.h"
-#include "classes/refdata/calendar/LunarHelper.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int DateUtil::compareOneDate(const nlohmann::json& first, const nlohmann::json& 
 }
 
 std::string DateUtil::getDateRemindInfoForCFDate(const CFGregorianDate& date) {
-    std::string festival = LunarHelper::festivalByCFGregorianDate(date);
+    std::string festival = FestivalLookup::festivalOf(date);
     if (!festival.empty()) return festival;
     std::string relative = StringUtil::formatDateComment(StringUtil::cfGregorianDateToStringYMD(date));
     if (!relative.empty()) return relative;

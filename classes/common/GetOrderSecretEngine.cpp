@@ -10,18 +10,15 @@ void GetOrderSecretEngine::getSecretFromTovane3g(
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(RequestKeyPair::kPath));
     op->addCompletionHandler(
         [success, error](const OperationPtr& done) {
-            auto body = done->responseData();
-            if (!body || body->empty()) {
-                if (error) error(RequestResult::emptyReplyText());
-                return;
-            }
-            auto json = done->responseJSON();
+            const std::string* body = done->responseBody();
             // Checked before any caller shortens or uses the texts.
-            if (!json || !RequestKeyPair::usableTexts(*json, true)) {
-                if (error) error(RequestResult::parseFailedText());
+            auto reply = RequestKeyPair::examine(body ? *body : std::string_view(), RequestResult::emptyReplyText(),
+                                                 RequestResult::parseFailedText(), true);
+            if (!reply) {
+                if (error) error(reply.error());
                 return;
             }
-            if (success) success(nlohmann::json{{RequestResult::kDataKey, *json}});
+            if (success) success(nlohmann::json{{RequestResult::kDataKey, std::move(*reply)}});
         },
         [error](const OperationPtr&, const net::NetError& e) {
             if (error) error(e.domain);

@@ -8,11 +8,11 @@ void GetOrderSecretRequest::fetch(const std::string& emptyText, Outcome outcome)
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(RequestKeyPair::kPath));
     op->addCompletionHandler(
         [emptyText, outcome](const OperationPtr& done) {
-            auto body = done->responseData();
-            if (!body || body->empty()) return outcome(nullptr, emptyText);
-            auto json = done->responseJSON();
-            auto texts = json ? RequestKeyPair::usableTexts(*json) : std::nullopt;
-            if (!texts) return outcome(nullptr, RequestResult::parseFailedText());
+            const std::string* body = done->responseBody();
+            auto reply = RequestKeyPair::examine(body ? *body : std::string_view(), emptyText,
+                                                 RequestResult::parseFailedText());
+            if (!reply) return outcome(nullptr, reply.error());
+            const auto texts = RequestKeyPair::usableTexts(*reply);
             outcome(&*texts, {});
         },
         [outcome](const OperationPtr&, const net::NetError& e) { outcome(nullptr, e.domain); });

@@ -1,7 +1,5 @@
 #include "classes/common/GetSecretUtil.h"
 
-#include <nlohmann/json.hpp>
-
 #include "classes/common/HttpRequest.h"
 #include "classes/common/NamedException.h"
 #include "classes/common/RequestKeyPair.h"
@@ -13,11 +11,9 @@ std::vector<std::string> GetSecretUtil::fetch(const std::string& exceptionName,
     HttpRequest request(Url::appendToTovane3GRootUrl(RequestKeyPair::kPath));
     const auto body = request.doRequest();
     // No body is a failure too: a caller going on would encipher with no key.
-    if (!body || body->empty()) throw NamedException(exceptionName, reason);
-    const auto json = nlohmann::json::parse(*body, nullptr, false);
-    auto texts = json.is_discarded() ? std::nullopt : RequestKeyPair::usableTexts(json);
-    if (!texts) throw NamedException(exceptionName, reason);
-    return *texts;
+    auto reply = RequestKeyPair::examine(body.value_or(std::string()), reason, reason);
+    if (!reply) throw NamedException(exceptionName, reason);
+    return *RequestKeyPair::usableTexts(*reply);
 }
 
 std::vector<std::string> GetSecretUtil::getSecretFromTovane3g() {

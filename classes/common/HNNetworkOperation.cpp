@@ -13,7 +13,9 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/URLConnection.h"
+#include "platform/ui/Application.h"
 
 namespace {
 constexpr const char* kCRLF = "\r\n";
@@ -33,6 +35,31 @@ std::string lastPathComponent(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+std::string escapeXml(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string contentTypeOf(HNNetworkOperation::PostDataEncoding encoding, const std::string& custom) {
+    using Encoding = HNNetworkOperation::PostDataEncoding;
+    switch (encoding) {
+    case Encoding::URL: return "application/x-www-form-urlencoded; charset=utf-8";
+    case Encoding::JSON: return "application/json; charset=utf-8";
+    case Encoding::PropertyList: return "application/x-plist; charset=utf-8";
+    case Encoding::Custom: return custom + "; charset=utf-8";
+    }
+    return {};
+}
 } // namespace
 
 // ---- pure helpers ----
@@ -49,6 +76,18 @@ std::string HNNetworkOperation::formEncode(const Params& fields) {
         out += '=';
         out += escapeFormText(value);
     }
+    return out;
+}
+
+std::string HNNetworkOperation::jsonEncode(const Params& fields) {
+    return nlohmann::json(fields).dump();
+}
+
+std::string HNNetworkOperation::propertyListEncode(const Params& fields) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& [name, value] : fields)
+        out += "\t<key>" + escapeXml(name) + "</key>\n\t<string>" + escapeXml(value) + "</string>\n";
+    out += "</dict>\n</plist>\n";
     return out;
 }
 
@@ -89,14 +128,14 @@ HNNetworkOperation::Ptr HNNetworkOperation::initWithURLString(const std::string&
     op->badURL_ = !isParsableURL(finalUrl);
     op->request_ = net::URLRequest(finalUrl, net::CachePolicy::ReloadIgnoringLocalCacheData, kTimeout);
     op->request_.setMethod(m);
-    if ((m == "POST" || m == "PUT") && !op->fields_.empty())
-        op->request_.setHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+    if ((m == "POST" || m == "PUT") && !op->fields_.empty()) op->setPostDataEncoding(PostDataEncoding::URL);
     op->addETagParams();
     return op;
 }
 
 HNNetworkOperation::~HNNetworkOperation() {
     if (connection_) connection_->cancel();
+    endBackgroundTask();
 }
 
 HNNetworkOperation::Ptr HNNetworkOperation::self() {
@@ -123,6 +162,8 @@ bool HNNetworkOperation::isEqual(const HNNetworkOperation& other) const {
         return uniqueIdentifier() == other.uniqueIdentifier();
     return false;
 }
+
+std::size_t HNNetworkOperation::hash() const { return std::hash<std::string>{}(uniqueIdentifier()); }
 
 void HNNetworkOperation::addETagParams() {
     // A GET's URL is complete by now, so only bodies carry the tag to the host.
@@ -177,6 +218,36 @@ void HNNetworkOperation::addFile(const std::string& path, const std::string& key
     addFile(path, key, "application/octet-stream");
 }
 
+void HNNetworkOperation::setPostDataEncoding(PostDataEncoding encoding) {
+    std::lock_guard guard(lock());
+    encoding_ = encoding;
+    request_.setHeader("Content-Type", contentTypeOf(encoding, customContentType_));
+}
+
+HNNetworkOperation::PostDataEncoding HNNetworkOperation::postDataEncoding() const {
+    std::lock_guard guard(lock());
+    return encoding_;
+}
+
+void HNNetworkOperation::setCustomPostDataEncodingHandler(PostDataEncoder encoder, const std::string& contentType) {
+    std::lock_guard guard(lock());
+    customEncoder_ = std::move(encoder);
+    customContentType_ = contentType;
+    setPostDataEncoding(PostDataEncoding::Custom);
+}
+
+std::string HNNetworkOperation::encodedFields() const {
+    switch (encoding_) {
+    case PostDataEncoding::JSON: return jsonEncode(fields_);
+    case PostDataEncoding::PropertyList: return propertyListEncode(fields_);
+    case PostDataEncoding::Custom:
+        if (customEncoder_) return customEncoder_(fields_);
+        break;
+    case PostDataEncoding::URL: break;
+    }
+    return formEncode(fields_);
+}
+
 void HNNetworkOperation::addCompletionHandler(CompletionHandler completion, ErrorHandler error) {
     std::lock_guard guard(lock());
     if (completion) responseBlocks_.push_back(std::move(completion));
@@ -192,7 +263,7 @@ void HNNetworkOperation::onCompletion(CompletionHandler completion, SimpleErrorH
 void HNNetworkOperation::attachBody() {
     if (!hasBodyMethod(request_.method())) return;
     if (parts_.empty()) {
-        request_.setBody(formEncode(fields_));
+        request_.setBody(encodedFields());
         return;
     }
     const std::string delimiter = std::string("--") + kBoundary + kCRLF;
@@ -250,6 +321,7 @@ void HNNetworkOperation::startOnMain() {
         finishWithError(net::kURLErrorBadURL);
         return;
     }
+    beginBackgroundTask();
     auto conn = net::URLConnection::create(std::move(request),
                                            std::weak_ptr<net::URLConnectionDelegate>(self()), false);
     {
@@ -344,8 +416,11 @@ void HNNetworkOperation::operationFailedWithError(const net::NetError& error) {
 }
 
 void HNNetworkOperation::endOperation() {
-    std::lock_guard guard(lock());
-    connection_.reset();
+    {
+        std::lock_guard guard(lock());
+        connection_.reset();
+    }
+    endBackgroundTask();
 }
 
 void HNNetworkOperation::withoutTags() {
@@ -353,6 +428,27 @@ void HNNetworkOperation::withoutTags() {
     untagged_ = true;
     fields_.erase("Etag");
 }
+
+void HNNetworkOperation::beginBackgroundTask() {
+    std::weak_ptr<HNNetworkOperation> weak = self();
+    backgroundTask_ = ui::Application::shared().beginBackgroundTask([weak] {
+        // Out of time: give the grant back and stop, calling no handler.
+        if (auto op = weak.lock()) {
+            op->endBackgroundTask();
+            op->cancel();
+        }
+    });
+}
+
+void HNNetworkOperation::endBackgroundTask() {
+    const unsigned long task = backgroundTask_.exchange(ui::Application::kInvalidBackgroundTask);
+    if (task == ui::Application::kInvalidBackgroundTask) return;
+    // The application object belongs to the main thread; a cancel may come from any other.
+    if (foundation::RunLoop::isMainThread()) ui::Application::shared().endBackgroundTask(task);
+    else foundation::Dispatch::mainAsync([task] { ui::Application::shared().endBackgroundTask(task); });
+}
+
+unsigned long HNNetworkOperation::backgroundTaskIdentifier() const { return backgroundTask_; }
 
 void HNNetworkOperation::handleETagInfo() {
     if (!response_ || untagged_) return;
@@ -380,6 +476,7 @@ void HNNetworkOperation::cancel() {
         if (isExecuting()) setState(State::Finished);
     }
     if (conn) conn->cancel();
+    endBackgroundTask();
     net::kit::Operation::cancel();
 }
 
@@ -397,19 +494,25 @@ HNNetworkOperation::Params HNNetworkOperation::readonlyPostDictionary() const {
     return fields_;
 }
 
+const std::string* HNNetworkOperation::responseBody() const {
+    if (!isFinished() || !hasData_) return nullptr;
+    return &data_;
+}
+
 std::optional<std::string> HNNetworkOperation::responseData() const {
-    if (!isFinished() || !hasData_) return std::nullopt;
-    return data_;
+    const std::string* d = responseBody();
+    if (!d) return std::nullopt;
+    return *d;
 }
 
 std::optional<std::string> HNNetworkOperation::responseString() const {
-    auto d = responseData();
+    const std::string* d = responseBody();
     if (!d || !isValidUtf8(*d)) return std::nullopt;
-    return d;
+    return *d;
 }
 
 std::optional<nlohmann::json> HNNetworkOperation::responseJSON() const {
-    auto d = responseData();
+    const std::string* d = responseBody();
     if (!d || d->empty()) return std::nullopt;
     auto j = nlohmann::json::parse(*d, nullptr, false);
     if (j.is_discarded()) return std::nullopt;
@@ -417,7 +520,7 @@ std::optional<nlohmann::json> HNNetworkOperation::responseJSON() const {
 }
 
 std::optional<foundation::Image> HNNetworkOperation::responseImage() const {
-    auto d = responseData();
+    const std::string* d = responseBody();
     if (!d || d->empty()) return std::nullopt;
     return foundation::Image::decode(*d);
 }

@@ -3,7 +3,9 @@
 // a URL, form fields and a method, runs its connection on the main run loop, applies the host's
 // ETag protocol and calls the registered handlers on the main thread, at most one kind, once.
 // Every failure carries the network message as its domain, the HTTP status (or the transport
-// error code) as its code and the reply's header map as its user information.
+// error code) as its code and the reply's header map as its user information. While it runs
+// it holds a background-execution grant of the application, so leaving the foreground does
+// not cut an exchange off; when the time allowed runs out the operation is cancelled.
 #include <atomic>
 #include <functional>
 #include <map>
@@ -30,6 +32,10 @@ public:
     using CompletionHandler = std::function<void(const Ptr&)>;
     using ErrorHandler = std::function<void(const Ptr&, const net::NetError&)>;
     using SimpleErrorHandler = std::function<void(const net::NetError&)>;
+    // How the fields of a POST or PUT become its body (without file or data parts, which always
+    // make a multipart body). Form is what the hosts speak; the others are for peers that want them.
+    enum class PostDataEncoding { URL = 0, JSON = 1, PropertyList = 2, Custom = 3 };
+    using PostDataEncoder = std::function<std::string(const Params&)>;
 
     static constexpr const char* kBoundary = "0xKhTmLbOuNdArY";
     static constexpr double kTimeout = 30.0;
@@ -51,6 +57,12 @@ public:
     void addFile(const std::string& path, const std::string& key, const std::string& mimeType);
     void addFile(const std::string& path, const std::string& key);
 
+    // Sets the encoding and the matching "Content-Type" ("...; charset=utf-8").
+    void setPostDataEncoding(PostDataEncoding encoding);
+    PostDataEncoding postDataEncoding() const;
+    // A caller's own body format: the encoder and the content type it produces.
+    void setCustomPostDataEncodingHandler(PostDataEncoder encoder, const std::string& contentType);
+
     // Either handler may be empty; handlers run in the order they were added.
     void addCompletionHandler(CompletionHandler completion, ErrorHandler error);
     void onCompletion(CompletionHandler completion, SimpleErrorHandler error);
@@ -67,7 +79,10 @@ public:
     net::URLRequest readonlyRequest() const;
     std::optional<net::URLResponse> readonlyResponse() const;
     Params readonlyPostDictionary() const;
-    // The body once finished; nothing before or after a transport failure.
+    // The body once finished, without a copy; null before, or after a transport failure. It
+    // lives as long as the operation (handlers run while their operation is held).
+    const std::string* responseBody() const;
+    // A copy of the body; nothing before or after a transport failure.
     std::optional<std::string> responseData() const;
     // Nothing when there is no body or it is not UTF-8.
     std::optional<std::string> responseString() const;
@@ -86,9 +101,17 @@ public:
     std::string uniqueIdentifier() const;
     // The same object, or for GET and HEAD the same unique identifier.
     bool isEqual(const HNNetworkOperation& other) const;
+    // The hash of the unique identifier: operations that are equal hash alike.
+    std::size_t hash() const;
+    // The background-execution grant held now (Application::kInvalidBackgroundTask when none).
+    unsigned long backgroundTaskIdentifier() const;
 
     // Pure helpers of the body format, shared with tests and the benchmark.
     static std::string formEncode(const Params& fields);
+    // The fields as one JSON dictionary of texts.
+    static std::string jsonEncode(const Params& fields);
+    // The fields as an XML property list holding one dictionary of strings.
+    static std::string propertyListEncode(const Params& fields);
     static std::string escapeFormText(const std::string& text);
     static bool isParsableURL(const std::string& url);
 
@@ -120,10 +143,17 @@ private:
     void finishWithError(long code);
     void operationFailedWithError(const net::NetError& error);
     void endOperation();
+    void beginBackgroundTask();
+    void endBackgroundTask();
+    std::string encodedFields() const;
 
     net::URLRequest request_;
     Params fields_;
     std::vector<Part> parts_;
+    PostDataEncoding encoding_ = PostDataEncoding::URL;
+    PostDataEncoder customEncoder_;
+    std::string customContentType_;
+    std::atomic<unsigned long> backgroundTask_{0};
     bool badURL_ = false;
     std::string postFullURL_;
     std::string postUniqueURL_;

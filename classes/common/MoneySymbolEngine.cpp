@@ -1,7 +1,8 @@
 #include "classes/common/MoneySymbolEngine.h"
 
-#include <stdexcept>
+#include <optional>
 
+#include "classes/common/ReplyExamination.h"
 #include "classes/common/RequestResult.h"
 #include "classes/common/Url.h"
 #include "platform/foundation/Values.h"
@@ -10,13 +11,14 @@ namespace {
 using foundation::values::field;
 using foundation::values::stringValue;
 
-std::vector<Money> moneysOf(const nlohmann::json& reply) {
+// The currencies in the reply's order; nothing for a reply of the wrong shape.
+std::optional<std::vector<Money>> moneysOf(const nlohmann::json& reply) {
     const auto& beans = field(reply, "moneyClassIdBeans");
     std::vector<Money> list;
     if (beans.is_null()) return list;
-    if (!beans.is_array()) throw std::runtime_error("moneyClassIdBeans is no list");
+    if (!beans.is_array()) return std::nullopt;
     for (const auto& bean : beans) {
-        if (!bean.is_object()) throw std::runtime_error("currency is no dictionary");
+        if (!bean.is_object()) return std::nullopt;
         const std::string id = stringValue(field(bean, "moneyClassid"));
         list.emplace_back(id, stringValue(field(bean, "moneyClassName")), id, stringValue(field(bean, "symbol")));
     }
@@ -32,20 +34,14 @@ void MoneySymbolEngine::supportMoneys(std::function<void(const std::vector<Money
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kPath));
     op->addCompletionHandler(
         [success, fail](const OperationPtr& done) {
-            const auto body = done->responseData();
-            const auto reply = done->responseJSON();
-            if (!body || body->empty() || !reply) return fail(RequestResult::networkMessage());
-            const auto& code = field(*reply, "statusCode");
-            if (!code.is_string() || code.get<std::string>() != "Y")
-                return fail(stringValue(field(*reply, "statusDescription")));
-            std::vector<Money> list;
-            try {
-                list = moneysOf(*reply);
-            } catch (const std::exception&) {
-                // A reply of the wrong shape reads as no usable reply.
-                return fail(RequestResult::networkMessage());
-            }
-            if (success) success(list);
+            ReplyTexts texts = ReplyTexts::standard();
+            texts.refusalTextAsIs = true;
+            const auto reply = examineReply(*done, texts);
+            if (!reply) return fail(reply.error());
+            // A reply of the wrong shape reads as no usable reply.
+            const auto list = moneysOf(*reply);
+            if (!list) return fail(RequestResult::networkMessage());
+            if (success) success(*list);
         },
         [fail](const OperationPtr&, const net::NetError&) { fail(RequestResult::networkMessage()); });
     enqueueOperation(op, true);

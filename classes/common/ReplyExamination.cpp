@@ -60,7 +60,7 @@ Result<nlohmann::json> examineStatus(nlohmann::json reply, const ReplyTexts& tex
         message = stringValue(field(reply, key));
         if (!message.empty()) break;
     }
-    if (message.empty()) message = textOr(texts.refusalFallback);
+    if (message.empty() && !texts.refusalTextAsIs) message = textOr(texts.refusalFallback);
     std::string code = texts.codeKey.empty() ? std::string() : stringValue(field(reply, texts.codeKey));
     return Failure{std::move(message), std::move(code)};
 }
@@ -73,7 +73,7 @@ Result<nlohmann::json> examineBody(std::string_view body, const ReplyTexts& text
 }
 
 Result<nlohmann::json> examineReply(const HNNetworkOperation& done, const ReplyTexts& texts) {
-    const auto body = done.responseData();
+    const std::string* body = done.responseBody();
     if (!body) return Failure{textOr(texts.noBody), {}};
     return examineBody(*body, texts);
 }

@@ -35,6 +35,8 @@ struct ReplyTexts {
     // none is there (the network message by default).
     std::vector<std::string> messageKeys = {"statusDescription"};
     std::string refusalFallback;
+    // Show the host's text as it is, even empty (services whose callers expect exactly that).
+    bool refusalTextAsIs = false;
     // Where a refusal's code is read, if anywhere.
     std::string codeKey;
 

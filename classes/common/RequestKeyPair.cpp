@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "classes/common/ReplyExamination.h"
 #include "classes/common/Utf8.h"
 
 std::optional<std::vector<std::string>> RequestKeyPair::usableTexts(const nlohmann::json& reply,
@@ -24,4 +25,16 @@ std::optional<std::string> RequestKeyPair::shorten(const std::string& text) {
     for (std::size_t i = 0; i < chars.size(); ++i)
         if (i != 3 && i != 6) out += chars[i];
     return out;
+}
+
+Result<nlohmann::json> RequestKeyPair::examine(std::string_view body, const std::string& emptyText,
+                                               const std::string& unusableText, bool atLeastTwo) {
+    ReplyTexts texts = ReplyTexts::plain();
+    texts.requireObject = false;
+    texts.noBody = emptyText;
+    texts.notJson = unusableText;
+    auto reply = examineBody(body, texts);
+    if (!reply) return reply.failure();
+    if (!usableTexts(*reply, atLeastTwo)) return Failure{unusableText, {}};
+    return reply;
 }

@@ -4,9 +4,12 @@
 // exchange that fetched it.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "classes/common/Result.h"
 
 class RequestKeyPair {
 public:
@@ -18,6 +21,10 @@ public:
     // `atLeastTwo`, two or more) elements whose first two are texts of kMinLength or more.
     static std::optional<std::vector<std::string>> usableTexts(const nlohmann::json& reply,
                                                                bool atLeastTwo = false);
+    // A key-pair reply body examined the way every form of the request does: `emptyText` for
+    // no body, `unusableText` for anything but a usable pair; the reply itself when usable.
+    static Result<nlohmann::json> examine(std::string_view body, const std::string& emptyText,
+                                          const std::string& unusableText, bool atLeastTwo = false);
     // The text without its characters at positions 3 and 6; nothing under kMinLength.
     static std::optional<std::string> shorten(const std::string& text);
 };

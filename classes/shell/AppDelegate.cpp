@@ -15,6 +15,7 @@
 #include "classes/refdata/location/LocationInfo.h"
 #include "classes/refdata/location/LocationNetwork.h"
 #include "classes/shell/CircleViewBoard.h"
+#include "classes/shell/ClientProviders.h"
 #include "classes/shell/home/RootViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
@@ -32,7 +33,7 @@ constexpr const char* kChangeLanguage = "changeLanguage";
 constexpr const char* kMoneySymbolChange = "MoneySymbolChange";
 } // namespace
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate() { registerClientProviders(); }
 
 AppDelegate::~AppDelegate() { foundation::NotificationCenter::defaultCenter().removeObserver(this); }
 
@@ -49,6 +50,11 @@ void AppDelegate::guarded(const char* operation, int line, const std::function<v
 }
 
 bool AppDelegate::didFinishLaunching(ui::Application& app, const nlohmann::json& options) {
+    // The interface language is settled (on a first start, chosen and stored) and its texts
+    // loaded before any screen is built: the start-up loading below runs in the background and
+    // would otherwise race the home screen, which reads the language as it lays itself out.
+    guarded("-[AppDelegate application:didFinishLaunchingWithOptions:]", __LINE__,
+            [] { InternationalUtil::initUserLanguage(); });
     window_ = std::make_shared<ui::Window>(ui::Screen::bounds());
     setRootViewController(std::make_shared<RootViewController>("RootViewController"));
 

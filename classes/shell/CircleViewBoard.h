@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "classes/shell/CircleViewBoardDelegate.h"
+#include "classes/shell/FloatingBoard.h"
 #include "classes/shell/board/BoardView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
@@ -21,23 +22,23 @@ namespace ui {
 class ViewController;
 }
 
-class CircleViewBoard : public std::enable_shared_from_this<CircleViewBoard> {
+class CircleViewBoard : public FloatingBoard, public std::enable_shared_from_this<CircleViewBoard> {
 public:
     static std::shared_ptr<CircleViewBoard> defaultButtonBoard();
     static void resetForTests();
 
     CircleViewBoard();
 
-    std::shared_ptr<MyNavigationViewController> navController() const { return navController_.lock(); }
-    void setNavController(std::shared_ptr<MyNavigationViewController> vc) { navController_ = std::move(vc); }
+    std::shared_ptr<MyNavigationViewController> navController() const override { return navController_.lock(); }
+    void setNavController(std::shared_ptr<MyNavigationViewController> vc) override { navController_ = std::move(vc); }
     std::shared_ptr<CircleViewBoardDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(const std::shared_ptr<CircleViewBoardDelegate>& d) { delegate_ = d; }
+    void setDelegate(const std::shared_ptr<CircleViewBoardDelegate>& d) override { delegate_ = d; }
 
     // Shows the centre button; the ring and the dimming layer stay as they were.
-    void presentBoard();
+    void presentBoard() override;
     // Hides the dimming layer, the ring and the centre button; whether the ring counts as open
     // is left as it was.
-    void hidBoard();
+    void hidBoard() override;
     bool running() const { return running_; }
     void startRunning();
     void stopRunning();

@@ -1,5 +1,6 @@
 #include "classes/shell/CommonWebViewController.h"
 
+#include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Url.h"
 #include "classes/common/controls/ProgressIndicator.h"
@@ -68,18 +69,14 @@ void CommonWebViewController::viewDidLoad() {
     auto share = std::make_shared<ui::Button>(ui::Rect(0, 0, 54, 26));
     share->setTitle(localized("common_components_share_CommonWebViewController_0114", "分享"));
     share->setExclusiveTouch(true);
-    share->addAction(ui::TouchUpInside, [weak] {
-        if (auto s = weak.lock()) s->rightBtnClick();
-    });
+    share->addAction(ui::TouchUpInside, ifAlive(weak, &CommonWebViewController::rightBtnClick));
     shareBtn_ = std::make_shared<ui::BarButtonItem>(share);
 
     remindBtn_ = std::make_shared<ui::Button>(
         ui::Rect(0, screen.height() - kRemindBarHeight - (flatStyle() ? 0 : 20), screen.width(), kRemindBarHeight));
     remindBtn_->setBackgroundColor(kPageGrey);
     remindBtn_->setTitleColor(ui::Color::black());
-    remindBtn_->addAction(ui::TouchUpInside, [weak] {
-        if (auto s = weak.lock()) s->noteBtnClicked();
-    });
+    remindBtn_->addAction(ui::TouchUpInside, ifAlive(weak, &CommonWebViewController::noteBtnClicked));
     auto line = std::make_shared<ui::ImageView>(ui::Rect(0, 0, screen.width(), 1));
     line->setImage(ui::Image::named("split.png"));
     remindBtn_->addSubview(line);
@@ -116,9 +113,7 @@ void CommonWebViewController::loadFailViewSetting() {
     refreashBtn_->setTitleColor(ui::Color::white());
     refreashBtn_->setBackgroundImage(ui::Image::named("btnGreenBg.png"));
     refreashBtn_->setExclusiveTouch(true);
-    refreashBtn_->addAction(ui::TouchUpInside, [weak] {
-        if (auto s = weak.lock()) s->clickRefreashBtn();
-    });
+    refreashBtn_->addAction(ui::TouchUpInside, ifAlive(weak, &CommonWebViewController::clickRefreashBtn));
     loadFailView_->addSubview(refreashBtn_);
     view()->addSubview(loadFailView_);
 }
@@ -198,8 +193,9 @@ void CommonWebViewController::applyPageFlags() {
 }
 
 bool CommonWebViewController::remindBarWanted() const {
-    // Only a promotion with a start still ahead can be reminded of.
-    return isAct_ && adDate_ && !TRLocalPushService::isExpiredDate(adDate_);
+    // A promotion without a start date counts as not started: it shows the bar, whose tap then
+    // has no date to schedule at and does nothing.
+    return isAct_ && !TRLocalPushService::isExpiredDate(adDate_);
 }
 
 void CommonWebViewController::setRemindTitle() {
@@ -276,9 +272,7 @@ void CommonWebViewController::openFlightTabBar(const nlohmann::json& queryDic) {
     query->setIsJumpMode(true);
     query->setJumpParamDict(queryDic);
     std::weak_ptr<CommonWebViewController> weak = selfAs<CommonWebViewController>();
-    auto tabBar = FlightTabBar::create(query, [weak] {
-        if (auto s = weak.lock()) s->flightBack();
-    });
+    auto tabBar = FlightTabBar::create(query, ifAlive(weak, &CommonWebViewController::flightBack));
     auto nav = navigationController();
     if (!nav) return;
     nav->setNavigationBarHidden(false);
@@ -322,7 +316,7 @@ void CommonWebViewController::noteBtnClicked() {
         TRLocalPushService::stopAdLocalPush(urlString_);
         return;
     }
-    // Nothing is scheduled without a start still ahead.
+    // Nothing is scheduled without a date, nor for a start that passed while the page was open.
     if (!adDate_ || TRLocalPushService::isExpiredDate(adDate_)) return;
     noteAd_ = true;
     remindBtn_->setTitle(remindTitle(true));
@@ -340,4 +334,10 @@ void CommonWebViewController::hidRemindBtn() {
 
 void CommonWebViewController::setscrollEnabled(bool enabled) {
     if (myWebView_) myWebView_->scrollView()->setScrollEnabled(enabled);
+}
+
+MyNavigationViewController::PageBack CommonWebViewController::stepBackInsidePage() {
+    if (!myWebView_ || !myWebView_->canGoBack()) return PageBack::Leave;
+    myWebView_->goBack();
+    return isBack_ ? PageBack::Leave : PageBack::SteppedBack;
 }

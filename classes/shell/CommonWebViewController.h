@@ -34,6 +34,8 @@ public:
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    // Back steps through the page history; a page marked "back" closes the screen as it steps.
+    PageBack stepBackInsidePage() override;
 
     // Set by the opener before the push.
     std::shared_ptr<ui::WebView> myWebView() const { return myWebView_; }

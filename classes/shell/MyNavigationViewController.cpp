@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
-#include "classes/account/LoginViewController.h"
-#include "classes/account/SinaWeiboWebViewController.h"
-#include "classes/account/User.h"
 #include "classes/common/BaseEngine.h"
+#include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/SignedInUser.h"
 #include "classes/common/controls/NumberPadButton.h"
 #include "classes/common/controls/ProgressIndicator.h"
-#include "classes/services/hotel/HotelWebViewController.h"
-#include "classes/shell/CircleViewBoard.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/shell/FloatingBoard.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/Analytics.h"
@@ -97,15 +94,16 @@ void MyNavigationViewController::viewWillAppear(bool animated) {
     center.addObserver(this, ui::Keyboard::kWillHideNotification,
                        [this](const foundation::Notification& n) { keyboardWillHide(n); });
 
-    auto board = CircleViewBoard::defaultButtonBoard();
-    auto self = selfAs<MyNavigationViewController>();
-    board->setDelegate(self);
-    board->setNavController(self);
-    if (foundation::UserDefaults::standard().stringForKey("CircleViewIsOn") == "CircleViewShow") {
-        if (InternationalUtil::userLanguage() == "zh-Hans")
-            board->presentBoard();
-        else
-            board->hidBoard();
+    if (auto board = FloatingBoard::shared()) {
+        auto self = selfAs<MyNavigationViewController>();
+        board->setDelegate(self);
+        board->setNavController(self);
+        if (foundation::UserDefaults::standard().stringForKey("CircleViewIsOn") == "CircleViewShow") {
+            if (InternationalUtil::userLanguage() == "zh-Hans")
+                board->presentBoard();
+            else
+                board->hidBoard();
+        }
     }
 }
 
@@ -191,37 +189,23 @@ void MyNavigationViewController::backPrePage(ui::View* sender) {
     cancalHttp();
     cancelHttpForTabBarView();
 
-    if (auto web = std::dynamic_pointer_cast<CommonWebViewController>(self)) {
-        auto page = web->myWebView();
-        if (page && page->canGoBack()) {
-            page->goBack();
-            if (web->isBack()) nav->pop(true);
-        } else {
-            nav->pop(true);
-        }
-        return;
+    switch (stepBackInsidePage()) {
+    case PageBack::SteppedBack: return;
+    case PageBack::Leave: nav->pop(true); return;
+    case PageBack::NotMine: break;
     }
-    if (auto hotel = std::dynamic_pointer_cast<HotelWebViewController>(self)) {
-        auto page = hotel->myWebView();
-        if (page && page->canGoBack())
-            page->goBack();
-        else
-            nav->pop(true);
-        return;
-    }
-    if (!User::sharedInstance()->isLoggedIn()) {
+    if (!SignedInUser::current().loggedIn) {
         nav->pop(true);
         return;
     }
     const auto& stack = nav->viewControllers();
     const std::size_t n = stack.size();
-    if (n > 2 && std::dynamic_pointer_cast<LoginViewController>(stack[n - 2])) {
-        nav->popTo(stack[n - 3], true); // past the login screen
-    } else if (n >= 4 && std::dynamic_pointer_cast<SinaWeiboWebViewController>(stack[n - 2])) {
-        nav->popTo(stack[n - 4], true); // past the Weibo page and the login screen
-    } else {
+    auto below = n >= 2 ? std::dynamic_pointer_cast<MyNavigationViewController>(stack[n - 2]) : nullptr;
+    const std::size_t skipped = below ? below->screensSkippedWhenBackingOut() : 0;
+    if (skipped > 0 && n >= skipped + 2)
+        nav->popTo(stack[n - 2 - skipped], true); // past the login screens
+    else
         nav->pop(true);
-    }
 }
 
 ui::Point MyNavigationViewController::getShowViewPoint(const ui::View& view, const ui::View* referTo) {
@@ -248,9 +232,7 @@ void MyNavigationViewController::creatDoneBtn() {
     }
     if (created) {
         std::weak_ptr<MyNavigationViewController> weak = selfAs<MyNavigationViewController>();
-        keyBoardDownBtn_->addAction(ui::TouchUpInside, [weak] {
-            if (auto self = weak.lock()) self->keyBoardResign();
-        });
+        keyBoardDownBtn_->addAction(ui::TouchUpInside, ifAlive(weak, &MyNavigationViewController::keyBoardResign));
     }
 }
 
@@ -375,4 +357,18 @@ bool MyNavigationViewController::isShowUIView(const ui::View* v) {
         v = hold.get();
     }
     return true;
+}
+
+namespace {
+FloatingBoard::Provider& boardProvider() {
+    static FloatingBoard::Provider provider;
+    return provider;
+}
+} // namespace
+
+void FloatingBoard::setProvider(Provider provider) { boardProvider() = std::move(provider); }
+
+std::shared_ptr<FloatingBoard> FloatingBoard::shared() {
+    const auto& provider = boardProvider();
+    return provider ? provider() : nullptr;
 }

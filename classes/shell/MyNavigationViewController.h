@@ -5,6 +5,7 @@
 // inputs in a declared order and lifting the view so that the field being edited stays above
 // the keyboard; no emoji in any text field; page-view analytics by class name; and the hook-up
 // of the floating board. Subclasses call the base first in the life-cycle operations.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,6 +47,12 @@ public:
     static const std::vector<std::string>& tabBarRequestPaths();
 
     virtual void backPrePage(ui::View* sender);
+    // Back first asks the screen to step back inside its own pages (a web page's history).
+    enum class PageBack { NotMine, SteppedBack, Leave };
+    virtual PageBack stepBackInsidePage() { return PageBack::NotMine; }
+    // When this screen lies just below the one a signed-in traveller backs out of, back skips
+    // this many screens, this one included (the login screens); 0 for every other screen.
+    virtual std::size_t screensSkippedWhenBackingOut() const { return 0; }
     virtual void hiddenKeyboard(ui::View* sender);
     virtual void toRootPage(ui::View* sender);
 

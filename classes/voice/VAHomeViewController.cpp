@@ -1,11 +1,13 @@
 #include "classes/voice/VAHomeViewController.h"
 
-#include "classes/shell/CircleViewBoard.h"
+#include "classes/common/InternationalUtil.h"
+#include "classes/shell/FloatingBoard.h"
 #include "platform/device/LocationManager.h"
 
 void VAHomeViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
-    CircleViewBoard::defaultButtonBoard()->setNavController(selfAs<MyNavigationViewController>());
+    setTitle(localized("trip_VoiceAssistant_Controller_VAHomeViewController_010001", "语音助手"));
+    if (auto board = FloatingBoard::shared()) board->setNavController(selfAs<MyNavigationViewController>());
 }
 
 std::shared_ptr<device::LocationManager> VAHomeViewController::locationManager() {

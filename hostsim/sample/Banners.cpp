@@ -46,32 +46,40 @@ constexpr Page kPages[] = {
 
 nlohmann::json homeBanners(const Request& r) {
     return nlohmann::json::array({
-        {{"adName", "zh_spring_sale"},
+        {{"adName", "春季特惠"},
          {"adImg", picture(r, "home1.png")},
          {"adUrl", page(r, "spring.html") + "?isAct=true&actTime=20301201100000&isShare=true"
                                             "&shareContent=%E6%98%A5%E5%AD%A3%E7%89%B9%E6%83%A0%EF%BC%8C%E4%BD%8E%E8%87%B3%E4%B8%89%E6%8A%98"}},
-        {{"adName", "zh_route_pek_can"},
+        {{"adName", "北京—广州特价"},
          {"adImg", picture(r, "home2.png")},
          {"adUrl", page(r, "spring.html") + "?gotoApp=true&fromCityThreeCode=PEK&toCityThreeCode=CAN"
                                             "&goDate=2027-01-15"}},
-        {{"adName", "zh_member_day"},
+        {{"adName", "会员日"},
          {"adImg", picture(r, "home3.png")},
          {"adUrl", page(r, "member.html") + "?isShare=true"}},
     });
 }
 
-nlohmann::json stripBanners(const Request& r, const std::string& templateCode) {
+nlohmann::json stripBanners(const Request& r) {
     nlohmann::json list = nlohmann::json::array();
     int i = 1;
-    for (const char* name : {"spring.html", "notice.html", "member.html"}) {
+    for (int p : {0, 2, 1}) {
         list.push_back({{"adStart", "2026-01-01"},
                         {"adEnd", "2030-12-31"},
                         {"adImg", picture(r, "strip" + std::to_string(i) + ".png")},
-                        {"adName", templateCode + "_" + std::to_string(i)},
-                        {"adUrl", page(r, name)}});
+                        {"adName", kPages[p].title},
+                        {"adUrl", page(r, kPages[p].name)}});
         ++i;
     }
     return list;
+}
+
+// The activity area: a page listing every current activity with a link to its own page.
+std::string activityArea(const Request& r) {
+    std::string html = "<html><head><title>活动专区</title></head><body><ul>";
+    for (const auto& p : kPages)
+        html += std::string("<li><a href=\"") + page(r, p.name) + "\">" + p.title + "</a>：" + p.text + "</li>";
+    return html + "</ul></body></html>";
 }
 } // namespace
 
@@ -80,14 +88,16 @@ void installBanners(FakeHost& host) {
         return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"advertisementDtos", homeBanners(r)}});
     });
     for (const char* code : {"AD_P_001", "AD_P_002", "AD_P_003"}) {
-        const std::string templateCode = code;
-        host.route(std::string(kFeatureBannersPath) + "&adTemplateCode=" + templateCode,
-                   [templateCode](const Request& r) {
+        host.route(std::string(kFeatureBannersPath) + "&adTemplateCode=" + code,
+                   [](const Request& r) {
                        return Reply::json({{"statusCode", "Y"},
                                            {"statusDescription", ""},
-                                           {"advertisementDtos", stripBanners(r, templateCode)}});
+                                           {"advertisementDtos", stripBanners(r)}});
                    });
     }
+    host.route("GET", kActivityAreaPath, [](const Request& r) {
+        return Reply::text(200, activityArea(r), {{"Content-Type", "text/html; charset=UTF-8"}});
+    });
     for (const auto& p : kPictures)
         host.route("GET", std::string(kBannerPicturesFolder) + p.name,
                    Reply::bytes(solidPng(p.width, p.height, p.r, p.g, p.b), "image/png"));

@@ -1,9 +1,10 @@
 #include "platform/foundation/Dispatch.h"
 
+#include "platform/foundation/LoopSource.h"
+
 #include <atomic>
 #include <condition_variable>
-#include <deque>
-#include <thread>
+#include <future>
 #include <vector>
 
 namespace foundation {
@@ -36,10 +37,13 @@ private:
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
             }
+            const auto postedBefore = tasksPostedFromThisThread();
             job();
             job = nullptr;
-            pending_.fetch_sub(1);
-            RunLoop::main().wakeUp();
+            const bool posted = tasksPostedFromThisThread() != postedBefore;
+            // The main loop is woken only when the job posted to it (what the job did after
+            // posting is then seen too), or when the pool falls idle (tests wait for that).
+            if (pending_.fetch_sub(1) == 1 || posted) RunLoop::main().wakeUp();
         }
     }
     std::mutex mutex_;
@@ -66,5 +70,61 @@ std::shared_ptr<Cancelable> Dispatch::after(double secs, std::function<void()> f
 }
 
 int Dispatch::globalPending() { return pool().pending(); }
+
+SerialQueue::SerialQueue() {
+    std::promise<std::thread::id> started;
+    auto id = started.get_future();
+    std::thread([this, &started] {
+        started.set_value(std::this_thread::get_id());
+        work();
+    }).detach();
+    worker_ = id.get();
+}
+
+void SerialQueue::async(std::function<void()> task) {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    cv_.notify_one();
+}
+
+void SerialQueue::sync(const std::function<void()>& task) {
+    if (isCurrent()) {
+        task();
+        return;
+    }
+    std::promise<void> done;
+    auto finished = done.get_future();
+    async([&] {
+        try {
+            task();
+        } catch (...) {
+        }
+        done.set_value();
+    });
+    finished.wait();
+}
+
+bool SerialQueue::isCurrent() const { return std::this_thread::get_id() == worker_; }
+
+void SerialQueue::work() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(mutex_);
+            cv_.wait(lock, [&] { return !tasks_.empty(); });
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        try {
+            task();
+        } catch (...) {
+        }
+        task = nullptr;
+        // Tests wait on the main loop for what a task wrote; let them look again.
+        RunLoop::main().wakeUp();
+    }
+}
 
 } // namespace foundation

@@ -1,8 +1,12 @@
 #pragma once
-// The only ways to hop threads: to the main run loop, or to a small pool of background workers.
+// The only ways to hop threads: to the main run loop, to a small pool of background workers, or
+// to a serial queue.
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "platform/foundation/RunLoop.h"
 
@@ -16,6 +20,31 @@ public:
     static std::shared_ptr<Cancelable> after(double secs, std::function<void()> fn);
     // Number of background jobs queued or running (tests wait for it to drop to zero).
     static int globalPending();
+};
+
+// A serial queue on a thread of its own: tasks run one after the other, in the order posted,
+// from whatever thread posts them. State kept on one needs no lock, and a waiting task never
+// depends on the poster's thread. A task that throws loses only itself.
+class SerialQueue {
+public:
+    SerialQueue();
+    // The worker is detached and lives as long as the process; so must the queue.
+    ~SerialQueue() = default;
+    SerialQueue(const SerialQueue&) = delete;
+    SerialQueue& operator=(const SerialQueue&) = delete;
+
+    void async(std::function<void()> task);
+    // Runs the task on the queue and waits for it; inline when called from the queue itself.
+    void sync(const std::function<void()>& task);
+    bool isCurrent() const;
+
+private:
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> tasks_;
+    std::thread::id worker_;
 };
 
 // Once-only initialisation, safe from any thread.

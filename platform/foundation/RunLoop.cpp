@@ -1,13 +1,124 @@
 #include "platform/foundation/RunLoop.h"
 
+#include "platform/foundation/LoopSource.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <condition_variable>
+#include <stdexcept>
 
 namespace foundation {
 
 namespace {
 // Bound before main() runs, so "the main thread" is the process's first thread.
 const std::thread::id g_mainThreadId = std::this_thread::get_id();
+thread_local std::uint64_t t_posted = 0;
+
+// Milliseconds from now until `t` for poll(), rounded up so a wake-up is never early.
+int millisUntil(std::chrono::steady_clock::time_point t) {
+    auto left = t - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+    double ms = std::ceil(std::chrono::duration<double, std::milli>(left).count());
+    return ms > 1e9 ? 1000000000 : static_cast<int>(ms);
+}
+
+// How the main loop sleeps (it is the only loop). `sleeping` and `signalled` are guarded by
+// the loop's mutex; the rest belongs to the loop's thread.
+struct Sleeper {
+    int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    bool sleeping = false;  // in poll(): a waker must signal wakeFd
+    bool signalled = false; // wakeFd already written during this sleep
+    std::atomic<LoopSource*> source{nullptr};
+    std::vector<pollfd> fds;
+
+    // Under the loop's mutex: whether the caller must signal (at most once per sleep).
+    bool needsSignal() {
+        if (!sleeping || signalled) return false;
+        signalled = true;
+        return true;
+    }
+    void signal() const {
+        const std::uint64_t one = 1;
+        while (::write(wakeFd, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+    }
+    void drain() const {
+        std::uint64_t count;
+        while (::read(wakeFd, &count, sizeof count) < 0 && errno == EINTR) {
+        }
+    }
+
+    // Turns the source without waiting; returns whether it delivered something.
+    bool pump() {
+        LoopSource* s = source.load();
+        if (!s || !s->busy()) return false;
+        fds.clear();
+        s->prepareWait(fds);
+        if (!fds.empty()) ::poll(fds.data(), fds.size(), 0);
+        return s->perform(fds.data(), fds.size());
+    }
+
+    // `lock` holds the loop's mutex and ready() was false under it. Sleeps until a signal, a
+    // descriptor of the source, or `timeout` ms (-1: none); then turns the source. Returns
+    // with `lock` held.
+    void sleep(std::unique_lock<std::mutex>& lock, int timeout, const std::function<bool()>& ready) {
+        sleeping = true;
+        signalled = false;
+        lock.unlock();
+        LoopSource* s = source.load();
+        fds.clear();
+        fds.push_back(pollfd{wakeFd, POLLIN, 0});
+        if (s) {
+            int limit = s->prepareWait(fds);
+            if (limit >= 0) timeout = timeout < 0 ? limit : std::min(timeout, limit);
+        }
+        // The source may have posted while preparing: then no sleep, only a look at its sockets.
+        lock.lock();
+        const bool skip = ready();
+        lock.unlock();
+        if (!skip) {
+            while (::poll(fds.data(), fds.size(), timeout) < 0 && errno == EINTR) {
+            }
+        } else if (fds.size() > 1) {
+            ::poll(fds.data(), fds.size(), 0);
+        }
+        const bool woke = fds[0].revents & POLLIN;
+        if (woke) drain();
+        if (s) s->perform(fds.data() + 1, fds.size() - 1);
+        lock.lock();
+        // A waker that decided to signal after poll() returned: clear it now (or at worst the
+        // next sleep is cut short once).
+        if (signalled && !woke) drain();
+        sleeping = false;
+        signalled = false;
+    }
+};
+
+// Milliseconds until the real-time deadline or the next timer (when the clock is the real one),
+// -1 when neither.
+int sleepLimit(std::optional<std::chrono::steady_clock::time_point> deadline, std::optional<TimePoint> nextTimer) {
+    int timeout = deadline ? millisUntil(*deadline) : -1;
+    Clock& clock = Clock::current();
+    if (nextTimer && !clock.isManual()) {
+        int due = millisUntil(std::chrono::steady_clock::now() + (*nextTimer - clock.now()));
+        timeout = timeout < 0 ? due : std::min(timeout, due);
+    }
+    return timeout;
+}
+
+Sleeper& sleeper() {
+    static Sleeper* s = new Sleeper(); // never destroyed: threads may post during exit
+    return *s;
+}
 } // namespace
+
+void setMainLoopSource(LoopSource* source) { sleeper().source = source; }
+
+std::uint64_t tasksPostedFromThisThread() { return t_posted; }
 
 // ---- Timer
 
@@ -56,7 +167,9 @@ void Timer::fire() {
 
 // ---- RunLoop
 
-RunLoop::RunLoop() : thread_(g_mainThreadId) {}
+RunLoop::RunLoop() : thread_(g_mainThreadId) {
+    if (sleeper().wakeFd < 0) throw std::runtime_error("cannot create the main loop's wake-up descriptor");
+}
 
 RunLoop& RunLoop::main() {
     static RunLoop* loop = new RunLoop(); // never destroyed: threads may post during exit
@@ -68,11 +181,14 @@ bool RunLoop::isMainThread() { return std::this_thread::get_id() == g_mainThread
 bool RunLoop::isCurrent() const { return std::this_thread::get_id() == thread_; }
 
 void RunLoop::post(std::function<void()> task) {
+    ++t_posted;
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
+        wake = sleeper().needsSignal();
     }
-    cv_.notify_all();
+    if (wake) sleeper().signal();
 }
 
 void RunLoop::postAndWait(const std::function<void()>& task) {
@@ -120,12 +236,14 @@ void RunLoop::addTimer(const std::shared_ptr<Timer>& timer) {
         when = timer->fireDate_;
         gen = timer->generation_;
     }
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         timers_.push_back(Entry{when, seq_++, gen, timer});
         std::push_heap(timers_.begin(), timers_.end(), std::greater<>());
+        wake = sleeper().needsSignal(); // a sleeping loop recomputes how long to sleep
     }
-    cv_.notify_all();
+    if (wake) sleeper().signal();
 }
 
 bool RunLoop::runTasks() {
@@ -184,6 +302,7 @@ bool RunLoop::runDueTimers(TimePoint now) {
 
 bool RunLoop::runOnce() {
     bool ran = runTasks();
+    ran = sleeper().pump() || ran;
     ran = runDueTimers(Clock::current().now()) || ran;
     return ran;
 }
@@ -204,13 +323,7 @@ bool RunLoop::runUntil(const std::function<bool()>& pred, double timeout) {
             woken_ = false;
             continue;
         }
-        auto waitUntil = deadline;
-        Clock& clock = Clock::current();
-        if (!clock.isManual() && !timers_.empty()) {
-            auto realDue = std::chrono::steady_clock::now() + (timers_.front().when - clock.now());
-            waitUntil = std::min(waitUntil, realDue);
-        }
-        cv_.wait_until(lock, waitUntil, [&] { return !tasks_.empty() || woken_; });
+        sleeper().sleep(lock, sleepLimit(deadline, timers_.empty() ? std::nullopt : std::optional(timers_.front().when)), [&] { return !tasks_.empty() || woken_; });
         woken_ = false;
     }
 }
@@ -225,31 +338,29 @@ void RunLoop::run() {
         std::unique_lock lock(mutex_);
         if (stopped_) return;
         if (!tasks_.empty()) continue;
-        Clock& clock = Clock::current();
-        if (!timers_.empty() && !clock.isManual()) {
-            auto realDue = std::chrono::steady_clock::now() + (timers_.front().when - clock.now());
-            cv_.wait_until(lock, realDue, [&] { return !tasks_.empty() || stopped_ || woken_; });
-        } else {
-            cv_.wait(lock, [&] { return !tasks_.empty() || stopped_ || woken_; });
-        }
+        sleeper().sleep(lock, sleepLimit(std::nullopt, timers_.empty() ? std::nullopt : std::optional(timers_.front().when)), [&] { return !tasks_.empty() || stopped_ || woken_; });
         woken_ = false;
     }
 }
 
 void RunLoop::stop() {
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         stopped_ = true;
+        wake = sleeper().needsSignal();
     }
-    cv_.notify_all();
+    if (wake) sleeper().signal();
 }
 
 void RunLoop::wakeUp() {
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         woken_ = true;
+        wake = sleeper().needsSignal();
     }
-    cv_.notify_all();
+    if (wake) sleeper().signal();
 }
 
 std::size_t RunLoop::pendingTimerCount() const {

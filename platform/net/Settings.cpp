@@ -12,7 +12,7 @@ struct Values {
     std::optional<double> timeoutOverride;
 };
 Values& values() {
-    static Values* v = new Values(); // read by the network thread until exit
+    static Values* v = new Values(); // read by transfers (any thread) until exit
     return *v;
 }
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// What the network thread needs to run one transfer, and whom it tells. Internal to URL loading.
+// What the transfer driver needs to run one transfer, and whom it tells. Internal to URL loading.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -25,8 +25,8 @@ public:
     virtual void transferData(const char* data, std::size_t size) = 0;
     // Last call: no error, or the transport failure.
     virtual void transferDone(std::optional<NetError> error) = 0;
-    // After each turn of the network thread that brought body bytes (a head alone waits for
-    // them, or for the end): a sink that hops threads sends what gathered in one go.
+    // After each turn of the main loop that brought body bytes (a head alone waits for them,
+    // or for the end): a sink that queues sends what gathered in one go.
     virtual void transferFlush() {}
 };
 

@@ -1,10 +1,8 @@
 #include "platform/net/URLConnection.h"
 
-#include <condition_variable>
-
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/net/NetworkThread.h"
+#include "platform/net/TransferDriver.h"
 
 namespace net {
 
@@ -33,8 +31,9 @@ struct URLConnection::Event {
     std::optional<NetError> error;
 };
 
-// Receives a transfer's events on the network thread and queues them for the main loop. It
-// holds the connection, so a running connection lives until its transfer ends.
+// Receives a transfer's events while the main loop moves it on and queues them; the delegate
+// hears them from a task of their own, never from inside the transfer's machinery. It holds
+// the connection, so a running connection lives until its transfer ends.
 class URLConnection::Sink : public TransferSink {
 public:
     Sink(std::shared_ptr<URLConnection> c, std::uint64_t attempt) : c_(std::move(c)), attempt_(attempt) {}
@@ -106,7 +105,7 @@ void URLConnection::launch() {
     ++attempt_;
     TransferSpec spec{current_, verifyPeer_, 0};
     auto sink = std::make_shared<Sink>(shared_from_this(), attempt_);
-    auto id = NetworkThread::shared().start(std::move(spec), std::move(sink));
+    auto id = TransferDriver::shared().start(std::move(spec), std::move(sink));
     {
         std::lock_guard lock(mutex_);
         transferId_ = id;
@@ -121,7 +120,7 @@ void URLConnection::stopTransfer() {
         id = transferId_;
         transferId_ = 0;
     }
-    if (id) NetworkThread::shared().stop(id);
+    if (id) TransferDriver::shared().stop(id);
 }
 
 void URLConnection::push(std::optional<Event> event, std::shared_ptr<URLConnection> self) {
@@ -244,19 +243,30 @@ void URLConnection::fail(const NetError& error, const std::shared_ptr<URLConnect
 void URLConnection::armTimer() {
     const double secs = current_.effectiveTimeout();
     if (secs <= 0) return;
-    if (timer_) {
-        touchTimer();
-        return;
-    }
-    std::weak_ptr<URLConnection> weak = weak_from_this();
-    timer_ = foundation::Timer::scheduled(secs, false, [weak] {
-        if (auto self = weak.lock()) self->timedOut();
-    });
+    lastProgress_ = foundation::Clock::current().now();
+    if (!timer_ || !timer_->isValid()) scheduleTimer(lastProgress_ + foundation::seconds(secs));
 }
 
-void URLConnection::touchTimer() {
-    if (timer_ && timer_->isValid())
-        timer_->setFireDate(foundation::Clock::current().now() + foundation::seconds(current_.effectiveTimeout()));
+// Progress only moves the mark: the one timer entry is re-armed when it fires, not moved on
+// every piece of data.
+void URLConnection::touchTimer() { lastProgress_ = foundation::Clock::current().now(); }
+
+void URLConnection::scheduleTimer(foundation::TimePoint due) {
+    std::weak_ptr<URLConnection> weak = weak_from_this();
+    timer_ = std::make_shared<foundation::Timer>(0, false, [weak] {
+        if (auto self = weak.lock()) self->timerFired();
+    });
+    timer_->setFireDate(due);
+}
+
+void URLConnection::timerFired() {
+    if (done_) return;
+    const auto due = lastProgress_ + foundation::seconds(current_.effectiveTimeout());
+    if (foundation::Clock::current().now() < due) {
+        scheduleTimer(due);
+        return;
+    }
+    timedOut();
 }
 
 void URLConnection::stopTimer() {
@@ -275,31 +285,17 @@ void URLConnection::timedOut() {
 // ---- synchronous form
 
 namespace {
-class WaitingSink : public TransferSink {
+// Gathers one transfer run on the calling thread.
+class CollectingSink : public TransferSink {
 public:
     void transferResponse(URLResponse response, std::string redirectUrl) override {
-        std::lock_guard lock(mutex_);
         response_ = std::move(response);
         redirect_ = std::move(redirectUrl);
         body_.clear();
     }
-    void transferData(const char* data, std::size_t size) override {
-        std::lock_guard lock(mutex_);
-        body_.append(data, size);
-    }
-    void transferDone(std::optional<NetError> error) override {
-        std::lock_guard lock(mutex_);
-        error_ = std::move(error);
-        done_ = true;
-        cv_.notify_all();
-    }
-    void wait() {
-        std::unique_lock lock(mutex_);
-        cv_.wait(lock, [&] { return done_; });
-    }
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool done_ = false;
+    void transferData(const char* data, std::size_t size) override { body_.append(data, size); }
+    void transferDone(std::optional<NetError> error) override { error_ = std::move(error); }
+
     std::optional<URLResponse> response_;
     std::string redirect_;
     std::string body_;
@@ -310,19 +306,17 @@ public:
 URLConnection::SyncResult URLConnection::sendSynchronousRequest(const URLRequest& request) {
     URLRequest current = request;
     for (int redirects = 0;; ++redirects) {
-        auto sink = std::make_shared<WaitingSink>();
-        NetworkThread::shared().start(TransferSpec{current, true, current.effectiveTimeout()}, sink);
-        sink->wait();
-        std::lock_guard lock(sink->mutex_);
-        if (sink->error_) return SyncResult{std::nullopt, {}, sink->error_};
-        if (!sink->redirect_.empty()) {
+        CollectingSink sink;
+        TransferDriver::perform(TransferSpec{current, true, current.effectiveTimeout()}, sink);
+        if (sink.error_) return SyncResult{std::nullopt, {}, sink.error_};
+        if (!sink.redirect_.empty()) {
             if (redirects >= kMaxRedirects)
                 return SyncResult{std::nullopt, {},
                                   NetError::url(kURLErrorHTTPTooManyRedirects, "too many redirects", current.url())};
-            current.setUrl(sink->redirect_);
+            current.setUrl(sink.redirect_);
             continue;
         }
-        return SyncResult{std::move(sink->response_), std::move(sink->body_), std::nullopt};
+        return SyncResult{std::move(sink.response_), std::move(sink.body_), std::nullopt};
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Asynchronous URL loading. The transfer itself runs on the network thread; every delegate call
+// Asynchronous URL loading. The main run loop moves the transfer on; every delegate call
 // comes on the main run loop, in order: willSendRequest (before the first send and on each
 // redirect), didReceiveResponse, didReceiveData pieces, then didFinishLoading or
 // didFailWithError. A running connection keeps itself alive; the delegate is held weakly and a
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Clock.h"
 #include "platform/net/URLConnectionDelegate.h"
 
 namespace foundation {
@@ -47,8 +48,9 @@ public:
     // The request last sent (after willSendRequest and redirects). Main thread.
     const URLRequest& currentRequest() const { return current_; }
 
-    // Blocks the calling thread (meant for background threads) until the reply or a failure.
-    // Redirects are followed with method, headers and body kept; untrusted servers are refused.
+    // Blocks the calling thread (meant for background threads) until the reply or a failure;
+    // the transfer runs on that thread, so a busy main loop cannot hold it up. Redirects are
+    // followed with method, headers and body kept; untrusted servers are refused.
     static SyncResult sendSynchronousRequest(const URLRequest& request);
 
     URLConnection(const URLConnection&) = delete;
@@ -70,6 +72,8 @@ private:
     void stopTransfer();
     void armTimer();
     void touchTimer();
+    void scheduleTimer(foundation::TimePoint due);
+    void timerFired();
     void stopTimer();
     void timedOut();
 
@@ -89,8 +93,9 @@ private:
     std::string redirectTarget_;
     std::string redirectBody_;
     std::shared_ptr<foundation::Timer> timer_;
+    foundation::TimePoint lastProgress_{}; // the time-out counts from here
 
-    std::mutex mutex_; // guards the fields below, shared with the network thread
+    std::mutex mutex_; // guards the fields below, shared with threads that cancel
     std::uint64_t transferId_ = 0;
     std::vector<Event> events_;
     bool drainScheduled_ = false;

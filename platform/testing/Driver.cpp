@@ -1,6 +1,8 @@
 #include "platform/testing/Driver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -9,14 +11,19 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Wheels.h"
 #include "platform/ui/Window.h"
 
 namespace ui::testing {
@@ -40,6 +47,25 @@ bool contains(View& v, const std::string& text) {
     if (dynamic_cast<SegmentedControl*>(&v)) return false;
     return textOf(v).find(text) != std::string::npos || v.accessibilityLabel().find(text) != std::string::npos;
 }
+
+std::string nameOf(View& v) {
+    std::string text = textOf(v);
+    if (text.empty()) text = v.accessibilityLabel();
+    if (text.empty()) text = v.accessibilityIdentifier();
+    return v.className() + (text.empty() ? "" : " \"" + text + "\"");
+}
+
+std::string pointText(Point p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%g, %g)", p.x, p.y);
+    return buf;
+}
+
+// Points a finger passes a display frame apart.
+constexpr double kStepLength = 20;
+constexpr double kFrameInterval = 1.0 / 60;
+// How far inside a view's edge a finger starts a stroke.
+constexpr double kEdgeMargin = 12;
 
 bool interactiveChain(const std::shared_ptr<View>& target, const std::shared_ptr<View>& hit) {
     if (!hit) return false;
@@ -80,6 +106,83 @@ std::shared_ptr<ViewController> innerContainer(const std::shared_ptr<ViewControl
 bool Driver::fail(const std::string& why) const {
     error_ = why;
     return false;
+}
+
+Rect Driver::shownRect(const View& view) {
+    auto w = view.window();
+    if (!w) return {};
+    Rect r = rectIntersection(view.frameInWindow(), w->bounds());
+    for (auto a = view.superview(); a && a != w; a = a->superview())
+        if (a->clipsToBounds()) r = rectIntersection(r, a->frameInWindow());
+    return r;
+}
+
+std::optional<Point> Driver::reach(const std::shared_ptr<View>& view, std::optional<Point> at) const {
+    auto refuse = [this](const std::string& why) -> std::optional<Point> {
+        fail(why);
+        return std::nullopt;
+    };
+    if (!view) return refuse("no view to touch");
+    auto w = view->window();
+    if (!w) return refuse(nameOf(*view) + " is not in a window");
+    if (w->isHidden() || !view->isVisibleOnScreen()) return refuse(nameOf(*view) + " is hidden");
+    auto& app = Application::shared();
+    if (auto a = app.visibleAlert(); a && w->kind() != WindowKind::Alert)
+        return refuse("an alert" + (a->title().empty() ? std::string() : " \"" + a->title() + "\"") + " is over " +
+                      nameOf(*view));
+    w->layoutIfNeeded();
+    Rect shown = shownRect(*view);
+    Point p;
+    if (at) {
+        p = view->convertPointTo(*at, nullptr);
+        if (!shown.contains(p)) return refuse("the point " + pointText(*at) + " of " + nameOf(*view) + " is off screen");
+    } else {
+        if (shown.isEmpty()) return refuse(nameOf(*view) + " is off screen");
+        p = shown.center();
+    }
+    // A window above takes the touch wherever it shows something (the keyboard's own window
+    // stands for keys this stand-in does not draw).
+    auto windows = app.windows();
+    auto it = std::find(windows.begin(), windows.end(), w);
+    if (it != windows.end()) {
+        for (++it; it != windows.end(); ++it) {
+            const auto& other = *it;
+            if (other->isHidden() || other->kind() == WindowKind::Keyboard) continue;
+            Point there{p.x + w->frame().x() - other->frame().x(), p.y + w->frame().y() - other->frame().y()};
+            other->layoutIfNeeded();
+            auto hit = other->hitTest(there);
+            if (hit && hit != other) return refuse(nameOf(*view) + " is under " + nameOf(*hit) + " in a window above");
+        }
+    }
+    auto hit = w->hitTest(p);
+    if (!hit) return refuse(nameOf(*view) + " takes no touches");
+    if (!interactiveChain(view, hit)) return refuse(nameOf(*view) + " is covered by " + nameOf(*hit));
+    return p;
+}
+
+void Driver::moveFinger(Window& w, Point a, Point b) {
+    // A finger's moves come a display frame apart; on a manual clock that time is made to pass,
+    // or the finger would have no speed.
+    int steps = std::max(2, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / kStepLength)));
+    auto& clock = foundation::Clock::current();
+    for (int i = 1; i <= steps; ++i) {
+        if (clock.isManual()) static_cast<foundation::ManualClock&>(clock).advance(kFrameInterval);
+        double f = double(i) / steps;
+        w.sendTouch(TouchPhase::Moved, i == steps ? b : Point{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
+    }
+}
+
+bool Driver::stroke(Window& w, Point a, Point b, bool rest) {
+    auto keep = w.shared_from_this();
+    if (!w.sendTouch(TouchPhase::Began, a)) return fail("the finger reached nothing at " + pointText(a));
+    moveFinger(w, a, b);
+    if (rest) {
+        // Long enough that the finger has no speed left when it lifts.
+        advance(0.2);
+        w.sendTouch(TouchPhase::Stationary, b);
+    }
+    w.sendTouch(TouchPhase::Ended, b);
+    return true;
 }
 
 std::shared_ptr<Window> Driver::window() const {
@@ -168,16 +271,18 @@ void Driver::afterAction() {
 
 bool Driver::tap(const std::string& text) {
     auto& app = Application::shared();
-    if (auto a = app.visibleAlert()) {
-        if (a->indexOfButton(text) >= 0) return tapAlertButton(text);
-        return fail("an alert is up; it has no button \"" + text + "\"");
-    }
+    auto alert = app.visibleAlert();
+    if (alert && alert->indexOfButton(text) >= 0) return tapAlertButton(text);
     auto v = find(text);
+    // Under an alert only its own views (a sheet's panel) answer.
+    if (alert && (!v || !v->isDescendantOf(alert.get())))
+        return fail("an alert is up; it has no button \"" + text + "\"");
     if (!v) return fail("nothing visible reads \"" + text + "\"");
     // Several views may read the same (a screen's title and its button): a person taps the one
     // that answers.
     for (auto& candidate : visibleViews()) {
         if (!matchesExactly(*candidate, text) || !candidate->window()) continue;
+        if (alert && !candidate->isDescendantOf(alert.get())) continue;
         Rect r = rectIntersection(candidate->frameInWindow(), candidate->window()->bounds());
         auto hit = r.isEmpty() ? nullptr : candidate->window()->hitTest(r.center());
         if (hit && (hit == candidate || hit->isDescendantOf(candidate.get()))) {
@@ -187,10 +292,9 @@ bool Driver::tap(const std::string& text) {
     }
     if (auto seg = std::dynamic_pointer_cast<SegmentedControl>(v); seg && seg->indexOfTitle(text) >= 0) {
         int i = seg->indexOfTitle(text);
-        Rect r = seg->rectForSegment(i);
-        Point p = seg->convertPointTo(r.center(), nullptr);
-        auto w = seg->window();
-        if (!w || !w->tap(p)) return fail("the segment \"" + text + "\" did not take the tap");
+        auto p = reach(seg, seg->rectForSegment(i).center());
+        if (!p) return false;
+        if (!seg->window()->tap(*p)) return fail("the segment \"" + text + "\" did not take the tap");
         afterAction();
         return true;
     }
@@ -198,18 +302,45 @@ bool Driver::tap(const std::string& text) {
 }
 
 bool Driver::tap(const std::shared_ptr<View>& view) {
-    if (!view) return fail("no view to tap");
-    if (Application::shared().isShowingAlert()) return fail("an alert is up");
+    auto p = reach(view);
+    if (!p) return false;
+    view->window()->tap(*p);
+    afterAction();
+    return true;
+}
+
+bool Driver::tapAt(const std::shared_ptr<View>& view, Point point) {
+    auto p = reach(view, point);
+    if (!p) return false;
+    view->window()->tap(*p);
+    afterAction();
+    return true;
+}
+
+bool Driver::longPress(const std::shared_ptr<View>& view, double seconds) {
+    auto p = reach(view);
+    if (!p) return false;
     auto w = view->window();
-    if (!w) return fail(view->className() + " is not in a window");
-    Rect r = view->frameInWindow();
-    Rect visible = rectIntersection(r, w->bounds());
-    Point p = (visible.isEmpty() ? r : visible).center();
-    w->layoutIfNeeded();
-    auto hit = w->hitTest(p);
-    if (!interactiveChain(view, hit))
-        return fail("the tap on " + view->className() + " would reach " + (hit ? hit->className() : "nothing"));
-    w->tap(p);
+    if (!w->sendTouch(TouchPhase::Began, *p)) return fail(nameOf(*view) + " did not take the touch");
+    advance(seconds);
+    w->sendTouch(TouchPhase::Ended, *p);
+    afterAction();
+    return true;
+}
+
+bool Driver::drag(const std::shared_ptr<View>& view, const std::vector<Point>& path) {
+    if (path.size() < 2) return fail("a drag needs at least two points");
+    auto start = reach(view, path.front());
+    if (!start) return false;
+    auto w = view->window();
+    if (!w->sendTouch(TouchPhase::Began, *start)) return fail(nameOf(*view) + " did not take the touch");
+    Point at = *start;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        Point to = view->convertPointTo(path[i], nullptr);
+        moveFinger(*w, at, to);
+        at = to;
+    }
+    w->sendTouch(TouchPhase::Ended, at);
     afterAction();
     return true;
 }
@@ -253,12 +384,16 @@ bool Driver::type(const std::string& field, const std::string& text) {
 }
 
 bool Driver::type(const std::shared_ptr<View>& field, const std::string& text) {
+    if (!field) return fail("no text input");
     std::shared_ptr<View> target = field;
     if (auto sb = std::dynamic_pointer_cast<SearchBar>(field)) target = sb->searchField();
+    // Typing goes to a field a person can see: one being edited may sit under nothing either.
+    auto p = reach(target);
+    if (!p) return false;
     if (!target->isFirstResponder()) {
-        tap(target);
-        if (!target->isFirstResponder() && !target->becomeFirstResponder())
-            return fail(target->className() + " does not take the keyboard");
+        target->window()->tap(*p);
+        runUntilIdle();
+        if (!target->isFirstResponder()) return fail(nameOf(*target) + " does not take the keyboard");
     }
     if (auto tf = std::dynamic_pointer_cast<TextField>(target)) tf->insertText(text);
     else if (auto tv = std::dynamic_pointer_cast<TextView>(target)) tv->insertText(text);
@@ -270,16 +405,27 @@ bool Driver::type(const std::shared_ptr<View>& field, const std::string& text) {
 bool Driver::clearText(const std::string& field) {
     auto f = findField(field);
     if (!f) return fail("no text input named \"" + field + "\"");
+    return clearText(f);
+}
+
+bool Driver::clearText(const std::shared_ptr<View>& field) {
+    if (!field) return fail("no text input");
+    auto f = field;
     if (auto sb = std::dynamic_pointer_cast<SearchBar>(f)) f = sb->searchField();
+    auto p = reach(f);
+    if (!p) return false;
+    if (!f->isFirstResponder()) {
+        f->window()->tap(*p);
+        runUntilIdle();
+        if (!f->isFirstResponder()) return fail(nameOf(*f) + " does not take the keyboard");
+    }
     if (auto tf = std::dynamic_pointer_cast<TextField>(f)) {
-        if (!tf->isFirstResponder()) tap(tf);
         while (!tf->text().empty()) {
             auto before = tf->text();
             tf->deleteBackward();
             if (tf->text() == before) break;
         }
     } else if (auto tv = std::dynamic_pointer_cast<TextView>(f)) {
-        if (!tv->isFirstResponder()) tap(tv);
         while (!tv->text().empty()) {
             auto before = tv->text();
             tv->deleteBackward();
@@ -292,6 +438,7 @@ bool Driver::clearText(const std::string& field) {
 
 bool Driver::pressReturn() {
     auto fr = Responder::firstResponder();
+    if (auto v = std::dynamic_pointer_cast<View>(fr); v && !reach(v)) return false;
     if (auto tf = std::dynamic_pointer_cast<TextField>(fr)) tf->pressReturn();
     else if (auto tv = std::dynamic_pointer_cast<TextView>(fr)) tv->insertText("\n");
     else return fail("no text input is being edited");
@@ -321,29 +468,55 @@ bool Driver::selectRow(const std::string& rowText) {
 
 bool Driver::selectRow(const std::shared_ptr<TableView>& table, int section, int row) {
     if (!table) return fail("no table");
-    if (Application::shared().isShowingAlert()) return fail("an alert is up");
-    if (section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section))
+    if (!reach(table)) return false;
+    if (section < 0 || row < 0 || section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section))
         return fail("the table has no row " + std::to_string(section) + "/" + std::to_string(row));
-    table->scrollToRow({section, row}, TableViewScrollPosition::None, false);
+    if (!scrollRowIntoView(table, section, row)) return false;
     auto cell = table->cellForRow({section, row});
-    if (cell && cell->window()) {
-        Rect r = rectIntersection(cell->frameInWindow(), cell->window()->bounds());
-        auto hit = cell->window()->hitTest(r.center());
-        if (hit && (hit == cell || hit->isDescendantOf(cell.get()))) {
-            // A real tap on the row, so controls inside the cell behave as they would.
-            if (std::dynamic_pointer_cast<Control>(hit)) table->userSelectRow({section, row});
-            else cell->window()->tap(r.center());
-            afterAction();
-            return true;
+    if (!cell) return fail("the row " + std::to_string(section) + "/" + std::to_string(row) + " shows no cell");
+    auto p = reach(cell);
+    if (!p) return false;
+    // A tap on the row itself: where the middle of the row is a control of the cell, the row
+    // is touched beside it, so the control is not pressed.
+    if (auto hit = cell->window()->hitTest(*p); std::dynamic_pointer_cast<Control>(hit) && hit != cell) {
+        Rect shown = shownRect(*cell);
+        for (double x : {shown.minX() + 4, shown.maxX() - 4, shown.minX() + shown.width() / 4}) {
+            auto there = cell->window()->hitTest({x, p->y});
+            if (there && !std::dynamic_pointer_cast<Control>(there) && interactiveChain(cell, there)) {
+                p = Point{x, p->y};
+                break;
+            }
         }
     }
-    table->userSelectRow({section, row});
+    cell->window()->tap(*p);
     afterAction();
+    return true;
+}
+
+bool Driver::scrollRowIntoView(const std::shared_ptr<TableView>& table, int section, int row) {
+    // Scrolls by strokes until the row shows whole (or as much of it as the table can show).
+    Rect shown = shownRect(*table);
+    for (int guard = 0; guard < 200; ++guard) {
+        Rect r = table->convertRectTo(table->rectForRow({section, row}), nullptr);
+        double dy = 0;
+        if (r.minY() < shown.minY()) dy = r.minY() - shown.minY();
+        else if (r.maxY() > shown.maxY()) dy = std::min(r.maxY() - shown.maxY(), r.minY() - shown.minY());
+        if (std::fabs(dy) < 0.5) return true;
+        Point before = table->contentOffset();
+        if (!scrollAxis(table, dy, false)) return false;
+        if (table->contentOffset() == before) return true; // as far as it goes
+    }
     return true;
 }
 
 bool Driver::deleteRow(const std::shared_ptr<TableView>& table, int section, int row) {
     if (!table) return fail("no table");
+    if (!reach(table)) return false;
+    if (section < 0 || row < 0 || section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section))
+        return fail("the table has no row " + std::to_string(section) + "/" + std::to_string(row));
+    if (!scrollRowIntoView(table, section, row)) return false;
+    // The row's delete button comes with a swipe across the row.
+    if (!reach(table->cellForRow({section, row}))) return false;
     if (!table->userDeleteRow({section, row})) return fail("the row cannot be deleted");
     afterAction();
     return true;
@@ -376,11 +549,10 @@ bool Driver::typeInAlert(int fieldIndex, const std::string& text) {
 }
 
 bool Driver::swipe(const std::shared_ptr<View>& view, SwipeDirection direction) {
-    if (!view) return fail("no view to swipe");
+    auto start = reach(view);
+    if (!start) return false;
     auto w = view->window();
-    if (!w) return fail(view->className() + " is not in a window");
-    Rect r = rectIntersection(view->frameInWindow(), w->bounds());
-    Point c = r.center();
+    Point c = *start;
     double d = 80;
     Point to = c;
     switch (direction) {
@@ -394,26 +566,72 @@ bool Driver::swipe(const std::shared_ptr<View>& view, SwipeDirection direction) 
     return true;
 }
 
-bool Driver::scroll(const std::shared_ptr<ScrollView>& view, double dy) {
+bool Driver::scrollAxis(const std::shared_ptr<ScrollView>& view, double distance, bool horizontal) {
+    if (std::fabs(distance) < 0.5) return true;
+    Rect shown = shownRect(*view);
+    double length = (horizontal ? shown.width() : shown.height()) - 2 * kEdgeMargin;
+    if (length < 2 * WheelTouch::kTapSlop) return fail(nameOf(*view) + " shows too little to scroll");
+    while (std::fabs(distance) >= 0.5) {
+        double part = std::clamp(distance, -length, length);
+        // The finger goes against the content: on to later content is a stroke up (or left).
+        Point a = shown.center(), b = shown.center();
+        double from = part > 0 ? (horizontal ? shown.maxX() : shown.maxY()) - kEdgeMargin
+                               : (horizontal ? shown.minX() : shown.minY()) + kEdgeMargin;
+        (horizontal ? a.x : a.y) = from;
+        (horizontal ? b.x : b.y) = from - part;
+        if (!reach(view, view->convertPointFrom(a, nullptr))) return false;
+        if (!stroke(*view->window(), a, b, true)) return false;
+        distance -= part;
+    }
+    return true;
+}
+
+bool Driver::scroll(const std::shared_ptr<ScrollView>& view, double dx, double dy) {
     if (!view) return fail("no scroll view");
-    view->drag({0, -dy});
+    if (!reach(view)) return false;
+    if (!view->isScrollEnabled()) return fail(nameOf(*view) + " does not scroll");
+    if (!scrollAxis(view, dx, true) || !scrollAxis(view, dy, false)) return false;
+    afterAction();
+    return true;
+}
+
+bool Driver::pull(const std::shared_ptr<ScrollView>& view, Edge edge, double amount) {
+    if (!view) return fail("no scroll view");
+    if (!reach(view)) return false;
+    if (!view->isScrollEnabled()) return fail(nameOf(*view) + " does not scroll");
+    bool horizontal = edge == Edge::Left || edge == Edge::Right;
+    bool toStart = edge == Edge::Top || edge == Edge::Left;
+    Point lo = view->minContentOffset(), hi = view->maxContentOffset(), at = view->contentOffset();
+    double now = horizontal ? at.x : at.y;
+    double toEdge = (toStart ? (horizontal ? lo.x : lo.y) : (horizontal ? hi.x : hi.y)) - now;
+    if (!scrollAxis(view, toEdge, horizontal)) return false;
+    // The pull itself is one stroke: what happens at the edge is decided when the finger lifts.
+    Rect shown = shownRect(*view);
+    double length = (horizontal ? shown.width() : shown.height()) - 2 * kEdgeMargin;
+    if (amount <= 0 || amount > length) return fail("a pull of " + std::to_string(amount) + " points does not fit on " + nameOf(*view));
+    if (!scrollAxis(view, toStart ? -amount : amount, horizontal)) return false;
     afterAction();
     return true;
 }
 
 bool Driver::tapLink(const std::string& textOrUrl) {
+    std::string blocked;
     for (auto& v : visibleViews()) {
         auto web = std::dynamic_pointer_cast<WebView>(v);
-        if (web && web->clickLink(textOrUrl)) {
+        if (!web) continue;
+        if (!reach(web)) {
+            blocked = error_;
+            continue;
+        }
+        if (web->clickLink(textOrUrl)) {
             afterAction();
             return true;
         }
     }
-    return fail("no visible page has a link \"" + textOrUrl + "\"");
+    return fail(blocked.empty() ? "no visible page has a link \"" + textOrUrl + "\"" : blocked);
 }
 
 bool Driver::back() {
-    if (Application::shared().isShowingAlert()) return fail("an alert is up");
     auto w = window();
     if (!w) return fail("no window");
     // The innermost navigation stack on screen.
@@ -430,7 +648,117 @@ bool Driver::back() {
         }
     }
     if (!nav) return fail("no navigation stack on screen");
-    if (nav->isNavigationBarHidden() || !nav->navigationBar()->tapBack()) return fail("there is no back button");
+    if (nav->isNavigationBarHidden()) return fail("there is no back button");
+    // The back button sits at the bar's leading end.
+    auto bar = nav->navigationBar();
+    if (!reach(bar, Point{kEdgeMargin * 2, bar->bounds().midY()})) return false;
+    if (!bar->tapBack()) return fail("there is no back button");
+    afterAction();
+    return true;
+}
+
+bool Driver::turnWheel(View& picker, Rect wheel, double rowHeight, int rows) {
+    auto self = std::static_pointer_cast<View>(picker.shared_from_this());
+    auto w = picker.window();
+    double midY = picker.bounds().midY();
+    // Rows whole in sight above and below the middle one take a tap.
+    int inSight = static_cast<int>(std::floor((picker.bounds().height() / 2 - rowHeight / 2) / rowHeight));
+    if (std::abs(rows) <= inSight) {
+        auto p = reach(self, Point{wheel.midX(), midY + rows * rowHeight});
+        if (!p) return false;
+        w->tap(*p);
+        runUntilIdle();
+        return true;
+    }
+    // Farther rows come with strokes across the wheel, against the way the rows go.
+    int most = static_cast<int>(std::floor((picker.bounds().height() - 2 * kEdgeMargin) / rowHeight));
+    if (most < 1) return fail(nameOf(picker) + " is too low to turn");
+    int part = std::clamp(rows, -most, most);
+    Point a{wheel.midX(), midY + part * rowHeight / 2}, b{wheel.midX(), midY - part * rowHeight / 2};
+    auto start = reach(self, a);
+    if (!start) return false;
+    if (!stroke(*w, *start, picker.convertPointTo(b, nullptr), false)) return false;
+    runUntilIdle();
+    return true;
+}
+
+bool Driver::pickRow(const std::shared_ptr<PickerView>& picker, int component, int row) {
+    if (!picker) return fail("no picker");
+    if (!reach(picker)) return false;
+    if (component < 0 || component >= picker->numberOfComponents())
+        return fail("the picker has no wheel " + std::to_string(component));
+    if (row < 0 || row >= picker->numberOfRowsInComponent(component))
+        return fail("wheel " + std::to_string(component) + " of the picker has no row " + std::to_string(row));
+    for (;;) {
+        int at = picker->selectedRowInComponent(component);
+        if (at == row) break;
+        if (!turnWheel(*picker, picker->rectForComponent(component), picker->rowHeightForComponent(component), row - at))
+            return false;
+        if (picker->selectedRowInComponent(component) == at)
+            return fail("wheel " + std::to_string(component) + " of the picker stays at row " + std::to_string(at));
+    }
+    afterAction();
+    return true;
+}
+
+bool Driver::pickRow(const std::string& title) {
+    for (auto& v : visibleViews()) {
+        auto picker = std::dynamic_pointer_cast<PickerView>(v);
+        if (!picker) continue;
+        for (int c = 0; c < picker->numberOfComponents(); ++c)
+            for (int r = 0; r < picker->numberOfRowsInComponent(c); ++r)
+                if (picker->titleForRow(r, c) == title) return pickRow(picker, c, r);
+    }
+    return fail("no visible picker has a row \"" + title + "\"");
+}
+
+namespace {
+std::tm localParts(foundation::WallTime t) {
+    std::time_t s = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(t));
+    std::tm tm{};
+    localtime_r(&s, &tm);
+    return tm;
+}
+
+// Rows the wheel has to turn to go from one date to the other.
+int rowsBetween(DateWheel wheel, foundation::WallTime from, foundation::WallTime to, int minuteStep) {
+    std::tm a = localParts(from), b = localParts(to);
+    switch (wheel) {
+    case DateWheel::Year: return b.tm_year - a.tm_year;
+    case DateWheel::Month: return b.tm_mon - a.tm_mon;
+    case DateWheel::DayOfMonth: return b.tm_mday - a.tm_mday;
+    case DateWheel::Day: {
+        // Calendar days, counted between the two noons.
+        a.tm_hour = b.tm_hour = 12;
+        a.tm_min = b.tm_min = a.tm_sec = b.tm_sec = 0;
+        a.tm_isdst = b.tm_isdst = -1;
+        return static_cast<int>(std::lround(std::difftime(std::mktime(&b), std::mktime(&a)) / 86400));
+    }
+    case DateWheel::Hour: return b.tm_hour - a.tm_hour;
+    case DateWheel::Minute: return b.tm_min / minuteStep - a.tm_min / minuteStep;
+    default: return 0;
+    }
+}
+} // namespace
+
+bool Driver::pickDate(const std::shared_ptr<DatePicker>& picker, foundation::WallTime date) {
+    if (!picker) return fail("no date picker");
+    if (!reach(picker)) return false;
+    if (picker->mode() == DatePickerMode::CountDownTimer) return fail("a count-down picker takes no date");
+    int step = std::max(1, picker->minuteInterval());
+    auto wheels = picker->wheels();
+    for (int i = 0; i < static_cast<int>(wheels.size()); ++i) {
+        for (;;) {
+            auto before = picker->date();
+            int rows = rowsBetween(wheels[static_cast<std::size_t>(i)], before, date, step);
+            if (rows == 0) break;
+            if (!turnWheel(*picker, picker->rectForWheel(i), DatePicker::kRowHeight, rows)) return false;
+            if (picker->date() == before) break; // held by its limits
+        }
+    }
+    for (auto wheel : wheels)
+        if (rowsBetween(wheel, picker->date(), date, step) != 0)
+            return fail("the date picker stops at " + picker->visibleText());
     afterAction();
     return true;
 }

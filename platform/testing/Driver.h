@@ -1,17 +1,23 @@
 #pragma once
 // Drives the application the way a person would, for tests and the lanyu program: find views
-// by text, accessibility identifier, tag or class; tap, type, select rows, answer alerts,
-// swipe, go back; move the clock; dump the screen. Actions return false when their target is
-// missing (lastError() says why) and, unless told otherwise, wait until transitions and
-// animations have settled.
+// by text, accessibility identifier, tag or class; tap, type, select rows, turn pickers, answer
+// alerts, swipe, drag, scroll, pull, go back; move the clock; dump the screen. Every action
+// touches what is on screen: it fails when its target is missing, hidden, off screen, or
+// covered (by a loading indicator, a sheet, an alert or another window), and lastError() says
+// why. Unless told otherwise, actions wait until transitions and animations have settled.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Clock.h"
+#include "platform/ui/Geometry.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 
 namespace ui {
+class DatePicker;
+class PickerView;
 class ScrollView;
 class TableView;
 class TextField;
@@ -53,6 +59,7 @@ public:
     bool type(const std::string& field, const std::string& text);
     bool type(const std::shared_ptr<View>& field, const std::string& text);
     bool clearText(const std::string& field);
+    bool clearText(const std::shared_ptr<View>& field);
     bool pressReturn();
     bool selectRow(const std::string& rowText);
     bool selectRow(const std::shared_ptr<TableView>& table, int section, int row);
@@ -61,9 +68,29 @@ public:
     bool tapAlertButton(int index);
     bool typeInAlert(int fieldIndex, const std::string& text);
     bool swipe(const std::shared_ptr<View>& view, SwipeDirection direction);
-    bool scroll(const std::shared_ptr<ScrollView>& view, double dy);
+    // Moves the content by the distance (positive: on to later content), in strokes of a finger
+    // that each stay on the view and rest before lifting, so nothing flings.
+    bool scroll(const std::shared_ptr<ScrollView>& view, double dy) { return scroll(view, 0, dy); }
+    bool scroll(const std::shared_ptr<ScrollView>& view, double dx, double dy);
+    // Brings the content to the edge, then pulls it past by `amount` points in one stroke and
+    // lets go there (pull to refresh).
+    enum class Edge { Top, Bottom, Left, Right };
+    bool pull(const std::shared_ptr<ScrollView>& view, Edge edge, double amount);
     bool tapLink(const std::string& textOrUrl);
     bool back();
+
+    // A tap at a point in the view's own coordinates.
+    bool tapAt(const std::shared_ptr<View>& view, Point point);
+    // A finger held still on the view for that long on the clock, then lifted.
+    bool longPress(const std::shared_ptr<View>& view, double seconds);
+    // A finger put down at the first point and moved through the others (the view's own
+    // coordinates), a display frame per few points, lifted at the last.
+    bool drag(const std::shared_ptr<View>& view, const std::vector<Point>& path);
+    // Pickers turned by touches, the way their delegates and value-changed actions hear it:
+    // a row of a wheel, a row by its title (the first visible picker that has it), a date.
+    bool pickRow(const std::shared_ptr<PickerView>& picker, int component, int row);
+    bool pickRow(const std::string& title);
+    bool pickDate(const std::shared_ptr<DatePicker>& picker, foundation::WallTime date);
 
     // Time: on a manual clock, moves it (firing what falls due); on the real clock, runs the
     // loop for that long.
@@ -81,6 +108,19 @@ private:
     bool fail(const std::string& why) const;
     void afterAction();
     std::shared_ptr<View> findField(const std::string& name) const;
+    // Where a finger lands on the view, in its window: at `at` (the view's coordinates) or the
+    // middle of its part on screen. Nothing (and lastError) when a person could not touch it.
+    std::optional<Point> reach(const std::shared_ptr<View>& view, std::optional<Point> at = std::nullopt) const;
+    // The view's part that shows in its window (window coordinates).
+    static Rect shownRect(const View& view);
+    // A finger already down moving from a to b (window coordinates).
+    static void moveFinger(Window& w, Point a, Point b);
+    // One finger from a to b (window coordinates); resting still before lifting when told.
+    bool stroke(Window& w, Point a, Point b, bool rest);
+    bool scrollAxis(const std::shared_ptr<ScrollView>& view, double distance, bool horizontal);
+    bool scrollRowIntoView(const std::shared_ptr<TableView>& table, int section, int row);
+    // Turns one wheel by rows: taps on rows in sight, strokes for longer ways.
+    bool turnWheel(View& picker, Rect wheel, double rowHeight, int rows);
 
     bool autoSettle_ = true;
     mutable std::string error_;

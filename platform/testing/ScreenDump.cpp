@@ -1,5 +1,7 @@
 #include "platform/testing/ScreenDump.h"
 
+#include <optional>
+
 #include "platform/testing/Driver.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -49,6 +51,16 @@ bool hasContent(View& v) {
         return true;
     if (auto* iv = dynamic_cast<ImageView*>(&v)) return !iv->imageName().empty();
     return false;
+}
+
+// A check button is a titled button drawn with a ticked or an empty box: its picture is its state.
+std::optional<bool> checkState(Button& b) {
+    if (b.currentTitle().empty()) return std::nullopt;
+    auto img = b.currentImage();
+    if (!img) return std::nullopt;
+    if (img->name() == "selected.png") return true;
+    if (img->name() == "unselected.png") return false;
+    return std::nullopt;
 }
 
 // Children a person does not see apart from their parent.
@@ -137,7 +149,10 @@ std::string ScreenDump::describe(View& v) {
     } else if (auto* w = dynamic_cast<WebView*>(&v)) {
         line += " " + inQuotes(w->currentURL());
         if (!w->pageTitle().empty()) line += " title=" + inQuotes(w->pageTitle());
+        if (!w->visibleText().empty()) line += " text=" + inQuotes(w->visibleText());
         if (w->isLoading()) line += " [loading]";
+    } else if (auto* sw = dynamic_cast<Switch*>(&v)) {
+        line += sw->isOn() ? " [on]" : " [off]";
     } else if (auto* m = dynamic_cast<MapView*>(&v)) {
         line += " annotations=" + std::to_string(m->annotations().size());
     } else if (auto* bar = dynamic_cast<NavigationBar*>(&v)) {
@@ -155,6 +170,7 @@ std::string ScreenDump::describe(View& v) {
         if (b->currentTitle().empty())
             if (auto img = b->currentImage(); img && !img->name().empty()) line += " image=" + img->name();
         if (b->isSelected()) line += " [selected]";
+        if (auto on = checkState(*b)) line += *on ? " [on]" : " [off]";
     }
     if (auto* c = dynamic_cast<Control*>(&v); c && !c->isEnabled() && !dynamic_cast<TextField*>(&v)) line += " [disabled]";
     if (auto* cell = dynamic_cast<TableViewCell*>(&v)) {

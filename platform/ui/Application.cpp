@@ -10,6 +10,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Device.h"
@@ -93,6 +94,15 @@ Application::Application() : installed_(schemesFromEnvironment()) {}
 
 Application::~Application() = default;
 
+namespace {
+// An alert or sheet that carries views of its own (a panel with a picker and buttons) shows
+// them in this window over all others, where touches reach them.
+std::shared_ptr<Window>& alertWindow() {
+    static std::shared_ptr<Window> w;
+    return w;
+}
+} // namespace
+
 void Application::resetForTests() {
     Animation::resetForTests();
     Responder::resetFirstResponder();
@@ -104,6 +114,7 @@ void Application::resetForTests() {
     ++g_layoutGeneration;
     auto old = std::move(instance());
     old.reset();
+    alertWindow().reset();
 }
 
 void Application::scheduleLayoutPass() {
@@ -176,6 +187,29 @@ void Application::becomeActive() {
     state_ = ApplicationState::Active;
     if (delegate_) delegate_->didBecomeActive(*this);
     foundation::NotificationCenter::defaultCenter().post(kDidBecomeActiveNotification);
+}
+
+Application::BackgroundTaskIdentifier Application::beginBackgroundTask(std::function<void()> expirationHandler) {
+    const BackgroundTaskIdentifier task = nextBackgroundTask_++;
+    backgroundTasks_[task] = std::move(expirationHandler);
+    return task;
+}
+
+void Application::endBackgroundTask(BackgroundTaskIdentifier task) { backgroundTasks_.erase(task); }
+
+std::vector<Application::BackgroundTaskIdentifier> Application::backgroundTasks() const {
+    std::vector<BackgroundTaskIdentifier> out;
+    for (const auto& [task, handler] : backgroundTasks_) out.push_back(task);
+    return out;
+}
+
+void Application::expireBackgroundTasks() {
+    // A handler ends its own grant (and may begin or end others), so walk a copy.
+    const auto open = backgroundTasks_;
+    for (const auto& [task, handler] : open) {
+        if (!backgroundTasks_.count(task)) continue;
+        if (handler) handler();
+    }
 }
 
 void Application::simulateMemoryWarning() {
@@ -353,6 +387,29 @@ void Application::deliverLocal(const LocalNotification& n) {
     if (n.applicationIconBadgeNumber != 0) badge_ = n.applicationIconBadgeNumber;
 }
 
+namespace {
+void hostAlertViews(const std::shared_ptr<Alert>& a) {
+    if (a->subviews().empty() || a->superview()) return;
+    Rect screen = Screen::bounds();
+    auto& window = alertWindow();
+    if (!window) window = std::make_shared<Window>(screen, WindowKind::Alert);
+    if (a->frame().isEmpty()) {
+        // As tall as its views reach: a sheet rises from the bottom, an alert stands in the middle.
+        double w = 0, h = 0;
+        for (const auto& v : a->subviews()) {
+            w = std::max(w, v->frame().maxX());
+            h = std::max(h, v->frame().maxY());
+        }
+        if (dynamic_cast<ActionSheet*>(a.get()) || w >= screen.width())
+            a->setFrame({0, screen.height() - h, screen.width(), h});
+        else
+            a->setFrame({(screen.width() - w) / 2, (screen.height() - h) / 2, w, h});
+    }
+    window->addSubview(a);
+    window->setHidden(false);
+}
+} // namespace
+
 void Application::enqueueAlert(const std::shared_ptr<Alert>& a) {
     if (!a) return;
     for (const auto& x : alerts_)
@@ -365,6 +422,11 @@ void Application::removeAlert(const Alert* a) {
     bool wasFront = !alerts_.empty() && alerts_.front().get() == a;
     alerts_.erase(std::remove_if(alerts_.begin(), alerts_.end(), [a](const auto& x) { return x.get() == a; }),
                   alerts_.end());
+    if (auto& window = alertWindow()) {
+        for (const auto& v : std::vector<std::shared_ptr<View>>(window->subviews()))
+            if (v.get() == a) v->removeFromSuperview();
+        if (window->subviews().empty()) window->setHidden(true);
+    }
     if (wasFront && !alerts_.empty()) presentNextAlert();
 }
 
@@ -372,7 +434,9 @@ void Application::presentNextAlert() {
     if (alerts_.empty()) return;
     auto a = alerts_.front();
     a->presentNow();
+    if (!alerts_.empty() && alerts_.front() == a) hostAlertViews(a);
 }
+
 
 std::shared_ptr<Alert> Application::visibleAlert() const { return alerts_.empty() ? nullptr : alerts_.front(); }
 

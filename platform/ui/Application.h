@@ -4,6 +4,7 @@
 // tests start each case from a fresh one (resetForTests).
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -116,6 +117,18 @@ public:
     void showToast(const std::string& text, double duration);
     std::vector<std::string> visibleToasts() const;
 
+    // Background execution: work that must not be cut off when the application leaves the
+    // foreground holds a grant while it runs and ends it when done. When the time allowed runs
+    // out the platform calls each open grant's expiry handler; the holder ends its grant there.
+    // Main thread. Ending an unknown or already ended grant does nothing.
+    using BackgroundTaskIdentifier = unsigned long;
+    static constexpr BackgroundTaskIdentifier kInvalidBackgroundTask = 0;
+    BackgroundTaskIdentifier beginBackgroundTask(std::function<void()> expirationHandler);
+    void endBackgroundTask(BackgroundTaskIdentifier task);
+    std::vector<BackgroundTaskIdentifier> backgroundTasks() const;
+    // The time allowed ran out: the handlers of the grants open now run, in the order begun.
+    void expireBackgroundTasks();
+
     ~Application();
 
 private:
@@ -152,6 +165,8 @@ private:
     };
     std::vector<Toast> toasts_;
     int nextNotificationId_ = 1;
+    std::map<BackgroundTaskIdentifier, std::function<void()>> backgroundTasks_;
+    BackgroundTaskIdentifier nextBackgroundTask_ = 1;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

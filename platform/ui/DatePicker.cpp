@@ -40,4 +40,89 @@ std::string DatePicker::visibleText() const {
     return buf;
 }
 
+std::vector<DateWheel> DatePicker::wheels() const {
+    switch (mode_) {
+    case DatePickerMode::Date: return {DateWheel::Year, DateWheel::Month, DateWheel::DayOfMonth};
+    case DatePickerMode::Time: return {DateWheel::Hour, DateWheel::Minute};
+    case DatePickerMode::DateAndTime: return {DateWheel::Day, DateWheel::Hour, DateWheel::Minute};
+    case DatePickerMode::CountDownTimer: return {DateWheel::CountDownHours, DateWheel::CountDownMinutes};
+    }
+    return {};
+}
+
+Rect DatePicker::rectForWheel(int wheel) const {
+    auto n = static_cast<int>(wheels().size());
+    if (wheel < 0 || wheel >= n) return {};
+    double w = bounds().width() / n;
+    return {w * wheel, 0, w, bounds().height()};
+}
+
+namespace {
+int wrap(int v, int n) { return ((v % n) + n) % n; }
+
+int daysInMonth(int year, int month0) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month0 == 1 && leap ? 29 : kDays[month0];
+}
+} // namespace
+
+void DatePicker::turnWheel(int wheel, int rows) {
+    auto all = wheels();
+    if (wheel < 0 || wheel >= static_cast<int>(all.size()) || rows == 0) return;
+    DateWheel kind = all[static_cast<std::size_t>(wheel)];
+    int step = std::max(1, minuteInterval_);
+    if (kind == DateWheel::CountDownHours || kind == DateWheel::CountDownMinutes) {
+        int total = static_cast<int>(countDown_) / 60;
+        int hours = total / 60, minutes = total % 60;
+        if (kind == DateWheel::CountDownHours) hours = wrap(hours + rows, 24);
+        else minutes = wrap(minutes / step * step + rows * step, 60);
+        countDown_ = (hours * 60 + minutes) * 60.0;
+        sendActionsForControlEvents(ValueChanged);
+        return;
+    }
+    // Whole seconds go through the calendar; the fraction stays.
+    auto whole = std::chrono::floor<std::chrono::seconds>(date_);
+    std::time_t t = std::chrono::system_clock::to_time_t(whole);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    switch (kind) {
+    case DateWheel::Year: tm.tm_year += rows; break;
+    case DateWheel::Month: tm.tm_mon = wrap(tm.tm_mon + rows, 12); break;
+    case DateWheel::DayOfMonth:
+        tm.tm_mday = 1 + wrap(tm.tm_mday - 1 + rows, daysInMonth(tm.tm_year + 1900, tm.tm_mon));
+        break;
+    case DateWheel::Day: tm.tm_mday += rows; break;
+    case DateWheel::Hour: tm.tm_hour = wrap(tm.tm_hour + rows, 24); break;
+    case DateWheel::Minute: tm.tm_min = wrap(tm.tm_min / step * step + rows * step, 60); break;
+    default: break;
+    }
+    // A month or year without the day (31 March to February) keeps its last day.
+    if (kind == DateWheel::Year || kind == DateWheel::Month)
+        tm.tm_mday = std::min(tm.tm_mday, daysInMonth(tm.tm_year + 1900, tm.tm_mon));
+    tm.tm_isdst = -1;
+    std::time_t turned = std::mktime(&tm);
+    if (turned == -1) return;
+    userSetDate(std::chrono::system_clock::from_time_t(turned) + (date_ - whole));
+}
+
+void DatePicker::touchesBegan(const Touches& t) {
+    if (t.empty() || !isEnabled()) return;
+    std::vector<Rect> columns;
+    for (int i = 0; i < static_cast<int>(wheels().size()); ++i) columns.push_back(rectForWheel(i));
+    touch_.began(t.front().locationInView(this), columns);
+}
+
+void DatePicker::touchesMoved(const Touches& t) {
+    if (!t.empty()) touch_.moved(t.front().locationInView(this));
+}
+
+void DatePicker::touchesEnded(const Touches& t) {
+    if (t.empty()) return;
+    auto turn = touch_.ended(t.front().locationInView(this), bounds().midY(), kRowHeight);
+    if (turn) turnWheel(turn->first, turn->second);
+}
+
+void DatePicker::touchesCancelled(const Touches&) { touch_.cancel(); }
+
 } // namespace ui

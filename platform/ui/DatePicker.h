@@ -1,15 +1,22 @@
 #pragma once
 // Wheels for a date, a time, both, or a count-down; the date stays within the limits. A
-// person's change (userSetDate) sends ValueChanged.
+// person's change (a touch that turns a wheel, or userSetDate) sends ValueChanged.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Wheels.h"
 
 namespace ui {
 
 enum class DatePickerMode { Time, Date, DateAndTime, CountDownTimer };
+
+// What one wheel turns, in local time: the year, the month and the day of the month (the day
+// wheel wraps within the month), whole days on (the date-and-time mode's day wheel), the hour,
+// the minute by the interval, and the count-down's hours and minutes.
+enum class DateWheel { Year, Month, DayOfMonth, Day, Hour, Minute, CountDownHours, CountDownMinutes };
 
 class DatePicker : public Control {
 public:
@@ -36,6 +43,18 @@ public:
     void userSetDate(foundation::WallTime d);
     std::string visibleText() const override;
 
+    // The wheels left to right for the mode, each an equal share of the width.
+    static constexpr double kRowHeight = 36;
+    std::vector<DateWheel> wheels() const;
+    Rect rectForWheel(int wheel) const;
+    // A person turns one wheel by some rows (positive: later); the date stays in the limits.
+    void turnWheel(int wheel, int rows);
+
+    void touchesBegan(const Touches& t) override;
+    void touchesMoved(const Touches& t) override;
+    void touchesEnded(const Touches& t) override;
+    void touchesCancelled(const Touches& t) override;
+
 private:
     foundation::WallTime clamp(foundation::WallTime d) const;
     DatePickerMode mode_ = DatePickerMode::DateAndTime;
@@ -45,6 +64,7 @@ private:
     std::string timeZone_;
     int minuteInterval_ = 1;
     double countDown_ = 0;
+    WheelTouch touch_;
 };
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "platform/ui/PickerView.h"
 
+#include <algorithm>
+
 namespace ui {
 
 PickerView::PickerView(Rect frame) : View(frame) {}
@@ -64,5 +66,61 @@ std::string PickerView::visibleText() const {
     }
     return out;
 }
+
+
+Rect PickerView::rectForComponent(int component) {
+    int n = numberOfComponents();
+    if (component < 0 || component >= n) return {};
+    auto d = delegate();
+    std::vector<double> widths(static_cast<std::size_t>(n), -1);
+    double fixed = 0;
+    int flexible = 0;
+    for (int c = 0; c < n; ++c) {
+        double w = d ? d->widthForComponent(*this, c) : -1;
+        widths[static_cast<std::size_t>(c)] = w;
+        if (w > 0) fixed += w;
+        else ++flexible;
+    }
+    double share = flexible ? std::max(0.0, bounds().width() - fixed) / flexible : 0;
+    double x = 0;
+    for (int c = 0; c < component; ++c) x += widths[static_cast<std::size_t>(c)] > 0 ? widths[static_cast<std::size_t>(c)] : share;
+    double w = widths[static_cast<std::size_t>(component)] > 0 ? widths[static_cast<std::size_t>(component)] : share;
+    return {x, 0, w, bounds().height()};
+}
+
+double PickerView::rowHeightForComponent(int component) {
+    auto d = delegate();
+    double h = d ? d->rowHeightForComponent(*this, component) : -1;
+    return h > 0 ? h : kDefaultRowHeight;
+}
+
+void PickerView::touchesBegan(const Touches& t) {
+    if (t.empty()) return;
+    std::vector<Rect> columns;
+    for (int c = 0; c < numberOfComponents(); ++c) columns.push_back(rectForComponent(c));
+    touch_.began(t.front().locationInView(this), columns);
+}
+
+void PickerView::touchesMoved(const Touches& t) {
+    if (!t.empty()) touch_.moved(t.front().locationInView(this));
+}
+
+void PickerView::touchesEnded(const Touches& t) {
+    if (t.empty()) return;
+    Point p = t.front().locationInView(this);
+    auto wheel = touch_.wheel();
+    if (!wheel) return;
+    // The wheel the finger landed on turns, whatever column it lifts over.
+    auto turn = touch_.ended(p, bounds().midY(), rowHeightForComponent(*wheel));
+    if (!turn || turn->second == 0) return;
+    int c = turn->first;
+    int rows = numberOfRowsInComponent(c);
+    if (rows == 0) return;
+    int from = selectedRowInComponent(c);
+    int to = std::clamp(from + turn->second, 0, rows - 1);
+    if (to != from) userSelectRow(to, c);
+}
+
+void PickerView::touchesCancelled(const Touches&) { touch_.cancel(); }
 
 } // namespace ui

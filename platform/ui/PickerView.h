@@ -1,11 +1,12 @@
 #pragma once
 // Spinning wheels of rows, one selected per component. Code selects without telling the
-// delegate; a person's choice (userSelectRow) tells it.
+// delegate; a person's choice (a touch that turns a wheel, or userSelectRow) tells it.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/View.h"
+#include "platform/ui/Wheels.h"
 
 namespace ui {
 
@@ -55,6 +56,17 @@ public:
     void userSelectRow(int row, int component);
     std::string visibleText() const override;
 
+    // The wheels side by side (the delegate's widths, else equal shares of the width) and the
+    // height of their rows; the selected row sits in the middle.
+    static constexpr double kDefaultRowHeight = 36;
+    Rect rectForComponent(int component);
+    double rowHeightForComponent(int component);
+
+    void touchesBegan(const Touches& t) override;
+    void touchesMoved(const Touches& t) override;
+    void touchesEnded(const Touches& t) override;
+    void touchesCancelled(const Touches& t) override;
+
 private:
     void load();
     std::weak_ptr<PickerViewDataSource> dataSource_;
@@ -64,6 +76,7 @@ private:
     std::vector<int> rows_;
     std::vector<int> selected_;
     std::vector<std::string> selectedTitles_;
+    WheelTouch touch_;
 };
 
 } // namespace ui

@@ -118,6 +118,7 @@ TEST(FaultReplies, StopIsPromptWithHeldReplyAndIdleKeptAliveConnection) {
     auto host = std::make_unique<FakeHost>();
     host->route("GET", "/slow", Reply::text(200, "never").withDelay(60));
     host->route("GET", "/ok", Reply::text(200, "fine"));
+    host->setWakesMainLoop(true); // the loop below waits for a request, not for a reply
     host->start();
     int port = host->port();
 

@@ -8,5 +8,8 @@
 namespace lanyu::testing {
 enum class HookTime { BeforeTest, AfterTest };
 void addHook(HookTime when, std::function<void()> fn);
+// A hook of a shared support library: runs before every hook added with addHook, whatever
+// the order the libraries were linked in.
+void addBaseHook(HookTime when, std::function<void()> fn);
 void runHooks(HookTime when);
 } // namespace lanyu::testing

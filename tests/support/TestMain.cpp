@@ -72,14 +72,21 @@ class CleanSlate : public testing::EmptyTestEventListener {
 } // namespace
 
 namespace lanyu::testing {
-std::vector<std::pair<HookTime, std::function<void()>>>& hooks() {
-    static std::vector<std::pair<HookTime, std::function<void()>>> h;
+using Hooks = std::vector<std::pair<HookTime, std::function<void()>>>;
+Hooks& baseHooks() {
+    static Hooks h;
     return h;
 }
+Hooks& hooks() {
+    static Hooks h;
+    return h;
+}
+void addBaseHook(HookTime when, std::function<void()> fn) { baseHooks().emplace_back(when, std::move(fn)); }
 void addHook(HookTime when, std::function<void()> fn) { hooks().emplace_back(when, std::move(fn)); }
 void runHooks(HookTime when) {
-    for (auto& [t, fn] : hooks())
-        if (t == when) fn();
+    for (auto* list : {&baseHooks(), &hooks()})
+        for (auto& [t, fn] : *list)
+            if (t == when) fn();
 }
 } // namespace lanyu::testing
 

@@ -1,12 +1,10 @@
 #include "classes/account/login/LoginDataCenter.h"
 
-#include <mutex>
-
 #include "classes/account/login/LoginEngine.h"
+#include "classes/common/SharedInstance.h"
 
 namespace {
-std::mutex gLoginDataCenterCreateMutex;
-std::shared_ptr<LoginDataCenter> gLoginDataCenterShared;
+SharedInstance<LoginDataCenter> gLoginDataCenterShared;
 
 LoginEngine& engine() { return *LoginDataCenter::sharedInstance()->currentEngine(); }
 } // namespace
@@ -14,9 +12,7 @@ LoginEngine& engine() { return *LoginDataCenter::sharedInstance()->currentEngine
 LoginDataCenter::LoginDataCenter() : currentEngine_(std::make_shared<LoginEngine>()) {}
 
 std::shared_ptr<LoginDataCenter> LoginDataCenter::sharedInstance() {
-    std::lock_guard lock(gLoginDataCenterCreateMutex);
-    if (!gLoginDataCenterShared) gLoginDataCenterShared = std::make_shared<LoginDataCenter>();
-    return gLoginDataCenterShared;
+    return gLoginDataCenterShared.get();
 }
 
 void LoginDataCenter::loginData_Engine(const LoginArgument& argument, LoginSuccessHandler success,

@@ -5,6 +5,7 @@
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/DeviceInfo.h"
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/ReplyExamination.h"
 #include "classes/common/RequestResult.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
@@ -24,17 +25,14 @@ void fail(const LoginErrorHandler& error, const std::string& message) {
     if (error) error(message);
 }
 
-// Sends the operation; a parsed dictionary goes to `onReply`. A transport or HTTP failure gives
-// the network text, a body that is no JSON `noJsonText`, JSON that is no dictionary
-// `notDictText`: every road ends in exactly one handler.
-void send(BaseEngine& engine, const BaseEngine::OperationPtr& op,
-          std::function<void(const json&)> onReply, LoginErrorHandler error,
-          const std::string& noJsonText, const std::string& notDictText) {
+// Sends the operation; a reply that passes `texts` goes to `onReply`, every other road ends in
+// the error handler with its text (a transport or HTTP failure: the network text).
+void send(BaseEngine& engine, const BaseEngine::OperationPtr& op, const ReplyTexts& texts,
+          std::function<void(const json&)> onReply, LoginErrorHandler error) {
     op->addCompletionHandler(
-        [onReply, error, noJsonText, notDictText](const BaseEngine::OperationPtr& done) {
-            auto reply = done->responseJSON();
-            if (!reply) return fail(error, noJsonText);
-            if (!reply->is_object()) return fail(error, notDictText);
+        [texts, onReply, error](const BaseEngine::OperationPtr& done) {
+            auto reply = examineReply(*done, texts);
+            if (!reply) return fail(error, reply.error());
             onReply(*reply);
         },
         [error](const BaseEngine::OperationPtr&, const net::NetError&) {
@@ -43,10 +41,21 @@ void send(BaseEngine& engine, const BaseEngine::OperationPtr& op,
     engine.enqueueOperation(op, true);
 }
 
-void sendToHost(BaseEngine& engine, const BaseEngine::OperationPtr& op,
-                std::function<void(const json&)> onReply, LoginErrorHandler error) {
-    send(engine, op, std::move(onReply), std::move(error), RequestResult::networkMessage(),
-         User::formatErrorText());
+// The main service's replies: a dictionary (else the format text), with its "statusCode"
+// checked when `checkStatus`.
+ReplyTexts hostTexts(bool checkStatus) {
+    ReplyTexts texts = checkStatus ? ReplyTexts::standard() : ReplyTexts::plain();
+    texts.notObject = User::formatErrorText();
+    texts.refusalTextAsIs = true;
+    return texts;
+}
+
+// WeChat's replies: any dictionary; `unreadable` for no body or one that is not JSON.
+ReplyTexts weiXinTexts(const std::string& unreadable) {
+    ReplyTexts texts = ReplyTexts::plain();
+    texts.noBody = texts.notJson = unreadable;
+    texts.notObject = loginFailedText();
+    return texts;
 }
 
 void succeed(const LoginSuccessHandler& success, const json& reply) {
@@ -76,7 +85,7 @@ void LoginEngine::loginData_Engine(const LoginArgument& argument, LoginSuccessHa
         return;
     }
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kLoginPath), {{"req", *req}});
-    sendToHost(*this, op, [success, error](const json& login) {
+    send(*this, op, hostTexts(false), [success, error](const json& login) {
         if (text(login, "result") != "0") return fail(error, text(login, "errMsg"));
         const std::string custId = StringUtil::convertEmpty(foundation::values::field(login, "custId"));
         // A fresh engine: this one may be gone by the time the first reply arrives.
@@ -99,19 +108,15 @@ void LoginEngine::selectUserInfo(const std::string& custId, LoginSuccessHandler 
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kCustInfoPath),
                                      {{"custId", custId},
                                       {"lang", custInfoLanguage(InternationalUtil::userLanguage())}});
-    sendToHost(*this, op, [success, error](const json& info) {
-        if (text(info, "statusCode") != "Y") return fail(error, text(info, "statusDescription"));
-        succeed(success, info);
-    }, error);
+    send(*this, op, hostTexts(true), [success](const json& info) { succeed(success, info); }, error);
 }
 
 void LoginEngine::shareLoginForAlipay(const std::string& alipayUserId, const std::string& authCode,
                                       LoginSuccessHandler success, LoginErrorHandler error) {
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kAlipayLoginPath),
                                      {{"loginMarker", alipayUserId}, {"auth_code", authCode}});
-    sendToHost(*this, op, [success, error](const json& reply) {
-        // Only an explicit acceptance signs the traveller in.
-        if (text(reply, "statusCode") != "Y") return fail(error, text(reply, "statusDescription"));
+    // Only an explicit acceptance signs the traveller in.
+    send(*this, op, hostTexts(true), [success](const json& reply) {
         json record = reply;
         record["memberCode"] = foundation::values::field(reply, "custId");
         record["isAlipay"] = "Y";
@@ -136,8 +141,7 @@ void LoginEngine::shareCustLogin(const std::string& openid, const std::string& f
                                  LoginErrorHandler error) {
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kShareLoginPath),
                                      {{"loginMarker", openid}, {"familyName", familyName}, {"custTypeId", custTypeId}});
-    sendToHost(*this, op, [familyName, success, error](const json& reply) {
-        if (text(reply, "statusCode") != "Y") return fail(error, text(reply, "statusDescription"));
+    send(*this, op, hostTexts(true), [familyName, success](const json& reply) {
         json record = json::object();
         for (const char* key : {"userId", "custId", "userImg", "userImgUrl"})
             record[key] = foundation::values::field(reply, key);
@@ -156,18 +160,18 @@ void LoginEngine::shareLoginForWeiXinToGetToken(const std::string& appid, const 
     auto op = simpleOperationWithURLString(DeploymentConfig::text(kWeiXinRootKey) + kWeiXinTokenPath,
                                            {{"appid", appid}, {"secret", secret}, {"code", code},
                                             {"grant_type", grantType}});
-    send(*this, op, [success, error](const json& reply) {
+    send(*this, op, weiXinTexts(RequestResult::networkMessage()), [success, error](const json& reply) {
         if (reply.contains("errcode")) return fail(error, loginFailedText());
         succeed(success, reply);
-    }, error, RequestResult::networkMessage(), loginFailedText());
+    }, error);
 }
 
 void LoginEngine::shareLoginForWeiXinGetUserInfo(const std::string& accessToken, const std::string& openid,
                                                  LoginSuccessHandler success, LoginErrorHandler error) {
     auto op = simpleOperationWithURLString(DeploymentConfig::text(kWeiXinRootKey) + kWeiXinUserInfoPath,
                                            {{"access_token", accessToken}, {"openid", openid}});
-    send(*this, op, [success, error](const json& reply) {
+    send(*this, op, weiXinTexts(loginFailedText()), [success, error](const json& reply) {
         if (reply.contains("errcode")) return fail(error, loginFailedText());
         succeed(success, reply);
-    }, error, loginFailedText(), loginFailedText());
+    }, error);
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "classes/common/IfAlive.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace {
@@ -30,9 +31,7 @@ std::shared_ptr<CDButton> CDButton::initWithCheckingTime(int checkingTime, int r
     b->addSubview(b->textLab_);
 
     std::weak_ptr<CDButton> weak = b;
-    b->checkTimer_ = foundation::Timer::scheduled(refreshTime, true, [weak] {
-        if (auto self = weak.lock()) self->scrollTimer();
-    });
+    b->checkTimer_ = foundation::Timer::scheduled(refreshTime, true, ifAlive(weak, &CDButton::scrollTimer));
     b->checkTimer_->setFireDate(distantFuture());
     return b;
 }

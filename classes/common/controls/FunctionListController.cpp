@@ -1,7 +1,6 @@
 #include "classes/common/controls/FunctionListController.h"
 
 #include "classes/common/StringUtil.h"
-#include "classes/flights/passengers/NewPassengerModel.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
 
@@ -57,8 +56,8 @@ void FunctionListController::viewDidLoad() {
     tableView_->setDelegate(self);
     v->addSubview(tableView_);
 
-    if (isCountry) {
-        nlohmann::json grouped = NewPassengerModel().returnPassengerCityListFromDic(listArray);
+    if (isCountry && grouping) {
+        nlohmann::json grouped = grouping(listArray);
         keyHeads_ = grouped["keyArray"].get<std::vector<std::string>>();
         countryArray_ = grouped["nameArray"].get<std::vector<std::vector<std::string>>>();
     }

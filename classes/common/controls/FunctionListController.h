@@ -2,9 +2,12 @@
 // Picks one text from a list: plain, or (country mode) place names in sections by the first
 // letter of their pinyin with a letter index. The current value carries a check mark; a choice
 // goes to the delegate with the caller's field number and the screen pops itself.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "classes/common/controls/FunctionListDelegate.h"
 #include "classes/shell/MyNavigationViewController.h"
@@ -24,6 +27,9 @@ public:
     int tableIndex = 0;
     std::string nameStr;
     bool isCountry = false;
+    // Country mode's sections, given by the caller: {"keyArray": letters, "nameArray": each
+    // letter's names}. Without it the list has no sections.
+    std::function<nlohmann::json(const std::vector<std::string>&)> grouping;
     std::weak_ptr<FunctionListDelegate> delegate;
 
     std::shared_ptr<ui::TableView> tableView() const { return tableView_; }

@@ -1,5 +1,6 @@
 #include "classes/common/controls/KeyboardTableView.h"
 
+#include "classes/common/IfAlive.h"
 #include "classes/common/controls/NumberPadButton.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -106,9 +107,7 @@ void KeyboardTableView::setDoneBtn(ui::TextField& field) {
         });
     } else if (field.returnKeyType() == ui::ReturnKeyType::Done) {
         NumberPadButton::setTitle(button, NumberPadButton::doneTitle());
-        button.addAction(ui::TouchUpInside, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->keyBoardResign();
-        });
+        button.addAction(ui::TouchUpInside, ifAlive(weak, &KeyboardTableView::keyBoardResign));
     }
 }
 

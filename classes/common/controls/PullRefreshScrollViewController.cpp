@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Animation.h"
@@ -187,9 +188,7 @@ void PullRefreshScrollViewController::moreData() {
 
 void PullRefreshScrollViewController::scheduleStop() {
     std::weak_ptr<PullRefreshScrollViewController> weak = selfAs<PullRefreshScrollViewController>();
-    foundation::Dispatch::after(kLoadingSeconds, [weak] {
-        if (auto self = weak.lock()) self->stopLoading();
-    });
+    foundation::Dispatch::after(kLoadingSeconds, ifAlive(weak, &PullRefreshScrollViewController::stopLoading));
 }
 
 void PullRefreshScrollViewController::stopLoading() {
@@ -201,9 +200,7 @@ void PullRefreshScrollViewController::stopLoading() {
             uiScrollView_->setContentInset({});
             if (refreshArrow_) refreshArrow_->layer().setTransform(ui::AffineTransform::identity());
         },
-        [weak](bool) {
-            if (auto self = weak.lock()) self->stopLoadingComplete();
-        });
+        ifAlive(weak, [](PullRefreshScrollViewController& self, bool) { self.stopLoadingComplete(); }));
 }
 
 void PullRefreshScrollViewController::stopLoadingComplete() {

@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "classes/common/IfAlive.h"
 #include "classes/common/controls/HostWindow.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -188,7 +189,5 @@ void WaitHUD::hudDestroy() {
 void WaitHUD::timedHide() {
     const double wait = 0.5 + 0.04 * static_cast<double>(ui::TextMetrics::characters(label_->text()).size());
     std::weak_ptr<WaitHUD> weak = selfAs<WaitHUD>();
-    foundation::Dispatch::after(wait, [weak] {
-        if (auto self = weak.lock()) self->hudHide();
-    });
+    foundation::Dispatch::after(wait, ifAlive(weak, &WaitHUD::hudHide));
 }

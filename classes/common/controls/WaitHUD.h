@@ -36,8 +36,8 @@ public:
                   bool hide);
     void hudHide();
 
-    // The window the indicator is placed on (the spec's `window`; View::window() stays the
-    // platform's, since the instance itself is in no window).
+    // The window the indicator is placed on; View::window() stays the platform's, since the
+    // instance itself is in no window.
     std::shared_ptr<ui::Window> hudWindow() const { return window_; }
     std::shared_ptr<ui::View> backgroudView() const { return backgroudView_; }
     std::shared_ptr<ui::View> hud() const { return hud_; }

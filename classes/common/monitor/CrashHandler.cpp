@@ -33,6 +33,7 @@ std::atomic<long> gUtcOffset{0}; // seconds east of UTC of the device time zone,
 int gPipe[2] = {-1, -1};         // turns backtrace_symbols_fd's lines into bytes we can edit
 struct sigaction gPrevious[kSignalCount];
 std::terminate_handler gPreviousTerminate = nullptr;
+std::string gPath; // the open crash file's; never read by the handlers
 
 // The record is assembled here and written with one call, so that a record of the log store
 // written at the same moment cannot land inside it.
@@ -262,6 +263,7 @@ void CrashHandler::reopen(const std::string& crashFilePath) {
     const int fd = openCrashFile(crashFilePath);
     const int old = gFd.exchange(fd);
     if (old >= 0) ::close(old);
+    gPath = crashFilePath;
 }
 
 bool CrashHandler::isInstalled() { return gInstalled.load(); }
@@ -273,4 +275,8 @@ void CrashHandler::restore() {
     const int old = gFd.exchange(-1);
     if (old >= 0) ::close(old);
     gHandling = false;
+    std::error_code ec;
+    if (!gPath.empty() && std::filesystem::is_regular_file(gPath, ec) && std::filesystem::file_size(gPath, ec) == 0)
+        std::filesystem::remove(gPath, ec);
+    gPath.clear();
 }

@@ -19,6 +19,7 @@ public:
     // Writes later records to this file (after the log folder was removed by an upload).
     static void reopen(const std::string& crashFilePath);
     static bool isInstalled();
-    // Tests: puts back the actions in force before install() and closes the file.
+    // At the end of a run (and between tests): puts back the actions in force before install()
+    // and closes the file, removing it when no crash was written into it.
     static void restore();
 };

@@ -10,15 +10,14 @@
 #include "classes/common/monitor/LogFileUtil.h"
 #include "classes/common/monitor/LogZipArchive.h"
 #include "classes/common/monitor/MonitorUtil.h"
-#include "classes/common/monitor/SerialQueue.h"
 
 namespace {
 // The worker thread outlives every Logger, so a late task never meets a freed queue.
 // Writes still queued when the process exits are finished first, before the statics they read
 // (device identity, folders) are destroyed.
-SerialQueue& storeQueue() {
-    static SerialQueue* q = [] {
-        auto* queue = new SerialQueue;
+foundation::SerialQueue& storeQueue() {
+    static foundation::SerialQueue* q = [] {
+        auto* queue = new foundation::SerialQueue;
         std::atexit([] { storeQueue().sync([] {}); });
         return queue;
     }();

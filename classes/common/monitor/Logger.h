@@ -9,8 +9,7 @@
 #include <string>
 
 #include "classes/common/monitor/Log.h"
-
-class SerialQueue;
+#include "platform/foundation/Dispatch.h"
 
 class Logger : public std::enable_shared_from_this<Logger> {
 public:
@@ -46,7 +45,7 @@ private:
     // On the store's queue only.
     void saveLogToLocalFile();
 
-    SerialQueue& queue_;
+    foundation::SerialQueue& queue_;
     std::deque<std::shared_ptr<Log>> toAddArray_;
     bool isSavingLog_ = false;
     bool isCleaningLog_ = false;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "classes/common/BaseEngine.h"
+#include "classes/common/ReplyExamination.h"
 #include "classes/common/Url.h"
 #include "classes/common/monitor/CrashHandler.h"
 #include "classes/common/monitor/Log.h"
@@ -66,11 +67,12 @@ std::pair<bool, std::string> verdict(const net::URLConnection::SyncResult& resul
         const std::string why = result.error->description();
         return {false, "upload failed (" + std::to_string(result.error->code) + ")" + (why.empty() ? "" : ": " + why)};
     }
-    const auto reply = nlohmann::json::parse(result.data, nullptr, false);
-    if (reply.is_discarded()) return {false, "upload reply could not be parsed"};
-    const auto& code = foundation::values::field(reply, "statusCode");
-    return {code.is_string() && code.get<std::string>() == "Y",
-            foundation::values::stringValue(foundation::values::field(reply, "statusDescription"))};
+    ReplyTexts texts = ReplyTexts::standard();
+    texts.noBody = texts.notJson = texts.notObject = "upload reply could not be parsed";
+    texts.refusalTextAsIs = true;
+    const auto reply = examineBody(result.data, texts);
+    if (!reply) return {false, reply.error()};
+    return {true, foundation::values::stringValue(foundation::values::field(*reply, "statusDescription"))};
 }
 } // namespace
 

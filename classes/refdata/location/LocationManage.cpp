@@ -1,19 +1,17 @@
 #include "classes/refdata/location/LocationManage.h"
 
+#include "classes/common/SharedInstance.h"
+
 namespace {
-std::mutex gInstanceMutex;
-std::shared_ptr<LocationManage> gInstance;
+SharedInstance<LocationManage> gLocationManageInstance;
 } // namespace
 
 std::shared_ptr<LocationManage> LocationManage::shareInstance() {
-    std::lock_guard lock(gInstanceMutex);
-    if (!gInstance) gInstance = std::make_shared<LocationManage>();
-    return gInstance;
+    return gLocationManageInstance.get();
 }
 
 void LocationManage::reset() {
-    std::lock_guard lock(gInstanceMutex);
-    gInstance.reset();
+    gLocationManageInstance.reset();
 }
 
 std::shared_ptr<LocationInfo> LocationManage::userLocation() {

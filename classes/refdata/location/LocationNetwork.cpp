@@ -1,10 +1,11 @@
 #include "classes/refdata/location/LocationNetwork.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "classes/common/HttpRequest.h"
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/ReplyExamination.h"
+#include "classes/common/SharedInstance.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
 #include "classes/refdata/location/LocationInfo.h"
@@ -14,8 +15,7 @@
 #include "platform/ui/Device.h"
 
 namespace {
-std::mutex gLocationNetworkInstanceMutex;
-std::shared_ptr<LocationNetwork> gLocationNetworkInstance;
+SharedInstance<LocationNetwork> gLocationNetworkInstance;
 
 std::string degrees(double v) {
     char buf[64];
@@ -25,15 +25,12 @@ std::string degrees(double v) {
 } // namespace
 
 std::shared_ptr<LocationNetwork> LocationNetwork::shareInstance() {
-    std::lock_guard lock(gLocationNetworkInstanceMutex);
-    if (!gLocationNetworkInstance) gLocationNetworkInstance = create();
-    return gLocationNetworkInstance;
+    return gLocationNetworkInstance.get(create);
 }
 
 std::shared_ptr<LocationNetwork> LocationNetwork::create() { return std::make_shared<LocationNetwork>(); }
 
 void LocationNetwork::reset() {
-    std::lock_guard lock(gLocationNetworkInstanceMutex);
     gLocationNetworkInstance.reset();
 }
 
@@ -103,14 +100,14 @@ void LocationNetwork::geocode(const char* path, const Params& fields, Success su
     if (!fields.empty()) dict.Params = fields;
     dict.ErrorBlock = errorHandler;
     dict.ResponeseBlock = [success, errorHandler](const OperationPtr& op) {
-        const auto body = op->responseData();
-        if (!body || body->empty()) {
-            if (errorHandler) errorHandler(localized("trip_taxi_controller_BookTaxi_04005", "网络连接异常,请稍后再试!"));
-            return;
-        }
-        const auto reply = op->responseJSON();
-        if (!reply || !reply->is_object() || reply->empty()) {
-            if (errorHandler) errorHandler("返回数据格式错误");
+        ReplyTexts texts = ReplyTexts::plain();
+        texts.noBody = localized("trip_taxi_controller_BookTaxi_04005", "网络连接异常,请稍后再试!");
+        texts.notJson = texts.notObject = "返回数据格式错误";
+        auto reply = examineReply(*op, texts);
+        // An empty dictionary carries no address either.
+        if (reply && reply->empty()) reply = ::Failure{texts.notObject, {}};
+        if (!reply) {
+            if (errorHandler) errorHandler(reply.error());
             return;
         }
         if (success) success(*reply);
@@ -136,9 +133,7 @@ std::optional<nlohmann::json> syncGeocode(const char* path, const HttpRequest::P
     HttpRequest request(Url::appendToTovane3GRootUrl(path), fields);
     auto body = request.doRequest();
     if (!body) return std::nullopt;
-    auto reply = nlohmann::json::parse(*body, nullptr, false);
-    if (reply.is_discarded()) return std::nullopt;
-    return reply;
+    return parseReplyBody(*body);
 }
 } // namespace
 

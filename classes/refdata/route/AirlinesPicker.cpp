@@ -3,14 +3,14 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/NamedException.h"
 #include "classes/common/RemoteAccessException.h"
+#include "classes/common/SharedInstance.h"
 #include "classes/flights/search/FlightAccesser.h"
 #include "classes/refdata/route/LocalAirlinesPicker.h"
 #include "classes/refdata/route/RouteNetworkBuilder.h"
 #include "classes/refdata/route/VersionBaseAirlinesCache.h"
 
 namespace {
-std::mutex gAirlinesPickerInstanceMutex;
-std::shared_ptr<AirlinesPicker> gAirlinesPickerInstance;
+SharedInstance<AirlinesPicker> gAirlinesPickerInstance;
 
 NamedException parseFailure() {
     return NamedException("", localized("trip_flights_infrastructure_01001", "解析失败"));
@@ -18,13 +18,10 @@ NamedException parseFailure() {
 } // namespace
 
 std::shared_ptr<AirlinesPicker> AirlinesPicker::initSingletonInstance() {
-    std::lock_guard lock(gAirlinesPickerInstanceMutex);
-    if (!gAirlinesPickerInstance) gAirlinesPickerInstance = std::make_shared<AirlinesPicker>();
-    return gAirlinesPickerInstance;
+    return gAirlinesPickerInstance.get();
 }
 
 void AirlinesPicker::reset() {
-    std::lock_guard lock(gAirlinesPickerInstanceMutex);
     gAirlinesPickerInstance.reset();
 }
 
@@ -49,15 +46,13 @@ void AirlinesPicker::requestAirlineData() {
 
 void AirlinesPicker::parseDataForAirline(const std::optional<std::string>& body) {
     if (!body || body->empty()) return;
-    std::shared_ptr<const AirlinesInfo> info;
-    try {
-        auto top = RouteNetworkBuilder::topLevel(*body, true);
-        if (!top) return;
-        info = std::make_shared<const AirlinesInfo>(RouteNetworkBuilder::build((*top)[0], (*top)[1]));
-    } catch (const std::exception&) {
-        throw parseFailure();
-    }
-    setAirlines(std::move(info));
+    bool malformed = false;
+    auto top = RouteNetworkBuilder::topLevel(*body, &malformed);
+    if (malformed) throw parseFailure();
+    if (!top) return;
+    auto tables = RouteNetworkBuilder::build((*top)[0], (*top)[1]);
+    if (!tables) throw parseFailure();
+    setAirlines(std::make_shared<const AirlinesInfo>(std::move(*tables)));
 }
 
 void AirlinesPicker::synCacheAndGetAirlines() {

@@ -1,22 +1,19 @@
 #include "classes/refdata/route/LocalAirlinesPicker.h"
 
+#include "classes/common/SharedInstance.h"
 #include "classes/refdata/route/RouteArchive.h"
 #include "classes/refdata/route/VersionBaseAirlinesCache.h"
 #include "platform/foundation/KeyedArchiver.h"
 
 namespace {
-std::mutex gLocalAirlinesPickerInstanceMutex;
-std::shared_ptr<LocalAirlinesPicker> gLocalAirlinesPickerInstance;
+SharedInstance<LocalAirlinesPicker> gLocalAirlinesPickerInstance;
 } // namespace
 
 std::shared_ptr<LocalAirlinesPicker> LocalAirlinesPicker::initSingletonInstance() {
-    std::lock_guard lock(gLocalAirlinesPickerInstanceMutex);
-    if (!gLocalAirlinesPickerInstance) gLocalAirlinesPickerInstance = std::make_shared<LocalAirlinesPicker>();
-    return gLocalAirlinesPickerInstance;
+    return gLocalAirlinesPickerInstance.get();
 }
 
 void LocalAirlinesPicker::reset() {
-    std::lock_guard lock(gLocalAirlinesPickerInstanceMutex);
     gLocalAirlinesPickerInstance.reset();
 }
 

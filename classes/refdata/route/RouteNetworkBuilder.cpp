@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <stdexcept>
 
 #include "classes/common/ReplyExamination.h"
 
@@ -10,19 +9,29 @@ using ojson = nlohmann::ordered_json;
 
 namespace {
 
-// A part that may be missing: null reads as an empty object, another type is a failure.
-const ojson& objectOrEmpty(const ojson& parent, const char* key) {
+// A part that may be missing: null reads as an empty object; null for another type.
+const ojson* objectOrEmpty(const ojson& parent, const char* key) {
     static const ojson empty = ojson::object();
-    if (!parent.is_object()) throw std::runtime_error("route reply: not an object");
+    if (!parent.is_object()) return nullptr;
     auto it = parent.find(key);
-    if (it == parent.end() || it->is_null()) return empty;
-    if (!it->is_object()) throw std::runtime_error(std::string("route reply: ") + key + " is not an object");
-    return *it;
+    if (it == parent.end() || it->is_null()) return &empty;
+    return it->is_object() ? &*it : nullptr;
 }
 
-const std::string& textOf(const ojson& v) {
-    if (!v.is_string()) throw std::runtime_error("route reply: a record is not a text");
-    return v.get_ref<const std::string&>();
+const ojson* arrayOrEmpty(const ojson& parent, const char* key) {
+    static const ojson empty = ojson::array();
+    auto it = parent.find(key);
+    if (it == parent.end() || it->is_null()) return &empty;
+    return it->is_array() ? &*it : nullptr;
+}
+
+// The city of a record; `bad` when the record is not a text.
+std::optional<DestCity> cityOfRecord(const ojson& record, bool& bad) {
+    if (!record.is_string()) {
+        bad = true;
+        return std::nullopt;
+    }
+    return RouteNetworkBuilder::parseRecord(record.get_ref<const std::string&>());
 }
 
 void sortSections(CitySections& sections) {
@@ -34,18 +43,15 @@ void index(AirlinesTables& t, const DestCity& city) {
     if (!city.name.empty()) t.cityOfNameDict[city.name] = city;
 }
 
-std::optional<DestCity> cityNamed(const AirlinesTables& t, const ojson& name) {
-    auto it = t.cityOfNameDict.find(textOf(name));
+// The city of a destination name; `bad` when the name is not a text.
+std::optional<DestCity> cityNamed(const AirlinesTables& t, const ojson& name, bool& bad) {
+    if (!name.is_string()) {
+        bad = true;
+        return std::nullopt;
+    }
+    auto it = t.cityOfNameDict.find(name.get_ref<const std::string&>());
     if (it == t.cityOfNameDict.end()) return std::nullopt;
     return it->second;
-}
-
-const ojson& arrayOrEmpty(const ojson& parent, const char* key) {
-    static const ojson empty = ojson::array();
-    auto it = parent.find(key);
-    if (it == parent.end() || it->is_null()) return empty;
-    if (!it->is_array()) throw std::runtime_error(std::string("route reply: ") + key + " is not a list");
-    return *it;
 }
 
 bool isEmptyValue(const ojson& v) {
@@ -80,24 +86,29 @@ std::string RouteNetworkBuilder::letterOf(const std::string& jxName) {
     return jxName.substr(0, std::min(len, jxName.size()));
 }
 
-std::optional<ojson> RouteNetworkBuilder::topLevel(const std::string& body, bool strict) {
+std::optional<ojson> RouteNetworkBuilder::topLevel(const std::string& body, bool* malformed) {
     ojson top = withinReplyDepth(body) ? ojson::parse(body, nullptr, false) : ojson(ojson::value_t::discarded);
-    if (top.is_discarded() || !top.is_array() || top.size() < 2) {
-        if (strict) throw std::runtime_error("route reply: not a list of two elements");
-        return std::nullopt;
-    }
+    const bool shortList = top.is_discarded() || !top.is_array() || top.size() < 2;
+    if (malformed) *malformed = shortList;
+    if (shortList) return std::nullopt;
     if (!top[0].is_object() || top[0].empty() || !top[1].is_object() || top[1].empty())
         return std::nullopt;
     return top;
 }
 
-AirlinesTables RouteNetworkBuilder::build(const ojson& cities, const ojson& routes) {
+std::optional<AirlinesTables> RouteNetworkBuilder::build(const ojson& cities, const ojson& routes) {
     AirlinesTables t;
     CityTable& table = t.localCitysDict;
+    bool bad = false;
 
-    const ojson& domestic = objectOrEmpty(cities, "domestic");
-    for (const auto& [key, record] : domestic.items()) {
-        auto city = parseRecord(textOf(record));
+    const ojson* domestic = objectOrEmpty(cities, "domestic");
+    const ojson* international = objectOrEmpty(cities, "international");
+    const ojson* hot = objectOrEmpty(cities, "domesticHotCitys");
+    if (!domestic || !international || !hot) return std::nullopt;
+
+    for (const auto& [key, record] : domestic->items()) {
+        auto city = cityOfRecord(record, bad);
+        if (bad) return std::nullopt;
         if (!city) continue;
         index(t, *city);
         if (city->jxName.empty()) continue;
@@ -108,13 +119,13 @@ AirlinesTables RouteNetworkBuilder::build(const ojson& cities, const ojson& rout
     }
     sortSections(table.domestic);
 
-    for (const auto& [area, records] : objectOrEmpty(cities, "international").items()) {
-        if (!records.is_null() && !records.is_object())
-            throw std::runtime_error("route reply: an area is not an object");
+    for (const auto& [area, records] : international->items()) {
+        if (!records.is_null() && !records.is_object()) return std::nullopt;
         CityList list;
         if (records.is_object()) {
             for (const auto& [key, record] : records.items()) {
-                auto city = parseRecord(textOf(record));
+                auto city = cityOfRecord(record, bad);
+                if (bad) return std::nullopt;
                 if (!city) continue;
                 index(t, *city);
                 list.push_back(*city);
@@ -124,35 +135,45 @@ AirlinesTables RouteNetworkBuilder::build(const ojson& cities, const ojson& rout
         table.international[area] = std::move(list);
     }
 
-    for (const auto& [key, unused] : objectOrEmpty(cities, "domesticHotCitys").items()) {
-        auto it = domestic.find(key);
-        if (it == domestic.end()) continue;
-        if (auto city = parseRecord(textOf(*it))) table.hot.push_back(*city);
+    for (const auto& [key, unused] : hot->items()) {
+        auto it = domestic->find(key);
+        if (it == domestic->end()) continue;
+        auto city = cityOfRecord(*it, bad);
+        if (bad) return std::nullopt;
+        if (city) table.hot.push_back(*city);
     }
     std::stable_sort(table.hot.begin(), table.hot.end(), DestCity::compareByJX);
 
     auto enabled = routes.find("enabled");
     const bool routesOn = enabled != routes.end() && enabled->is_string() && *enabled == "true";
-    const ojson& flights = routesOn ? objectOrEmpty(routes, "flights") : ojson::object();
-    for (const auto& [fromName, value] : flights.items()) {
+    static const ojson noFlights = ojson::object();
+    const ojson* flights = routesOn ? objectOrEmpty(routes, "flights") : &noFlights;
+    if (!flights) return std::nullopt;
+    for (const auto& [fromName, value] : flights->items()) {
         if (fromName == "END") continue;
         auto from = t.cityOfNameDict.find(fromName);
         if (from == t.cityOfNameDict.end() || isEmptyValue(value)) continue;
-        if (!value.is_object()) throw std::runtime_error("route reply: a route is not an object");
+        if (!value.is_object()) return std::nullopt;
+        const ojson* domesticNames = arrayOrEmpty(value, "domestic");
+        const ojson* areas = objectOrEmpty(value, "international");
+        if (!domesticNames || !areas) return std::nullopt;
         RouteEntry entry;
-        for (const auto& name : arrayOrEmpty(value, "domestic")) {
-            auto city = cityNamed(t, name);
+        for (const auto& name : *domesticNames) {
+            auto city = cityNamed(t, name, bad);
+            if (bad) return std::nullopt;
             if (!city || city->jxName.empty()) continue;
             entry.domestic[letterOf(city->jxName)].push_back(*city);
         }
         sortSections(entry.domestic);
-        for (const auto& [area, names] : objectOrEmpty(value, "international").items()) {
-            if (!names.is_null() && !names.is_array())
-                throw std::runtime_error("route reply: an area's names are not a list");
+        for (const auto& [area, names] : areas->items()) {
+            if (!names.is_null() && !names.is_array()) return std::nullopt;
             CityList list;
             if (names.is_array())
-                for (const auto& name : names)
-                    if (auto city = cityNamed(t, name)) list.push_back(*city);
+                for (const auto& name : names) {
+                    auto city = cityNamed(t, name, bad);
+                    if (bad) return std::nullopt;
+                    if (city) list.push_back(*city);
+                }
             if (list.empty()) continue;
             std::stable_sort(list.begin(), list.end(), DestCity::compareByJX);
             entry.international[area] = std::move(list);

@@ -92,24 +92,25 @@ bool VersionBaseAirlinesCache::updateLocalResourceOperate() {
 bool VersionBaseAirlinesCache::downloadAndWrite() {
     HttpRequest request(Url::appendToTovane3GRootUrl(routepaths::kAirlines));
     const std::string body = request.doRequest().value_or(std::string());
-    try {
-        return parseDataAndSaveInLocalFile(archivePath(), body);
-    } catch (const std::exception&) {
+    auto written = parseDataAndSaveInLocalFile(archivePath(), body);
+    if (!written) {
         clearCache();
-        throw CacheException("CacheException", localized("trip_flights_application_03002", "航线资源更新失败!"));
+        throw CacheException("CacheException", written.error());
     }
+    return *written;
 }
 
-bool VersionBaseAirlinesCache::parseDataAndSaveInLocalFile(const std::filesystem::path& path,
-                                                           const std::string& body) {
+Result<bool> VersionBaseAirlinesCache::parseDataAndSaveInLocalFile(const std::filesystem::path& path,
+                                                                   const std::string& body) {
     if (path.empty() || body.empty()) return false;
-    auto top = RouteNetworkBuilder::topLevel(body, false);
+    auto top = RouteNetworkBuilder::topLevel(body);
     if (!top) return false;
     const auto& routes = (*top)[1];
-    AirlinesTables tables = RouteNetworkBuilder::build((*top)[0], routes);
-    auto archive = RouteArchive::encode(tables, text(routes, "name"), text(routes, "enabled"));
-    if (!foundation::KeyedArchiver::archiveRootObject(archive, path))
-        throw std::runtime_error("route archive: cannot write " + path.string());
+    const auto tables = RouteNetworkBuilder::build((*top)[0], routes);
+    if (!tables ||
+        !foundation::KeyedArchiver::archiveRootObject(
+            RouteArchive::encode(*tables, text(routes, "name"), text(routes, "enabled")), path))
+        return Failure{localized("trip_flights_application_03002", "航线资源更新失败!"), {}};
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "classes/common/Result.h"
 #include "classes/refdata/route/VersionBaseCache.h"
 
 class VersionBaseAirlinesCache : public VersionBaseCache {
@@ -30,8 +31,9 @@ public:
 
     bool isLocalAirlineCacheEmpty();
     // Writes the archive of the reply; false (and nothing written) for an empty path or body or
-    // a reply that is not a list of two non-empty objects.
-    bool parseDataAndSaveInLocalFile(const std::filesystem::path& path, const std::string& body);
+    // a reply that is not a list of two non-empty objects. Fails with the update text when a
+    // part of the reply has the wrong type or the archive cannot be written.
+    Result<bool> parseDataAndSaveInLocalFile(const std::filesystem::path& path, const std::string& body);
 
     // The archive file and the user-defaults version key of the current language.
     static std::filesystem::path archivePath();

@@ -13,6 +13,8 @@ public:
     std::string className() const override { return "HotelWebViewController"; }
 
     void viewDidLoad() override;
+    // Back steps through the page history before it closes the screen.
+    PageBack stepBackInsidePage() override;
 
     std::shared_ptr<ui::WebView> myWebView() const { return myWebView_; }
     const std::string& urlString() const { return urlString_; }

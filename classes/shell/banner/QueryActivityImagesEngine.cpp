@@ -1,7 +1,6 @@
 #include "classes/shell/banner/QueryActivityImagesEngine.h"
 
-#include <stdexcept>
-
+#include "classes/common/ReplyExamination.h"
 #include "classes/common/RequestResult.h"
 #include "classes/common/Url.h"
 #include "classes/shell/banner/Activity.h"
@@ -13,30 +12,35 @@ using foundation::values::field;
 using foundation::values::stringValue;
 
 // An absent member reads as empty; a member of another kind makes the reply unreadable.
-std::string textMember(const nlohmann::json& element, const char* key) {
+std::optional<std::string> textMember(const nlohmann::json& element, const char* key) {
     const auto& v = field(element, key);
-    if (v.is_null()) return {};
-    if (!v.is_string()) throw std::runtime_error(std::string(key) + " is no text");
+    if (v.is_null()) return std::string();
+    if (!v.is_string()) return std::nullopt;
     return v.get<std::string>();
 }
 } // namespace
 
-QueryActivityImagesEngine::ActivityList QueryActivityImagesEngine::activitiesOf(const nlohmann::json& reply) {
+std::optional<QueryActivityImagesEngine::ActivityList> QueryActivityImagesEngine::activitiesOf(
+    const nlohmann::json& reply) {
     const auto& dtos = field(reply, "advertisementDtos");
     ActivityList list;
     if (dtos.is_null()) return list;
-    if (!dtos.is_array()) throw std::runtime_error("advertisementDtos is no list");
+    if (!dtos.is_array()) return std::nullopt;
     for (const auto& element : dtos) {
-        if (!element.is_object()) throw std::runtime_error("advertisement is no dictionary");
+        if (!element.is_object()) return std::nullopt;
+        auto name = textMember(element, "adName");
+        auto image = textMember(element, "adImg");
+        auto link = textMember(element, "adUrl");
+        if (!name || !image || !link) return std::nullopt;
         auto a = std::make_shared<Activity>();
-        a->actStr = textMember(element, "adName");
-        a->actImageStr = textMember(element, "adImg");
-        a->actUrl = textMember(element, "adUrl");
+        a->actStr = std::move(*name);
+        a->actImageStr = std::move(*image);
+        a->actUrl = std::move(*link);
         const auto flags = PageLinkKeys::pageFlags(a->actUrl);
         a->isAct = flags.isAct;
         a->isShare = flags.isShare;
         if (flags.hasActTime) {
-            if (!flags.actTime) throw std::runtime_error("actTime without a following &isShare=");
+            if (!flags.actTime) return std::nullopt; // "actTime" without a following "&isShare="
             a->adTime = flags.actTime;
         }
         a->shareContent = flags.shareContent;
@@ -54,17 +58,14 @@ void QueryActivityImagesEngine::queryActivity_Engine(std::function<void(const Ac
     auto op = operationWithURLString(Url::appendToEBusiness3gRootUrl(kPath));
     op->addCompletionHandler(
         [success, fail](const OperationPtr& done) {
-            const auto body = done->responseData();
-            const auto reply = done->responseJSON();
             // The host's own description is not shown: every refusal reads as the network text.
-            if (!body || body->empty() || !reply || stringValue(field(*reply, "statusCode")) != "Y") return fail();
-            ActivityList list;
-            try {
-                list = activitiesOf(*reply);
-            } catch (const std::exception&) {
-                return fail();
-            }
-            if (success) success(list);
+            ReplyTexts texts = ReplyTexts::standard();
+            texts.messageKeys.clear();
+            const auto reply = examineReply(*done, texts);
+            if (!reply) return fail();
+            const auto list = activitiesOf(*reply);
+            if (!list) return fail();
+            if (success) success(*list);
         },
         [fail](const OperationPtr&, const net::NetError&) { fail(); });
     enqueueOperation(op, true);
@@ -79,7 +80,7 @@ void QueryActivityImagesEngine::downLoadActivityImageByURL(const std::string& ur
     auto op = operationWithImageURLString(url);
     op->addCompletionHandler(
         [success, fail](const OperationPtr& done) {
-            const auto body = done->responseData();
+            const std::string* body = done->responseBody();
             if (!body || body->empty()) return fail();
             if (success) success(*body);
         },

@@ -4,6 +4,7 @@
 // Exactly one handler is called, on the main thread.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,6 @@ public:
     void downLoadActivityImageByURL(const std::string& url, std::function<void(const std::string&)> success,
                                     ErrorHandler error);
 
-    // The records of a listing reply; throws when the reply cannot be read as one.
-    static ActivityList activitiesOf(const nlohmann::json& reply);
+    // The records of a listing reply; nothing when the reply cannot be read as one.
+    static std::optional<ActivityList> activitiesOf(const nlohmann::json& reply);
 };

@@ -1,14 +1,12 @@
 #include "classes/shell/banner/QueryActivityImgsDataCenter.h"
 
-#include <mutex>
-
+#include "classes/common/SharedInstance.h"
 #include "classes/shell/banner/Activity.h"
 #include "classes/shell/banner/QueryActivityImagesEngine.h"
 #include "platform/foundation/Dispatch.h"
 
 namespace {
-std::mutex gQueryActivityImgsDataCenterLock;
-std::shared_ptr<QueryActivityImgsDataCenter> gQueryActivityImgsDataCenterInstance;
+SharedInstance<QueryActivityImgsDataCenter> gQueryActivityImgsDataCenterInstance;
 
 // The caller's handler, one more hop through the main queue.
 template <class... Args>
@@ -22,13 +20,10 @@ std::function<void(Args...)> onMain(std::function<void(Args...)> handler) {
 } // namespace
 
 std::shared_ptr<QueryActivityImgsDataCenter> QueryActivityImgsDataCenter::sharedInstance() {
-    std::lock_guard g(gQueryActivityImgsDataCenterLock);
-    if (!gQueryActivityImgsDataCenterInstance) gQueryActivityImgsDataCenterInstance = std::make_shared<QueryActivityImgsDataCenter>();
-    return gQueryActivityImgsDataCenterInstance;
+    return gQueryActivityImgsDataCenterInstance.get();
 }
 
 void QueryActivityImgsDataCenter::resetForTests() {
-    std::lock_guard g(gQueryActivityImgsDataCenterLock);
     gQueryActivityImgsDataCenterInstance.reset();
 }
 

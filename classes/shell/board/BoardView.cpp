@@ -37,23 +37,37 @@ void BoardView::touchesMoved(const ui::Touches& touches) {
     setCenter({p.x - beginPoint_.x + selfBeginCenter_.x, p.y - beginPoint_.y + selfBeginCenter_.y});
 }
 
-void BoardView::touchesEnded(const ui::Touches& touches) {
-    if (!moving_ || touches.empty()) return;
+void BoardView::touchesEnded(const ui::Touches& touches) { finishDrag(touches, true); }
+
+// A cancelled drag (the platform took the touch) still ends the drag: without this the tap
+// recogniser stayed off and the next tap on the button was lost. The button keeps where the
+// finger left it, unclamped and unsnapped.
+void BoardView::touchesCancelled(const ui::Touches& touches) { finishDrag(touches, false); }
+
+void BoardView::finishDrag(const ui::Touches& touches, bool settle) {
+    if (!moving_) return;
     moving_ = false;
     if (!gestureRecognizers().empty()) gestureRecognizers().back()->setEnabled(true);
     auto container = superview();
     if (!container) return;
+    if (touches.empty()) {
+        setFrame({0, 0, container->frame().width(), container->frame().height()});
+        return;
+    }
     const ui::Point p = touches.front().locationInView(container.get());
     ui::Point c = container->center();
     c = {c.x + p.x - beginPoint_.x, c.y + p.y - beginPoint_.y};
     const double m = c.x;
     const ui::Rect screen = ui::Screen::bounds();
     const double w = screen.width(), h = screen.height();
-    c.x = std::clamp(c.x, 132.0, std::max(132.0, w - 132));
-    c.y = std::clamp(c.y, 157.0, std::max(157.0, h - 157));
+    if (settle) {
+        c.x = std::clamp(c.x, 132.0, std::max(132.0, w - 132));
+        c.y = std::clamp(c.y, 157.0, std::max(157.0, h - 157));
+    }
     container->setCenter(c);
     const ui::Size size = container->frame().size;
     setFrame({0, 0, size.width, size.height});
+    if (!settle) return;
     ui::Rect f = container->frame();
     f.origin.x = m > w / 2 ? w - f.width() - 5 : 5;
     container->setFrame(f);

@@ -58,7 +58,9 @@ void HomeViewController::toImageWebView(ui::View* sender) {
             query->setJumpParamDict(queryDic);
             openFlightTabBar(query);
         }
-        if (listDic.is_object() && !listDic.empty()) FlightLinkActions::runResultSearch(selfAs<HomeViewController>(), listDic);
+        if (listDic.is_object() && !listDic.empty())
+            FlightLinkActions::runResultSearch(selfAs<HomeViewController>(), listDic,
+                                               FlightLinkActions::Indicator::OverWindow);
         closeUserCenter();
     } catch (const std::exception& e) {
         Notify::showAlertDialog({}, std::string(e.what()));
@@ -66,5 +68,6 @@ void HomeViewController::toImageWebView(ui::View* sender) {
 }
 
 void HomeViewController::pushToActivityFlights(const std::string& url) {
-    FlightLinkActions::pushToActivityFlights(selfAs<HomeViewController>(), url);
+    FlightLinkActions::pushToActivityFlights(selfAs<HomeViewController>(), url,
+                                             FlightLinkActions::Indicator::OverWindow);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "classes/common/DeploymentConfig.h"
+#include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/shell/banner/QueryActivityImgsDataCenter.h"
 #include "classes/shell/home/NewFunctionViewController.h"
@@ -76,9 +77,7 @@ void HomeViewController::viewDidLoad() {
     requestBanners();
 
     std::weak_ptr<HomeViewController> weak = selfAs<HomeViewController>();
-    bannerTimer_ = foundation::Timer::scheduled(kCarouselInterval, true, [weak] {
-        if (auto self = weak.lock()) self->scrollTimer();
-    });
+    bannerTimer_ = foundation::Timer::scheduled(kCarouselInterval, true, ifAlive(weak, &HomeViewController::scrollTimer));
 
     const double h = ui::Screen::bounds().height();
     viewBlack_->setFrame({0, flatStyle() ? 215.0 : 195.0, 320, h - 215});
@@ -128,9 +127,7 @@ void HomeViewController::buildTitleBar() {
     userCenterLab_->setTextColor(ui::Color::white());
     userCenterLab_->setTextAlignment(ui::TextAlignment::Center);
     userButton->addSubview(userCenterLab_);
-    userButton->addAction(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->userBtnClick();
-    });
+    userButton->addAction(ui::TouchUpInside, ifAlive(weak, &HomeViewController::userBtnClick));
     titleView_->addSubview(userButton);
 
     auto titleImage = std::make_shared<ui::ImageView>(ui::Image::named("homeTitleImg.png"));
@@ -142,9 +139,7 @@ void HomeViewController::buildTitleBar() {
     recoderBtn_->setBackgroundColor(ui::Color::clear());
     recoderBtn_->setImageEdgeInsets({6, 29, 6, 5});
     recoderBtn_->setAccessibilityIdentifier("homeVoiceButton");
-    recoderBtn_->addAction(ui::TouchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->toVAHomeView();
-    });
+    recoderBtn_->addAction(ui::TouchUpInside, ifAlive(weak, &HomeViewController::toVAHomeView));
     titleView_->addSubview(recoderBtn_);
 }
 
@@ -230,9 +225,8 @@ void HomeViewController::drawBanners() {
             if (auto self = weak.lock()) self->toImageWebView(&sender);
         });
         if (i == 0 && shownActivities_.size() == 1) {
-            auto swipe = std::make_shared<ui::SwipeGestureRecognizer>([weak](ui::GestureRecognizer&) {
-                if (auto self = weak.lock()) self->userBtnClick();
-            });
+            auto swipe = std::make_shared<ui::SwipeGestureRecognizer>(
+                ifAlive(weak, [](HomeViewController& self, ui::GestureRecognizer&) { self.userBtnClick(); }));
             swipe->setDirection(ui::SwipeRight);
             swipe->setCancelsTouchesInView(true);
             button->addGestureRecognizer(swipe);

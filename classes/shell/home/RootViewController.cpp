@@ -13,8 +13,9 @@
 #include "platform/ui/View.h"
 
 namespace {
-constexpr const char* kHotline = "96789";
-constexpr const char* kHotlineAreaCode = "021";
+constexpr const char* kHotline = "400-000-0000";
+// A nationwide number has no area code: it is dialled as its digits.
+constexpr const char* kHotlineDial = "4000000000";
 } // namespace
 
 RootViewController::RootViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}
@@ -23,7 +24,7 @@ RootViewController::~RootViewController() = default;
 
 std::string RootViewController::hotlineNumber() { return kHotline; }
 
-std::string RootViewController::hotlineDialNumber() { return std::string(kHotlineAreaCode) + kHotline; }
+std::string RootViewController::hotlineDialNumber() { return kHotlineDial; }
 
 bool RootViewController::isUserCenterOpen() const { return coveredView_ && !coveredView_->isHidden(); }
 

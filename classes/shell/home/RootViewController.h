@@ -47,7 +47,7 @@ public:
     // Open while the cover is shown.
     bool isUserCenterOpen() const;
 
-    // The hotline as shown on the sheet and as dialled (with its area code).
+    // The hotline as shown on the sheet and as dialled.
     static std::string hotlineNumber();
     static std::string hotlineDialNumber();
 

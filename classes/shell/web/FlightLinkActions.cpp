@@ -24,10 +24,19 @@ void push(ui::ViewController& screen, const std::shared_ptr<ui::ViewController>&
 }
 
 std::shared_ptr<ui::View> viewOf(ui::ViewController& screen) { return screen.isViewLoaded() ? screen.view() : nullptr; }
+
+void showIndicator(ui::ViewController& screen, FlightLinkActions::Indicator indicator) {
+    auto view = viewOf(screen);
+    if (indicator == FlightLinkActions::Indicator::OverWindow)
+        ProgressIndicator::showDialWithWindow(view ? view->window() : nullptr);
+    else
+        ProgressIndicator::showDialWithView(view);
+}
 } // namespace
 
-void FlightLinkActions::runResultSearch(const std::weak_ptr<ui::ViewController>& screen, const nlohmann::json& listDic) {
-    if (auto s = screen.lock()) ProgressIndicator::showDialWithView(viewOf(*s));
+void FlightLinkActions::runResultSearch(const std::weak_ptr<ui::ViewController>& screen, const nlohmann::json& listDic,
+                                        Indicator indicator) {
+    if (auto s = screen.lock()) showIndicator(*s, indicator);
     foundation::Dispatch::globalAsync([screen, listDic] {
         nlohmann::json answer;
         std::optional<std::string> failure;
@@ -50,13 +59,14 @@ void FlightLinkActions::runResultSearch(const std::weak_ptr<ui::ViewController>&
     });
 }
 
-void FlightLinkActions::pushToActivityFlights(const std::weak_ptr<ui::ViewController>& screen, const std::string& url) {
+void FlightLinkActions::pushToActivityFlights(const std::weak_ptr<ui::ViewController>& screen, const std::string& url,
+                                              Indicator indicator) {
     const nlohmann::json parsed = StringUtil::parseURL(url, true);
     if (foundation::values::stringValue(foundation::values::field(parsed, "URLAppAction")) != "gotoActivityFlights")
         return;
     auto self = screen.lock();
     if (!self) return;
-    ProgressIndicator::showDialWithView(viewOf(*self));
+    showIndicator(*self, indicator);
 
     auto success = [screen](const nlohmann::json& result) {
         auto self = screen.lock();

@@ -3,7 +3,9 @@
 // (run on a background queue, its results pushed on the screen's navigation stack) and the
 // promotion search behind a "gotoActivityFlights=0" link (its flights pushed as the promotion
 // list, or the page the host names opened in a web screen). The screen is held weakly: an
-// answer for a screen that is gone does nothing.
+// answer for a screen that is gone does nothing. The caller says how the loading indicator
+// covers it while a search runs: the home screen covers its whole window, title bar included,
+// so that nothing on it answers until the search has.
 #include <memory>
 #include <string>
 
@@ -15,8 +17,11 @@ class ViewController;
 
 class FlightLinkActions {
 public:
-    static void runResultSearch(const std::weak_ptr<ui::ViewController>& screen, const nlohmann::json& listDic);
-    // Only a link whose action reads "gotoActivityFlights" starts the search.
-    static void pushToActivityFlights(const std::weak_ptr<ui::ViewController>& screen, const std::string& url);
+    enum class Indicator { OverView, OverWindow };
 
+    static void runResultSearch(const std::weak_ptr<ui::ViewController>& screen, const nlohmann::json& listDic,
+                                Indicator indicator = Indicator::OverView);
+    // Only a link whose action reads "gotoActivityFlights" starts the search.
+    static void pushToActivityFlights(const std::weak_ptr<ui::ViewController>& screen, const std::string& url,
+                                      Indicator indicator = Indicator::OverView);
 };

@@ -18,7 +18,9 @@ void Engine::prepareHeaders(Operation& op) const {
 
 void Engine::enqueueOperation(std::shared_ptr<Operation> op, bool) {
     if (!op) return;
-    foundation::Dispatch::globalAsync([op = std::move(op)] { OperationQueue::shared()->addOperation(op); });
+    // A later turn of the main loop: no thread hop, and the caller still returns before
+    // anything about the operation happens.
+    foundation::Dispatch::mainAsync([op = std::move(op)] { OperationQueue::shared()->addOperation(op); });
 }
 
 } // namespace net::kit

@@ -22,8 +22,8 @@ public:
 
     // Gives the operation the default headers and switches on its "Accept-Language" header.
     void prepareHeaders(Operation& op) const;
-    // Passes the operation to the shared queue through a background thread. Nothing is ever
-    // served from a cache, so forceReload changes nothing.
+    // Passes the operation to the shared queue on a later turn of the main loop (from any
+    // thread). Nothing is ever served from a cache, so forceReload changes nothing.
     void enqueueOperation(std::shared_ptr<Operation> op, bool forceReload = false);
 
 private:

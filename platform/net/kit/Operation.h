@@ -1,8 +1,8 @@
 #pragma once
 // The HTTP client kit's operation base. An operation is ready (1) when made, executing (2) once
-// started and finished (3) when done or cancelled while executing. The shared queue calls
-// start() on a background thread; a concurrent operation returns at once and finishes by itself
-// later. Every change of state or cancellation is announced to the queue that holds it.
+// started and finished (3) when done or cancelled while executing. The shared queue calls a
+// concurrent operation's start() on the main loop (it returns at once and finishes by itself
+// later) and any other's on a background thread. Every change of state or cancellation is announced to the queue that holds it.
 #include <atomic>
 #include <functional>
 #include <memory>

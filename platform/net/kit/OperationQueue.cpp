@@ -61,9 +61,16 @@ void OperationQueue::addOperation(std::shared_ptr<Operation> op) {
         updateActivity();
     }
     if (foundation::RunLoop::isMainThread()) {
-        startAll(std::move(toStart));
+        // Concurrent operations start right here and return at once; the others would block
+        // the main loop and go to the pool.
+        for (auto& op : toStart) {
+            if (op->isConcurrent())
+                op->start();
+            else
+                foundation::Dispatch::globalAsync([op = std::move(op)] { op->start(); });
+        }
     } else {
-        // Already on a background thread (the engine enqueues from one): no further hop.
+        // Already on a background thread: no further hop.
         for (auto& op : toStart) op->start();
     }
 }
@@ -107,7 +114,14 @@ std::vector<std::shared_ptr<Operation>> OperationQueue::takeStartable() {
 }
 
 void OperationQueue::startAll(std::vector<std::shared_ptr<Operation>> ops) {
-    for (auto& op : ops) foundation::Dispatch::globalAsync([op = std::move(op)] { op->start(); });
+    // Called while another operation is changing state: the next ones start after that call,
+    // concurrent ones on the main loop's next turn, the others on the pool.
+    for (auto& op : ops) {
+        if (op->isConcurrent())
+            foundation::Dispatch::mainAsync([op = std::move(op)] { op->start(); });
+        else
+            foundation::Dispatch::globalAsync([op = std::move(op)] { op->start(); });
+    }
 }
 
 void OperationQueue::updateActivity() {

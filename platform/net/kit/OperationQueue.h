@@ -1,8 +1,8 @@
 #pragma once
 // The kit's one process-wide operation queue: it holds every operation from addOperation()
-// until it finishes, starts at most six at a time on background threads (a cancelled
-// operation is started at once, outside the limit, so that it can finish), and shows network
-// activity while it holds any operation.
+// until it finishes, starts at most six at a time (a cancelled operation is started at once,
+// outside the limit, so that it can finish), and shows network activity while it holds any
+// operation.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -24,8 +24,8 @@ public:
     // Cancels what the shared queue holds and puts a fresh queue in its place (between tests).
     static void resetShared();
 
-    // Thread-safe; adding twice does nothing. Called on a background thread, it starts the
-    // operation right there when a place is free.
+    // Thread-safe; adding twice does nothing. It starts the operation right there when a
+    // place is free (on the main thread, a non-concurrent one goes to the pool).
     void addOperation(std::shared_ptr<Operation> op);
     std::vector<std::shared_ptr<Operation>> operations() const;
     std::size_t operationCount() const;

@@ -49,6 +49,20 @@ TEST(BaseParamsTest, SignedOutSetsHaveEveryFieldWithEmptyUserFields) {
     EXPECT_EQ(keys(BaseArgument::addBaseParams()), argument);
 }
 
+TEST(BaseParamsTest, RemoteIpIsTheNamedInterfacesAddressOrLoopbackText) {
+    struct Case {
+        const char* interface;
+        std::optional<std::string> address;
+    };
+    for (const auto& c : {Case{"lo", "127.0.0.1"}, Case{"no-such-if0", std::nullopt}}) {
+        SCOPED_TRACE(c.interface);
+        BaseEngine::setAddressInterface(c.interface);
+        EXPECT_EQ(BaseEngine::getIPAddress(), c.address);
+        EXPECT_EQ(BaseEngine::addClearBaseParams().at("remoteIP"), "127.0.0.1");
+    }
+    BaseEngine::setAddressInterface("en0");
+}
+
 TEST(BaseParamsTest, BlankOrNullUserIdsAreSentEmpty) {
     for (const char* id : {"NULL", "  ", "null", ""}) {
         User::sharedInstance()->setUserId(id);

@@ -16,7 +16,7 @@
 #include "classes/common/Encryption.h"
 #include "classes/common/Md5.h"
 #include "classes/common/MyMD5.h"
-#include "tests/classes/common/TestDeployment.h"
+#include "tests/support/TestDeployment.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/classes/common/TestDeployment.h"
+#include "tests/support/TestDeployment.h"
 
 namespace {
 

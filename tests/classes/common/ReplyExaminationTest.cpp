@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "classes/common/CacheException.h"
+#include "classes/common/InvalidArgumentException.h"
+#include "classes/common/JSONException.h"
+#include "classes/common/RemoteAccessException.h"
 #include "classes/common/ReplyExamination.h"
 #include "classes/common/RequestResult.h"
+#include "classes/common/ResourceIntegrityException.h"
 
 namespace {
 
@@ -49,12 +56,44 @@ TEST(ReplyExaminationTest, BodiesGiveTheirTexts) {
 TEST(ReplyExaminationTest, DefaultsAreTheNetworkMessageAndPlainSkipsTheStatus) {
     EXPECT_EQ(examineBody("", ReplyTexts::standard()).error(), RequestResult::networkMessage());
     EXPECT_EQ(examineBody("{}", ReplyTexts::standard()).error(), RequestResult::networkMessage());
+    auto asIs = ReplyTexts::standard();
+    asIs.refusalTextAsIs = true;
+    EXPECT_EQ(examineBody(R"({"statusCode":"N"})", asIs).error(), "");
     auto plain = examineBody(R"({"result":"0"})", ReplyTexts::plain());
     ASSERT_TRUE(plain);
     EXPECT_EQ((*plain)["result"], "0");
     auto list = ReplyTexts::plain();
     list.requireObject = false;
     EXPECT_TRUE(examineBody("[\"a\",\"b\"]", list));
+}
+
+TEST(FailureTypesTest, EveryKindCarriesNameReasonAndUserInformation) {
+    const nlohmann::json info = {{"url", "tovane3g/a.wr"}, {"status", 500}};
+    struct Case {
+        const char* kind;
+        std::function<void()> raise;
+    } cases[] = {
+        {"named", [&] { throw NamedException("A|b:", "原因", info); }},
+        {"remote", [&] { throw RemoteAccessException("A|b:", "原因", info); }},
+        {"cache", [&] { throw CacheException("A|b:", "原因", info); }},
+        {"argument", [&] { throw InvalidArgumentException("A|b:", "原因", info); }},
+        {"json", [&] { throw JSONException("A|b:", "原因", info); }},
+        {"integrity", [&] { throw ResourceIntegrityException("A|b:", "原因", info); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        try {
+            c.raise();
+            ADD_FAILURE() << "nothing raised";
+        } catch (const NamedException& e) {
+            const NamedException copy = e; // what a handler keeps outlives the throw
+            EXPECT_EQ(copy.name(), "A|b:");
+            EXPECT_EQ(copy.reason(), "原因");
+            EXPECT_EQ(copy.userInfo(), info);
+        }
+    }
+    EXPECT_TRUE(RemoteAccessException("RemoteAccessException", "x").userInfo().is_null());
+    EXPECT_THROW(throw JSONException("", ""), DataException);
 }
 
 } // namespace

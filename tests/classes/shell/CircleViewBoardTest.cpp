@@ -3,7 +3,7 @@
 #include "classes/shell/CircleViewBoard.h"
 #include "classes/shell/MyNavigationViewController.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 

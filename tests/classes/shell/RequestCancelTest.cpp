@@ -12,8 +12,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/TabBarController.h"
-#include "tests/classes/common/TestDeployment.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/TestDeployment.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 

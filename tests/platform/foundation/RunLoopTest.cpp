@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/foundation/Dispatch.h"
@@ -72,6 +73,32 @@ TEST(RunLoop, MainSyncFromBackgroundWaitsAndRunsInlineOnMain) {
     });
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return done.load(); }));
     EXPECT_TRUE(ranOnMain);
+}
+
+TEST(SerialQueue, RunsTasksInPostedOrderOnItsOwnThreadAndSurvivesAThrowingTask) {
+    // A queue lives as long as the process, as its worker does.
+    static auto& queue = *new SerialQueue;
+    std::vector<int> order;
+    std::vector<std::thread::id> threads;
+    bool nestedInline = false;
+    for (int i = 0; i < 50; ++i) {
+        if (i == 10) queue.async([] { throw std::runtime_error("lost"); });
+        queue.async([&, i] {
+            order.push_back(i);
+            threads.push_back(std::this_thread::get_id());
+        });
+    }
+    // From the queue itself, sync runs inline instead of waiting on itself.
+    queue.async([&] { queue.sync([&] { nestedInline = queue.isCurrent(); }); });
+    queue.sync([] {}); // everything posted before has run
+    EXPECT_FALSE(queue.isCurrent());
+    EXPECT_TRUE(nestedInline);
+    ASSERT_EQ(order.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(order[i], i);
+    for (auto id : threads) {
+        EXPECT_EQ(id, threads.front());
+        EXPECT_NE(id, std::this_thread::get_id());
+    }
 }
 
 TEST(RunLoop, RunUntilGivesUpAtItsDeadline) {

@@ -1,7 +1,8 @@
 #pragma once
-// A minimal kit operation over URLConnection, shaped like the system's own: started by the queue
-// on a background thread, it moves its connection to the main loop, and once cancelled it never
-// calls its handlers.
+// A minimal kit operation over URLConnection, shaped like the system's own: started by the queue,
+// it opens its connection on a later turn of the main loop, and once cancelled it never calls its
+// handlers.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ public:
     std::function<void(const net::NetError&)> onError;
 
     int status() const { return status_; }
+    bool startedOnMain() const { return startedOnMain_; }
     const std::string& body() const { return body_; }
     const net::URLRequest& request() const { return request_; }
 
@@ -32,6 +34,7 @@ public:
     }
 
     void start() override {
+        startedOnMain_ = foundation::RunLoop::isMainThread();
         if (isCancelled()) {
             setState(State::Finished);
             return;
@@ -77,6 +80,7 @@ private:
     std::shared_ptr<net::URLConnection> connection_;
     int status_ = 0;
     std::string body_;
+    std::atomic<bool> startedOnMain_{false};
 };
 
 } // namespace nettest

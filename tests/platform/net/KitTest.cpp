@@ -56,6 +56,12 @@ TEST_F(KitTest, EngineEnqueuesThroughTheSharedQueueAndHandlersRunOnMain) {
         body = o.body();
     };
     engine.enqueueOperation(op, true);
+    // The queue takes it on a later turn of the main loop and starts it right there.
+    EXPECT_EQ(OperationQueue::shared()->operationCount(), 0u);
+    foundation::RunLoop::main().runOnce();
+    EXPECT_EQ(OperationQueue::shared()->operationCount(), 1u);
+    EXPECT_TRUE(op->startedOnMain());
+    EXPECT_EQ(foundation::Dispatch::globalPending(), 0);
     ASSERT_TRUE(run([&] { return !body.empty(); }));
     EXPECT_TRUE(onMain);
     EXPECT_EQ(body, "fine");

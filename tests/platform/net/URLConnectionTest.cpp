@@ -120,6 +120,52 @@ TEST_F(URLConnectionTest, TimesOutOnTheMainLoopClock) {
     }
 }
 
+TEST_F(URLConnectionTest, TimeOutCountsFromTheLastProgress) {
+    foundation::ScopedManualClock clock;
+    nettest::HeldReplyPeer peer("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nabc");
+    auto rec = std::make_shared<Recorder>();
+    URLRequest req("http://127.0.0.1:" + std::to_string(peer.port()) + "/part");
+    req.setTimeout(5);
+    auto c = load(req, rec);
+    clock.advance(3);
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return rec->body == "abc"; })); // progress at 3 s
+    clock.advance(4.98); // past the first 5 s: the time-out now counts from 3 s
+    EXPECT_FALSE(rec->done());
+    clock.advance(0.04);
+    ASSERT_TRUE(rec->error);
+    EXPECT_EQ(rec->error->code, kURLErrorTimedOut);
+}
+
+// A request the host acts on goes out once: when a kept-alive connection closes without a reply,
+// libcurl would send it again on a new one. The caller hears of the lost connection instead.
+TEST_F(URLConnectionTest, APostIsSentOnceWhenAKeptAliveConnectionDrops) {
+    host.route("GET", "/warm", hostsim::Reply::text(200, "ok"));
+    host.route("POST", "/order", hostsim::Reply::closeWithoutReply());
+    struct Case {
+        const char* name;
+        std::function<std::optional<NetError>(const URLRequest&)> send;
+    };
+    const Case cases[] = {
+        {"asynchronous",
+         [&](const URLRequest& req) {
+             auto rec = std::make_shared<Recorder>();
+             auto c = load(req, rec);
+             EXPECT_TRUE(waitDone(*rec));
+             return rec->error;
+         }},
+        {"synchronous", [](const URLRequest& req) { return URLConnection::sendSynchronousRequest(req).error; }},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        ASSERT_FALSE(tc.send(URLRequest(host.baseUrl() + "warm"))); // leaves a kept-alive connection
+        host.clearRequests();
+        auto error = tc.send(formPost("order", "item=1"));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, kURLErrorNetworkConnectionLost);
+        EXPECT_EQ(host.requestsTo("/order").size(), 1u);
+    }
+}
+
 TEST_F(URLConnectionTest, TransportFailuresCarryThePlatformCodes) {
     host.route("GET", "/drop", hostsim::Reply::closeWithoutReply());
     host.route("GET", "/loop", hostsim::Reply::redirect(302, "/loop"));

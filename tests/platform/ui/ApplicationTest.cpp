@@ -118,7 +118,7 @@ TEST(ApplicationTest, StatesUrlsAndRegistration) {
     EXPECT_EQ(app.state(), ApplicationState::Active);
 
     app.setInstalledSchemes({"weixin"});
-    EXPECT_TRUE(app.canOpenURL("tel://4008888888"));
+    EXPECT_TRUE(app.canOpenURL("tel://4000000000"));
     EXPECT_TRUE(app.canOpenURL("weixin://app/pay"));
     EXPECT_FALSE(app.canOpenURL("alipay://pay"));
     EXPECT_FALSE(app.openURL("alipay://pay"));

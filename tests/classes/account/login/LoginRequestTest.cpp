@@ -11,7 +11,7 @@
 #include "classes/common/Url.h"
 #include "hostsim/protocol/HostCipher.h"
 #include "hostsim/sample/Accounts.h"
-#include "tests/classes/common/http/HttpTestSupport.h"
+#include "tests/support/HttpTestSupport.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
-#include "tests/classes/common/controls/ScreenHost.h"
-#include "tests/classes/common/http/HttpTestSupport.h"
+#include "tests/support/ScreenHost.h"
+#include "tests/support/HttpTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "classes/common/controls/ZQActionSheet.h"
 #include "platform/ui/PickerView.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 
@@ -75,8 +75,7 @@ TEST_F(ZQActionSheetTest, TitleOnlySheetClosesOnlyByCode) {
     EXPECT_FALSE(host.driver.find("取消"));
     EXPECT_FALSE(host.driver.find("確定"));
     // A tap on the dimmed area does nothing.
-    host.window->tap({160, 100});
-    host.driver.settle();
+    ASSERT_TRUE(host.driver.tapAt(host.window, {160, 100})) << host.driver.lastError();
     EXPECT_TRUE(onScreen(sheet));
     EXPECT_TRUE(recorder->calls.empty());
     sheet->done();

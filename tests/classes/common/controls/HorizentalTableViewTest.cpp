@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/common/controls/ZQHorizentalTableView.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 
@@ -48,9 +48,8 @@ protected:
     }
     // A finger on the strip at x (strip coordinates).
     void tapAt(double x) {
-        ui::Point p = strip->convertPointTo({x, 15}, nullptr);
-        host.window->tap(p);
-        host.driver.advance(0.01);
+        ASSERT_TRUE(host.driver.tapAt(strip, {x, 15})) << host.driver.lastError();
+        host.driver.advance(0.01); // the strip reports the day a moment later
     }
 
     foundation::ScopedManualClock clock;
@@ -110,8 +109,10 @@ TEST_F(StripTest, TapsSelectTheDayUnderTheFingerOnce) {
 
 TEST_F(StripTest, ATapOnAScrolledStripCountsTheOffsetAndAFlingIgnoresTaps) {
     strip->reloadData();
-    strip->mainScrollerView()->drag({-160, 0});
-    host.driver.settle();
+    ASSERT_TRUE(host.driver.scroll(strip->mainScrollerView(), 160, 0)) << host.driver.lastError();
+    // The strip picks the day under a finger as it lands, before the finger moves.
+    host.driver.advance(0.01);
+    days->selected.clear();
     EXPECT_EQ(strip->contentOffet().x, 160);
     tapAt(10);
     EXPECT_EQ(days->selected, (std::vector<int>{2}));

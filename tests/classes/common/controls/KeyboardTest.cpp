@@ -3,7 +3,7 @@
 #include "classes/common/controls/Keyboard.h"
 #include "classes/common/controls/KeyboardTableView.h"
 #include "platform/ui/Keyboard.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ protected:
         card = field("证件号", 11, K::NumberPad, R::Next, 10);
         phone = field("手机号", 12, K::NumberPad, R::Done, 60);
         name = field("姓名", 13, K::Default, R::Next, 110);
-        outside = std::make_shared<ui::TextField>(ui::Rect(10, 10, 200, 30));
+        outside = std::make_shared<ui::TextField>(ui::Rect(10, 520, 200, 30)); // below the table
         outside->setPlaceholder("外部");
         root->addSubview(outside);
     }
@@ -117,7 +117,7 @@ TEST_F(KeyboardTableTest, TheInsetMatchesTheKeyboardAndComesBackAfterIt) {
 }
 
 TEST_F(KeyboardTableTest, AKeyboardForAnotherFieldLeavesTheTableAlone) {
-    ASSERT_TRUE(host.driver.type("外部", "x"));
+    ASSERT_TRUE(host.driver.type("外部", "x")) << host.driver.lastError();
     EXPECT_EQ(table->contentInset().bottom, 5);
     EXPECT_FALSE(key()->superview());
     EXPECT_TRUE(key()->isHidden());

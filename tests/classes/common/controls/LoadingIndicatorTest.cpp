@@ -10,7 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 

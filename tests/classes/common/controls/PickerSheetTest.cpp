@@ -5,24 +5,9 @@
 #include "classes/common/controls/PassActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
-
-// The sheets' own panels lie inside the platform sheet, which the driver treats as an alert:
-// press their buttons the way a tap does, by the title a person reads.
-bool press(ui::View& root, const std::string& title) {
-    std::shared_ptr<ui::Button> found;
-    root.walk([&](ui::View& v) {
-        auto* b = dynamic_cast<ui::Button*>(&v);
-        if (!found && b && !b->isHidden() && b->currentTitle() == title)
-            found = std::static_pointer_cast<ui::Button>(b->shared_from_this());
-        return true;
-    });
-    if (!found) return false;
-    found->sendActionsForControlEvents(ui::TouchUpInside);
-    return true;
-}
 
 struct Values : PassActionSheetDelegate {
     std::vector<std::pair<std::string, int>> got;
@@ -57,9 +42,9 @@ TEST_F(PickerSheetTest, GenderSheetReportsEachRowAndConfirmSendsNothingMore) {
     show(sheet);
     EXPECT_EQ(sheet->picker()->selectedRowInComponent(0), 1);
     EXPECT_EQ(sheet->picker()->titleForRow(0, 0), "男");
-    sheet->picker()->userSelectRow(0, 0);
+    ASSERT_TRUE(host.driver.pickRow(sheet->picker(), 0, 0)) << host.driver.lastError();
     EXPECT_EQ(values->got, (std::vector<std::pair<std::string, int>>{{"男", 7}}));
-    ASSERT_TRUE(press(*sheet, "确定"));
+    ASSERT_TRUE(host.driver.tap("确定")) << host.driver.lastError();
     host.driver.settle();
     EXPECT_EQ(values->got.size(), 1u);
     EXPECT_FALSE(sheet->isVisible());
@@ -71,14 +56,14 @@ TEST_F(PickerSheetTest, PassengerTypeConfirmSendsTheChosenTypeNeverAnEmptyText) 
     sheet->setDataDelegate(values);
     show(sheet);
     EXPECT_EQ(sheet->picker()->selectedRowInComponent(0), 1);
-    ASSERT_TRUE(press(*sheet, "确定"));
+    ASSERT_TRUE(host.driver.tap("确定")) << host.driver.lastError();
     EXPECT_EQ(values->got, (std::vector<std::pair<std::string, int>>{{"儿童", 2}}));
 
     auto again = std::make_shared<PassActionSheet>(PassActionSheet::PassengerTypeModel, "");
     again->setDataDelegate(values);
     show(again);
-    again->picker()->userSelectRow(2, 0);
-    ASSERT_TRUE(press(*again, "确定"));
+    ASSERT_TRUE(host.driver.pickRow("婴儿")) << host.driver.lastError();
+    ASSERT_TRUE(host.driver.tap("确定"));
     EXPECT_EQ(values->got.back(), (std::pair<std::string, int>{"婴儿", 0}));
     for (const auto& [text, index] : values->got) EXPECT_FALSE(text.empty());
 }
@@ -89,9 +74,12 @@ TEST_F(PickerSheetTest, DateSheetSendsEachChangeAndTheDateAgainOnConfirm) {
     show(sheet);
     ASSERT_TRUE(sheet->datePicker());
     EXPECT_EQ(sheet->datePicker()->frame(), ui::Rect(0, 50, 320, 262));
-    sheet->datePicker()->userSetDate(DeviceCalendar::make(1990, 5, 17));
-    ASSERT_TRUE(press(*sheet, "确定"));
-    EXPECT_EQ(values->got, (std::vector<std::pair<std::string, int>>{{"1990-05-17", 0}, {"1990-05-17", 0}}));
+    ASSERT_TRUE(host.driver.pickDate(sheet->datePicker(), DeviceCalendar::make(1990, 5, 17))) << host.driver.lastError();
+    ASSERT_FALSE(values->got.empty());
+    EXPECT_EQ(values->got.back(), (std::pair<std::string, int>{"1990-05-17", 0})) << "each turn of a wheel is sent";
+    values->got.clear();
+    ASSERT_TRUE(host.driver.tap("确定"));
+    EXPECT_EQ(values->got, (std::vector<std::pair<std::string, int>>{{"1990-05-17", 0}}));
     EXPECT_FALSE(sheet->isVisible());
 }
 
@@ -99,7 +87,7 @@ TEST_F(PickerSheetTest, CancelClosesWithoutAValue) {
     auto sheet = std::make_shared<PassActionSheet>(PassActionSheet::DateModel, "");
     sheet->setDataDelegate(values);
     show(sheet);
-    ASSERT_TRUE(press(*sheet, "取消"));
+    ASSERT_TRUE(host.driver.tap("取消")) << host.driver.lastError();
     host.driver.settle();
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(values->got.empty());
@@ -130,10 +118,10 @@ TEST_F(PickerSheetTest, DivizConfirmAndCancelTellThePlatformDelegate) {
 
     sheet->setRightButtonClickHidden(false);
     show(sheet);
-    ASSERT_TRUE(press(*sheet, "確定"));
+    ASSERT_TRUE(host.driver.tap("確定")) << host.driver.lastError();
     host.driver.settle();
     EXPECT_TRUE(sheet->isVisible()) << "the caller keeps it open";
-    ASSERT_TRUE(press(*sheet, "取消"));
+    ASSERT_TRUE(host.driver.tap("取消")) << host.driver.lastError();
     host.driver.settle();
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(clicks->clicked, (std::vector<int>{1, 0}));
@@ -141,7 +129,7 @@ TEST_F(PickerSheetTest, DivizConfirmAndCancelTellThePlatformDelegate) {
     auto closing = std::make_shared<DivizActionSheet>(100, "");
     closing->setDelegate(clicks);
     show(closing);
-    ASSERT_TRUE(press(*closing, "確定"));
+    ASSERT_TRUE(host.driver.tap("確定")) << host.driver.lastError();
     host.driver.settle();
     EXPECT_FALSE(closing->isVisible());
 }

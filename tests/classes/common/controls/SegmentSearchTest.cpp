@@ -2,7 +2,7 @@
 
 #include "classes/common/controls/CustomSearchBar.h"
 #include "classes/common/controls/SegmentCustom.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 
@@ -83,6 +83,7 @@ TEST_F(SegmentTest, SelectingFromCodeTellsNobody) {
 
 TEST_F(SegmentTest, SearchBarWearsTheSystemColours) {
     auto bar = std::make_shared<CustomSearchBar>();
+    bar->setFrame({0, 64, 320, 44}); // below the navigation bar
     host.nav->topViewController()->view()->addSubview(bar);
     EXPECT_EQ(bar->barTintColor(), ui::Color::rgb(248, 248, 248));
     bar->setShowsCancelButton(true);

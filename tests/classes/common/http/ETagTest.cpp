@@ -9,7 +9,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Url.h"
 #include "hostsim/Reply.h"
-#include "tests/classes/common/http/HttpTestSupport.h"
+#include "tests/support/HttpTestSupport.h"
 
 namespace {
 

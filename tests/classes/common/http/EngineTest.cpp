@@ -9,7 +9,7 @@
 #include "classes/common/Url.h"
 #include "hostsim/Reply.h"
 #include "platform/foundation/Bundle.h"
-#include "tests/classes/common/http/HttpTestSupport.h"
+#include "tests/support/HttpTestSupport.h"
 
 namespace {
 

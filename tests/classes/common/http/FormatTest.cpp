@@ -99,6 +99,29 @@ TEST(HNNetworkOperationIdentity, GetEqualByIdentifierPostOnlyBySelf) {
     EXPECT_TRUE(p1->isEqual(*p1));
 }
 
+TEST(HNNetworkOperationIdentity, EqualOperationsHashAlike) {
+    auto op = [](const char* method, Params fields) {
+        return HNNetworkOperation::initWithURLString("http://h/p", fields, method);
+    };
+    struct Case {
+        const char* name;
+        HNNetworkOperation::Ptr a, b;
+    } cases[] = {
+        {"get", op("GET", {{"a", "1"}}), op("GET", {{"a", "1"}})},
+        {"head", op("HEAD", {}), op("HEAD", {})},
+        // The user part is no part of the identity.
+        {"other user", op("GET", {{"a", "1"}, {"userId", "7"}}), op("GET", {{"a", "1"}, {"userId", "8"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.a->isEqual(*c.b));
+        EXPECT_EQ(c.a->hash(), c.b->hash());
+    }
+    auto post = op("POST", {{"a", "1"}});
+    EXPECT_EQ(post->hash(), post->hash());
+    EXPECT_NE(op("GET", {{"a", "1"}})->hash(), op("GET", {{"a", "2"}})->hash());
+}
+
 TEST(URLParsing, RejectsWhatThePlatformCannotParse) {
     for (const char* good : {"http://127.0.0.1:8081/tovane3g/a.wr?action=b", "https://h/p%20q"})
         EXPECT_TRUE(HNNetworkOperation::isParsableURL(good)) << good;

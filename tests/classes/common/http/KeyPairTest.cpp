@@ -17,7 +17,7 @@
 #include "classes/common/RequestResult.h"
 #include "hostsim/Reply.h"
 #include "platform/foundation/Dispatch.h"
-#include "tests/classes/common/http/HttpTestSupport.h"
+#include "tests/support/HttpTestSupport.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "classes/common/monitor/MonitorCenter.h"
 #include "hostsim/Reply.h"
 #include "platform/foundation/Dispatch.h"
-#include "tests/classes/common/http/HttpTestSupport.h"
+#include "tests/support/HttpTestSupport.h"
 
 namespace {
 
@@ -36,13 +36,16 @@ class SyncRequestTest : public HostTest {
 protected:
     // Runs the request on a background thread, as the features do.
     SyncResult perform(const std::string& u, const std::optional<HttpRequest::Params>& params = std::nullopt) {
+        return perform([&] { return std::make_unique<HttpRequest>(u, params); });
+    }
+    SyncResult perform(const std::function<std::unique_ptr<HttpRequest>()>& make) {
         SyncResult r;
         std::atomic<bool> done{false};
         foundation::Dispatch::globalAsync([&] {
             try {
-                HttpRequest req(u, params);
-                r.body = req.doRequest();
-                r.finalUrl = req.getNewUrlString();
+                auto req = make();
+                r.body = req->doRequest();
+                r.finalUrl = req->getNewUrlString();
             } catch (const NamedException& e) {
                 r.failure = e;
             }
@@ -85,6 +88,42 @@ TEST(HttpRequestURL, UserFieldsFirstThenTheRestEscaped) {
     EXPECT_NE(u.find("&lang=xx"), std::string::npos);
     EXPECT_EQ(u.find("lang=zh"), std::string::npos);
     EXPECT_EQ(HttpRequest("http://h/p").getNewUrlString().rfind("http://h/p?userId=", 0), 0u);
+}
+
+TEST(HttpRequestURL, QueryEncoderMergesTheBaseFields) {
+    const HttpRequest::Params fields{{"lang", "xx"}, {"seat", "12A & 12B"}};
+    struct Case {
+        const char* url;
+        const char* joined;
+    } cases[] = {{"http://h/seat.jsp", "http://h/seat.jsp?"}, {"http://h/seat.jsp?step=2", "http://h/seat.jsp?step=2&"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const std::string u = HttpRequest::urlEncode(c.url, fields);
+        ASSERT_EQ(u.rfind(c.joined, 0), 0u) << u;
+        // Every base field travels, the caller's "lang" replacing the base one, values escaped.
+        for (const auto& [name, value] : HttpRequest::addBaseParams())
+            EXPECT_NE(u.find(name + "="), std::string::npos) << name;
+        EXPECT_NE(u.find("&lang=xx"), std::string::npos) << u;
+        EXPECT_EQ(u.find("lang=zh"), std::string::npos) << u;
+        EXPECT_NE(u.find("seat=" + Url::urlEncodeValue("12A & 12B")), std::string::npos) << u;
+        EXPECT_EQ(u.find(' '), std::string::npos) << u;
+    }
+}
+
+TEST_F(SyncRequestTest, OutsideServiceFormSendsTheAddressUnchanged) {
+    const std::string u = echoUrl() + "&q=1";
+    auto r = perform([&] {
+        return HttpRequest::initHttpRequestSina(u, 30, "POST", HttpRequest::Params{{"x", "2"}});
+    });
+    ASSERT_FALSE(r.failure) << r.failure->reason();
+    EXPECT_EQ(r.finalUrl, u);
+    auto reqs = host.requestsTo(HostProtocol::kMainEchoPath);
+    ASSERT_EQ(reqs.size(), 1u);
+    // No base fields and no caller fields: only what the address itself holds.
+    EXPECT_EQ(reqs[0].query.count("deviceSN"), 0u);
+    EXPECT_EQ(reqs[0].query.count("x"), 0u);
+    EXPECT_EQ(reqs[0].query.at("q"), "1");
+    EXPECT_EQ(reqs[0].body, "");
 }
 
 TEST_F(SyncRequestTest, EveryFieldInTheQueryAndAnEmptyBody) {

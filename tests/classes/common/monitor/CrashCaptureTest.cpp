@@ -14,7 +14,7 @@
 
 #include "classes/common/monitor/LogFileUtil.h"
 #include "classes/common/monitor/MonitorCenter.h"
-#include "tests/classes/common/monitor/MonitorTestSupport.h"
+#include "tests/support/MonitorTestSupport.h"
 
 using namespace monitortest;
 
@@ -97,4 +97,18 @@ TEST(CrashCapture, RealCrashInAChildLeavesATypeOneRecordWithItsFrames) {
 TEST(CrashCapture, FaultAfterTheHandlersAreRemovedIsNotReported) {
     EXPECT_EQ(runInChild(Fault::AfterUninstall), SIGSEGV);
     EXPECT_EQ(readFile(logFileOf("Crash")), "");
+}
+
+TEST(CrashCapture, AnEndWithoutACrashRemovesTheEmptyCrashFile) {
+    for (const std::string written : {"", "[2026-01-01 00:00:00][Crash: f]\r\nframe\r\n\r\n"}) {
+        SCOPED_TRACE(written.empty() ? "nothing written" : "a record written");
+        std::filesystem::remove_all(LogFileUtil::getLogRootPath());
+        MonitorCenter::sharedMonitorCenter();
+        waitForReports();
+        const std::string path = logFileOf("Crash");
+        ASSERT_NE(path, "") << "open while the run lasts";
+        if (!written.empty()) writeFile(path, written);
+        MonitorCenter::reset();
+        EXPECT_EQ(std::filesystem::exists(path), !written.empty());
+    }
 }

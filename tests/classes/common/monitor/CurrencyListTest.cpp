@@ -4,7 +4,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/MoneySymbolEngine.h"
 #include "hostsim/sample/CurrencyList.h"
-#include "tests/classes/common/http/HttpTestSupport.h"
+#include "tests/support/HttpTestSupport.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "classes/common/monitor/MonitorCenter.h"
 #include "classes/common/monitor/MonitorUtil.h"
 #include "platform/foundation/Clock.h"
-#include "tests/classes/common/monitor/MonitorTestSupport.h"
+#include "tests/support/MonitorTestSupport.h"
 
 using namespace monitortest;
 using namespace std::chrono;

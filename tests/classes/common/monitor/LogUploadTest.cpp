@@ -13,7 +13,7 @@
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "platform/foundation/RunLoop.h"
-#include "tests/classes/common/monitor/MonitorTestSupport.h"
+#include "tests/support/MonitorTestSupport.h"
 
 using namespace monitortest;
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include "platform/net/Settings.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
-#include "tests/classes/common/http/HttpTestSupport.h"
+#include "tests/support/HttpTestSupport.h"
 
 namespace {
 

@@ -82,6 +82,58 @@ TEST_F(DefaultCities, DeliveryDepartsFromShaEvenWhenOnlyPudongIsListed) {
     EXPECT_EQ(sha->name, "上海");
 }
 
+TEST_F(DefaultCities, DeliveryDestinationsAreDomesticOnly) {
+    auto b = refdatatest::smallNetwork();
+    b.city("4", "Chengdu 成都 CD CTU GN CN").route("广州", {"成都"});
+    load(b);
+    const std::optional<DestCity> none;
+    struct Case {
+        const char* name;
+        std::optional<DestCity> from;
+        const char* first;                 // "" for none
+        std::vector<std::string> letters;  // of the destination directory; empty for none
+    } cases[] = {
+        // Hot destinations first; Shanghai's flight to Tokyo is no delivery destination.
+        {"Beijing", city("PEK"), "SHA", {"G", "S"}},
+        {"Shanghai", city("SHA"), "PEK", {"B"}},
+        // No hot city among the destinations: the first letter's first city.
+        {"Guangzhou", city("CAN"), "CTU", {"C"}},
+        {"no routes", city("CTU"), "", {}},
+        {"absent", none, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = AirlinesPicker::getFristInternalToCityByFromCity(c.from);
+        EXPECT_EQ(first ? first->threeCode : "", c.first);
+        auto directory = AirlinesPicker::getToCitysForDelivery(c.from);
+        std::vector<std::string> letters;
+        if (directory) {
+            EXPECT_TRUE(directory->international.empty());
+            for (const auto& [letter, list] : directory->domestic) letters.push_back(letter);
+        }
+        EXPECT_EQ(letters, c.letters);
+    }
+}
+
+TEST_F(DefaultCities, CheckingADepartureCityAgainstItsRoutes) {
+    const std::optional<DestCity> none;
+    struct Case {
+        std::optional<DestCity> from, to;
+        bool served;
+    } cases[] = {
+        {city("PEK"), city("SHA"), true},
+        {city("PEK"), city("HKG"), true}, // abroad counts too
+        {city("SHA"), city("CAN"), false},
+        {city("CAN"), city("PEK"), false}, // no routes from Guangzhou
+        {none, city("SHA"), false},
+        {city("PEK"), none, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.from ? c.from->threeCode : "-") + ">" + (c.to ? c.to->threeCode : "-"));
+        EXPECT_EQ(AirlinesPicker::checkFromCity(c.from, c.to), c.served);
+    }
+}
+
 TEST_F(DefaultCities, LanguageChangeDropsTheNetworkAtTheNextCheck) {
     auto picker = AirlinesPicker::initSingletonInstance();
     EXPECT_FALSE(picker->isMemoryDataEmpty());
@@ -97,6 +149,10 @@ TEST(DefaultCitiesUnloaded, NothingLoadedNothingSavedNothingLocated) {
     EXPECT_FALSE(AirlinesPicker::getDefaultToCity(DestCity("北京", "Beijing", "PEK", "BJ")));
     EXPECT_FALSE(AirlinesPicker::getThreeCodeByCityName("北京"));
     EXPECT_FALSE(AirlinesPicker::getDefaultFromCityForDelivery());
+    const DestCity beijing("北京", "Beijing", "PEK", "BJ");
+    EXPECT_FALSE(AirlinesPicker::getToCitysForDelivery(beijing));
+    EXPECT_FALSE(AirlinesPicker::getFristInternalToCityByFromCity(beijing));
+    EXPECT_FALSE(AirlinesPicker::checkFromCity(beijing, beijing));
 }
 
 TEST(LocatedCity, MatchesByNameEnglishNameOrContainedName) {

@@ -20,7 +20,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/Label.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 #include "tests/classes/refdata/routes/RefdataTestSupport.h"
 
 namespace {
@@ -76,9 +76,8 @@ protected:
     }
     void search(CitySelectViewController& p, const std::string& text) {
         auto bar = p.curSearchBar();
-        p.textDidBeginEditing(*bar);
-        bar->setText(text);
-        p.textDidChange(*bar, text);
+        ASSERT_TRUE(screens.driver.clearText(bar)) << screens.driver.lastError();
+        if (!text.empty()) ASSERT_TRUE(screens.driver.type(bar, text)) << screens.driver.lastError();
     }
     std::string rowText(ui::TableView& t, int section, int row) {
         auto cell = t.cellForRow({section, row});
@@ -270,15 +269,14 @@ TEST(AirportPicker, GroupsSearchAndChoice) {
     EXPECT_EQ(AirPortSelectViewController::rowText(nlohmann::json{{"cityName", "北京"}}), "北京");
 
     auto bar = p->curSearchBar();
-    p->textDidBeginEditing(*bar);
     for (const auto& [text, count] : std::vector<std::pair<std::string, std::size_t>>{
              {" AO ", 2}, {"o q", 0}, {"hongqiao", 1}, {"上", 1}}) {
-        bar->setText(text);
-        p->textDidChange(*bar, text);
+        ASSERT_TRUE(screens.driver.clearText(bar)) << screens.driver.lastError();
+        ASSERT_TRUE(screens.driver.type(bar, text)) << screens.driver.lastError();
         EXPECT_EQ(p->searchCityArray().size(), count) << text;
     }
-    bar->setText("zzz");
-    p->textDidChange(*bar, "zzz");
+    ASSERT_TRUE(screens.driver.clearText(bar));
+    ASSERT_TRUE(screens.driver.type(bar, "zzz"));
     screens.driver.selectRow(p->searchTableView(), 0, 0); // the message row keeps the screen
     screens.driver.settle();
     EXPECT_EQ(screens.nav->topViewController(), p);

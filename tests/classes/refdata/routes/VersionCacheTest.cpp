@@ -7,6 +7,7 @@
 #include "classes/refdata/route/LocalAirlinesPicker.h"
 #include "classes/refdata/route/VersionBaseAirlinesCache.h"
 #include "hostsim/Reply.h"
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/classes/refdata/routes/RefdataTestSupport.h"
@@ -131,6 +132,33 @@ TEST_F(VersionCache, ARouteReplyOfTheWrongShapeWritesNothingAndStoresNoVersion) 
 
     serve(kRoutes, Reply::text(200, R"([{"domestic":{"1":7}},{"enabled":"true"}])"));
     EXPECT_EQ(startAndLoad(), "CacheException|航线资源更新失败!");
+}
+
+TEST_F(VersionCache, RouteLoadingFailuresNameTheirStep) {
+    // The direct route request: a failed request, then a reply that cannot be read.
+    struct Case {
+        hostsim::Reply reply;
+        std::string failure;
+    };
+    for (const auto& c : {Case{Reply::status(500), "CacheException|航线资源更新失败!"},
+                          Case{Reply::text(200, "not json"), "|解析失败"}}) {
+        SCOPED_TRACE(c.failure);
+        serve(kRoutes, c.reply);
+        EXPECT_EQ(offMain([] { AirlinesPicker::initSingletonInstance()->requestAirlineData(); }), c.failure);
+        EXPECT_FALSE(loaded());
+    }
+
+    // A stored archive of the current version that cannot be read is not downloaded again; the
+    // load fails with its own text.
+    serve(kRoutes, Reply::text(200, refdatatest::smallNetwork().body()));
+    ASSERT_FALSE(startAndLoad());
+    const std::size_t downloaded = downloads();
+    foundation::Value::Dictionary formats{{"AirlineCityDictOfDomesticHot", foundation::Value("not a list")}};
+    ASSERT_TRUE(foundation::KeyedArchiver::archiveRootObject(
+        foundation::Value::Dictionary{{"AirlineCityDictOfFormat", foundation::Value(formats)}},
+        VersionBaseAirlinesCache::archivePath()));
+    EXPECT_EQ(startAndLoad(), "RemoteAccessException|航线资源加载失败!");
+    EXPECT_EQ(downloads(), downloaded);
 }
 
 TEST(VersionReply, TheVersionSitsBetweenTheKeyAndTheClosingQuoteBrace) {

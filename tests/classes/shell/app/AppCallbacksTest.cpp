@@ -17,12 +17,15 @@
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "classes/shell/web/COShareView.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/Alipay.h"
 #include "platform/sdk/PushService.h"
 #include "platform/sdk/QQ.h"
 #include "platform/sdk/Speech.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "tests/classes/shell/app/AppHarness.h"
@@ -157,6 +160,65 @@ TEST_F(AppCallbacksTest, ShareRepliesOfWeChatAndWeiboShowTheirResult) {
         ASSERT_TRUE(alertShows());
         EXPECT_EQ(h.alertTitle(), "发送结果");
         EXPECT_EQ(h.alertMessage(), c.text);
+        dismissAlert();
+    }
+}
+
+TEST_F(AppCallbacksTest, AWeChatPaymentFailureNamesItsCode) {
+    struct Case {
+        int code;
+        const char* text;
+    };
+    for (const auto& c : {Case{-1, "支付失败"}, Case{-3, "支付失败"}, Case{-4, "授权失败"}, Case{7, "未知错误"}}) {
+        SCOPED_TRACE(c.code);
+        app().deliverURL(sdk::WeChat::replyURL({sdk::WeChatResponse::Kind::Pay, c.code, "", "", ""}), "com.tencent.xin");
+        ASSERT_TRUE(alertShows());
+        EXPECT_EQ(h.alertTitle(), "支付结果");
+        EXPECT_EQ(h.alertMessage(), c.text);
+        dismissAlert();
+    }
+}
+
+TEST_F(AppCallbacksTest, AWeChatLoginReplyIsPostedForTheLoginScreen) {
+    std::vector<foundation::Notification> heard;
+    foundation::NotificationCenter::defaultCenter().addObserver(
+        &heard, "WeiXinShareLoginRespond", [&](const foundation::Notification& n) { heard.push_back(n); });
+    app().deliverURL(sdk::WeChat::replyURL({sdk::WeChatResponse::Kind::Auth, 0, "", "CODE-1", "lanyu_login"}),
+                     "com.tencent.xin");
+    foundation::NotificationCenter::defaultCenter().removeObserver(&heard);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].userInfo, (json{{"code", "CODE-1"}, {"state", "lanyu_login"}, {"errCode", 0}}));
+    const auto* reply = std::any_cast<sdk::WeChatResponse>(&heard[0].payload);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->code, "CODE-1");
+    EXPECT_FALSE(alertShows()) << "a login reply shows nothing";
+}
+
+TEST_F(AppCallbacksTest, AFailedPushRegistrationShowsItsDescription) {
+    app().setRemoteRegistrationError("未取得推送权限");
+    app().registerForRemoteNotifications();
+    ASSERT_TRUE(alertShows());
+    EXPECT_EQ(h.alertTitle(), "提示");
+    EXPECT_EQ(h.alertMessage(), "未取得推送权限");
+}
+
+TEST_F(AppCallbacksTest, AlertsTagged456And457ShowTheirLabelsLeftAligned) {
+    struct Case {
+        int tag;
+        ui::TextAlignment alignment;
+    };
+    for (const auto& c : {Case{456, ui::TextAlignment::Left}, Case{457, ui::TextAlignment::Left},
+                          Case{458, ui::TextAlignment::Center}}) {
+        SCOPED_TRACE(c.tag);
+        auto alert = std::make_shared<ui::AlertView>("发现新版本", "", std::static_pointer_cast<ui::AlertViewDelegate>(d),
+                                                     "确定");
+        auto notes = std::make_shared<ui::Label>(ui::Rect(0, 0, 260, 80));
+        notes->setTextAlignment(ui::TextAlignment::Center);
+        alert->addSubview(notes);
+        alert->setTag(c.tag);
+        alert->show();
+        ASSERT_TRUE(alertShows());
+        EXPECT_EQ(notes->textAlignment(), c.alignment);
         dismissAlert();
     }
 }

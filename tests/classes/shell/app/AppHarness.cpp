@@ -20,7 +20,7 @@
 #include "platform/sdk/Weibo.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
-#include "tests/classes/common/monitor/MonitorTestSupport.h"
+#include "tests/support/MonitorTestSupport.h"
 #include "tests/support/TestHooks.h"
 
 namespace apptest {

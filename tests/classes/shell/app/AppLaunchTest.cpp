@@ -1,24 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <stdexcept>
 
+#include "classes/account/User.h"
 #include "classes/account/login/LoginEngine.h"
 #include "classes/common/CacheUtil.h"
 #include "classes/common/DESEncrytion.h"
 #include "classes/common/DeploymentConfig.h"
+#include "classes/common/DeviceCalendar.h"
+#include "classes/common/InternationalUtil.h"
 #include "classes/common/monitor/LogFileUtil.h"
 #include "classes/flights/search/FlightSearchDataCenter.h"
+#include "classes/refdata/calendar/LunarHelper.h"
 #include "classes/refdata/location/LocationNetwork.h"
 #include "classes/shell/AppDelegate.h"
 #include "classes/shell/CircleViewBoard.h"
+#include "classes/shell/banner/Activity.h"
+#include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
+#include "platform/device/LocationSimulator.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/kit/OperationQueue.h"
 #include "platform/sdk/AnalyticsStartup.h"
 #include "platform/sdk/PushService.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
-#include "tests/classes/common/monitor/MonitorTestSupport.h"
+#include "tests/support/MonitorTestSupport.h"
 #include "tests/classes/shell/app/AppHarness.h"
 
 namespace {
@@ -174,6 +184,85 @@ TEST_F(AppLaunchTest, OneFailingStartupStepIsLoggedAndTheNextStepsStillRun) {
     EXPECT_NE(errors.find("cache file unreadable"), std::string::npos) << errors;
 }
 
+TEST_F(AppLaunchTest, TheLocatedCityComesFromReverseGeocoding) {
+    struct Case {
+        const char* what;
+        hostsim::Reply reply;
+        std::string city;
+        bool logged;
+    };
+    const nlohmann::json noCity = {{"status", 0}, {"result", {{"addressComponent", nlohmann::json::object()}}}};
+    const Case cases[] = {
+        {"a city", hostsim::Reply::json({{"status", 0}, {"result", {{"addressComponent", {{"city", "上海市"}}}}}}),
+         "上海市", false},
+        {"no city", hostsim::Reply::json(noCity), "", false},
+        {"a failed request", hostsim::Reply::status(500), "", true},
+    };
+    device::LocationSimulator::setCoordinate(31.2304, 121.4737);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.host.route(LocationNetwork::kReversePath, [reply = c.reply](const hostsim::Request&) { return reply; });
+        User::sharedInstance()->setLocateCityName("");
+        const std::size_t asked = h.host.requestsTo(LocationNetwork::kReversePath).size();
+        ui::Application::resetForTests();
+        LocationNetwork::reset();
+        h.launch();
+        ASSERT_TRUE(h.driver.waitUntil([&] {
+            return h.host.requestsTo(LocationNetwork::kReversePath).size() > asked &&
+                   net::kit::OperationQueue::shared()->operationCount() == 0;
+        }));
+        h.finishStartup();
+        EXPECT_EQ(h.host.requestsTo(LocationNetwork::kReversePath).back().field("location"), "31.228458,121.478223");
+        EXPECT_EQ(User::sharedInstance()->locateCityName(), c.city);
+        const std::string errors = monitortest::readFile(monitortest::logFileOf("Error"));
+        EXPECT_EQ(errors.find("-[AppDelegate locationSuccess:]_block_invoke [Line:") != std::string::npos, c.logged)
+            << errors;
+    }
+}
+
+// A start-up loading whose language step waits until the test lets it go.
+class HeldLanguageStepDelegate : public AppDelegate {
+public:
+    void letGo() {
+        if (!std::exchange(released_, true)) gate_.set_value();
+    }
+
+protected:
+    std::vector<Step> startupSteps() override {
+        auto steps = AppDelegate::startupSteps();
+        for (auto& [name, fn] : steps)
+            if (std::string(name) == "initUserLanguage")
+                fn = [wait = gate_.get_future().share(), inner = fn] {
+                    wait.wait();
+                    inner();
+                };
+        return steps;
+    }
+
+private:
+    std::promise<void> gate_;
+    bool released_ = false;
+};
+
+TEST_F(AppLaunchTest, AFirstStartLaysTheHomeScreenOutInTheChosenLanguageBeforeTheLoadingRuns) {
+    auto d = std::make_shared<HeldLanguageStepDelegate>();
+    struct LetGo {
+        HeldLanguageStepDelegate& d;
+        ~LetGo() { d.letGo(); }
+    } letGo{*d};
+    h.launch(nlohmann::json::object(), d);
+    auto home = d->rootViewController()->homeViewController();
+    ASSERT_TRUE(h.driver.waitUntil([&] { return home->ifHasImgArr(); })) << "the banner listing answers";
+
+    EXPECT_EQ(UserDefaults::standard().stringForKey("userLanguage"), "zh-Hans");
+    EXPECT_FALSE(home->recoderBtn()->isHidden()) << "the voice-assistant button of simplified Chinese";
+    ASSERT_EQ(home->shownActivities().size(), 1u);
+    ASSERT_TRUE(home->shownActivities()[0]->actImage);
+    EXPECT_EQ(home->shownActivities()[0]->actImage->name(), "noList.jpg");
+    d->letGo();
+    h.finishStartup();
+}
+
 TEST_F(AppLaunchTest, AutomaticLoginSendsTheStoredCredentialsOnlyWhenSwitchedOn) {
     CacheUtil::setValueByKey("userName", DESEncrytion::encryptWithText("13800000000"));
     CacheUtil::setValueByKey("userPwd", DESEncrytion::encryptWithText("secret-pw"));
@@ -203,6 +292,23 @@ TEST_F(AppLaunchTest, LanguageAndCurrencyChangesRefetchTheLowFareCalendar) {
     foundation::NotificationCenter::defaultCenter().post("MoneySymbolChange");
     h.finishStartup();
     EXPECT_EQ(FlightSearchDataCenter::flightCalendarRequests(), before + 2);
+}
+
+TEST_F(AppLaunchTest, LanguageChangeRebuildsTheFestivalNames) {
+    foundation::Locale::setTimeZoneId("Asia/Shanghai");
+    h.clock.setWallNow(DeviceCalendar::make(2014, 6, 15, 9, 0, 0));
+    InternationalUtil::setUserlanguage("zh-Hans");
+    h.launch();
+    h.finishStartup();
+    LunarHelper::loadData(); // as the first calendar shown does
+    const auto springFestival = DeviceCalendar::make(2014, 1, 31);
+    EXPECT_EQ(LunarHelper::festivalByCacheNSDate(springFestival), "春节");
+
+    // Only the switch itself runs: the shell's refresh must rebuild the loaded tables.
+    InternationalUtil::setUserlanguage("en");
+    h.finishStartup();
+    EXPECT_EQ(LunarHelper::festivalByCacheNSDate(springFestival), "Spring Festival");
+    EXPECT_EQ(LunarHelper::festivalByCacheNSDate(DeviceCalendar::make(2014, 10, 1)), "National Day");
 }
 
 } // namespace

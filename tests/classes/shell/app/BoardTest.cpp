@@ -8,7 +8,7 @@
 #include "classes/shell/board/CircleView.h"
 #include "classes/voice/VAHomeViewController.h"
 #include "platform/ui/ImageView.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 
@@ -161,6 +161,22 @@ TEST_F(BoardTest, ADraggedCentreButtonSnapsToTheNearerSideEdge) {
         EXPECT_FALSE(board->running()) << "a drag is no tap";
         EXPECT_TRUE(board->centerView()->gestureRecognizers().back()->isEnabled());
     }
+}
+
+TEST_F(BoardTest, ACancelledDragMovesByTheDragAloneAndTheNextTapCounts) {
+    const ui::Point start{30.5, 187.5};
+    board->centerWindow()->setCenter(start);
+    ASSERT_TRUE(host.window->sendTouch(ui::TouchPhase::Began, start));
+    for (ui::Point p : {ui::Point{40, 150}, ui::Point{50, 100}}) host.window->sendTouch(ui::TouchPhase::Moved, p);
+    host.window->sendTouch(ui::TouchPhase::Cancelled, {50, 100});
+    host.driver.settle();
+
+    EXPECT_EQ(centre(), (ui::Point{50, 100})) << "neither kept 157 points from the top nor snapped";
+    EXPECT_EQ(board->centerView()->frame(), ui::Rect(0, 0, 50, 50));
+    EXPECT_FALSE(board->centerView()->isMoving());
+    EXPECT_TRUE(board->centerView()->gestureRecognizers().back()->isEnabled());
+    ASSERT_TRUE(host.driver.tap(board->centerView()));
+    EXPECT_TRUE(board->running()) << "the tap after a cancelled drag opens the ring";
 }
 
 TEST_F(BoardTest, WhileTheRingIsOpenTheCentreButtonStaysPut) {

@@ -13,8 +13,8 @@
 #include "hostsim/protocol/HostCipher.h"
 #include "hostsim/sample/Accounts.h"
 #include "platform/foundation/RunLoop.h"
-#include "tests/classes/common/TestDeployment.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/TestDeployment.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 

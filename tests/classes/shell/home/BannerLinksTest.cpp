@@ -1,8 +1,12 @@
+#include <future>
+
 #include <gtest/gtest.h>
 
 #include "classes/flights/search/FlightDataCenter.h"
+#include "classes/common/controls/WaitHUD.h"
 #include "classes/flights/search/FlightDisplayViewController.h"
 #include "classes/flights/search/FlightQueryViewController.h"
+#include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/shell/CommonWebViewController.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
@@ -127,6 +131,56 @@ TEST(BannerLinks, ResultLinkSearchesInTheBackgroundAndOpensTheResults) {
     EXPECT_EQ(dic["FlightArgJumpKey"]["tripType"], "OW");
     ASSERT_EQ(search.queries.size(), 1u);
     EXPECT_EQ(search.queries[0]["toCity"], "CAN");
+}
+
+// While a banner's search runs the indicator covers the whole window: the home title bar takes
+// no tap until the search has answered.
+TEST(BannerLinks, SearchesCoverTheWholeWindowUntilTheyAnswer) {
+    struct Case {
+        std::string what, link;
+    };
+    for (const auto& c : {Case{"result search", kResultLink},
+                          Case{"promotion search", "http://m.example/p?gotoActivityFlights=0&value=abc"}}) {
+        SCOPED_TRACE(c.what);
+        HomeHost h(withBanners({banner("链接", c.link)}));
+        // Both searches wait for the test; however the case ends, the search thread is let go
+        // and the searches are put back.
+        struct HeldSearches {
+            std::promise<void> promise;
+            bool open = false;
+            FlightSearchDataCenter::Handler answer;
+            void release() {
+                if (!std::exchange(open, true)) promise.set_value();
+                if (auto a = std::exchange(answer, nullptr)) a({});
+            }
+            ~HeldSearches() {
+                release();
+                FlightDataCenter::setLinkSearch(nullptr);
+                FlightSearchDataCenter::setActivitySearch(nullptr);
+            }
+        } held;
+        FlightDataCenter::setLinkSearch([released = held.promise.get_future().share()](const nlohmann::json&) {
+            released.wait();
+            return nlohmann::json{{"Flights", nlohmann::json::array({{{"flightNo", "LY1301"}}})}};
+        });
+        FlightSearchDataCenter::setActivitySearch(
+            [&held](const nlohmann::json&, FlightSearchDataCenter::Handler, FlightSearchDataCenter::Handler error) {
+                held.answer = [error](const nlohmann::json&) { error({{"ErrorType", 0}, {"ErrorContent", "无航班"}}); };
+            });
+        ASSERT_TRUE(h.tapBanner(0));
+        h.driver.settle();
+
+        auto hud = WaitHUD::shared();
+        EXPECT_EQ(hud->alpha(), 1);
+        ASSERT_TRUE(hud->backgroudView());
+        EXPECT_EQ(hud->backgroudView()->frame(), ui::Rect(0, 0, 320, 568));
+        EXPECT_FALSE(h.driver.tap(h.driver.findById("homeUserButton"))) << "the title bar is covered";
+
+        held.release();
+        ASSERT_TRUE(h.driver.waitUntil([&] { return h.top().get() != &h.home() || !h.alertMessage().empty(); }));
+        h.driver.settle();
+        EXPECT_EQ(hud->alpha(), 0) << "the answer takes the indicator down";
+    }
 }
 
 TEST(BannerLinks, QueryAndResultLinkOpensBothScreensInOrder) {

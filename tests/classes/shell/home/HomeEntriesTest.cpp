@@ -55,7 +55,7 @@ TEST(HomeEntries, EachButtonOpensItsFeatureUnderItsConditions) {
          true},
         {4, "zh-Hans", "0", "CheckInOnlineVC", "在线值机", "", true},
         {4, "ja", "141", "CheckInOnlineVC", "在线值机", "", true},
-        {5, "zh-Hans", "0", "TROrderListViewController", "", "", false},
+        {5, "zh-Hans", "0", "TROrderListViewController", "旅行清单", "", false},
         {5, "zh-Hant", "0", "", "", "旅行清單功能暫時只在簡體中文環境下支援", false},
         {6, "zh-Hans", "0", "SpecialViewController", "特价机票", "", true},
         {7, "zh-Hans", "0", "MainPageViewController", "", "", true},

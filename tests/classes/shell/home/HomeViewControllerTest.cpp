@@ -111,8 +111,7 @@ TEST(HomeLayout, SingleBannerNeverMovesAndPullingPastTheFirstPageOpensTheUserCen
     Options three;
     three.banners = threeBanners();
     HomeHost h3(three);
-    h3.home().scrollView()->drag({80, 0});
-    h3.driver.settle();
+    ASSERT_TRUE(h3.driver.scroll(h3.home().scrollView(), -80, 0)) << h3.driver.lastError();
     EXPECT_TRUE(h3.root->isUserCenterOpen());
     EXPECT_EQ(h3.home().scrollView()->contentOffset().x, 0);
 }

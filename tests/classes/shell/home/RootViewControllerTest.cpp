@@ -112,8 +112,7 @@ TEST(RootViewController, HotlineSheetDialsOnlyFromItsCallButton) {
         std::string button;
         std::vector<std::string> dialled;
     };
-    for (const auto& c : {Case{"取消", {}}, Case{"拨打电话：" + RootViewController::hotlineNumber(),
-                                                  {"tel://" + RootViewController::hotlineDialNumber()}}}) {
+    for (const auto& c : {Case{"取消", {}}, Case{"拨打电话：400-000-0000", {"tel://4000000000"}}}) {
         SCOPED_TRACE(c.button);
         RootHost host;
         host.root->homeViewController()->userBtnClick();

@@ -49,7 +49,7 @@ TEST_F(BannerDataTest, ReadsEachAdvertisementWithItsPageFlags) {
     ASSERT_TRUE(out.list) << out.error.value_or("");
     ASSERT_EQ(out.list->size(), 3u);
     const Activity& sale = *(*out.list)[0];
-    EXPECT_EQ(sale.actStr, "zh_spring_sale");
+    EXPECT_EQ(sale.actStr, "春季特惠");
     EXPECT_EQ(sale.actImageStr, host.baseUrl() + "advertisement/img/home1.png");
     EXPECT_TRUE(sale.isAct);
     EXPECT_TRUE(sale.isShare);

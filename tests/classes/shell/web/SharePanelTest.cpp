@@ -9,7 +9,7 @@
 #include "platform/sdk/Weibo.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 

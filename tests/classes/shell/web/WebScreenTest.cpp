@@ -16,7 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PageModel.h"
 #include "platform/ui/TabBarController.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 
@@ -269,16 +269,32 @@ TEST_F(WebScreenTest, APromotionStillAheadCanBeRemindedOf) {
     EXPECT_EQ(web->myWebView()->frame(), ui::Rect(0, 0, 320, web->view()->frame().height()));
 }
 
-TEST_F(WebScreenTest, NoRemindBarWithoutAStartStillAhead) {
+// A start in the past hides the bar; no readable start counts as not past and shows it, but
+// its tap has no date to schedule at. Nor is a start that passed while the page was open.
+TEST_F(WebScreenTest, ARemindBarWithoutAStartAheadSchedulesNothing) {
     addPage("page/a.html");
-    const std::string queries[] = {"isAct=true&actTime=" + actTime(-60) + "&isShare=true", "isAct=true&isShare=true",
-                                   "isAct=true&actTime=2027&isShare=true"};
-    for (const auto& query : queries) {
-        SCOPED_TRACE(query);
-        auto web = open(url("page/a.html?" + query));
-        EXPECT_TRUE(web->remindBtn()->isHidden());
-        web->noteBtnClicked();
-        EXPECT_TRUE(ui::Application::shared().scheduledLocalNotifications().empty()) << "nothing without a date";
+    struct Case {
+        std::string query;
+        double secondsOpen;
+        bool barShown;
+    };
+    const Case cases[] = {
+        {"isAct=true&actTime=" + actTime(-60) + "&isShare=true", 0, false},
+        {"isAct=true&isShare=true", 0, true},
+        {"isAct=true&actTime=2027&isShare=true", 0, true},
+        {"isAct=true&actTime=" + actTime(60) + "&isShare=true", 120, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        auto web = open(url("page/a.html?" + c.query));
+        auto bar = web->remindBtn();
+        EXPECT_EQ(!bar->isHidden(), c.barShown);
+        if (c.barShown) {
+            clock.advance(c.secondsOpen);
+            ASSERT_TRUE(host.driver.tap(bar)) << host.driver.lastError();
+            EXPECT_EQ(bar->currentTitle(), "提醒");
+        }
+        EXPECT_TRUE(ui::Application::shared().scheduledLocalNotifications().empty());
         host.nav->popToRoot(false);
         host.driver.settle();
     }

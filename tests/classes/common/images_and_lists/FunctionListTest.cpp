@@ -4,7 +4,7 @@
 #include "classes/flights/passengers/NewPassengerModel.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 
@@ -21,6 +21,9 @@ protected:
         list->listArray = std::move(items);
         list->nameStr = std::move(current);
         list->isCountry = country;
+        list->grouping = [](const std::vector<std::string>& names) {
+            return NewPassengerModel().returnPassengerCityListFromDic(names);
+        };
         list->tableIndex = 7;
         list->delegate = picked;
         host.nav->push(list, true);

@@ -1,4 +1,4 @@
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 #include <filesystem>
 
@@ -7,24 +7,15 @@
 #include "classes/shell/CircleViewBoard.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Application.h"
-#include "tests/support/TestHooks.h"
 
 namespace lanyu::testing {
-namespace {
-void resetAll() {
+void resetScreens() {
     WaitHUD::resetForTests();
     CircleViewBoard::resetForTests();
     sdk::Analytics::reset();
     User::reset();
     ui::Application::resetForTests();
 }
-
-const bool registered = [] {
-    addHook(HookTime::BeforeTest, resetAll);
-    addHook(HookTime::AfterTest, resetAll);
-    return true;
-}();
-} // namespace
 
 ScreenHost::ScreenHost(std::shared_ptr<ui::ViewController> root) {
     if (!root) root = std::make_shared<ui::ViewController>();

@@ -17,5 +17,7 @@ std::string logFileOf(const std::string& typeName);
 void waitForReports();
 // Entry name -> content of a zip archive given as bytes.
 std::map<std::string, std::string> unzip(const std::string& archiveBytes);
+// Waits for background jobs, then drops the monitor centre (run after every test).
+void resetMonitor();
 
 } // namespace monitortest

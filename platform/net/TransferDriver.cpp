@@ -1,6 +1,9 @@
-#include "platform/net/NetworkThread.h"
+#include "platform/net/TransferDriver.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <deque>
@@ -11,6 +14,8 @@
 
 #include <curl/curl.h>
 
+#include "platform/foundation/LoopSource.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/ExtraCaStore.h"
 
 namespace net {
@@ -62,7 +67,8 @@ long urlErrorCode(CURLcode rc, CURL* easy) {
 struct Transfer {
     std::uint64_t id = 0;
     TransferSpec spec;
-    std::shared_ptr<TransferSink> sink;
+    std::shared_ptr<TransferSink> hold; // the sink's owner for transfers on the main loop
+    TransferSink* sink = nullptr;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -72,6 +78,9 @@ struct Transfer {
     bool inHead = false;
     bool dirty = false; // the sink heard something this turn
     bool headDelivered = false;
+    bool sendOnce = false;      // the request must not go out a second time
+    int sends = 0;              // how many times libcurl was about to send it
+    bool resendRefused = false; // libcurl wanted to send it again and was stopped
 
     ~Transfer() {
         if (headerList) curl_slist_free_all(headerList);
@@ -139,6 +148,18 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// libcurl sends a request again by itself when a reused connection closes before any reply
+// byte: for a request the host acts on, that can do the work twice. Such a transfer fails
+// instead, as a lost connection.
+int beforeSend(void* user, char*, char*, int, int) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->sendOnce && ++t->sends > 1) {
+        t->resendRefused = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    return CURL_PREREQFUNC_OK;
+}
+
 void configure(Transfer& t) {
     CURL* e = t.easy;
     const URLRequest& r = t.spec.request;
@@ -173,6 +194,11 @@ void configure(Transfer& t) {
 
     const std::string& m = r.method();
     const bool hasBody = !r.body().empty();
+    t.sendOnce = m != "GET" && m != "HEAD";
+    if (t.sendOnce) {
+        curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, beforeSend);
+        curl_easy_setopt(e, CURLOPT_PREREQDATA, &t);
+    }
     if (m == "GET") {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (m == "HEAD") {
@@ -198,62 +224,125 @@ void configure(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
 }
 
+std::optional<NetError> errorOf(const Transfer& t, CURLcode rc) {
+    if (rc == CURLE_OK) return std::nullopt;
+    if (t.resendRefused)
+        return NetError::url(kURLErrorNetworkConnectionLost, "The network connection was lost.", t.spec.request.url());
+    std::string text = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(rc);
+    return NetError::url(urlErrorCode(rc, t.easy), std::move(text), t.spec.request.url());
+}
+
+// A redirect's head and body are told once libcurl knows the absolute target, at the end.
+void tellHeldRedirect(Transfer& t, const std::optional<NetError>& error) {
+    if (!t.heldRedirect || error) return;
+    char* target = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &target);
+    t.sink->transferResponse(std::move(*t.heldRedirect), target ? target : "");
+    if (!t.heldBody.empty()) t.sink->transferData(t.heldBody.data(), t.heldBody.size());
+}
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::signal(SIGPIPE, SIG_IGN); // a peer closing a socket must not end the process
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    });
+}
+
+// The easy handle of a thread that sends synchronously, kept so its connections are reused.
+struct ThreadHandle {
+    CURL* easy = nullptr;
+    ~ThreadHandle() {
+        if (easy) curl_easy_cleanup(easy);
+    }
+};
+
 } // namespace
 
-struct NetworkThread::Impl {
+struct TransferDriver::Impl : foundation::LoopSource {
     CURLM* multi = nullptr;
     std::mutex mutex;
     std::vector<std::unique_ptr<Transfer>> toAdd;
     std::vector<std::uint64_t> toStop;
     std::uint64_t nextId = 1;
-    // Network thread only:
+    std::atomic<bool> commands{false}; // toAdd or toStop holds something
+    // Main thread only:
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> running;
-    std::vector<CURL*> spare; // easy handles kept for reuse
+    std::vector<CURL*> spare;                      // easy handles kept for reuse
+    std::unordered_map<curl_socket_t, int> sockets; // what libcurl waits for on each
+    std::optional<std::chrono::steady_clock::time_point> timerDue;
 
-    void run();
+    bool busy() const override { return commands.load() || !running.empty(); }
+    int prepareWait(std::vector<pollfd>& fds) override;
+    bool perform(const pollfd* fds, std::size_t count) override;
+
     void takeCommands();
-    void finish(std::uint64_t id, std::optional<NetError> error);
+    bool deliverFinished();
     void release(Transfer& t);
+
+    static int onSocket(CURL*, curl_socket_t s, int what, void* user, void*) {
+        auto* self = static_cast<Impl*>(user);
+        if (what == CURL_POLL_REMOVE)
+            self->sockets.erase(s);
+        else
+            self->sockets[s] = what;
+        return 0;
+    }
+    static int onTimer(CURLM*, long ms, void* user) {
+        auto* self = static_cast<Impl*>(user);
+        if (ms < 0)
+            self->timerDue.reset();
+        else
+            self->timerDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        return 0;
+    }
 };
 
-NetworkThread& NetworkThread::shared() {
-    // Never destroyed: the thread serves until the process ends.
-    static NetworkThread* t = new NetworkThread();
+TransferDriver& TransferDriver::shared() {
+    // Never destroyed: transfers may be told to stop while the process exits.
+    static TransferDriver* t = new TransferDriver();
     return *t;
 }
 
-NetworkThread::NetworkThread() : impl_(new Impl) {
-    std::signal(SIGPIPE, SIG_IGN); // a peer closing a socket must not end the process
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+TransferDriver::TransferDriver() : impl_(new Impl) {
+    globalInit();
     impl_->multi = curl_multi_init();
-    std::thread([impl = impl_] { impl->run(); }).detach();
+    curl_multi_setopt(impl_->multi, CURLMOPT_SOCKETFUNCTION, &Impl::onSocket);
+    curl_multi_setopt(impl_->multi, CURLMOPT_SOCKETDATA, impl_);
+    curl_multi_setopt(impl_->multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimer);
+    curl_multi_setopt(impl_->multi, CURLMOPT_TIMERDATA, impl_);
+    foundation::setMainLoopSource(impl_);
 }
 
-NetworkThread::~NetworkThread() = default;
+TransferDriver::~TransferDriver() = default;
 
-std::uint64_t NetworkThread::start(TransferSpec spec, std::shared_ptr<TransferSink> sink) {
+std::uint64_t TransferDriver::start(TransferSpec spec, std::shared_ptr<TransferSink> sink) {
     auto t = std::make_unique<Transfer>();
     t->spec = std::move(spec);
-    t->sink = std::move(sink);
+    t->sink = sink.get();
+    t->hold = std::move(sink);
     std::uint64_t id;
     {
         std::lock_guard lock(impl_->mutex);
         id = t->id = impl_->nextId++;
         impl_->toAdd.push_back(std::move(t));
+        impl_->commands = true;
     }
-    curl_multi_wakeup(impl_->multi);
+    // On the main thread the loop takes it before it next sleeps.
+    if (!foundation::RunLoop::isMainThread()) foundation::RunLoop::main().wakeUp();
     return id;
 }
 
-void NetworkThread::stop(std::uint64_t id) {
+void TransferDriver::stop(std::uint64_t id) {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->toStop.push_back(id);
+        impl_->commands = true;
     }
-    curl_multi_wakeup(impl_->multi);
+    if (!foundation::RunLoop::isMainThread()) foundation::RunLoop::main().wakeUp();
 }
 
-void NetworkThread::Impl::release(Transfer& t) {
+void TransferDriver::Impl::release(Transfer& t) {
     curl_multi_remove_handle(multi, t.easy);
     curl_easy_reset(t.easy);
     if (spare.size() < 16)
@@ -263,13 +352,15 @@ void NetworkThread::Impl::release(Transfer& t) {
     t.easy = nullptr;
 }
 
-void NetworkThread::Impl::takeCommands() {
+void TransferDriver::Impl::takeCommands() {
+    if (!commands.load()) return;
     std::vector<std::unique_ptr<Transfer>> adds;
     std::vector<std::uint64_t> stops;
     {
         std::lock_guard lock(mutex);
         adds.swap(toAdd);
         stops.swap(toStop);
+        commands = false;
     }
     for (auto& t : adds) {
         if (std::find(stops.begin(), stops.end(), t->id) != stops.end()) continue;
@@ -281,7 +372,7 @@ void NetworkThread::Impl::takeCommands() {
         }
         configure(*t);
         if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
-            auto sink = t->sink;
+            auto sink = t->hold;
             release(*t);
             sink->transferDone(NetError::url(kURLErrorUnknown, "cannot start the transfer", t->spec.request.url()));
             continue;
@@ -297,47 +388,78 @@ void NetworkThread::Impl::takeCommands() {
     }
 }
 
-void NetworkThread::Impl::finish(std::uint64_t id, std::optional<NetError> error) {
-    auto it = running.find(id);
-    if (it == running.end()) return;
-    std::unique_ptr<Transfer> t = std::move(it->second);
-    running.erase(it);
-    if (t->heldRedirect && !error) {
-        char* target = nullptr;
-        curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &target);
-        t->sink->transferResponse(std::move(*t->heldRedirect), target ? target : "");
-        if (!t->heldBody.empty()) t->sink->transferData(t->heldBody.data(), t->heldBody.size());
+int TransferDriver::Impl::prepareWait(std::vector<pollfd>& fds) {
+    takeCommands();
+    for (const auto& [s, what] : sockets) {
+        short events = 0;
+        if (what & CURL_POLL_IN) events |= POLLIN;
+        if (what & CURL_POLL_OUT) events |= POLLOUT;
+        fds.push_back(pollfd{s, events, 0});
     }
-    release(*t);
-    t->sink->transferDone(std::move(error));
+    if (!timerDue) return -1;
+    auto left = *timerDue - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+    return static_cast<int>(std::ceil(std::chrono::duration<double, std::milli>(left).count()));
 }
 
-void NetworkThread::Impl::run() {
-    for (;;) {
-        takeCommands();
-        int active = 0;
-        curl_multi_perform(multi, &active);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-            if (!t) continue;
-            std::optional<NetError> error;
-            CURLcode rc = msg->data.result;
-            if (rc != CURLE_OK) {
-                std::string text = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(rc);
-                error = NetError::url(urlErrorCode(rc, t->easy), std::move(text), t->spec.request.url());
-            }
-            finish(t->id, std::move(error));
-        }
-        for (auto& [id, t] : running)
-            if (t->dirty) {
-                t->dirty = false;
-                t->sink->transferFlush();
-            }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+bool TransferDriver::Impl::perform(const pollfd* fds, std::size_t count) {
+    takeCommands();
+    int active = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!fds[i].revents) continue;
+        int mask = 0;
+        if (fds[i].revents & POLLIN) mask |= CURL_CSELECT_IN;
+        if (fds[i].revents & POLLOUT) mask |= CURL_CSELECT_OUT;
+        if (fds[i].revents & (POLLERR | POLLHUP | POLLNVAL)) mask |= CURL_CSELECT_ERR;
+        curl_multi_socket_action(multi, fds[i].fd, mask, &active);
     }
+    if (timerDue && *timerDue <= std::chrono::steady_clock::now()) {
+        timerDue.reset();
+        curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &active);
+    }
+    return deliverFinished();
+}
+
+bool TransferDriver::Impl::deliverFinished() {
+    bool told = false;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Transfer* raw = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+        if (!raw) continue;
+        auto it = running.find(raw->id);
+        if (it == running.end()) continue;
+        std::unique_ptr<Transfer> t = std::move(it->second);
+        running.erase(it);
+        auto error = errorOf(*t, msg->data.result);
+        tellHeldRedirect(*t, error);
+        release(*t);
+        t->sink->transferDone(std::move(error));
+        told = true;
+    }
+    for (auto& [id, t] : running)
+        if (t->dirty) {
+            t->dirty = false;
+            t->sink->transferFlush();
+            told = true;
+        }
+    return told;
+}
+
+void TransferDriver::perform(const TransferSpec& spec, TransferSink& sink) {
+    globalInit();
+    thread_local ThreadHandle handle;
+    if (!handle.easy) handle.easy = curl_easy_init();
+    Transfer t;
+    t.spec = spec;
+    t.sink = &sink;
+    t.easy = handle.easy;
+    configure(t);
+    auto error = errorOf(t, curl_easy_perform(t.easy));
+    tellHeldRedirect(t, error);
+    curl_easy_reset(t.easy);
+    sink.transferDone(std::move(error));
 }
 
 } // namespace net

@@ -8,7 +8,7 @@
 #include "hostsim/sample/Images.h"
 #include "platform/foundation/RunLoop.h"
 #include "classes/shell/CircleViewBoard.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 
@@ -88,9 +88,7 @@ TEST_F(AdStripTest, ATapOnAPageReachesTheHostingScreenWithItsIndex) {
     auto strip = makeStrip(3);
     strip->moveToTargetPosition(320);
     host.driver.settle();
-    ui::Point p = strip->convertPointTo({160, 30}, nullptr);
-    ASSERT_TRUE(host.window->tap(p));
-    host.driver.settle();
+    ASSERT_TRUE(host.driver.tapAt(strip, {160, 30})) << host.driver.lastError();
     EXPECT_EQ(screen->clicked, (std::vector<int>{1}));
 }
 

@@ -1,4 +1,4 @@
-#include "tests/classes/common/monitor/MonitorTestSupport.h"
+#include "tests/support/MonitorTestSupport.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,7 +14,6 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
-#include "tests/support/TestHooks.h"
 
 namespace fs = std::filesystem;
 
@@ -72,16 +71,11 @@ std::map<std::string, std::string> unzip(const std::string& archiveBytes) {
     return entries;
 }
 
-namespace {
 // Each test starts without a monitor centre, with the crash handlers of the test process back
 // in place.
-const bool registered = [] {
-    lanyu::testing::addHook(lanyu::testing::HookTime::AfterTest, [] {
-        foundation::RunLoop::main().runUntil([] { return foundation::Dispatch::globalPending() == 0; });
-        MonitorCenter::reset();
-    });
-    return true;
-}();
-} // namespace
+void resetMonitor() {
+    foundation::RunLoop::main().runUntil([] { return foundation::Dispatch::globalPending() == 0; });
+    MonitorCenter::reset();
+}
 
 } // namespace monitortest

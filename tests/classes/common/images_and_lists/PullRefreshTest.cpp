@@ -5,7 +5,7 @@
 #include "classes/common/controls/HoldTableViewCell.h"
 #include "classes/common/controls/PullRefreshTableViewController.h"
 #include "classes/shell/CircleViewBoard.h"
-#include "tests/classes/common/controls/ScreenHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 
@@ -45,11 +45,9 @@ protected:
     }
     std::shared_ptr<ui::TableView> table() { return screen->uiTableView(); }
     std::string label() { return screen->refreshLabel() ? screen->refreshLabel()->text() : std::string(); }
-    // A finger pulling the content by `dy` points (positive: down) and lifting.
+    // A finger pulling the content down past its top by `dy` points and lifting.
     void pull(double dy) {
-        table()->beginDragging();
-        table()->dragBy({0, dy});
-        table()->endDragging();
+        ASSERT_TRUE(host.driver.pull(table(), ui::testing::Driver::Edge::Top, dy)) << host.driver.lastError();
     }
 
     foundation::ScopedManualClock clock;
@@ -100,10 +98,12 @@ TEST_F(PullRefreshTest, ReleasingTheHeaderRefreshesFrom52PointsOn) {
         EXPECT_TRUE(screen->refreshSpinner()->isAnimating());
         EXPECT_TRUE(screen->refreshArrow()->isHidden());
 
+        const auto began = foundation::Clock::current().now();
         pull(60); // no new drag counts while loading
         EXPECT_EQ(refreshes, 1);
 
-        host.driver.advance(1.9);
+        // The pull itself takes a moment of the clock.
+        host.driver.advance(1.9 - foundation::toSeconds(foundation::Clock::current().now() - began));
         EXPECT_TRUE(screen->isLoading());
         host.driver.advance(0.1);
         EXPECT_FALSE(screen->isLoading());
@@ -186,7 +186,7 @@ TEST(PullRefreshScrollTest, APlainScrollViewGetsTheSameBehaviour) {
     screen->refresh_back = [&](PullRefreshScrollViewController&) { ++refreshes; };
     host.nav->push(screen, false);
     host.driver.settle();
-    screen->uiScrollView()->drag({0, 80});
+    ASSERT_TRUE(host.driver.pull(screen->uiScrollView(), ui::testing::Driver::Edge::Top, 80)) << host.driver.lastError();
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(screen->refreshLabel()->text(), "正在刷新...");
 }
@@ -231,10 +231,7 @@ TEST(HoldTableViewCellTest, HalfASecondPressReportsTheRow) {
     for (const Case& c : {Case{0.5, {"hold NO", "held row 1", "hold YES"}}, Case{0.4, {"hold NO", "hold NO"}}}) {
         SCOPED_TRACE(c.seconds);
         rows->target->calls.clear();
-        const ui::Point p = cell->convertPointTo({160, 22}, nullptr);
-        host.window->sendTouch(ui::TouchPhase::Began, p);
-        host.driver.advance(c.seconds);
-        host.window->sendTouch(ui::TouchPhase::Ended, p);
+        ASSERT_TRUE(host.driver.longPress(cell, c.seconds)) << host.driver.lastError();
         host.driver.advance(1.0); // a cancelled report stays cancelled
         EXPECT_EQ(rows->target->calls, c.calls);
     }

@@ -45,5 +45,8 @@ protected:
 };
 
 hostsim::CipherKeys testKeys();
+// Signed out, first-run language, default network settings, empty queue and caches, no alerts
+// (run before every test).
+void resetClient();
 
 } // namespace httptest

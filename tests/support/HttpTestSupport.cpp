@@ -1,4 +1,4 @@
-#include "tests/classes/common/http/HttpTestSupport.h"
+#include "tests/support/HttpTestSupport.h"
 
 #include "classes/account/User.h"
 #include "classes/common/BaseEngine.h"
@@ -9,8 +9,7 @@
 #include "platform/net/Settings.h"
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/Application.h"
-#include "tests/classes/common/TestDeployment.h"
-#include "tests/support/TestHooks.h"
+#include "tests/support/TestDeployment.h"
 
 namespace httptest {
 
@@ -62,20 +61,15 @@ std::shared_ptr<Outcome> HostTest::runToEnd(const std::shared_ptr<HNNetworkOpera
     return out;
 }
 
-namespace {
 // Each test starts signed out, in the first-run language, with an empty queue and no alerts.
-const bool registered = [] {
-    lanyu::testing::addHook(lanyu::testing::HookTime::BeforeTest, [] {
-        net::Settings::reset();
-        net::Reachability::shared().reset();
-        net::kit::OperationQueue::resetShared();
-        User::reset();
-        InternationalUtil::reset();
-        CacheUtil::clearData();
-        ui::Application::resetForTests();
-    });
-    return true;
-}();
-} // namespace
+void resetClient() {
+    net::Settings::reset();
+    net::Reachability::shared().reset();
+    net::kit::OperationQueue::resetShared();
+    User::reset();
+    InternationalUtil::reset();
+    CacheUtil::clearData();
+    ui::Application::resetForTests();
+}
 
 } // namespace httptest

@@ -11,6 +11,9 @@
 
 namespace lanyu::testing {
 
+// Resets the overlays, the analytics, the traveller and the application (run around every test).
+void resetScreens();
+
 class ScreenHost {
 public:
     // `root` is the navigation stack's first screen (a plain screen when none is given).

@@ -1,7 +1,6 @@
-#include "tests/classes/common/TestDeployment.h"
+#include "tests/support/TestDeployment.h"
 
 #include "classes/common/DeploymentConfig.h"
-#include "tests/support/TestHooks.h"
 
 namespace testdeploy {
 void install() {
@@ -13,10 +12,4 @@ void install() {
     DeploymentConfig::set(DeploymentConfig::kDeviceHashPrefix, kDeviceHashPrefix);
 }
 
-namespace {
-const bool registered = [] {
-    lanyu::testing::addHook(lanyu::testing::HookTime::BeforeTest, install);
-    return true;
-}();
-} // namespace
 } // namespace testdeploy

@@ -1,0 +1,19 @@
+#pragma once
+// The program's web pages: fetched from the host over HTTP (on a worker thread, the main loop
+// waiting up to the time-out) and read as a person would: the title, the text without its
+// markup, and the links with their addresses made absolute. Pages added by hand come first.
+#include <string>
+
+#include "platform/ui/PageModel.h"
+
+class HostPageModel : public ui::PageModel {
+public:
+    explicit HostPageModel(double timeoutSeconds = 10) : timeout_(timeoutSeconds) {}
+    std::optional<ui::WebPage> pageFor(const net::URLRequest& request) override;
+
+    // An HTML document as the web view shows it; links resolved against `url`.
+    static ui::WebPage read(const std::string& html, const std::string& url);
+
+private:
+    double timeout_;
+};
