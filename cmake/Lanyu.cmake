@@ -28,6 +28,14 @@ set(LANYU_UNITY_SKIP
     classes/common/controls/DivizActionSheet.cpp
     classes/common/controls/ZQActionSheet.cpp
     classes/common/monitor/MonitorCenter.cpp
+    classes/flights/search/ActivityFlightSearch.cpp
+    classes/flights/search/Flight.cpp
+    classes/flights/search/FlightCalendarCache.cpp
+    classes/flights/search/FlightFactory.cpp
+    classes/flights/search/FlightSearchDataCenter.cpp
+    classes/flights/search/FlightSearchEngine.cpp
+    hostsim/protocol/FlightSearchRoutes.cpp
+    hostsim/sample/SampleTimetable.cpp
     classes/flights/search/FlightDataCenter.cpp
     classes/refdata/calendar/CalendarDataCacheUtil.cpp
     classes/refdata/calendar/LunarHelper.cpp

@@ -39,6 +39,8 @@ public:
         std::optional<std::map<std::string, std::string>> Params;
         std::function<void(const OperationPtr&)> ResponeseBlock;
         std::function<void(const std::string&)> ErrorBlock;
+        // Outside the tag protocol (see HNNetworkOperation::withoutTags).
+        bool NoTags = false;
     };
 
     // An engine on the main service root, with "User-Agent" bundle name "/" bundle version.

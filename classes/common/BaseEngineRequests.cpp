@@ -63,6 +63,7 @@ void BaseEngine::request(const RequestDict& dict, const std::string& root, Field
     const bool full = dict.IsFullURL && *dict.IsFullURL == "Yes";
     const std::string url = full ? *dict.URL : root + *dict.URL;
     auto op = build(url, set, dict.Params, "POST");
+    if (dict.NoTags) op->withoutTags();
     auto errorBlock = dict.ErrorBlock;
     op->addCompletionHandler(dict.ResponeseBlock,
                              [errorBlock](const OperationPtr&, const net::NetError& e) {
@@ -115,6 +116,7 @@ void BaseEngine::requestSecret(std::function<void(const std::vector<std::string>
                                std::function<void(const std::string&)> error) {
     RequestDict dict;
     dict.URL = RequestKeyPair::kPath;
+    dict.NoTags = true;
     dict.ErrorBlock = error;
     dict.ResponeseBlock = [success, error](const OperationPtr& op) {
         const std::string* body = op->responseBody();

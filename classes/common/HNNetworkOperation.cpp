@@ -423,6 +423,12 @@ void HNNetworkOperation::endOperation() {
     endBackgroundTask();
 }
 
+void HNNetworkOperation::withoutTags() {
+    std::lock_guard guard(lock());
+    untagged_ = true;
+    fields_.erase("Etag");
+}
+
 void HNNetworkOperation::beginBackgroundTask() {
     std::weak_ptr<HNNetworkOperation> weak = self();
     backgroundTask_ = ui::Application::shared().beginBackgroundTask([weak] {
@@ -445,7 +451,7 @@ void HNNetworkOperation::endBackgroundTask() {
 unsigned long HNNetworkOperation::backgroundTaskIdentifier() const { return backgroundTask_; }
 
 void HNNetworkOperation::handleETagInfo() {
-    if (!response_) return;
+    if (!response_ || untagged_) return;
     const std::string* tag = response_->headers.find("Etag");
     if (!tag || *tag == "200") return;
     const std::string id = uniqueIdentifier();

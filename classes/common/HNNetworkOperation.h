@@ -67,6 +67,10 @@ public:
     void addCompletionHandler(CompletionHandler completion, ErrorHandler error);
     void onCompletion(CompletionHandler completion, SimpleErrorHandler error);
 
+    // Neither sends a stored tag nor keeps the reply under one: replies that hold a one-time key
+    // pair, or fields enciphered under one, must never be stored or served again.
+    void withoutTags();
+
     void start() override;
     void cancel() override;
     bool isCacheable() const { return false; }
@@ -133,6 +137,7 @@ private:
     void setCustomURL(const std::string& url);
     void addETagParams();
     void handleETagInfo();
+    bool untagged_ = false;
     void attachBody();
     void startOnMain();
     void finishWithError(long code);

@@ -78,6 +78,8 @@ const std::vector<SampleAccount>& sampleAccounts() {
     return accounts;
 }
 
+CipherKeys bundleCipherKeys() { return bundleKeys(); }
+
 void installAccounts(FakeHost& host) { installAccounts(host, bundleKeys()); }
 
 void installAccounts(FakeHost& host, CipherKeys keys) {

@@ -24,7 +24,9 @@ struct SampleAccount {
 // The demo's customers (name and password to sign in with).
 const std::vector<SampleAccount>& sampleAccounts();
 
-// Under the deployment values of the bundle ("config/deployment.json").
+// The deployment values of the bundle ("config/deployment.json"); empty without a bundle.
+CipherKeys bundleCipherKeys();
+// Under the deployment values of the bundle.
 void installAccounts(FakeHost& host);
 void installAccounts(FakeHost& host, CipherKeys keys);
 

@@ -1,6 +1,7 @@
 #include "hostsim/sample/SampleData.h"
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/sample/Accounts.h"
 #include "hostsim/sample/Banners.h"
@@ -20,6 +21,7 @@ void installSampleData(FakeHost& host) {
     installImages(host);
     installBanners(host);
     installAccounts(host);
+    installFlightSearch(host, bundleCipherKeys());
 }
 
 } // namespace hostsim

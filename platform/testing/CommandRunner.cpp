@@ -32,7 +32,7 @@ const std::vector<CommandRunner::Command>& CommandRunner::commands() {
         {"drag", "drag TEXT X,Y X,Y [X,Y ...]", "move a finger along the path, in the view's own points"},
         {"tapat", "tapat X,Y TEXT", "tap that point of the view"},
         {"scroll", "scroll DX DY [TEXT]", "move a scroll view's content (positive: on to later content)"},
-        {"pull", "pull top|bottom|left|right POINTS [TEXT]", "pull a scroll view past that edge and let go"},
+        {"pull", "pull EDGE POINTS [TEXT]", "pull a scroll view past its top, bottom, left or right edge"},
         {"wait", "wait [SECONDS]", "let the clock run (1 second unless given, at most 3600)"},
         {"help", "help", "list the commands"},
         {"quit", "quit", "leave (so does exit, or the end of the input)"},

@@ -344,12 +344,17 @@ void Application::armLocalNotifications() {
     if (scheduled_.empty()) return;
     auto earliest = scheduled_.front().fireDate;
     for (const auto& n : scheduled_) earliest = std::min(earliest, n.fireDate);
-    // In floating point: a stored date may sit at the clock's ends, where the difference of the
-    // two times overflows. A timer far ahead is armed for a day and re-armed then.
+    // A stored date may sit at the clock's ends, where the difference of the two times overflows:
+    // a date far ahead is told in floating point and armed for a day, then re-armed. A near one is
+    // timed exactly, rounded up: a timer that fired a hair early would find nothing due and re-arm
+    // for no time at all, for ever.
     using Secs = std::chrono::duration<double>;
-    const double delay = std::clamp(Secs(earliest.time_since_epoch()).count() -
-                                        Secs(foundation::Clock::current().wallNow().time_since_epoch()).count(),
-                                    0.0, 86400.0);
+    const auto now = foundation::Clock::current().wallNow();
+    double delay = 0;
+    if (earliest > now) {
+        const double approx = Secs(earliest.time_since_epoch()).count() - Secs(now.time_since_epoch()).count();
+        delay = approx > 86400.0 ? 86400.0 : Secs(std::chrono::ceil<std::chrono::microseconds>(earliest - now)).count();
+    }
     std::weak_ptr<int> alive = alive_;
     localTimer_ = foundation::RunLoop::main().after(delay, [this, alive] {
         if (alive.expired()) return;

@@ -4,7 +4,7 @@
 #include "classes/common/NamedException.h"
 #include "classes/common/RemoteAccessException.h"
 #include "classes/common/SharedInstance.h"
-#include "classes/refdata/route/FlightAccesser.h"
+#include "classes/flights/search/FlightAccesser.h"
 #include "classes/refdata/route/LocalAirlinesPicker.h"
 #include "classes/refdata/route/RouteNetworkBuilder.h"
 #include "classes/refdata/route/VersionBaseAirlinesCache.h"

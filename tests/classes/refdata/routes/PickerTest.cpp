@@ -77,7 +77,9 @@ protected:
     void search(CitySelectViewController& p, const std::string& text) {
         auto bar = p.curSearchBar();
         ASSERT_TRUE(screens.driver.clearText(bar)) << screens.driver.lastError();
-        if (!text.empty()) ASSERT_TRUE(screens.driver.type(bar, text)) << screens.driver.lastError();
+        if (!text.empty()) {
+            ASSERT_TRUE(screens.driver.type(bar, text)) << screens.driver.lastError();
+        }
     }
     std::string rowText(ui::TableView& t, int section, int row) {
         auto cell = t.cellForRow({section, row});

@@ -1,4 +1,4 @@
-#include "classes/refdata/route/FlightAccesser.h"
+#include "classes/flights/search/FlightAccesser.h"
 
 #include "classes/common/CacheException.h"
 #include "classes/common/HttpRequest.h"

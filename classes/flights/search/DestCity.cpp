@@ -1,4 +1,4 @@
-#include "classes/refdata/route/DestCity.h"
+#include "classes/flights/search/DestCity.h"
 
 std::string DestCity::description() const {
     if (isLC) return {};

@@ -1,0 +1,171 @@
+// A round-trip flight search whose reply holds 100 flights of 10 fares each: through the data
+// centre (key pair, lowest fares and flight query side by side, fields enciphered, the reply
+// examined, deciphered and assembled into flights) against bare libcurl posting the same three
+// requests with OpenSSL deciphering the same fields and nlohmann-json parsing the same reply.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "bench/BareExchange.h"
+#include "bench/RatioMain.h"
+#include "classes/common/DeploymentConfig.h"
+#include "classes/common/Url.h"
+#include "classes/flights/search/FlightSearchDataCenter.h"
+#include "hostsim/FakeHost.h"
+#include "hostsim/protocol/FlightSearchRoutes.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+
+namespace {
+using nlohmann::json;
+using hostsim::FlightSearchHost;
+
+constexpr int kFlights = 100;
+constexpr int kFares = 10;
+constexpr const char* kGoDate = "2027-03-10";
+constexpr const char* kBackDate = "2027-03-12";
+
+struct World {
+    hostsim::FakeHost host;
+    std::shared_ptr<FlightSearchHost> fs;
+    std::string initVector;
+    std::string keyPairUrl, flightsUrl, minPriceUrl;
+};
+
+// The flight reply, built once with its protected values sealed under the pair's reply text.
+std::string flightReply(const FlightSearchHost& fs) {
+    const std::string key = hostsim::HostCipher::shorten(fs.pair().second);
+    auto seal = [&](const std::string& v) { return fs.cipher().encryptField(v, key); };
+    json list = json::array();
+    for (int i = 0; i < kFlights; ++i) {
+        json fares = json::array();
+        for (int c = 0; c < kFares; ++c)
+            fares.push_back({{"cabinName", seal("C" + std::to_string(c))},
+                             {"cabinPrice", seal(std::to_string(500 + 10 * c))},
+                             {"cabinPriceDisplay", seal("￥" + std::to_string(500 + 10 * c))},
+                             {"cabinDisName", "经济舱"}, {"cabinLevel", "Y"}, {"cabinNotice", ""},
+                             {"points", "50"}, {"subProdId", "S" + std::to_string(c)}, {"saleSegId", "G"},
+                             {"discount", "0.8"}, {"moneyClassDisplay", "￥"}, {"characters", json::array({"餐食"})}});
+        char time[8];
+        std::snprintf(time, sizeof time, "%02d:%02d", 6 + i / 6, (i * 7) % 60);
+        list.push_back({{"NO", "LY" + std::to_string(1000 + i)}, {"companyId", "0"}, {"segId", seal("SEG" + std::to_string(i))},
+                        {"tkCity", "北京"}, {"tkCityTC", "PEK"}, {"tkAirport", "首都机场"}, {"tkAirportTC", "PEK"},
+                        {"tkDate", kGoDate}, {"tkTime", time}, {"arvCity", "上海"}, {"arvCityTC", "SHA"},
+                        {"arvAirport", "虹桥机场"}, {"arvAirportTC", "SHA"}, {"arvTime", "23:00"},
+                        {"routeAreaFlag", "1"}, {"routeFlag", "0"}, {"destTimeBJ", std::string(kGoDate) + " 23:00"},
+                        {"minCabinName", seal("C0")}, {"minCabinPrice", seal("500")}, {"moneyClassDisplay", "￥"},
+                        {"cabinLevel", "Y"}, {"discount", "0.8"}, {"punctuality", "0.9"}, {"airportFee", "50"},
+                        {"fuelFee", "0"}, {"saleOut", "false"}, {"priceDisplay", "￥500"},
+                        {"moreCabins", {{"listNormCabin", std::move(fares)}, {"listSuperCabin", json::array()}}}});
+    }
+    return json{{"statusCode", "Y"}, {"statusDescription", ""}, {"flightQueryList", std::move(list)}}.dump();
+}
+
+World& world() {
+    static World* w = [] {
+        auto* w = new World();
+        auto home = std::filesystem::temp_directory_path() / ("lanyu-bench-fs-" + std::to_string(::getpid()));
+        foundation::Sandbox::setRoot(home / "home");
+        foundation::Keychain::setFilePath(home / "keychain.json");
+        w->initVector = DeploymentConfig::text(DeploymentConfig::kInitVector);
+        w->host.start();
+        w->fs = hostsim::installFlightSearch(w->host,
+                                             {DeploymentConfig::text(DeploymentConfig::kFieldKey),
+                                              DeploymentConfig::text(DeploymentConfig::kMessageKey), w->initVector});
+        const std::string flights = flightReply(*w->fs);
+        w->host.route(FlightSearchHost::kFlightsPath, [flights](const hostsim::Request&) {
+            return hostsim::Reply::text(200, flights, {{"Content-Type", "application/json"}});
+        });
+        json days = json::array();
+        for (int i = 0; i < 7; ++i) days.push_back({{"date", kGoDate}, {"price", "500"}, {"priceDisplay", "￥500"}});
+        w->host.route("", FlightSearchHost::kMinPricePath, hostsim::Reply::json(days));
+        Url::setAllRootsHost("127.0.0.1:" + std::to_string(w->host.port()));
+        w->keyPairUrl = Url::appendToTovane3GRootUrl(FlightSearchHost::kKeyPairPath);
+        w->flightsUrl = Url::appendToTovane3GRootUrl(FlightSearchHost::kFlightsPath);
+        w->minPriceUrl = Url::appendToTovane3GRootUrl(FlightSearchHost::kMinPricePath);
+        return w;
+    }();
+    return *w;
+}
+
+void BM_ClientFlightSearch(benchmark::State& state) {
+    world();
+    FlightFilterArg filter;
+    filter.fromCityThreeCode = "PEK";
+    filter.toCityThreeCode = "SHA";
+    filter.firstDate = kGoDate;
+    filter.secondDate = kBackDate;
+    filter.cabin = "2";
+    filter.resvType = 1;
+    const auto minPrice = MinPriceOfSpecSegArg::initWithAll("PEK", "SHA", "", "", kGoDate, 0);
+    for (auto _ : state) {
+        bool done = false, ok = false;
+        FlightSearchDataCenter::requestFlightsAndMinPrice_DataCenter(
+            filter, minPrice,
+            [&](FlightSearchDataCenter::FlightsAndMinPrice r) {
+                const auto& flights = *r.FlightsResult->flights;
+                ok = flights.size() == kFlights && flights.back().moreCabins->size() == kFares &&
+                     flights.back().moreCabins->back().cabinName == "C9" && r.MinPriceResult.is_array();
+                done = true;
+            },
+            [&](const std::string&) { done = true; });
+        if (!foundation::RunLoop::main().runUntil([&] { return done; }, 10.0) || !ok) {
+            state.SkipWithError("search failed");
+            break;
+        }
+    }
+    foundation::RunLoop::main().runUntilIdle();
+}
+BENCHMARK(BM_ClientFlightSearch)->UseRealTime()->MinTime(2.0);
+
+void BM_BareFlightSearch(benchmark::State& state) {
+    World& w = world();
+    bench::BarePoster bare;
+    const char* sealedFields[][2] = {{"fctc", "PEK"}, {"tctc", "SHA"}, {"fac", ""}, {"tac", ""}, {"fd", kGoDate}};
+    const std::string plainFields = "&fdg=&ft=1&ct=-99&cib=0&cabin=2&saleTypeDetail=3&bookSpeak=&isnew=y";
+    const std::string minPriceBody = bare.baseBody +
+                                     "&lcNum=2&fctc=PEK&tctc=SHA&fatc=&tatc=&fd=20270310&fds=&fde=&bookSpeak=&ct=-99&cid=0&ft=0";
+    for (auto _ : state) {
+        bool ok = bare.post(w.keyPairUrl, bare.baseBody);
+        const json pair = ok ? json::parse(bare.sink, nullptr, false) : json();
+        ok = pair.is_array() && pair.size() == 2;
+        ok = ok && bare.post(w.minPriceUrl, minPriceBody) && json::parse(bare.sink, nullptr, false).is_array();
+        if (ok) {
+            const std::string requestKey = bench::keyOf(bench::shortened(pair[0].get<std::string>()));
+            const std::string replyKey = bench::keyOf(bench::shortened(pair[1].get<std::string>()));
+            std::string body = bare.baseBody + plainFields;
+            for (const auto& [name, plain] : sealedFields)
+                body += std::string("&") + name + "=" +
+                        bench::escaped(bench::b64(bench::des3(true, plain, requestKey, w.initVector, bare.ctx).value_or("")));
+            ok = bare.post(w.flightsUrl, body);
+            const json reply = ok ? json::parse(bare.sink, nullptr, false) : json();
+            auto open = [&](const json& v) {
+                return bench::des3(false, bench::unb64(v.get<std::string>()), replyKey, w.initVector, bare.ctx);
+            };
+            ok = ok && reply.is_object() && reply["flightQueryList"].size() == kFlights;
+            for (const auto& item : ok ? reply["flightQueryList"] : json::array()) {
+                ok = ok && open(item["segId"]) && open(item["minCabinName"]) && open(item["minCabinPrice"]);
+                for (const auto& fare : item["moreCabins"]["listNormCabin"])
+                    ok = ok && open(fare["cabinName"]) && open(fare["cabinPrice"]) && open(fare["cabinPriceDisplay"]);
+            }
+        }
+        if (!ok) {
+            state.SkipWithError("search failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_BareFlightSearch)->UseRealTime()->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return bench::runWithRatio(argc, argv,
+                               "round-trip flight search, 100 flights x 10 fares (vs libcurl + OpenSSL + nlohmann-json)",
+                               "BM_ClientFlightSearch", "BM_BareFlightSearch");
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The demo's timetable, generated rather than written out: for every route of the sample
+// network and any day, a few flights with their fares and seats, a few of them sold out or with
+// a special-price fare, and each day's lowest fare. The same route and day always give the same
+// flights, so a search and the calendar agree.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hostsim {
+
+struct SampleCabin {
+    std::string name;    // fare class ("Y", "P1", ...)
+    std::string level;   // cabin level ("F", "C", "Y", "S" for special price)
+    std::string disName; // display name
+    double price = 0;
+    int seats = 0;
+};
+
+struct SampleFlight {
+    std::string no;
+    std::string from, to;         // city codes
+    std::string fromName, toName; // city names
+    std::string date;             // "yyyy-MM-dd"
+    std::string takeoff, arrival; // "HH:mm"
+    std::string arrivalDate;      // the day it lands
+    std::string aircraft;
+    std::string routeAreaFlag; // "1" domestic, "2" regional, "3" international
+    bool soldOut = false;
+    std::vector<SampleCabin> cabins;
+
+    // The cheapest fare with seats; null when none is left.
+    const SampleCabin* cheapest() const;
+};
+
+// The routes of the sample network, as city-code pairs.
+const std::vector<std::pair<std::string, std::string>>& sampleRoutes();
+bool isSampleRoute(const std::string& from, const std::string& to);
+// The flights of a route on a day; none off the network or for a day that is not "yyyy-MM-dd".
+std::vector<SampleFlight> sampleFlights(const std::string& from, const std::string& to, const std::string& date);
+// The day's lowest fare with seats, -1 when none.
+double sampleLowestFare(const std::string& from, const std::string& to, const std::string& date);
+// "yyyy-MM-dd" n days later; empty for an unreadable day.
+std::string sampleAddDays(const std::string& date, int days);
+// The words of a text between single spaces.
+std::vector<std::string> sampleWords(const std::string& text);
+// Today in the host's clock, "yyyy-MM-dd".
+std::string sampleToday();
+
+} // namespace hostsim
