@@ -102,6 +102,28 @@ TEST_F(DatePickerTest, OneWayDefaultsToTomorrowAndReportsOneChoice) {
     EXPECT_NE(host.nav->topViewController(), picker);
 }
 
+TEST_F(DatePickerTest, SimpleModeKeepsToItsLimits) {
+    picker->setIsSimpleMode(true);
+    picker->setSelectedGoDate(day(2015, 2, 14));
+    picker->setDatumDate(day(2015, 2, 12));
+    picker->setDatumEndDate(day(2015, 2, 20));
+    open(2, true, false); // simple mode ignores the fare settings
+    struct Case {
+        int d, status;
+    } cases[] = {{11, 0}, {12, 3}, {14, 4}, {20, 3}, {21, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.d);
+        EXPECT_EQ(cell(2015, 2, c.d)->dayStauts(), c.status);
+    }
+    EXPECT_FALSE(loadingShown());
+    host.driver.tap(host.driver.findById("nextMonth"));
+    EXPECT_EQ(month(), "2015年2月");
+    tapDay(2015, 2, 18);
+    host.driver.advance(0.6);
+    host.driver.settle();
+    EXPECT_EQ(opener->results, std::vector<std::string>{"2015-02-18"});
+}
+
 TEST_F(DatePickerTest, FaresDecideWhichDaysCanBeTapped) {
     picker->setGoDateArray({fare("2015-02-15", "-1"), fare("2015-02-16", "680", "春运特惠"), fare("2015-03-20", "500")});
     open(1, false, true);
