@@ -22,6 +22,7 @@
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/RequestKeyPair.h"
 #include "classes/common/Url.h"
+#include "bench/BareExchange.h"
 #include "bench/RatioMain.h"
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/HostProtocol.h"
@@ -135,84 +136,16 @@ BENCHMARK(BM_ClientProtectedExchange)->UseRealTime()->MinTime(1.0);
 
 // ---- bare libcurl and OpenSSL ----
 
-size_t collect(char* data, size_t size, size_t n, void* out) {
-    static_cast<std::string*>(out)->append(data, size * n);
-    return size * n;
-}
-
-std::optional<std::string> des3(bool encrypt, const std::string& in, const std::string& key,
-                                const std::string& iv, EVP_CIPHER_CTX* ctx) {
-    std::string out(in.size() + 16, '\0');
-    int n1 = 0, n2 = 0;
-    if (EVP_CipherInit_ex(ctx, EVP_des_ede3_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                          reinterpret_cast<const unsigned char*>(iv.data()), encrypt ? 1 : 0) != 1 ||
-        EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n1,
-                         reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())) != 1 ||
-        EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n1, &n2) != 1)
-        return std::nullopt;
-    out.resize(static_cast<size_t>(n1 + n2));
-    return out;
-}
-
-std::string b64(const std::string& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    out.resize(static_cast<size_t>(n));
-    return out;
-}
-
-std::string unb64(const std::string& text) {
-    std::string out(text.size() / 4 * 3 + 3, '\0');
-    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0) return {};
-    size_t len = static_cast<size_t>(n) - (text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0);
-    out.resize(len);
-    return out;
-}
-
-std::string keyOf(const std::string& text) { return (text + std::string(24, '0')).substr(0, 24); }
-
-std::string shortened(const std::string& t) { return t.substr(0, 3) + t.substr(4, 2) + t.substr(7); }
-
-std::string escaped(const std::string& s) {
-    char* e = curl_easy_escape(nullptr, s.c_str(), static_cast<int>(s.size()));
-    std::string out(e);
-    curl_free(e);
-    return out;
-}
-
-// The bare road's handle, headers and cipher context, kept for the process.
-struct Bare {
-    std::string baseBody;
-    CURL* easy = curl_easy_init();
-    curl_slist* headers = nullptr;
-    std::string sink;
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    Bare() {
-        for (const auto& [k, v] : BaseEngine::addBaseParams())
-            baseBody += (baseBody.empty() ? "" : "&") + k + "=" + escaped(v);
-        headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
-        headers = curl_slist_append(headers, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
-    }
-    bool post(const std::string& url, const std::string& body) {
-        sink.clear();
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
-        long status = 0;
-        return curl_easy_perform(easy) == CURLE_OK &&
-               (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status), status == 200);
-    }
-};
+using bench::b64;
+using bench::des3;
+using bench::escaped;
+using bench::keyOf;
+using bench::shortened;
+using bench::unb64;
 
 bool bareExchange() {
     World& w = world();
-    static Bare* bare = new Bare();
+    static auto* bare = new bench::BarePoster();
     bool ok = bare->post(w.keyPairUrl, bare->baseBody);
     auto pair = ok ? nlohmann::json::parse(bare->sink, nullptr, false) : nlohmann::json();
     if (!pair.is_array() || pair.size() != 2) return false;

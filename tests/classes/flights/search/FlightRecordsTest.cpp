@@ -6,7 +6,7 @@
 #include "classes/flights/search/FlightQueryArgs.h"
 #include "hostsim/protocol/HostCipher.h"
 #include "platform/foundation/KeyedArchiver.h"
-#include "tests/classes/common/TestDeployment.h"
+#include "tests/support/TestDeployment.h"
 
 namespace {
 using nlohmann::json;

@@ -7,7 +7,7 @@
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/sample/SampleTimetable.h"
 #include "platform/foundation/RunLoop.h"
-#include "tests/classes/common/http/HttpTestSupport.h"
+#include "tests/support/HttpTestSupport.h"
 
 namespace {
 using nlohmann::json;

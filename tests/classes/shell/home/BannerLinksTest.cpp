@@ -217,14 +217,14 @@ TEST(BannerLinks, ResultLinkFailuresShowTheirText) {
 
 namespace {
 
-// Until the flight search's promotion search is available, a promotion link fails the way a
-// failed search does; whatever else the address holds is not followed.
+// A promotion link runs the promotion search alone: with no host to give it a key pair it fails
+// with the network text, and whatever else the address holds (a flight search) is not followed.
 TEST(BannerLinks, PromotionLinkFollowsNothingElse) {
     HomeHost h(withBanners({banner("促销", "http://m.example/p?gotoActivityFlights=0&gotoApp=true&"
                                           "fromCityThreeCode=PEK&toCityThreeCode=SHA&goDate=2027-01-05&value=abc")}));
     ASSERT_TRUE(h.tapBanner(0));
     ASSERT_TRUE(h.driver.waitUntil([&] { return !h.alertMessage().empty(); }));
-    EXPECT_EQ(h.alertMessage(), "航班查询失败!");
+    EXPECT_EQ(h.alertMessage(), "网络连接异常,请稍后再试!");
     EXPECT_EQ(h.top().get(), &h.home());
 }
 
