@@ -93,7 +93,8 @@ World& world() {
     return *w;
 }
 
-void BM_ClientFlightSearch(benchmark::State& state) {
+// One search through the data centre, from its call to the assembled lists.
+bool clientSearch() {
     world();
     FlightFilterArg filter;
     filter.fromCityThreeCode = "PEK";
@@ -102,70 +103,76 @@ void BM_ClientFlightSearch(benchmark::State& state) {
     filter.secondDate = kBackDate;
     filter.cabin = "2";
     filter.resvType = 1;
-    const auto minPrice = MinPriceOfSpecSegArg::initWithAll("PEK", "SHA", "", "", kGoDate, 0);
-    for (auto _ : state) {
-        bool done = false, ok = false;
-        FlightSearchDataCenter::requestFlightsAndMinPrice_DataCenter(
-            filter, minPrice,
-            [&](FlightSearchDataCenter::FlightsAndMinPrice r) {
-                const auto& flights = *r.FlightsResult->flights;
-                ok = flights.size() == kFlights && flights.back().moreCabins->size() == kFares &&
-                     flights.back().moreCabins->back().cabinName == "C9" && r.MinPriceResult.is_array();
-                done = true;
-            },
-            [&](const std::string&) { done = true; });
-        if (!foundation::RunLoop::main().runUntil([&] { return done; }, 10.0) || !ok) {
+    static const auto minPrice = MinPriceOfSpecSegArg::initWithAll("PEK", "SHA", "", "", kGoDate, 0);
+    bool done = false, ok = false;
+    FlightSearchDataCenter::requestFlightsAndMinPrice_DataCenter(
+        filter, minPrice,
+        [&](FlightSearchDataCenter::FlightsAndMinPrice r) {
+            const auto& flights = *r.FlightsResult->flights;
+            ok = flights.size() == kFlights && flights.back().moreCabins->size() == kFares &&
+                 flights.back().moreCabins->back().cabinName == "C9" && r.MinPriceResult.is_array();
+            done = true;
+        },
+        [&](const std::string&) { done = true; });
+    return foundation::RunLoop::main().runUntil([&] { return done; }, 10.0) && ok;
+}
+
+// The least the same search needs: the same posts on one handle, the same fields deciphered.
+bool bareSearch() {
+    World& w = world();
+    static auto* bare = new bench::BarePoster();
+    static const char* sealedFields[][2] = {{"fctc", "PEK"}, {"tctc", "SHA"}, {"fac", ""}, {"tac", ""}, {"fd", kGoDate}};
+    static const std::string plainFields = "&fdg=&ft=1&ct=-99&cib=0&cabin=2&saleTypeDetail=3&bookSpeak=&isnew=y";
+    static const std::string minPriceBody =
+        bare->baseBody + "&lcNum=2&fctc=PEK&tctc=SHA&fatc=&tatc=&fd=20270310&fds=&fde=&bookSpeak=&ct=-99&cid=0&ft=0";
+    bool ok = bare->post(w.keyPairUrl, bare->baseBody);
+    const json pair = ok ? json::parse(bare->sink, nullptr, false) : json();
+    ok = pair.is_array() && pair.size() == 2;
+    ok = ok && bare->post(w.minPriceUrl, minPriceBody) && json::parse(bare->sink, nullptr, false).is_array();
+    if (!ok) return false;
+    const std::string requestKey = bench::keyOf(bench::shortened(pair[0].get<std::string>()));
+    const std::string replyKey = bench::keyOf(bench::shortened(pair[1].get<std::string>()));
+    std::string body = bare->baseBody + plainFields;
+    for (const auto& [name, plain] : sealedFields)
+        body += std::string("&") + name + "=" +
+                bench::escaped(bench::b64(bench::des3(true, plain, requestKey, w.initVector, bare->ctx).value_or("")));
+    ok = bare->post(w.flightsUrl, body);
+    const json reply = ok ? json::parse(bare->sink, nullptr, false) : json();
+    auto open = [&](const json& v) {
+        return bench::des3(false, bench::unb64(v.get<std::string>()), replyKey, w.initVector, bare->ctx);
+    };
+    ok = ok && reply.is_object() && reply["flightQueryList"].size() == kFlights;
+    for (const auto& item : ok ? reply["flightQueryList"] : json::array()) {
+        ok = ok && open(item["segId"]) && open(item["minCabinName"]) && open(item["minCabinPrice"]);
+        for (const auto& fare : item["moreCabins"]["listNormCabin"])
+            ok = ok && open(fare["cabinName"]) && open(fare["cabinPrice"]) && open(fare["cabinPriceDisplay"]);
+    }
+    return ok;
+}
+
+void BM_ClientFlightSearch(benchmark::State& state) {
+    for (auto _ : state)
+        if (!clientSearch()) {
             state.SkipWithError("search failed");
             break;
         }
-    }
     foundation::RunLoop::main().runUntilIdle();
 }
-BENCHMARK(BM_ClientFlightSearch)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ClientFlightSearch)->UseRealTime()->MinTime(1.0);
 
 void BM_BareFlightSearch(benchmark::State& state) {
-    World& w = world();
-    bench::BarePoster bare;
-    const char* sealedFields[][2] = {{"fctc", "PEK"}, {"tctc", "SHA"}, {"fac", ""}, {"tac", ""}, {"fd", kGoDate}};
-    const std::string plainFields = "&fdg=&ft=1&ct=-99&cib=0&cabin=2&saleTypeDetail=3&bookSpeak=&isnew=y";
-    const std::string minPriceBody = bare.baseBody +
-                                     "&lcNum=2&fctc=PEK&tctc=SHA&fatc=&tatc=&fd=20270310&fds=&fde=&bookSpeak=&ct=-99&cid=0&ft=0";
-    for (auto _ : state) {
-        bool ok = bare.post(w.keyPairUrl, bare.baseBody);
-        const json pair = ok ? json::parse(bare.sink, nullptr, false) : json();
-        ok = pair.is_array() && pair.size() == 2;
-        ok = ok && bare.post(w.minPriceUrl, minPriceBody) && json::parse(bare.sink, nullptr, false).is_array();
-        if (ok) {
-            const std::string requestKey = bench::keyOf(bench::shortened(pair[0].get<std::string>()));
-            const std::string replyKey = bench::keyOf(bench::shortened(pair[1].get<std::string>()));
-            std::string body = bare.baseBody + plainFields;
-            for (const auto& [name, plain] : sealedFields)
-                body += std::string("&") + name + "=" +
-                        bench::escaped(bench::b64(bench::des3(true, plain, requestKey, w.initVector, bare.ctx).value_or("")));
-            ok = bare.post(w.flightsUrl, body);
-            const json reply = ok ? json::parse(bare.sink, nullptr, false) : json();
-            auto open = [&](const json& v) {
-                return bench::des3(false, bench::unb64(v.get<std::string>()), replyKey, w.initVector, bare.ctx);
-            };
-            ok = ok && reply.is_object() && reply["flightQueryList"].size() == kFlights;
-            for (const auto& item : ok ? reply["flightQueryList"] : json::array()) {
-                ok = ok && open(item["segId"]) && open(item["minCabinName"]) && open(item["minCabinPrice"]);
-                for (const auto& fare : item["moreCabins"]["listNormCabin"])
-                    ok = ok && open(fare["cabinName"]) && open(fare["cabinPrice"]) && open(fare["cabinPriceDisplay"]);
-            }
-        }
-        if (!ok) {
+    for (auto _ : state)
+        if (!bareSearch()) {
             state.SkipWithError("search failed");
             break;
         }
-    }
 }
-BENCHMARK(BM_BareFlightSearch)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BareFlightSearch)->UseRealTime()->MinTime(1.0);
 
 } // namespace
 
 int main(int argc, char** argv) {
     return bench::runWithRatio(argc, argv,
                                "round-trip flight search, 100 flights x 10 fares (vs libcurl + OpenSSL + nlohmann-json)",
-                               "BM_ClientFlightSearch", "BM_BareFlightSearch");
+                               clientSearch, bareSearch);
 }
