@@ -14,10 +14,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        if (auto top = RouteNetworkBuilder::topLevel(text, false)) {
-            const AirlinesTables tables = RouteNetworkBuilder::build((*top)[0], (*top)[1]);
-            const auto stored = RouteArchive::encode(tables, "company", "1");
-            if (!(RouteArchive::decode(stored) == tables)) __builtin_trap();
+        if (auto top = RouteNetworkBuilder::topLevel(text)) {
+            if (auto tables = RouteNetworkBuilder::build((*top)[0], (*top)[1])) {
+                const auto stored = RouteArchive::encode(*tables, "company", "1");
+                if (!(RouteArchive::decode(stored) == *tables)) __builtin_trap();
+            }
         }
     } catch (const std::runtime_error&) {
     } catch (const nlohmann::json::exception&) {
