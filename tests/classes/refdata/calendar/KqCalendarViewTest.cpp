@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ class KqRecorder : public KqCalendarViewDelegate {
 public:
     std::vector<std::string> chosen, ranges, months;
     int draws = 0;
+    std::function<void()> onMove;
     nlohmann::json festivals;
     void selectDateChanged(const CFGregorianDate& d) override { chosen.push_back(ymd(d)); }
     void monthChanged(const CFGregorianDate& m, ui::Point, double height) override {
@@ -37,6 +39,9 @@ public:
         festivals = list;
     }
     void calendarDidDraw() override { ++draws; }
+    void moveTouchSelect(const CalendarDay*, const CalendarDay*) override {
+        if (onMove) onMove();
+    }
     void selectDateArrayChanged(const CalendarDay* from, const CalendarDay* to) override {
         ranges.push_back((from ? ymd(from->nowDate) : "-") + ".." + (to ? ymd(to->nowDate) : "-"));
     }
@@ -301,4 +306,38 @@ TEST_F(KqCalendarViewTest, ARangeOverTwoMonthsMovesOneEndFromEitherMonth) {
     // Any other day begins a new range.
     ASSERT_TRUE(host.driver.drag(calendar, {cellCentre(1, 0), cellCentre(2, 0)})) << host.driver.lastError();
     EXPECT_EQ(recorder->ranges.back(), "2014-5-5..2014-5-12");
+}
+
+TEST_F(KqCalendarViewTest, TheCommentBubbleFollowsTheFingerOverDaysThatMayBeChosen) {
+    calendar->setIsShowComment(true);
+    calendar->images().commentLeftImage = foundation::Image::named("bubble_left");
+    calendar->images().commentCenterImage = foundation::Image::named("bubble_center");
+    calendar->images().commentRightImage = foundation::Image::named("bubble_right");
+    std::vector<std::string> bubbles;
+    recorder->onMove = [&] {
+        const auto& c = calendar->commentCalDay();
+        const bool shown = c && c->bakImage;
+        bubbles.push_back(shown ? ymd(c->nowDate) + " " + c->bakImage->name() + " " + c->frame.toString() : "-");
+    };
+    const double w = 320.0 / 7;
+    struct Case {
+        int fromRow, col;
+        std::string last; // the bubble when the finger reaches the row below
+    } cases[] = {
+        {3, 0, "2015-2-23 bubble_left " + ui::Rect{-40, 145, w + 80, 120}.toString()},
+        {3, 3, "2015-2-26 bubble_center " + ui::Rect{3 * w - 40, 145, w + 80, 120}.toString()},
+        {1, 0, "-"}, // 2 and 9 February lie before today: no bubble
+        {3, 6, "2015-3-1 bubble_right " + ui::Rect{6 * w - 40, 145, w + 80, 120}.toString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        bubbles.clear();
+        ASSERT_TRUE(host.driver.drag(calendar, {cellCentre(c.fromRow, c.col), cellCentre(c.fromRow + 1, c.col)}))
+            << host.driver.lastError();
+        settleMonthMoves();
+        ASSERT_FALSE(bubbles.empty());
+        EXPECT_EQ(bubbles.back(), c.last);
+        // Lifting the finger takes the bubble away.
+        EXPECT_TRUE(calendar->shownDrawing().opsOfKind(ui::DrawOp::Image).empty());
+    }
 }
