@@ -1,0 +1,56 @@
+#include "classes/flights/passengers/CardType.h"
+
+#include <mutex>
+
+#include "platform/foundation/Values.h"
+
+namespace {
+std::mutex gCardTypeSourcesMutex;
+CardType::BookingSources gCardTypeSources;
+
+std::optional<std::string> cardTypeText(const nlohmann::json& dic, const char* key) {
+    const auto& v = foundation::values::field(dic, key);
+    if (v.is_null()) return std::nullopt;
+    return foundation::values::stringValue(v);
+}
+} // namespace
+
+CardType CardType::getInstanceWithDic(const nlohmann::json& dic) {
+    CardType t;
+    t.cardTypeId = foundation::values::intValue(foundation::values::field(dic, "cardTypeId"));
+    t.cardTypeName = cardTypeText(dic, "cardTypeName");
+    t.cardTypeCode = cardTypeText(dic, "catdTypeCode");
+    return t;
+}
+
+CardType CardType::getInstanceWithId(std::int32_t id, std::optional<std::string> ctName,
+                                     std::optional<std::string> ctCode) {
+    CardType t;
+    t.cardTypeId = id;
+    t.cardTypeName = std::move(ctName);
+    t.cardTypeCode = std::move(ctCode);
+    return t;
+}
+
+void CardType::setBookingSources(BookingSources sources) {
+    std::lock_guard lock(gCardTypeSourcesMutex);
+    gCardTypeSources = std::move(sources);
+}
+
+std::optional<CardType> CardType::getCardTypeById(std::int32_t id, const std::string& routeType) {
+    BookingSources sources;
+    {
+        std::lock_guard lock(gCardTypeSourcesMutex);
+        sources = gCardTypeSources;
+    }
+    std::optional<List> list = sources.bookingList ? sources.bookingList() : std::nullopt;
+    if (!list && sources.localCardTypes) list = sources.localCardTypes(routeType);
+    return getCardTypeById(id, list);
+}
+
+std::optional<CardType> CardType::getCardTypeById(std::int32_t id, const std::optional<List>& list) {
+    if (!list) return std::nullopt;
+    for (const auto& t : *list)
+        if (t.cardTypeId == id) return t;
+    return std::nullopt;
+}
