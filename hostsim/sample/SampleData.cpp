@@ -1,6 +1,7 @@
 #include "hostsim/sample/SampleData.h"
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/sample/Accounts.h"
@@ -24,6 +25,7 @@ void installSampleData(FakeHost& host) {
     installAccounts(host);
     installFlightSearch(host, bundleCipherKeys());
     installSamplePassengers(host);
+    installBooking(host, bundleCipherKeys());
 }
 
 } // namespace hostsim

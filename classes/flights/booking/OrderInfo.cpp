@@ -1,8 +1,11 @@
 #include "classes/flights/booking/OrderInfo.h"
 
+#include <mutex>
+
 #include "classes/common/SharedInstance.h"
 #include "classes/common/StringUtil.h"
 #include "classes/flights/booking/BookingValidation.h"
+#include "classes/flights/booking/OrderDataCenter.h"
 #include "platform/foundation/Values.h"
 
 namespace {
@@ -12,14 +15,28 @@ const FlightCabin* orderInfoCabin(const std::shared_ptr<Flight>& flight) {
     return flight && flight->chooseCabin ? &*flight->chooseCabin : nullptr;
 }
 
+// The document-type look-up of the saved-passenger screens reads booking's lists through these.
+void orderInfoNameCardTypeSources() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        CardType::setBookingSources(
+            {[] { return OrderInfo::getInstance()->cardTypeList; },
+             [](const std::string& routeType) { return OrderDataCenter().getLocalCardType(routeType); }});
+    });
+}
+
 [[noreturn]] void orderInfoDuplicate() {
     booking::refuse("010015", "您的乘机人列表中已有相同证件号与姓名的乘客！");
 }
 } // namespace
 
-std::shared_ptr<OrderInfo> OrderInfo::getInstance() { return orderInfoHolder.get(); }
+std::shared_ptr<OrderInfo> OrderInfo::getInstance() {
+    orderInfoNameCardTypeSources();
+    return orderInfoHolder.get();
+}
 
 std::shared_ptr<OrderInfo> OrderInfo::init() {
+    orderInfoNameCardTypeSources();
     auto fresh = std::make_shared<OrderInfo>();
     orderInfoHolder.reset();
     return orderInfoHolder.get([&] { return fresh; });

@@ -16,13 +16,13 @@
 #include <nlohmann/json.hpp>
 
 #include "classes/flights/booking/Passenger.h"
+#include "classes/flights/passengers/CardType.h"
+#include "classes/flights/passengers/Country.h"
 #include "classes/flights/products/ProductOffers.h"
 #include "classes/flights/products/SupportService.h"
 #include "classes/flights/search/Flight.h"
 
 class SpecialPassengerApply;
-class CardType;
-class Country;
 
 class OrderInfo {
 public:
@@ -41,8 +41,8 @@ public:
     std::string ifYhPolicy; // "Y" once the SMS check passed or is not required
     double discountResvPrice = 0;
     std::shared_ptr<Booker> booker;
-    std::vector<std::shared_ptr<Country>> nationalityList;
-    std::vector<std::shared_ptr<CardType>> cardTypeList;
+    std::vector<Country> nationalityList;            // once loaded
+    std::optional<std::vector<CardType>> cardTypeList; // of the current route kind, once loaded
     nlohmann::json FrequentFlyerDic = nlohmann::json::object();
     std::string totalPrice, totalFuelFee, totalPortPrice;
     std::string cardTypePragram; // "100" domestic, "001" international, "010" regional

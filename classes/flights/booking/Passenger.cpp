@@ -8,6 +8,8 @@
 #include "classes/common/StringUtil.h"
 #include "classes/flights/booking/BookingValidation.h"
 #include "classes/flights/booking/OrderInfo.h"
+#include "classes/flights/passengers/FrequentFlyer.h"
+#include "platform/foundation/Values.h"
 
 namespace {
 SharedInstance<Booker> passengerBookerHolder;
@@ -184,4 +186,37 @@ nlohmann::json Booker::toJson() const {
     return {{"linkmanName", text(name)},       {"linkmanWorkTel", text(workTel)}, {"linkmanPrivateTel", text(personalTel)},
             {"linkmanMobile", text(mobile)},   {"linkmanEmail", text(email)},     {"linkmanAddr", text(address)},
             {"linkmanZip", text(postCode)}};
+}
+
+Passenger::Ptr Passenger::initWithFrequentFlyer(const FrequentFlyer& f) {
+    auto p = std::make_shared<Passenger>();
+    auto text = [](const FrequentFlyer::Text& t) { return t.value_or(""); };
+    p->isOld = f.isOld;
+    p->age = f.age;
+    p->auditStatus = text(f.auditStatus);
+    p->auditStatusDisplay = text(f.auditStatusDisplay);
+    p->userCustId = text(f.userCustId);
+    p->type = f.type;
+    p->gender = std::to_string(f.gender);
+    if (f.isDomesticRoute) {
+        p->name = text(f.nameCN);
+        p->telephone = text(f.tel);
+        // A domestic child or infant travels on its birth date, without a document.
+        if (p->type == 1) {
+            p->cardType = foundation::values::intValue(text(f.cardType1));
+            p->cardNo = text(f.cardNo1);
+        }
+    } else {
+        p->familyName = text(f.familyNameEN);
+        p->personalName = text(f.personalNameEN);
+        p->countryOfIssue = text(f.countryOfIssue2);
+        p->cardExpiredDate = text(f.passportExpireDate2);
+        p->country = text(f.nationality);
+        p->cardType = foundation::values::intValue(text(f.cardType2));
+        p->cardNo = text(f.cardNo2);
+        p->telephone = text(f.tel);
+    }
+    p->birthday = text(f.birthdate);
+    p->isFromNet = f.isFromNet;
+    return p;
 }

@@ -10,9 +10,11 @@ void SupportService::putInsurance(std::shared_ptr<Insurance> insurance) {
     case 11:
         putInsurance(6, std::move(insurance));
         break;
-    case 4:
-        if (insurance->travType >= 1 && insurance->travType <= 3) putInsurance(2 + insurance->travType, std::move(insurance));
+    case 4: {
+        const int trav = insurance->travType;
+        if (trav >= 1 && trav <= 3) putInsurance(2 + trav, std::move(insurance));
         break;
+    }
     case 2:
         putInsurance(2, std::move(insurance));
         break;
