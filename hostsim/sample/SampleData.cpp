@@ -7,6 +7,8 @@
 #include "hostsim/sample/Banners.h"
 #include "hostsim/sample/CurrencyList.h"
 #include "hostsim/sample/Images.h"
+#include "hostsim/protocol/OrderRoutes.h"
+#include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/WebQrLogin.h"
 
@@ -22,6 +24,10 @@ void installSampleData(FakeHost& host) {
     installBanners(host);
     installAccounts(host);
     installFlightSearch(host, bundleCipherKeys());
+    // Air orders: the demo account's samples, and what bookings submit.
+    for (const auto& account : sampleAccounts())
+        if (account.loginId == "13800138000") addSampleOrders(sampleOrderStore(), account.userId);
+    installOrderRoutes(host, sampleOrderStore(), bundleCipherKeys(), sampleKeyPair());
 }
 
 } // namespace hostsim
