@@ -38,15 +38,10 @@ std::vector<std::pair<int, json>> bookingLegPassengers(const json& bean, const c
     }
     return out;
 }
-
-std::string bookingIdentity(const json& p) {
-    const std::string card = bookingText(p, "cardNo");
-    return card.empty() ? bookingText(p, "familyName") + "|" + bookingText(p, "birthdate") : card;
-}
 } // namespace
 
-BookingHost::BookingHost(CipherKeys keys, KeyPair pair, std::shared_ptr<HostOrderBook> book)
-    : keys_(keys), cipher_(std::move(keys)), pair_(std::move(pair)), book_(book ? std::move(book) : std::make_shared<HostOrderBook>()) {}
+BookingHost::BookingHost(CipherKeys keys, KeyPair pair, OrderStore& store)
+    : keys_(keys), cipher_(std::move(keys)), pair_(std::move(pair)), store_(store) {}
 
 void BookingHost::setRestriction(const std::string& userId, const std::string& flag) {
     std::lock_guard lock(mutex_);
@@ -162,15 +157,33 @@ Reply BookingHost::reserve(const Request& r) {
         if (!verified_.count(bookingText(*document, "deviceSN") + "|" + phone))
             return sealed(bookingRefusal("ERR803-030", "请先完成短信验证"));
     }
-    for (const auto& held : book_->ordersOf(userId)) {
-        if (held.paid || bookingText(held.document["orderBean"], "firstSegId") != bookingText(bean, "firstSegId"))
-            continue;
-        for (const auto& [type, p] : bookingLegPassengers(held.document["orderBean"], "first"))
-            for (const auto& [type2, q] : passengers)
-                if (bookingIdentity(p) == bookingIdentity(q))
-                    return sealed(bookingRefusal(kDuplicateOrderCode, "您已有相同行程的未支付订单，请前往订单列表处理"));
+    std::vector<BookedLeg> legs;
+    for (const char* seg : {"firstSegId", "secondSegId"}) {
+        const auto f = bookingSampleFlight(bookingText(bean, seg));
+        if (!f) continue;
+        BookedLeg leg{f->no, f->date, f->fromName, f->toName, f->from, f->to, f->from, f->to, f->takeoff, f->arrival,
+                      bookingText(bean, legs.empty() ? "firstSegAdultCabin" : "secondSegAdultCabin"), 0};
+        for (const auto& c : f->cabins)
+            if (c.name == leg.cabinName) leg.price = static_cast<int>(c.price);
+        legs.push_back(std::move(leg));
+        if (bookingText(bean, "lcType") != "Y") break;
     }
-    const std::string orderNo = book_->add(userId, custId, *document);
+    std::vector<BookedPassenger> people;
+    for (const auto& [type, p] : passengers) {
+        const std::string given = bookingText(p, "personalName");
+        people.push_back({bookingText(p, "familyName") + (given.empty() ? "" : "/" + given), bookingText(p, "cardNo"),
+                          std::atoi(bookingText(p, "cardTypeId").c_str())});
+    }
+    // The same person twice on one flight while an earlier order waits for its payment.
+    for (const auto& held : store_.list(userId, 0))
+        for (const auto& t : held.value("tickets", json::array()))
+            for (const auto& p : people)
+                if (t.value("flightNo", "") == legs.front().flightNo && t.value("oriDate", "") == legs.front().date &&
+                    !p.cardNo.empty() && t.value("cardNo", "") == p.cardNo)
+                    return sealed(bookingRefusal(kDuplicateOrderCode, "您已有相同行程的未支付订单，请前往订单列表处理"));
+    const json linkMan = bean.value("linkMan", json::object());
+    const std::string orderNo = store_.addBooked(userId, legs, people, bookingText(linkMan, "linkmanName"),
+                                                 bookingText(linkMan, "linkmanWorkTel"));
     return sealed({{"ifSuccess", "Y"}, {"orderNo", orderNo}, {"description", ""}});
 }
 
@@ -196,72 +209,9 @@ Reply BookingHost::specialFlight(const Request& r) const {
     return Reply::json(bookingMainRefusal("N", "该特价航班已售完"));
 }
 
-Reply BookingHost::orderDetail(const Request& r) const {
-    const auto order = book_->find(r.field("queryInfo"));
-    // Only the customer who booked an order may read it.
-    if (!order || order->userId != r.field("userId"))
-        return Reply::json(bookingMainRefusal("N", "订单不存在"));
-    const std::string key = HostCipher::shorten(pair_.second);
-    auto seal = [&](const std::string& plain) { return cipher_.encryptField(plain, key); };
-    const json& bean = order->document["orderBean"];
-    const bool roundTrip = bookingText(bean, "lcType") == "Y";
-    json tickets = json::array();
-    int leg = 0;
-    for (const char* prefix : {"first", "second"}) {
-        ++leg;
-        if (leg == 2 && !roundTrip) break;
-        const std::string seg = bookingText(bean, leg == 1 ? "firstSegId" : "secondSegId");
-        const auto flight = bookingSampleFlight(seg);
-        for (const auto& [type, p] : bookingLegPassengers(bean, prefix)) {
-            const std::string name = bookingText(p, "familyName");
-            json products = json::array();
-            for (const auto& x : p.value("xprodInfo", json::array()))
-                products.push_back({{"subProdName", "增值产品" + bookingText(x, "xprodId")}, {"bookPriceDisplay", "￥20"}});
-            for (const auto& x : p.value("insuranceInfo", json::array()))
-                products.push_back({{"subProdName", "保险" + bookingText(x, "insurProdId")}, {"bookPriceDisplay", "￥30"}});
-            tickets.push_back({{"ticketOrderType", leg},
-                               {"orderNo", order->orderNo},
-                               {"flightNo", flight ? flight->no : ""},
-                               {"oriDate", flight ? flight->date : ""},
-                               {"oriTime", flight ? flight->takeoff : ""},
-                               {"destTime", flight ? flight->arrival : ""},
-                               {"originCity", flight ? flight->fromName : ""},
-                               {"destCity", flight ? flight->toName : ""},
-                               {"segHeadId", seg},
-                               {"cardTypeId", bookingText(p, "cardTypeId")},
-                               {"cardNo", seal(bookingText(p, "cardNo"))},
-                               {"familyName", seal(name)},
-                               {"personalName", bookingText(p, "personalName")},
-                               {"displayFamilyName", seal(name + bookingText(p, "personalName"))},
-                               {"sex", bookingText(p, "gender")},
-                               {"seatName", bookingText(bean, leg == 1 ? "firstSegAdultCabin" : "secondSegAdultCabin")},
-                               {"seatNo", ""},
-                               {"tktPriceDisplay", type == 1 ? "成人票" : type == 2 ? "儿童票" : "婴儿票"},
-                               {"welcomeWord", "感谢您选择岚羽航空"},
-                               {"xprodBeanOfGetSubProdBooked3s", products}});
-        }
-    }
-    const auto out = bookingSampleFlight(bookingText(bean, "firstSegId"));
-    json o = {{"orderNo", order->orderNo},
-              {"remainTimeSec", "1800"},
-              {"needPay", order->paid ? "false" : "true"},
-              {"orderStatusDescript", order->paid ? "已支付" : "待支付"},
-              {"firstFlightNo", out ? out->no : ""},
-              {"firstOriInfo", out ? out->fromName : ""},
-              {"firstDestInfo", out ? out->toName : ""},
-              {"firstTakeOffTime", out ? out->takeoff : ""},
-              {"firstDestTime", out ? out->arrival : ""},
-              {"firstFlightDateDisplay", out ? out->date : ""},
-              {"serviceNotice", ""},
-              {"orderMoneyDisplay", "￥" + bookingText(bean, "adultNum")},
-              {"tickets", tickets}};
-    return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"firstOriginAirportCode", out ? out->from : ""},
-                        {"order", o}});
-}
-
 std::shared_ptr<BookingHost> installBooking(FakeHost& host, CipherKeys keys, BookingHost::KeyPair pair,
-                                            std::shared_ptr<HostOrderBook> book) {
-    auto bh = std::make_shared<BookingHost>(std::move(keys), std::move(pair), std::move(book));
+                                            OrderStore& store) {
+    auto bh = std::make_shared<BookingHost>(std::move(keys), std::move(pair), store);
     host.route(BookingHost::kKeyPairPath,
                [bh](const Request&) { return Reply::json(json::array({bh->pair().first, bh->pair().second})); });
     host.route(BookingHost::kPricePath, [bh](const Request& r) { return bh->price(r); });
@@ -271,12 +221,7 @@ std::shared_ptr<BookingHost> installBooking(FakeHost& host, CipherKeys keys, Boo
     host.route(BookingHost::kCheckCodePath, [bh](const Request& r) { return bh->checkCode(r); });
     host.route(BookingHost::kReservePath, [bh](const Request& r) { return bh->reserve(r); });
     host.route(BookingHost::kSpecialFlightPath, [bh](const Request& r) { return bh->specialFlight(r); });
-    host.route(BookingHost::kOrderDetailPath, [bh](const Request& r) { return bh->orderDetail(r); });
     return bh;
-}
-
-std::shared_ptr<BookingHost> installBooking(FakeHost& host, CipherKeys keys) {
-    return installBooking(host, std::move(keys), sampleKeyPair());
 }
 
 } // namespace hostsim

@@ -2,10 +2,10 @@
 // Booking on the fake host: the fare detail and the products of chosen flights of the sample
 // timetable, the booking restriction, the SMS code of a booking and its check, the order
 // submission (enciphered whole both ways under the request key pair), the flight behind a
-// special-fare ticket and the detail of a booked order. The host checks what it receives: a
-// submission that does not decipher or lacks "orderBean", "custId" or a base field is refused;
-// a booking whose user must pass the SMS check is refused until the contact's phone passed it,
-// whatever the order says; an order's detail is shown only to the user who booked it.
+// special-fare ticket. A submitted order joins the host's order store, where the order routes
+// list it and read it back. The host checks what it receives: a submission that does not
+// decipher or lacks "orderBean", "custId" or a base field is refused; a booking whose user must
+// pass the SMS check is refused until the contact's phone passed it, whatever the order says.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,7 +17,7 @@
 
 #include "hostsim/Reply.h"
 #include "hostsim/protocol/HostCipher.h"
-#include "hostsim/sample/BookingOrderBook.h"
+#include "hostsim/sample/SampleOrders.h"
 
 namespace hostsim {
 
@@ -38,18 +38,16 @@ public:
     static constexpr const char* kReservePath = "ZOzedevidIruvurir/m/bookOrder/apply";
     static constexpr const char* kSpecialFlightPath =
         "tovane3g/remote/wr/flightSpecial.wr?action=queryFlightByCondition";
-    static constexpr const char* kOrderDetailPath =
-        "tovane3g/remote/wr/queryOrderDetailService.wr?action=processQueryOrderDetail";
     // The code every SMS of the sample host carries.
     static constexpr const char* kSampleSmsCode = "246810";
     // A second unpaid order for a passenger already booked on the same flight.
     static constexpr const char* kDuplicateOrderCode = "ERR803-021";
 
-    BookingHost(CipherKeys keys, KeyPair pair, std::shared_ptr<HostOrderBook> book);
+    BookingHost(CipherKeys keys, KeyPair pair, OrderStore& store);
 
     const KeyPair& pair() const { return pair_; }
     const HostCipher& cipher() const { return cipher_; }
-    HostOrderBook& orders() { return *book_; }
+    OrderStore& orders() { return store_; }
     // The restriction flag answered for a user ("0": no SMS check; anything else: checked).
     void setRestriction(const std::string& userId, const std::string& flag);
 
@@ -65,7 +63,6 @@ public:
     Reply checkCode(const Request& r);
     Reply reserve(const Request& r);
     Reply specialFlight(const Request& r) const;
-    Reply orderDetail(const Request& r) const;
 
 private:
     std::string restrictionOf(const std::string& userId) const;
@@ -73,16 +70,16 @@ private:
     CipherKeys keys_;
     HostCipher cipher_;
     KeyPair pair_;
-    std::shared_ptr<HostOrderBook> book_;
+    OrderStore& store_;
     mutable std::mutex mutex_;
     std::map<std::string, std::string> restrictions_;
     std::map<std::string, std::string> codes_;    // phone -> code sent
     std::set<std::string> verified_;              // device and phone that passed the check
 };
 
-// Serves booking on `host` with the flight search's key pair (the routes keep the object).
+// Serves booking on `host` under one fixed key pair, filing orders in `store` (which must
+// outlive the host's routes; the routes keep the object).
 std::shared_ptr<BookingHost> installBooking(FakeHost& host, CipherKeys keys, BookingHost::KeyPair pair,
-                                            std::shared_ptr<HostOrderBook> book = nullptr);
-std::shared_ptr<BookingHost> installBooking(FakeHost& host, CipherKeys keys);
+                                            OrderStore& store);
 
 } // namespace hostsim

@@ -8,6 +8,8 @@
 #include "hostsim/sample/Banners.h"
 #include "hostsim/sample/CurrencyList.h"
 #include "hostsim/sample/Images.h"
+#include "hostsim/protocol/OrderRoutes.h"
+#include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/SamplePassengers.h"
 #include "hostsim/sample/WebQrLogin.h"
@@ -25,7 +27,11 @@ void installSampleData(FakeHost& host) {
     installAccounts(host);
     installFlightSearch(host, bundleCipherKeys());
     installSamplePassengers(host);
-    installBooking(host, bundleCipherKeys());
+    // Air orders: the demo account's samples, and what bookings submit.
+    for (const auto& account : sampleAccounts())
+        if (account.loginId == "13800138000") addSampleOrders(sampleOrderStore(), account.userId);
+    installOrderRoutes(host, sampleOrderStore(), bundleCipherKeys(), sampleKeyPair());
+    installBooking(host, bundleCipherKeys(), sampleKeyPair(), sampleOrderStore());
 }
 
 } // namespace hostsim

@@ -1,79 +1,12 @@
 #include "classes/flights/orders/NewOrder.h"
 
-#include "classes/common/DESEncrytion.h"
-#include "classes/common/StringUtil.h"
+#include <utility>
+
+#include "classes/flights/orders/OrderFields.h"
 #include "platform/foundation/Values.h"
 
-namespace {
-using nlohmann::json;
-using foundation::values::field;
-using foundation::values::intValue;
-using foundation::values::stringValue;
-
-std::string newOrderText(const json& d, const char* key) { return stringValue(field(d, key)); }
-int newOrderInt(const json& d, const char* key) {
-    const auto& v = field(d, key);
-    return v.is_string() || v.is_number() ? intValue(v) : 0;
-}
-bool newOrderFlag(const json& d, const char* key) { return StringUtil::javaBooleanToIOSBool(field(d, key)); }
-// A value that does not decipher leaves the field empty.
-std::string newOrderOpened(const json& d, const char* key, const std::string& replyKey) {
-    const std::string sealed = newOrderText(d, key);
-    if (sealed.empty()) return "";
-    return DESEncrytion::decryptWithText(sealed, replyKey).value_or("");
-}
-} // namespace
-
-NewTicketOrder NewTicketOrder::fromReply(const json& t, const std::string& key) {
-    NewTicketOrder o;
-    o.ticketOrderType = newOrderInt(t, "ticketOrderType");
-    o.isCanChangeFlight = newOrderFlag(t, "canChangeFlight");
-    o.isTicketCanRefund = newOrderFlag(t, "ticketCanRefund");
-    o.oriDate = newOrderText(t, "oriDate");
-    o.ticketStatusDescript = newOrderText(t, "ticketStatusDescript");
-    o.flightStatusDescript = newOrderText(t, "flightStatusDescript");
-    o.orderNo = newOrderText(t, "orderNo");
-    o.flightNo = newOrderText(t, "flightNo");
-    o.flightStatus = newOrderInt(t, "flightStatus");
-    o.segHeadId = newOrderText(t, "segHeadId");
-    o.orderHeadId = newOrderText(t, "orderHeadId");
-    o.oriTime = newOrderText(t, "oriTime");
-    o.destTime = newOrderText(t, "destTime");
-    o.originCity = newOrderText(t, "originCity");
-    o.destCity = newOrderText(t, "destCity");
-    o.originAirport = newOrderText(t, "originAirport");
-    o.destAirport = newOrderText(t, "destAirport");
-    o.tktNo = newOrderText(t, "tktNo");
-    o.cardTypeId = newOrderText(t, "cardTypeId");
-    o.cardNo = newOrderOpened(t, "cardNo", key);
-    o.familyName = newOrderOpened(t, "familyName", key);
-    o.personalName = newOrderText(t, "personalName");
-    o.sex = newOrderInt(t, "sex");
-    o.seatName = newOrderText(t, "seatName");
-    o.seatNo = newOrderText(t, "seatNo");
-    o.tktPrice = newOrderText(t, "tktPrice");
-    o.fuelPrice = newOrderText(t, "fuelPrice");
-    o.portPay = newOrderText(t, "portPay");
-    o.insFee = newOrderText(t, "insFee");
-    o.otherFy = newOrderText(t, "otherFy");
-    o.xprodFee = newOrderText(t, "xprodFee");
-    o.ticketMoney = newOrderText(t, "ticketMoney");
-    o.moneyClassId = newOrderInt(t, "moneyClassId");
-    o.moneyClassCode = newOrderText(t, "moneyClassCode");
-    o.welcomeWord = newOrderText(t, "welcomeWord");
-    o.cabinDisplay = newOrderText(t, "cabinDisplay");
-    o.tktPriceDisplay = newOrderText(t, "tktPriceDisplay");
-    o.portPayDisplay = newOrderText(t, "portPayDisplay");
-    o.fuelPriceDisplay = newOrderText(t, "fuelPriceDisplay");
-    o.insFeeDisplay = newOrderText(t, "insFeeDisplay");
-    o.xprodFeeDisplay = newOrderText(t, "xprodFeeDisplay");
-    o.ticketMoneyDisplay = newOrderText(t, "ticketMoneyDisplay");
-    o.displayFamilyName = newOrderOpened(t, "displayFamilyName", key);
-    o.otherFyDisplay = newOrderText(t, "otherFyDisplay");
-    if (const auto& booked = field(t, "xprodBeanOfGetSubProdBooked3s"); booked.is_array())
-        for (const auto& b : booked) o.xprodBeans.push_back(XprodBeanOfGetSubProd::initXprodBeanOfGetSubProdWithDic(b));
-    return o;
-}
+#define NEWORDER_FIELD(name) {&NewOrder::name, #name}
+#define NEWTICKET_FIELD(name) {&NewTicketOrder::name, #name}
 
 void NewOrder::setTickets(std::vector<NewTicketOrder> tickets) {
     tickets_ = std::move(tickets);
@@ -82,42 +15,83 @@ void NewOrder::setTickets(std::vector<NewTicketOrder> tickets) {
         if (t.ticketOrderType == 1) ++oneLineTickertOrderNo;
 }
 
-NewOrder NewOrder::fromReply(const json& reply, const std::string& key) {
+NewTicketOrder NewTicketOrder::fromReply(const nlohmann::json& dic, const std::string& pwd) {
+    static const std::pair<std::string NewTicketOrder::*, const char*> texts[] = {
+        NEWTICKET_FIELD(oriDate), NEWTICKET_FIELD(ticketStatusDescript), NEWTICKET_FIELD(flightStatusDescript),
+        NEWTICKET_FIELD(orderNo), NEWTICKET_FIELD(flightNo), NEWTICKET_FIELD(segHeadId),
+        NEWTICKET_FIELD(orderHeadId), NEWTICKET_FIELD(oriTime), NEWTICKET_FIELD(destTime),
+        NEWTICKET_FIELD(originCityCode), NEWTICKET_FIELD(destCityCode), NEWTICKET_FIELD(originAirportCode),
+        NEWTICKET_FIELD(destAirportCode), NEWTICKET_FIELD(jtCity1Code), NEWTICKET_FIELD(jtAriport1Code),
+        NEWTICKET_FIELD(jtCity2Code), NEWTICKET_FIELD(jtAriport2Code), NEWTICKET_FIELD(originCity),
+        NEWTICKET_FIELD(destCity), NEWTICKET_FIELD(originAirport), NEWTICKET_FIELD(destAirport),
+        NEWTICKET_FIELD(jtCity1), NEWTICKET_FIELD(jtAriport1), NEWTICKET_FIELD(jtCity2), NEWTICKET_FIELD(jtAriport2),
+        NEWTICKET_FIELD(originCityPY), NEWTICKET_FIELD(destCityPY), NEWTICKET_FIELD(originAirportPY),
+        NEWTICKET_FIELD(destAirportPY), NEWTICKET_FIELD(jtCity1PY), NEWTICKET_FIELD(jtAriport1PY),
+        NEWTICKET_FIELD(jtCity2PY), NEWTICKET_FIELD(jtAriport2PY), NEWTICKET_FIELD(tktNo),
+        NEWTICKET_FIELD(cardTypeId), NEWTICKET_FIELD(personalName), NEWTICKET_FIELD(seatName),
+        NEWTICKET_FIELD(seatNo), NEWTICKET_FIELD(tktPrice), NEWTICKET_FIELD(fuelPrice), NEWTICKET_FIELD(portPay),
+        NEWTICKET_FIELD(insFee), NEWTICKET_FIELD(otherFy), NEWTICKET_FIELD(xprodFee), NEWTICKET_FIELD(payGateFy),
+        NEWTICKET_FIELD(ticketMoney), NEWTICKET_FIELD(moneyClassCode), NEWTICKET_FIELD(checkInNum),
+        NEWTICKET_FIELD(welcomeWord), NEWTICKET_FIELD(cabinDisplay), NEWTICKET_FIELD(tktPriceDisplay),
+        NEWTICKET_FIELD(portPayDisplay), NEWTICKET_FIELD(fuelPriceDisplay), NEWTICKET_FIELD(insFeeDisplay),
+        NEWTICKET_FIELD(xprodFeeDisplay), NEWTICKET_FIELD(ticketMoneyDisplay), NEWTICKET_FIELD(otherFyDisplay)};
+    static const std::pair<std::string NewTicketOrder::*, const char*> sealed[] = {
+        NEWTICKET_FIELD(cardNo), NEWTICKET_FIELD(familyName), NEWTICKET_FIELD(displayFamilyName)};
+    static const std::pair<int NewTicketOrder::*, const char*> integers[] = {
+        NEWTICKET_FIELD(ticketOrderType), NEWTICKET_FIELD(flightStatus), NEWTICKET_FIELD(lcHeadId),
+        NEWTICKET_FIELD(oriTimeSys), NEWTICKET_FIELD(destTimeSys), NEWTICKET_FIELD(tktFlag),
+        NEWTICKET_FIELD(sex), NEWTICKET_FIELD(overBaggageWeight), NEWTICKET_FIELD(moneyClassId),
+        NEWTICKET_FIELD(ifCanZhiji), NEWTICKET_FIELD(ifCanXuanzuo), NEWTICKET_FIELD(ifCanCancelOverBaggage),
+        NEWTICKET_FIELD(ifBanche)};
+    NewTicketOrder t;
+    for (const auto& [member, key] : texts) t.*member = orderfields::text(dic, key);
+    for (const auto& [member, key] : sealed) t.*member = orderfields::decrypted(dic, key, pwd);
+    for (const auto& [member, key] : integers) t.*member = orderfields::integer(dic, key);
+    t.isCanChangeFlight = orderfields::trueFlag(dic, "canChangeFlight");
+    t.isTicketCanRefund = orderfields::trueFlag(dic, "ticketCanRefund");
+    t.isCanSecondCheckIn = orderfields::trueFlag(dic, "ifCanSecondCheckIn");
+    if (const auto& list = foundation::values::field(dic, "xprodBeanOfGetSubProdBooked3s"); list.is_array())
+        for (const auto& p : list) t.xprodBeans.push_back(XprodBeanOfGetSubProd::initXprodBeanOfGetSubProdWithDic(p));
+    return t;
+}
+
+NewOrder NewOrder::fromReply(const nlohmann::json& reply, const std::string& pwd) {
+    static const std::pair<std::string NewOrder::*, const char*> texts[] = {
+        NEWORDER_FIELD(orderNo), NEWORDER_FIELD(remainTimeSec), NEWORDER_FIELD(orderDate),
+        NEWORDER_FIELD(orderStatusDescript), NEWORDER_FIELD(companyName), NEWORDER_FIELD(orderMoney),
+        NEWORDER_FIELD(tbOrderMoney), NEWORDER_FIELD(exchangeRate), NEWORDER_FIELD(convertMoneyClassId),
+        NEWORDER_FIELD(moneyClassCode), NEWORDER_FIELD(firstDestInfo), NEWORDER_FIELD(firstFlightDateDisplay),
+        NEWORDER_FIELD(firstFlightWeekDisplay), NEWORDER_FIELD(firstFlightLabel), NEWORDER_FIELD(firstOrderMoney),
+        NEWORDER_FIELD(firstOrderMoneyDisplay), NEWORDER_FIELD(firstOriInfo), NEWORDER_FIELD(firstFlightNo),
+        NEWORDER_FIELD(firstTakeOffTime), NEWORDER_FIELD(firstDestTime), NEWORDER_FIELD(secondDestInfo),
+        NEWORDER_FIELD(secondFlightDateDisplay), NEWORDER_FIELD(secondFlightWeekDisplay),
+        NEWORDER_FIELD(secondFlightLabel), NEWORDER_FIELD(secondOrderMoney), NEWORDER_FIELD(secondOrderMoneyDisplay),
+        NEWORDER_FIELD(secondOriInfo), NEWORDER_FIELD(secondFlightNo), NEWORDER_FIELD(secondTakeOffTime),
+        NEWORDER_FIELD(secondDestTime), NEWORDER_FIELD(serviceNotice), NEWORDER_FIELD(orderMoneyDisplay)};
+    static const std::pair<bool NewOrder::*, const char*> flags[] = {
+        {&NewOrder::isExistNotPayXprod, "existNotPayXprod"},
+        {&NewOrder::isExistNotPayFlightChange, "existNotPayFlightChange"},
+        {&NewOrder::isNeedSecondPay, "needSecondPay"},
+        {&NewOrder::isCanChangeFlight, "canChangeFlight"},
+        {&NewOrder::isCanCanCel, "canCanCel"},
+        {&NewOrder::isCanRefund, "canRefund"},
+        {&NewOrder::isNeedPay, "needPay"},
+        {&NewOrder::isCanCheckIn, "canCheckIn"},
+        {&NewOrder::isCanChooseSeat, "canChooseSeat"}};
     NewOrder o;
-    o.showNo = "1";
-    o.firstOriginAirportCode = newOrderText(reply, "firstOriginAirportCode");
-    const auto& d = field(reply, "order");
-    o.orderNo = newOrderText(d, "orderNo");
-    o.remainTimeSec = newOrderText(d, "remainTimeSec");
-    o.orderDate = newOrderText(d, "orderDate");
-    o.orderStatusDescript = newOrderText(d, "orderStatusDescript");
-    o.companyName = newOrderText(d, "companyName");
-    o.isNeedPay = newOrderFlag(d, "needPay");
-    o.orderMoney = newOrderText(d, "orderMoney");
-    o.ticketOrderSum = newOrderInt(d, "ticketOrderSum");
-    o.moneyClassId = newOrderInt(d, "moneyClassId");
-    o.moneyClassCode = newOrderText(d, "moneyClassCode");
-    o.firstDestInfo = newOrderText(d, "firstDestInfo");
-    o.firstFlightDateDisplay = newOrderText(d, "firstFlightDateDisplay");
-    o.firstFlightWeekDisplay = newOrderText(d, "firstFlightWeekDisplay");
-    o.firstOriInfo = newOrderText(d, "firstOriInfo");
-    o.firstFlightNo = newOrderText(d, "firstFlightNo");
-    o.firstTakeOffTime = newOrderText(d, "firstTakeOffTime");
-    o.firstDestTime = newOrderText(d, "firstDestTime");
-    o.secondDestInfo = newOrderText(d, "secondDestInfo");
-    o.secondFlightDateDisplay = newOrderText(d, "secondFlightDateDisplay");
-    o.secondFlightWeekDisplay = newOrderText(d, "secondFlightWeekDisplay");
-    o.secondOriInfo = newOrderText(d, "secondOriInfo");
-    o.secondFlightNo = newOrderText(d, "secondFlightNo");
-    o.secondTakeOffTime = newOrderText(d, "secondTakeOffTime");
-    o.secondDestTime = newOrderText(d, "secondDestTime");
-    o.orderType = newOrderInt(d, "orderType");
-    o.serviceNotice = newOrderText(d, "serviceNotice");
-    o.orderMoneyDisplay = newOrderText(d, "orderMoneyDisplay");
+    o.firstOriginAirportCode = orderfields::text(reply, "firstOriginAirportCode");
+    const auto& order = foundation::values::field(reply, "order");
+    for (const auto& [member, key] : texts) o.*member = orderfields::text(order, key);
+    for (const auto& [member, key] : flags) o.*member = orderfields::trueFlag(order, key);
+    o.ticketOrderSum = orderfields::integer(order, "ticketOrderSum");
+    o.moneyClassId = orderfields::integer(order, "moneyClassId");
+    o.orderType = orderfields::integer(order, "orderType");
     std::vector<NewTicketOrder> tickets;
-    if (const auto& list = field(d, "tickets"); list.is_array())
-        for (const auto& t : list)
-            if (t.is_object()) tickets.push_back(NewTicketOrder::fromReply(t, key));
+    if (const auto& list = foundation::values::field(order, "tickets"); list.is_array())
+        for (const auto& t : list) tickets.push_back(NewTicketOrder::fromReply(t, pwd));
     o.setTickets(std::move(tickets));
     return o;
 }
+
+#undef NEWORDER_FIELD
+#undef NEWTICKET_FIELD

@@ -1,60 +1,48 @@
 #pragma once
-// An order and its tickets as the order-detail query returns them right after a booking: what
-// the order confirmation shows (legs, passengers and their fares, booked products, the service
-// notice, the time left to pay). The passengers' names and document numbers arrive enciphered
-// under the query's reply key and are held here in clear; nothing is stored on the device.
+// A new order as the booking confirmation reads it right after a booking: the legs, the
+// passengers with their fares and products, the service notice and the time left to pay. Not
+// tied to payment: paying fetches the order again as an AirOrder.
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "classes/flights/products/XprodBeanOfGetSubProd.h"
-
-class NewTicketOrder {
-public:
-    int ticketOrderType = 0; // 1 the outbound leg, otherwise the return leg
-    bool isCanChangeFlight = false, isTicketCanRefund = false;
-    std::string oriDate, ticketStatusDescript, flightStatusDescript, orderNo, flightNo;
-    int flightStatus = 0;
-    std::string segHeadId, orderHeadId;
-    std::string oriTime, destTime;
-    std::string originCity, destCity, originAirport, destAirport;
-    std::string tktNo, cardTypeId;
-    std::string cardNo, familyName, displayFamilyName; // deciphered
-    std::string personalName;
-    int sex = 0;
-    std::string seatName, seatNo;
-    std::string tktPrice, fuelPrice, portPay, insFee, otherFy, xprodFee, ticketMoney;
-    int moneyClassId = 0;
-    std::string moneyClassCode, welcomeWord, cabinDisplay;
-    std::string tktPriceDisplay, portPayDisplay, fuelPriceDisplay, insFeeDisplay, xprodFeeDisplay, ticketMoneyDisplay,
-        otherFyDisplay;
-    std::vector<XprodBeanOfGetSubProd> xprodBeans;
-
-    // One element of the order's "tickets"; the enciphered fields under `replyKey`.
-    static NewTicketOrder fromReply(const nlohmann::json& ticket, const std::string& replyKey);
-};
+#include "classes/flights/orders/NewTicketOrder.h"
 
 class NewOrder {
 public:
-    int oneLineTickertOrderNo = 0; // outbound tickets, counted by setTickets()
+    int oneLineTickertOrderNo = 0; // outbound tickets, counted by setTickets
     std::string firstOriginAirportCode;
-    std::string showNo;
-    std::string firstDestInfo, firstFlightDateDisplay, firstFlightWeekDisplay, firstOriInfo, firstFlightNo,
-        firstTakeOffTime, firstDestTime;
+    std::string showNo = "1";
+    std::string firstDestInfo, firstFlightDateDisplay, firstFlightWeekDisplay, firstFlightLabel;
+    std::string firstOrderMoney, firstOrderMoneyDisplay, firstOriInfo, firstFlightNo, firstTakeOffTime,
+        firstDestTime;
     std::string secondDestInfo, secondFlightDateDisplay, secondFlightWeekDisplay, secondOriInfo, secondFlightNo,
         secondTakeOffTime, secondDestTime;
+    std::string secondFlightLabel, secondOrderMoney, secondOrderMoneyDisplay;
     std::string orderNo, orderDate, orderStatusDescript, companyName, moneyClassCode;
-    int moneyClassId = 0, ticketOrderSum = 0, orderType = 0;
-    std::string orderMoney, serviceNotice, remainTimeSec, orderMoneyDisplay;
-    bool isNeedPay = false;
+    int moneyClassId = 0;
+    std::string convertMoneyClassId;
+    int ticketOrderSum = 0;
+    int orderType = 0;
+    std::string orderMoney;
+    bool isExistNotPayXprod = false, isExistNotPayFlightChange = false, isNeedSecondPay = false,
+         isCanChangeFlight = false, isCanCanCel = false, isCanRefund = false, isNeedPay = false,
+         isCanCheckIn = false, isCanChooseSeat = false;
+    std::string serviceNotice, tbOrderMoney, exchangeRate;
+    std::string remainTimeSec; // the countdown starts from its integer value
+    std::string orderMoneyDisplay;
+    // Declared, never filled.
+    std::string firstSegHeadId, secondSegHeadId, thirdSegHeadId, checkInNum, firstUnPaySubOrderNo, orderSig,
+        orderSigFlag, idSb;
+    bool isCanCelFlightChange = false, isCanSecondCheckIn = false, isExistNotPayXprodWithoutOnlineCheckIn = false;
 
     const std::vector<NewTicketOrder>& tickets() const { return tickets_; }
-    // Stores the list and recounts the outbound tickets.
+    // Stores the list and counts its outbound tickets again from 0.
     void setTickets(std::vector<NewTicketOrder> tickets);
 
-    // The whole detail reply (its "order" and the top-level "firstOriginAirportCode").
-    static NewOrder fromReply(const nlohmann::json& reply, const std::string& replyKey);
+    // From a successful detail reply (its "order" object and the top-level airport code).
+    static NewOrder fromReply(const nlohmann::json& reply, const std::string& pwd);
 
 private:
     std::vector<NewTicketOrder> tickets_;

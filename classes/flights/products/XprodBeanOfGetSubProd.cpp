@@ -1,12 +1,12 @@
 #include "classes/flights/products/XprodBeanOfGetSubProd.h"
 
-#include "platform/foundation/Values.h"
+#include "classes/flights/orders/OrderFields.h"
 
 XprodBeanOfGetSubProd XprodBeanOfGetSubProd::initXprodBeanOfGetSubProdWithDic(const nlohmann::json& dic) {
-    using foundation::values::field;
-    using foundation::values::stringValue;
     XprodBeanOfGetSubProd bean;
-    bean.subProdName = stringValue(field(dic, "subProdName"));
-    bean.bookPriceDisplay = stringValue(field(dic, "bookPriceDisplay"));
+    bean.subProdName = orderfields::text(dic, "subProdName");
+    bean.bookPriceDisplay = orderfields::text(dic, "bookPriceDisplay");
+    bean.subProdId = orderfields::text(dic, "subProdId");
+    bean.subProdTypeId = orderfields::text(dic, "subProdTypeId");
     return bean;
 }
