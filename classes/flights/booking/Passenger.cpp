@@ -71,7 +71,7 @@ std::string Passenger::getNameLabel() const {
 std::string Passenger::getCardNoLabel() const { return getCardNoLabel(OrderInfo::getInstance()->isDomesticOrder); }
 
 std::string Passenger::getCardNoLabel(bool domesticBooking) const {
-    if (type != 1 && domesticBooking) return passengerDashed(StringUtil::convertEmpty(birthday));
+    if ((type == 2 || type == 3) && domesticBooking) return passengerDashed(StringUtil::convertEmpty(birthday));
     return EncryptString::encryptCardNo(cardType, cardNo);
 }
 

@@ -126,6 +126,14 @@ TEST_F(BookingRequestsTest, AFareRefusalStopsBeforeTheProducts) {
     EXPECT_EQ(r.message(), "航班信息已变更，请重新查询");
     EXPECT_TRUE(host.requestsTo(BookingHost::kProductsPath).empty());
     EXPECT_FALSE(lastTo(BookingHost::kPricePath).form.count("bs")) << "a one-way query has no return fields";
+
+    // Replies that cannot be read say so, for the fares as for the order detail.
+    host.route("POST", BookingHost::kPricePath, Reply::nonJson());
+    auto unreadable = heard([&](auto f) { OrderDataCenter().queryFlightDetailPrice(o, "U7", "C7", f); });
+    EXPECT_EQ(unreadable.message(), "解析失败");
+    host.route("POST", OrderRequest::kOrderDetailPath, Reply::json(json::array()));
+    auto detail = heard([&](auto f) { OrderDataCenter().orderDetailQueryNew({"B1", "", "0"}, f); });
+    EXPECT_EQ(detail.message(), "解析失败");
 }
 
 TEST_F(BookingRequestsTest, RestrictionIsANumberWhateverHappens) {
