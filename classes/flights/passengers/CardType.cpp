@@ -7,6 +7,7 @@
 namespace {
 std::mutex gCardTypeSourcesMutex;
 CardType::BookingSources gCardTypeSources;
+CardType::PickerSources gCardTypePickerSources;
 
 std::optional<std::string> cardTypeText(const nlohmann::json& dic, const char* key) {
     const auto& v = foundation::values::field(dic, key);
@@ -37,12 +38,23 @@ void CardType::setBookingSources(BookingSources sources) {
     gCardTypeSources = std::move(sources);
 }
 
+void CardType::setPickerSources(PickerSources sources) {
+    std::lock_guard lock(gCardTypeSourcesMutex);
+    gCardTypePickerSources = std::move(sources);
+}
+
+CardType::PickerSources CardType::pickerSources() {
+    std::lock_guard lock(gCardTypeSourcesMutex);
+    return gCardTypePickerSources;
+}
+
+CardType::BookingSources CardType::bookingSources() {
+    std::lock_guard lock(gCardTypeSourcesMutex);
+    return gCardTypeSources;
+}
+
 std::optional<CardType> CardType::getCardTypeById(std::int32_t id, const std::string& routeType) {
-    BookingSources sources;
-    {
-        std::lock_guard lock(gCardTypeSourcesMutex);
-        sources = gCardTypeSources;
-    }
+    const BookingSources sources = bookingSources();
     std::optional<List> list = sources.bookingList ? sources.bookingList() : std::nullopt;
     if (!list && sources.localCardTypes) list = sources.localCardTypes(routeType);
     return getCardTypeById(id, list);

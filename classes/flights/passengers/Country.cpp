@@ -1,8 +1,13 @@
 #include "classes/flights/passengers/Country.h"
 
+#include <mutex>
+
 #include "platform/foundation/Values.h"
 
 namespace {
+std::mutex gCountrySourcesMutex;
+Country::BookingSources gCountrySources;
+
 std::optional<std::string> countryText(const nlohmann::json& dic, const char* key) {
     const auto& v = foundation::values::field(dic, key);
     if (v.is_null()) return std::nullopt;
@@ -21,4 +26,14 @@ Country Country::getInstanceWithCountryCode(std::optional<std::string> code, std
     c.countryName = std::move(name);
     c.countryNameEN = std::move(nameEN);
     return c;
+}
+
+void Country::setBookingSources(BookingSources sources) {
+    std::lock_guard lock(gCountrySourcesMutex);
+    gCountrySources = std::move(sources);
+}
+
+Country::BookingSources Country::bookingSources() {
+    std::lock_guard lock(gCountrySourcesMutex);
+    return gCountrySources;
 }
