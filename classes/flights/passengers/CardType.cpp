@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "classes/flights/passengers/PassengerText.h"
 #include "platform/foundation/Values.h"
 
 namespace {
@@ -9,18 +10,13 @@ std::mutex gCardTypeSourcesMutex;
 CardType::BookingSources gCardTypeSources;
 CardType::PickerSources gCardTypePickerSources;
 
-std::optional<std::string> cardTypeText(const nlohmann::json& dic, const char* key) {
-    const auto& v = foundation::values::field(dic, key);
-    if (v.is_null()) return std::nullopt;
-    return foundation::values::stringValue(v);
-}
 } // namespace
 
 CardType CardType::getInstanceWithDic(const nlohmann::json& dic) {
     CardType t;
     t.cardTypeId = foundation::values::intValue(foundation::values::field(dic, "cardTypeId"));
-    t.cardTypeName = cardTypeText(dic, "cardTypeName");
-    t.cardTypeCode = cardTypeText(dic, "catdTypeCode");
+    t.cardTypeName = passengerText(dic, "cardTypeName");
+    t.cardTypeCode = passengerText(dic, "catdTypeCode");
     return t;
 }
 

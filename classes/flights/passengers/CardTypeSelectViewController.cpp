@@ -12,6 +12,18 @@ constexpr int kCardTypeSelectLineTag = 41;
 constexpr int kCardTypeSelectCheckTag = 42;
 } // namespace
 
+std::shared_ptr<ui::Label> pickerNothingFoundLabel(const std::string& text) {
+    auto label = std::make_shared<ui::Label>(ui::Rect(60, 80, 200, 40));
+    label->setHidden(true);
+    label->setText(text);
+    label->setNumberOfLines(0);
+    label->setLineBreakMode(ui::LineBreakMode::CharWrap);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(ui::Font::system(16));
+    label->setTextColor(ui::Color::rgb(68, 68, 68));
+    return label;
+}
+
 void CardTypeSelectViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     setTitle(localized("trip_flights_controller_normal_order_CardTypeSelectVC_01000", "证件类型"));
@@ -22,14 +34,8 @@ void CardTypeSelectViewController::viewDidLoad() {
     dataTableView_->setDataSource(self);
     dataTableView_->setDelegate(self);
     view()->addSubview(dataTableView_);
-    haveNoCardLabel_ = std::make_shared<ui::Label>(ui::Rect(60, 80, 200, 40));
-    haveNoCardLabel_->setHidden(true);
-    haveNoCardLabel_->setText(
+    haveNoCardLabel_ = pickerNothingFoundLabel(
         localized("trip_flights_controller_normal_order_BirthdayAddVC_01004", "没有查询到证件类型信息"));
-    haveNoCardLabel_->setNumberOfLines(0);
-    haveNoCardLabel_->setTextAlignment(ui::TextAlignment::Center);
-    haveNoCardLabel_->setFont(ui::Font::system(16));
-    haveNoCardLabel_->setTextColor(ui::Color::rgb(68, 68, 68));
     view()->addSubview(haveNoCardLabel_);
     if (!cardTypeList_.empty()) {
         for (std::size_t i = 0; i < cardTypeList_.size() && selectedRow_ < 0; ++i)

@@ -12,6 +12,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
+// The message a picker shows in place of a list it could not load.
+std::shared_ptr<ui::Label> pickerNothingFoundLabel(const std::string& text);
+
 class CardTypeViewCallBackDelegate {
 public:
     virtual ~CardTypeViewCallBackDelegate() = default;

@@ -2,21 +2,17 @@
 
 #include <mutex>
 
+#include "classes/flights/passengers/PassengerText.h"
 #include "platform/foundation/Values.h"
 
 namespace {
 std::mutex gCountrySourcesMutex;
 Country::BookingSources gCountrySources;
 
-std::optional<std::string> countryText(const nlohmann::json& dic, const char* key) {
-    const auto& v = foundation::values::field(dic, key);
-    if (v.is_null()) return std::nullopt;
-    return foundation::values::stringValue(v);
-}
 } // namespace
 
 Country Country::getInstanceWithDic(const nlohmann::json& dic) {
-    return getInstanceWithCountryCode(countryText(dic, "code"), countryText(dic, "name"), countryText(dic, "nameEN"));
+    return getInstanceWithCountryCode(passengerText(dic, "code"), passengerText(dic, "name"), passengerText(dic, "nameEN"));
 }
 
 Country Country::getInstanceWithCountryCode(std::optional<std::string> code, std::optional<std::string> name,

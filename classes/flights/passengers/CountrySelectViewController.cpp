@@ -7,6 +7,7 @@
 #include "classes/common/Notify.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/common/controls/TableViewSeparatorColorView.h"
+#include "classes/flights/passengers/CardTypeSelectViewController.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -118,13 +119,8 @@ void CountryPickerViewController::didSelectRow(ui::TableView&, ui::IndexPath ip)
 }
 
 void CountrySelectViewController::viewDidLoad() {
-    haveNoCountryLabel_ = std::make_shared<ui::Label>(ui::Rect(60, 80, 200, 40));
-    haveNoCountryLabel_->setHidden(true);
-    haveNoCountryLabel_->setText(localized("trip_flights_controller_normal_order_BirthdayAddVC_01005", "没有查询到国家信息"));
-    haveNoCountryLabel_->setNumberOfLines(0);
-    haveNoCountryLabel_->setTextAlignment(ui::TextAlignment::Center);
-    haveNoCountryLabel_->setFont(ui::Font::system(16));
-    haveNoCountryLabel_->setTextColor(ui::Color::rgb(68, 68, 68));
+    haveNoCountryLabel_ =
+        pickerNothingFoundLabel(localized("trip_flights_controller_normal_order_BirthdayAddVC_01005", "没有查询到国家信息"));
     CountryPickerViewController::viewDidLoad();
     view()->addSubview(haveNoCountryLabel_);
 }

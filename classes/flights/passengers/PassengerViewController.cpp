@@ -160,10 +160,7 @@ void PassengerViewController::torefashe() {
 
 void PassengerViewController::requestList(bool international) {
     auto self = selfAs<PassengerViewController>();
-    auto failed = ifAlive(self, [](PassengerViewController& me, const std::string& text) {
-        ProgressIndicator::hideDialWithView(me.view());
-        Notify::showAlertDialog({}, text);
-    });
+    auto failed = failureHandler();
     PassengerService::withFreshKeys(
         ifAlive(self,
                 [international, failed](PassengerViewController& me, PassengerService service) {
@@ -178,6 +175,13 @@ void PassengerViewController::requestList(bool international) {
                         failed);
                 }),
         failed);
+}
+
+PassengerService::TextHandler PassengerViewController::failureHandler() {
+    return ifAlive(selfAs<PassengerViewController>(), [](PassengerViewController& me, const std::string& text) {
+        ProgressIndicator::hideDialWithView(me.view());
+        Notify::showAlertDialog({}, text);
+    });
 }
 
 void PassengerViewController::selectWithButtonIndex(int index) {
@@ -267,10 +271,7 @@ void PassengerViewController::clickedButtonAtIndex(ui::AlertView&, int index) {
 
 void PassengerViewController::deletePassenger(const std::string& userCustId, bool international) {
     auto self = selfAs<PassengerViewController>();
-    auto failed = ifAlive(self, [](PassengerViewController& me, const std::string& text) {
-        ProgressIndicator::hideDialWithView(me.view());
-        Notify::showAlertDialog({}, text);
-    });
+    auto failed = failureHandler();
     PassengerService::withFreshKeys(
         ifAlive(self,
                 [userCustId, international, failed](PassengerViewController& me, PassengerService service) {

@@ -5,6 +5,7 @@
 // isRefresh set reloads the shown tab; the international tab is first asked for when chosen.
 // A deletion removes the passenger it was asked for by id, whatever the list holds when the
 // host answers.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,8 @@ private:
     void requestList(bool international);
     void deletePassenger(const std::string& userCustId, bool international);
     void loadReferenceLists();
+    // Hides the loading indicator and shows the text.
+    std::function<void(const std::string&)> failureHandler();
     std::vector<NewPassengerModel>& shownList() { return isInterational_ ? listArray1_ : listArray_; }
 
     bool isInterational_ = false;
