@@ -2,24 +2,21 @@
 
 #include <mutex>
 
+#include "classes/flights/passengers/PassengerText.h"
 #include "platform/foundation/Values.h"
 
 namespace {
 std::mutex gCardTypeSourcesMutex;
 CardType::BookingSources gCardTypeSources;
+CardType::PickerSources gCardTypePickerSources;
 
-std::optional<std::string> cardTypeText(const nlohmann::json& dic, const char* key) {
-    const auto& v = foundation::values::field(dic, key);
-    if (v.is_null()) return std::nullopt;
-    return foundation::values::stringValue(v);
-}
 } // namespace
 
 CardType CardType::getInstanceWithDic(const nlohmann::json& dic) {
     CardType t;
     t.cardTypeId = foundation::values::intValue(foundation::values::field(dic, "cardTypeId"));
-    t.cardTypeName = cardTypeText(dic, "cardTypeName");
-    t.cardTypeCode = cardTypeText(dic, "catdTypeCode");
+    t.cardTypeName = passengerText(dic, "cardTypeName");
+    t.cardTypeCode = passengerText(dic, "catdTypeCode");
     return t;
 }
 
@@ -37,12 +34,23 @@ void CardType::setBookingSources(BookingSources sources) {
     gCardTypeSources = std::move(sources);
 }
 
+void CardType::setPickerSources(PickerSources sources) {
+    std::lock_guard lock(gCardTypeSourcesMutex);
+    gCardTypePickerSources = std::move(sources);
+}
+
+CardType::PickerSources CardType::pickerSources() {
+    std::lock_guard lock(gCardTypeSourcesMutex);
+    return gCardTypePickerSources;
+}
+
+CardType::BookingSources CardType::bookingSources() {
+    std::lock_guard lock(gCardTypeSourcesMutex);
+    return gCardTypeSources;
+}
+
 std::optional<CardType> CardType::getCardTypeById(std::int32_t id, const std::string& routeType) {
-    BookingSources sources;
-    {
-        std::lock_guard lock(gCardTypeSourcesMutex);
-        sources = gCardTypeSources;
-    }
+    const BookingSources sources = bookingSources();
     std::optional<List> list = sources.bookingList ? sources.bookingList() : std::nullopt;
     if (!list && sources.localCardTypes) list = sources.localCardTypes(routeType);
     return getCardTypeById(id, list);

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "classes/common/Result.h"
+
 class CardType {
 public:
     std::int32_t cardTypeId = 0;
@@ -28,6 +30,18 @@ public:
         // Booking's cached document types of a route kind (nothing when not cached).
         std::function<std::optional<List>(const std::string& routeType)> localCardTypes;
     };
+    static BookingSources bookingSources();
+
+    // What the document-type picker further asks of booking.
+    struct PickerSources {
+        // Keeps a loaded list as the booking state's document types.
+        std::function<void(const List&)> setBookingList;
+        // The host's document types of a route kind (kept in booking's cache on success); the
+        // answer comes on the main thread.
+        std::function<void(const std::string& routeType, std::function<void(Result<List>)>)> networkCardTypes;
+    };
+    static void setPickerSources(PickerSources sources);
+    static PickerSources pickerSources();
     static void setBookingSources(BookingSources sources);
 
     // The first type of that id in the booking state's list when it has one (even an empty

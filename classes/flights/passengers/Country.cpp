@@ -1,17 +1,18 @@
 #include "classes/flights/passengers/Country.h"
 
+#include <mutex>
+
+#include "classes/flights/passengers/PassengerText.h"
 #include "platform/foundation/Values.h"
 
 namespace {
-std::optional<std::string> countryText(const nlohmann::json& dic, const char* key) {
-    const auto& v = foundation::values::field(dic, key);
-    if (v.is_null()) return std::nullopt;
-    return foundation::values::stringValue(v);
-}
+std::mutex gCountrySourcesMutex;
+Country::BookingSources gCountrySources;
+
 } // namespace
 
 Country Country::getInstanceWithDic(const nlohmann::json& dic) {
-    return getInstanceWithCountryCode(countryText(dic, "code"), countryText(dic, "name"), countryText(dic, "nameEN"));
+    return getInstanceWithCountryCode(passengerText(dic, "code"), passengerText(dic, "name"), passengerText(dic, "nameEN"));
 }
 
 Country Country::getInstanceWithCountryCode(std::optional<std::string> code, std::optional<std::string> name,
@@ -21,4 +22,14 @@ Country Country::getInstanceWithCountryCode(std::optional<std::string> code, std
     c.countryName = std::move(name);
     c.countryNameEN = std::move(nameEN);
     return c;
+}
+
+void Country::setBookingSources(BookingSources sources) {
+    std::lock_guard lock(gCountrySourcesMutex);
+    gCountrySources = std::move(sources);
+}
+
+Country::BookingSources Country::bookingSources() {
+    std::lock_guard lock(gCountrySourcesMutex);
+    return gCountrySources;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "classes/common/StringUtil.h"
+#include "classes/flights/passengers/PassengerText.h"
 #include "platform/foundation/Values.h"
 
 namespace {
@@ -11,11 +12,6 @@ using foundation::values::field;
 using foundation::values::stringValue;
 using Text = FrequentFlyer::Text;
 
-Text frequentFlyerText(const nlohmann::json& dic, const std::string& key) {
-    const auto& v = field(dic, key);
-    if (v.is_null()) return std::nullopt;
-    return stringValue(v);
-}
 
 bool frequentFlyerBlank(const Text& t) { return !t || t->empty(); }
 
@@ -65,7 +61,7 @@ std::optional<FrequentFlyer> FrequentFlyer::initWithDic(const nlohmann::json& di
     if (!dic.is_object()) return std::nullopt;
     FrequentFlyer f;
     // Every text comes over under its own name; the birth date is settled below.
-    frequentFlyerEachText(f, [&](const char* key, Text& slot) { slot = frequentFlyerText(dic, key); });
+    frequentFlyerEachText(f, [&](const char* key, Text& slot) { slot = passengerText(dic, key); });
     f.gender = foundation::values::intValue(field(dic, "gender"));
     f.isOld = foundation::values::boolValue(field(dic, "isOld"));
     f.age = foundation::values::intValue(field(dic, "age"));

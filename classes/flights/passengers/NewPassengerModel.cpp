@@ -18,16 +18,12 @@
 #include "classes/common/StringUtil.h"
 #include "classes/common/Utf8.h"
 #include "platform/foundation/Bundle.h"
+#include "classes/flights/passengers/PassengerText.h"
 #include "platform/foundation/Values.h"
 
 namespace {
 using Text = NewPassengerModel::Text;
 
-Text newPassengerText(const nlohmann::json& dic, const char* key) {
-    const auto& v = foundation::values::field(dic, key);
-    if (v.is_null()) return std::nullopt;
-    return foundation::values::stringValue(v);
-}
 
 // The wanted value of the last entry whose `key` is exactly `text`.
 Text newPassengerLookup(const Text& text, const nlohmann::json& list, const char* key, const char* wanted) {
@@ -35,7 +31,7 @@ Text newPassengerLookup(const Text& text, const nlohmann::json& list, const char
     if (!text || !list.is_array()) return found;
     for (const auto& entry : list) {
         const auto& v = foundation::values::field(entry, key);
-        if (v.is_string() && v.get<std::string>() == *text) found = newPassengerText(entry, wanted);
+        if (v.is_string() && v.get<std::string>() == *text) found = passengerText(entry, wanted);
     }
     return found;
 }
@@ -122,7 +118,7 @@ NewPassengerModel NewPassengerModel::initWithGuoWaiAllDicFromNetRequestDic(const
 
 void NewPassengerModel::fillFrom(const nlohmann::json& dic,
                                  std::initializer_list<std::pair<const char*, Text NewPassengerModel::*>> fields) {
-    for (const auto& [key, member] : fields) this->*member = newPassengerText(dic, key);
+    for (const auto& [key, member] : fields) this->*member = passengerText(dic, key);
 }
 
 void NewPassengerModel::fillAuditFrom(const nlohmann::json& dic) {

@@ -1,5 +1,6 @@
 #include "classes/flights/passengers/PassengerService.h"
 
+#include "classes/common/GetOrderSecretEngine.h"
 #include "classes/common/RequestResult.h"
 #include "classes/common/StringUtil.h"
 #include "platform/foundation/Values.h"
@@ -69,4 +70,21 @@ void PassengerService::alertPassengerWithDic(const PassengerRequest::Params& dic
 
 void PassengerService::deletePaessngerWithNo(const std::string& userCustId, JsonHandler success, TextHandler error) {
     request()->deletePaessngerWithNo(userCustId, std::move(success), std::move(error));
+}
+
+void PassengerService::withFreshKeys(std::function<void(PassengerService)> ready, TextHandler error) {
+    GetOrderSecretEngine::initWithDefaultSetting()->getSecretFromTovane3g(
+        [ready, error](const nlohmann::json& reply) {
+            const auto& data = foundation::values::field(reply, RequestResult::kDataKey);
+            // A pair that is not two texts cannot protect anything: nothing is sent.
+            if (!data.is_array() || data.size() < 2 || !data[0].is_string() || !data[1].is_string()) {
+                if (error) error(RequestResult::networkMessage());
+                return;
+            }
+            PassengerService service;
+            service.encodeKey = data[0].get<std::string>();
+            service.decodeKey = data[1].get<std::string>();
+            if (ready) ready(std::move(service));
+        },
+        error);
 }

@@ -30,6 +30,9 @@ public:
     void alertPassengerWithDic(const PassengerRequest::Params& dic, JsonHandler success, TextHandler error);
     void deletePaessngerWithNo(const std::string& userCustId, JsonHandler success, TextHandler error);
 
+    // A service holding a key pair fetched just now, or the text to show when none came.
+    static void withFreshKeys(std::function<void(PassengerService)> ready, TextHandler error);
+
     // The models of a deciphered list reply, or the text to show.
     static Result<std::vector<NewPassengerModel>> passengersFromReply(const nlohmann::json& reply,
                                                                       const std::string& custType);
