@@ -99,6 +99,8 @@ void AirOrderListViewController::viewDidLoad() {
 
 void AirOrderListViewController::viewWillAppear(bool animated) {
     PullRefreshTableViewController::viewWillAppear(animated);
+    // The view has its size under the navigation bar only once it is on the stack.
+    myTableView_->setFrame({0, 88, 320, view()->bounds().height() - 88});
     if (ifRefresh_) {
         mySegment_->selectItemAtIndex(1);
         currentSegmentIndex_ = 1;
@@ -242,14 +244,14 @@ std::shared_ptr<ui::TableViewCell> AirOrderListViewController::cellForRow(ui::Ta
     const bool wantsBuy = order.orderCanBuyXprod;
     if (!reused || (std::dynamic_pointer_cast<AirOrderListCanBuyXpodCell>(reused) != nullptr) != wantsBuy) {
         if (wantsBuy) {
-            auto buy = std::make_shared<AirOrderListCanBuyXpodCell>(id);
+            auto buy = AirOrderListCanBuyXpodCell::create(id);
             auto weak = std::weak_ptr(selfAs<AirOrderListViewController>());
             buy->buyXpodButton->addAction(ui::TouchUpInside, [weak](ui::Control& c) {
                 if (auto s = weak.lock()) s->goBuyXpod(static_cast<ui::Button&>(c));
             });
             reused = buy;
         } else {
-            reused = std::make_shared<AirOrderListCell>(id);
+            reused = AirOrderListCell::create(id);
         }
     }
     if (auto buy = std::dynamic_pointer_cast<AirOrderListCanBuyXpodCell>(reused)) buy->buyXpodButton->setTag(ip.row);
