@@ -36,6 +36,11 @@ bool AirOrderListViewController::returnToOrderList(ui::NavigationController& nav
     return false;
 }
 
+AirOrderListViewController::AirOrderListViewController(std::string nibName)
+    : PullRefreshTableViewController(std::move(nibName)) {
+    setTitle(localized("trip_flights_controller_normal_order_01000", "订单列表"));
+}
+
 void AirOrderListViewController::viewDidLoad() {
     auto weak = selfAs<AirOrderListViewController>();
     view()->setBackgroundColor(ui::Color::white(0.94));
@@ -69,7 +74,6 @@ void AirOrderListViewController::viewDidLoad() {
     setUiTableView(myTableView_);
     // The base attaches the pull-down and pull-up views to the table.
     PullRefreshTableViewController::viewDidLoad();
-    setTitle(localized("trip_flights_controller_normal_order_01000", "订单列表"));
 
     mySegment_ = std::make_shared<SegmentCustom>(
         mySegmentView_->bounds(),
