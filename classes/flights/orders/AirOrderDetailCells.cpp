@@ -60,37 +60,50 @@ void FlightInfoLeg::show(const std::string& dateText, const std::string& weekTex
     desPlace->setText(to);
 }
 
-AirOrderDetailCell::AirOrderDetailCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, "AirOrderDetailCell") {
-    airOrderDetailPlain(*this);
-    auto& content = *contentView();
-    titleLabel = airOrderDetailLabel(content, {15, 0, 290, 30}, 14,
+AirOrderDetailCell::AirOrderDetailCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, "AirOrderDetailCell") {}
+
+std::shared_ptr<AirOrderDetailCell> AirOrderDetailCell::create() {
+    auto cell = std::make_shared<AirOrderDetailCell>();
+    auto& c = *cell;
+    airOrderDetailPlain(c);
+    auto& content = *c.contentView();
+    c.titleLabel = airOrderDetailLabel(content, {15, 0, 290, 30}, 14,
                                      localized("trip_flights_controller_normal_order_02012", "订单信息"));
-    titleLabel->setBackgroundColor(ui::Color::clear());
-    backView = airOrderDetailBox(content, {-1, 30, 322, 120});
-    auto& box = *backView;
-    orderNoLabel = airOrderDetailLabel(box, {15, 6, 80, 24}, 14, localized("trip_flights_controller_normal_order_02013", "订单号"));
-    orderNo = airOrderDetailLabel(box, {100, 6, 205, 24});
-    orderTimeLabel =
+    c.titleLabel->setBackgroundColor(ui::Color::clear());
+    c.backView = airOrderDetailBox(content, {-1, 30, 322, 120});
+    auto& box = *c.backView;
+    c.orderNoLabel = airOrderDetailLabel(box, {15, 6, 80, 24}, 14, localized("trip_flights_controller_normal_order_02013", "订单号"));
+    c.orderNo = airOrderDetailLabel(box, {100, 6, 205, 24});
+    c.orderTimeLabel =
         airOrderDetailLabel(box, {15, 34, 80, 24}, 14, localized("trip_flights_controller_normal_order_02014", "预订时间"));
-    orderTime = airOrderDetailLabel(box, {100, 34, 205, 24});
-    orderPersonLabel =
+    c.orderTime = airOrderDetailLabel(box, {100, 34, 205, 24});
+    c.orderPersonLabel =
         airOrderDetailLabel(box, {15, 62, 80, 24}, 14, localized("trip_flights_controller_normal_order_02015", "预订人"));
-    orderPerson = airOrderDetailLabel(box, {100, 62, 205, 24});
-    orderPhoneLabel =
+    c.orderPerson = airOrderDetailLabel(box, {100, 62, 205, 24});
+    c.orderPhoneLabel =
         airOrderDetailLabel(box, {15, 90, 80, 24}, 14, localized("trip_flights_controller_normal_order_02016", "联系电话"));
-    orderPhone = airOrderDetailLabel(box, {100, 90, 205, 24});
+    c.orderPhone = airOrderDetailLabel(box, {100, 90, 205, 24});
+    return cell;
 }
 
 FlightInfoSingleCell::FlightInfoSingleCell()
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, "FlightInfoSingleCell") {
-    airOrderDetailPlain(*this);
-    title = airOrderDetailLabel(*contentView(), {15, 0, 290, 30}, 14, airOrderDetailFlightTitle());
-    leg = airOrderDetailLeg(*contentView(), 30);
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, "FlightInfoSingleCell") {}
+
+std::shared_ptr<FlightInfoSingleCell> FlightInfoSingleCell::create() {
+    auto cell = std::make_shared<FlightInfoSingleCell>();
+    airOrderDetailPlain(*cell);
+    cell->title = airOrderDetailLabel(*cell->contentView(), {15, 0, 290, 30}, 14, airOrderDetailFlightTitle());
+    cell->leg = airOrderDetailLeg(*cell->contentView(), 30);
+    return cell;
 }
 
-FlightInfoRoundCell::FlightInfoRoundCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, "FlightInfoRoundCell") {
-    airOrderDetailPlain(*this);
-    title = airOrderDetailLabel(*contentView(), {15, 0, 290, 30}, 14, airOrderDetailFlightTitle());
-    leg1 = airOrderDetailLeg(*contentView(), 30);
-    leg2 = airOrderDetailLeg(*contentView(), 133);
+FlightInfoRoundCell::FlightInfoRoundCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, "FlightInfoRoundCell") {}
+
+std::shared_ptr<FlightInfoRoundCell> FlightInfoRoundCell::create() {
+    auto cell = std::make_shared<FlightInfoRoundCell>();
+    airOrderDetailPlain(*cell);
+    cell->title = airOrderDetailLabel(*cell->contentView(), {15, 0, 290, 30}, 14, airOrderDetailFlightTitle());
+    cell->leg1 = airOrderDetailLeg(*cell->contentView(), 30);
+    cell->leg2 = airOrderDetailLeg(*cell->contentView(), 133);
+    return cell;
 }

@@ -9,6 +9,8 @@
 
 class AirOrderDetailCell : public ui::TableViewCell {
 public:
+    // Views join a cell only once it is owned, so cells are made here.
+    static std::shared_ptr<AirOrderDetailCell> create();
     AirOrderDetailCell();
     std::string className() const override { return "AirOrderDetailCell"; }
     std::shared_ptr<ui::Label> titleLabel, orderNoLabel, orderNo, orderTimeLabel, orderTime, orderPersonLabel,
@@ -26,6 +28,8 @@ struct FlightInfoLeg {
 
 class FlightInfoSingleCell : public ui::TableViewCell {
 public:
+    // Views join a cell only once it is owned, so cells are made here.
+    static std::shared_ptr<FlightInfoSingleCell> create();
     FlightInfoSingleCell();
     std::string className() const override { return "FlightInfoSingleCell"; }
     std::shared_ptr<ui::Label> title;
@@ -34,6 +38,8 @@ public:
 
 class FlightInfoRoundCell : public ui::TableViewCell {
 public:
+    // Views join a cell only once it is owned, so cells are made here.
+    static std::shared_ptr<FlightInfoRoundCell> create();
     FlightInfoRoundCell();
     std::string className() const override { return "FlightInfoRoundCell"; }
     std::shared_ptr<ui::Label> title;

@@ -92,6 +92,10 @@ void AirOrderDetailViewController::viewDidLoad() {
 
 void AirOrderDetailViewController::viewWillAppear(bool animated) {
     MyNavigationViewController::viewWillAppear(animated);
+    // The view has its size under the navigation bar only once it is on the stack.
+    const double height = view()->bounds().height();
+    myTableView_->setFrame({0, 0, 320, height});
+    floatView_->setFrame({0, height - 50, 320, 50});
     initOrder();
 }
 
@@ -335,7 +339,7 @@ std::shared_ptr<ui::TableViewCell> AirOrderDetailViewController::cellForRow(ui::
     if (!airOrder_) return plain();
     const AirOrder& o = *airOrder_;
     if (ip.section == 0) {
-        auto cell = std::make_shared<AirOrderDetailCell>();
+        auto cell = AirOrderDetailCell::create();
         cell->orderNo->setText(o.orderNo);
         cell->orderPerson->setText(o.linkmanName);
         cell->orderPhone->setText(o.workTel);
@@ -344,13 +348,13 @@ std::shared_ptr<ui::TableViewCell> AirOrderDetailViewController::cellForRow(ui::
     }
     if (ip.section == 1) {
         if (o.orderType == 1) {
-            auto cell = std::make_shared<FlightInfoSingleCell>();
+            auto cell = FlightInfoSingleCell::create();
             cell->leg.show(o.firstFlightDateDisplay, o.firstFlightWeekDisplay, o.firstFlightNo, o.firstTakeOffTime,
                            o.firstDestTime, o.firstOriInfo, o.firstDestInfo);
             return cell;
         }
         if (o.orderType == 2) {
-            auto cell = std::make_shared<FlightInfoRoundCell>();
+            auto cell = FlightInfoRoundCell::create();
             cell->leg1.show(o.firstFlightDateDisplay, o.firstFlightWeekDisplay, o.firstFlightNo, o.firstTakeOffTime,
                             o.firstDestTime, o.firstOriInfo, o.firstDestInfo);
             cell->leg2.show(o.secondFlightDateDisplay, o.secondFlightWeekDisplay, o.secondFlightNo,

@@ -18,7 +18,21 @@ std::shared_ptr<ui::Label> airOrderListLabel(ui::View& parent, ui::Rect frame, d
 ui::Color AirOrderListCell::emphasis() { return {1.0, 0.34, 0.02, 1}; }
 
 AirOrderListCell::AirOrderListCell(std::string reuseIdentifier)
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {}
+
+std::shared_ptr<AirOrderListCell> AirOrderListCell::create(std::string reuseIdentifier) {
+    auto cell = std::make_shared<AirOrderListCell>(std::move(reuseIdentifier));
+    cell->build();
+    return cell;
+}
+
+std::shared_ptr<AirOrderListCanBuyXpodCell> AirOrderListCanBuyXpodCell::create(std::string reuseIdentifier) {
+    auto cell = std::make_shared<AirOrderListCanBuyXpodCell>(std::move(reuseIdentifier));
+    cell->build();
+    return cell;
+}
+
+void AirOrderListCell::build() {
     setBackgroundColor(ui::Color::clear());
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     bgView = std::make_shared<ui::View>(ui::Rect(10, 5, 300, 110));
@@ -61,8 +75,8 @@ void AirOrderListCell::fill(const AirOrder& order) {
     changeLab->setHidden(!order.existNotPayXprod);
 }
 
-AirOrderListCanBuyXpodCell::AirOrderListCanBuyXpodCell(std::string reuseIdentifier)
-    : AirOrderListCell(std::move(reuseIdentifier)) {
+void AirOrderListCanBuyXpodCell::build() {
+    AirOrderListCell::build();
     bgView->setFrame({10, 5, 300, 138});
     canBuyXpodtip = airOrderListLabel(*bgView, {10, 108, 150, 22}, 12, emphasis());
     canBuyXpodtip->setText(localized("trip_flights_controller_normal_order_01012", "购买增值服务产品"));

@@ -15,6 +15,8 @@ class AirOrderListCell : public ui::TableViewCell {
 public:
     static constexpr double kHeight = 120;
 
+    // Views join a cell only once it is owned, so cells are made here.
+    static std::shared_ptr<AirOrderListCell> create(std::string reuseIdentifier);
     explicit AirOrderListCell(std::string reuseIdentifier);
     std::string className() const override { return "AirOrderListCell"; }
 
@@ -25,16 +27,23 @@ public:
     std::shared_ptr<ui::Label> titleLab, orderNoLab, dateLab, priceLab, statusLab;
     std::shared_ptr<ui::Label> dingdanhao, yudingshijian, dingdanjine, changeLab;
     std::shared_ptr<ui::View> bgView;
+
+protected:
+    virtual void build();
 };
 
 class AirOrderListCanBuyXpodCell : public AirOrderListCell {
 public:
     static constexpr double kHeight = 148;
 
-    explicit AirOrderListCanBuyXpodCell(std::string reuseIdentifier);
+    static std::shared_ptr<AirOrderListCanBuyXpodCell> create(std::string reuseIdentifier);
+    using AirOrderListCell::AirOrderListCell;
     std::string className() const override { return "AirOrderListCanBuyXpodCell"; }
 
     std::shared_ptr<ui::Label> canBuyXpodtip;
     std::shared_ptr<ui::ImageView> canBuyXpodtiplogo1, canBuyXpodtiplogo2, canBuyXpodtiplogo3, canBuyXpodtiplogo4;
     std::shared_ptr<ui::Button> buyXpodButton;
+
+protected:
+    void build() override;
 };

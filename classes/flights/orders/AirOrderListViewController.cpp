@@ -36,6 +36,11 @@ bool AirOrderListViewController::returnToOrderList(ui::NavigationController& nav
     return false;
 }
 
+AirOrderListViewController::AirOrderListViewController(std::string nibName)
+    : PullRefreshTableViewController(std::move(nibName)) {
+    setTitle(localized("trip_flights_controller_normal_order_01000", "订单列表"));
+}
+
 void AirOrderListViewController::viewDidLoad() {
     auto weak = selfAs<AirOrderListViewController>();
     view()->setBackgroundColor(ui::Color::white(0.94));
@@ -69,7 +74,6 @@ void AirOrderListViewController::viewDidLoad() {
     setUiTableView(myTableView_);
     // The base attaches the pull-down and pull-up views to the table.
     PullRefreshTableViewController::viewDidLoad();
-    setTitle(localized("trip_flights_controller_normal_order_01000", "订单列表"));
 
     mySegment_ = std::make_shared<SegmentCustom>(
         mySegmentView_->bounds(),
@@ -99,6 +103,8 @@ void AirOrderListViewController::viewDidLoad() {
 
 void AirOrderListViewController::viewWillAppear(bool animated) {
     PullRefreshTableViewController::viewWillAppear(animated);
+    // The view has its size under the navigation bar only once it is on the stack.
+    myTableView_->setFrame({0, 88, 320, view()->bounds().height() - 88});
     if (ifRefresh_) {
         mySegment_->selectItemAtIndex(1);
         currentSegmentIndex_ = 1;
@@ -242,14 +248,14 @@ std::shared_ptr<ui::TableViewCell> AirOrderListViewController::cellForRow(ui::Ta
     const bool wantsBuy = order.orderCanBuyXprod;
     if (!reused || (std::dynamic_pointer_cast<AirOrderListCanBuyXpodCell>(reused) != nullptr) != wantsBuy) {
         if (wantsBuy) {
-            auto buy = std::make_shared<AirOrderListCanBuyXpodCell>(id);
+            auto buy = AirOrderListCanBuyXpodCell::create(id);
             auto weak = std::weak_ptr(selfAs<AirOrderListViewController>());
             buy->buyXpodButton->addAction(ui::TouchUpInside, [weak](ui::Control& c) {
                 if (auto s = weak.lock()) s->goBuyXpod(static_cast<ui::Button&>(c));
             });
             reused = buy;
         } else {
-            reused = std::make_shared<AirOrderListCell>(id);
+            reused = AirOrderListCell::create(id);
         }
     }
     if (auto buy = std::dynamic_pointer_cast<AirOrderListCanBuyXpodCell>(reused)) buy->buyXpodButton->setTag(ip.row);

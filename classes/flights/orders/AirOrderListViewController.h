@@ -26,7 +26,8 @@ class AirOrderListViewController : public PullRefreshTableViewController,
 public:
     static constexpr int kPageSize = 5;
 
-    using PullRefreshTableViewController::PullRefreshTableViewController;
+    // Titled at once: the login gate shows the title of the screen it holds.
+    explicit AirOrderListViewController(std::string nibName = {});
     std::string className() const override { return "AirOrderListViewController"; }
 
     // YES: select the finished tab and reload both tabs each time the list comes into view.

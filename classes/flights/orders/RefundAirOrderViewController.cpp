@@ -48,6 +48,12 @@ void RefundAirOrderViewController::viewDidLoad() {
     addCancalHttpArrWithURLString(AirOrderEngine::kRefundFeePath, std::nullopt);
 }
 
+void RefundAirOrderViewController::viewWillAppear(bool animated) {
+    MyNavigationViewController::viewWillAppear(animated);
+    // The view has its size under the navigation bar only once it is on the stack.
+    myTableView_->setFrame({0, 0, 320, view()->bounds().height()});
+}
+
 int RefundAirOrderViewController::numberOfRows(ui::TableView&, int) { return 1; }
 
 double RefundAirOrderViewController::heightForRow(ui::TableView&, ui::IndexPath ip) {

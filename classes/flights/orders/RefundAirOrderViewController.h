@@ -25,6 +25,7 @@ public:
     const std::vector<int>& refundTicketArray() const { return refundTicketArray_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void backPrePage(ui::View* sender) override;
 
     void selectTicket(ui::Button& button);
@@ -34,7 +35,7 @@ public:
     // "/id/id/" of the chosen tickets; nothing when one of them has no id.
     std::optional<std::string> chosenTicketsText() const;
 
-    int numberOfSections(ui::TableView& t) override { return 3; }
+    int numberOfSections(ui::TableView&) override { return 3; }
     int numberOfRows(ui::TableView& t, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& t, ui::IndexPath ip) override;
     double heightForRow(ui::TableView& t, ui::IndexPath ip) override;

@@ -44,7 +44,7 @@ const std::vector<Operation>& operations() {
     static const std::vector<Operation> ops{
         {"account by head", ControllerUtil::toMyAcountController, "MyAcountViewController", "", true},
         {"account", ControllerUtil::toMyAcountControllerReturnMA, "MyAcountViewController", "", false},
-        {"air orders", ControllerUtil::toOrderListController, "AirOrderListViewController", "", false},
+        {"air orders", ControllerUtil::toOrderListController, "AirOrderListViewController", "订单列表", false},
         {"hotel orders", ControllerUtil::toHotelOrderListController, "HotelOrderListViewController", "", false},
         {"coupons", ControllerUtil::toMyCouponListController, "MyCouponMainViewController", "我的优惠券", false},
         {"fare watch",
