@@ -15,13 +15,30 @@ const FlightCabin* orderInfoCabin(const std::shared_ptr<Flight>& flight) {
     return flight && flight->chooseCabin ? &*flight->chooseCabin : nullptr;
 }
 
-// The document-type look-up of the saved-passenger screens reads booking's lists through these.
-void orderInfoNameCardTypeSources() {
+// The saved-passenger screens' document-type and country pickers reach booking's lists, its
+// caches and its requests through these.
+void orderInfoNameReferenceSources() {
     static std::once_flag once;
     std::call_once(once, [] {
         CardType::setBookingSources(
             {[] { return OrderInfo::getInstance()->cardTypeList; },
              [](const std::string& routeType) { return OrderDataCenter().getLocalCardType(routeType); }});
+        CardType::setPickerSources(
+            {[](const CardType::List& list) { OrderInfo::getInstance()->cardTypeList = list; },
+             [](const std::string& routeType, std::function<void(Result<CardType::List>)> done) {
+                 OrderDataCenter().getNetWorkCardTypeData(routeType, [done](const BookingResult& r) {
+                     if (auto list = r.get<CardType::List>(); r.ok() && list) return done(*list);
+                     done(Failure{r.message(), r.statusCode()});
+                 });
+             }});
+        Country::setBookingSources(
+            {[](std::function<void(Result<Country::List>)> done) {
+                 OrderDataCenter().getCountry([done](const BookingResult& r) {
+                     if (auto list = r.get<Country::List>(); r.ok() && list) return done(*list);
+                     done(Failure{r.message(), r.statusCode()});
+                 });
+             },
+             [](const Country::List& list) { OrderInfo::getInstance()->nationalityList = list; }});
     });
 }
 
@@ -31,12 +48,12 @@ void orderInfoNameCardTypeSources() {
 } // namespace
 
 std::shared_ptr<OrderInfo> OrderInfo::getInstance() {
-    orderInfoNameCardTypeSources();
+    orderInfoNameReferenceSources();
     return orderInfoHolder.get();
 }
 
 std::shared_ptr<OrderInfo> OrderInfo::init() {
-    orderInfoNameCardTypeSources();
+    orderInfoNameReferenceSources();
     auto fresh = std::make_shared<OrderInfo>();
     orderInfoHolder.reset();
     return orderInfoHolder.get([&] { return fresh; });
