@@ -45,7 +45,7 @@ const std::vector<Operation>& operations() {
     static const std::vector<Operation> ops{
         {"account by head", ControllerUtil::toMyAcountController, "MyAcountViewController", "", true, "我的帐户"},
         {"account", ControllerUtil::toMyAcountControllerReturnMA, "MyAcountViewController", "", false, "我的帐户"},
-        {"air orders", ControllerUtil::toOrderListController, "AirOrderListViewController", "", false, ""},
+        {"air orders", ControllerUtil::toOrderListController, "AirOrderListViewController", "订单列表", false, "订单列表"},
         {"hotel orders", ControllerUtil::toHotelOrderListController, "HotelOrderListViewController", "", false, "酒店订单"},
         {"coupons", ControllerUtil::toMyCouponListController, "MyCouponMainViewController", "我的优惠券", false, "我的优惠券"},
         {"fare watch",
