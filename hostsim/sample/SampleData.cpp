@@ -8,6 +8,7 @@
 #include "hostsim/sample/CurrencyList.h"
 #include "hostsim/sample/Images.h"
 #include "hostsim/sample/RouteNetwork.h"
+#include "hostsim/sample/ShellSamples.h"
 #include "hostsim/sample/WebQrLogin.h"
 
 namespace hostsim {
@@ -22,6 +23,7 @@ void installSampleData(FakeHost& host) {
     installBanners(host);
     installAccounts(host);
     installFlightSearch(host, bundleCipherKeys());
+    installShellSamples(host);
 }
 
 } // namespace hostsim

@@ -30,8 +30,8 @@ bool userCenterSafeAvatarName(const std::string& name) {
            name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-UserCenterViewController::Row userCenterRow(const char* no, const char* key, const char* text, const char* image) {
-    return {{"name", localized(key, text)}, {"image", image}, {"no", no}};
+UserCenterViewController::Row userCenterRow(const char* no, std::string name, const char* image) {
+    return {{"name", std::move(name)}, {"image", image}, {"no", no}};
 }
 } // namespace
 
@@ -86,7 +86,10 @@ void UserCenterViewController::viewDidLoad() {
     plumeraView_->setHidden(true);
     view()->addSubview(plumeraView_);
 
-    myTableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 180, RootViewController::kUserCenterWidth, h - 260));
+    // Hotline picture and button, under the list.
+    double y = h == 568 ? 530 : 445;
+    if (ui::Device::systemVersionNumber() < 7.0) y -= 20;
+    myTableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 180, RootViewController::kUserCenterWidth, y - 180));
     myTableView_->setBackgroundColor(ui::Color::clear());
     myTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     myTableView_->setAccessibilityIdentifier("userCenterRows");
@@ -94,9 +97,6 @@ void UserCenterViewController::viewDidLoad() {
     myTableView_->setDelegate(selfAs<UserCenterViewController>());
     view()->addSubview(myTableView_);
 
-    // Hotline picture and button.
-    double y = h == 568 ? 530 : 445;
-    if (ui::Device::systemVersionNumber() < 7.0) y -= 20;
     callImage_ = std::make_shared<ui::ImageView>();
     callImage_->setFrame({20, y, 200, 30});
     view()->addSubview(callImage_);
@@ -119,14 +119,14 @@ void UserCenterViewController::viewDidLoad() {
 void UserCenterViewController::reInit() {
     view();
     const bool zhHans = InternationalUtil::userLanguage() == "zh-Hans";
-    const Row orders = userCenterRow("0", "trip_home_controller_02003", "机票订单", "home_left_ticket");
-    const Row hotel = userCenterRow("1", "trip_home_controller_02004", "酒店订单", "home_left_hotel");
-    const Row account = userCenterRow("-2", "trip_home_controller_02011", "我的帐户", "home_left_account");
-    const Row coupon = userCenterRow("2", "trip_home_controller_02005", "我的优惠券", "home_left_coupon");
-    const Row booked = userCenterRow("3", "trip_home_controller_02006", "我的预约机票", "home_left_apponitent");
-    const Row scan = userCenterRow("4", "trip_home_controller_02007", "扫一扫", "home_left_sao");
-    const Row health = userCenterRow("6", "trip_home_controller_02012", "健康园地", "healthcare");
-    const Row setting = userCenterRow("5", "trip_home_controller_02008", "设置", "home_left_setting");
+    const Row orders = userCenterRow("0", localized("trip_home_controller_02003", "机票订单"), "home_left_ticket");
+    const Row hotel = userCenterRow("1", localized("trip_home_controller_02004", "酒店订单"), "home_left_hotel");
+    const Row account = userCenterRow("-2", localized("trip_home_controller_02011", "我的帐户"), "home_left_account");
+    const Row coupon = userCenterRow("2", localized("trip_home_controller_02005", "我的优惠券"), "home_left_coupon");
+    const Row booked = userCenterRow("3", localized("trip_home_controller_02006", "我的预约机票"), "home_left_apponitent");
+    const Row scan = userCenterRow("4", localized("trip_home_controller_02007", "扫一扫"), "home_left_sao");
+    const Row health = userCenterRow("6", localized("trip_home_controller_02012", "健康园地"), "healthcare");
+    const Row setting = userCenterRow("5", localized("trip_home_controller_02008", "设置"), "home_left_setting");
     if (zhHans) {
         callImage_->setImage(ui::Image::named("callbg"));
         tableDataArray_ = {orders};

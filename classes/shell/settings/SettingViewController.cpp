@@ -24,43 +24,42 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace {
-struct SettingVoiceChoice {
-    const char* stored;
-    const char* key;
-    const char* text;
-};
-constexpr SettingVoiceChoice kSettingPlayTypes[] = {
-    {"syn_chnsnt_anonyf", "trip_Setting_controller_SettingViewController_010002", "标准普通话女声"},
-    {"syn_chnsnt_anonym", "trip_Setting_controller_SettingViewController_010003", "标准普通话男声"},
-    {"syn_chnsnt_zhilingf", "trip_Setting_controller_SettingViewController_010004", "女神音"},
-};
-constexpr SettingVoiceChoice kSettingClickTypes[] = {
-    {"VoiceAssistantPlayTypeClick", "trip_Setting_controller_SettingViewController_010008", "点击说话"},
-    {"VoiceAssistantPlayTypeLongClick", "trip_Setting_controller_SettingViewController_010009", "按住说话"},
-};
+// The stored values of the picker rows, in row order.
+constexpr const char* kSettingPlayTypes[] = {"syn_chnsnt_anonyf", "syn_chnsnt_anonym", "syn_chnsnt_zhilingf"};
+constexpr const char* kSettingClickTypes[] = {"VoiceAssistantPlayTypeClick", "VoiceAssistantPlayTypeLongClick"};
+
+std::string settingPlayText(int row) {
+    switch (row) {
+    case 1: return localized("trip_Setting_controller_SettingViewController_010003", "标准普通话男声");
+    case 2: return localized("trip_Setting_controller_SettingViewController_010004", "女神音");
+    default: return localized("trip_Setting_controller_SettingViewController_010002", "标准普通话女声");
+    }
+}
+
+std::string settingClickText(int row) {
+    return row == 1 ? localized("trip_Setting_controller_SettingViewController_010009", "按住说话")
+                    : localized("trip_Setting_controller_SettingViewController_010008", "点击说话");
+}
 constexpr const char* kSettingCirclePath = "CircleViewShow";
 constexpr int kSettingSpinnerTag = 77;
 constexpr int kSettingNicknameLimit = 10;
 
-std::string settingVoiceText(const SettingVoiceChoice& c) { return localized(c.key, c.text); }
-
 int settingPlayRow() {
     const std::string stored = foundation::UserDefaults::standard().stringForKey(SettingViewController::kPlayTypeKey);
     for (int i = 0; i < 3; ++i)
-        if (stored == kSettingPlayTypes[i].stored) return i;
+        if (stored == kSettingPlayTypes[i]) return i;
     return 0;
 }
 
 int settingClickRow() {
     const std::string stored = foundation::UserDefaults::standard().stringForKey(SettingViewController::kClickTypeKey);
-    return stored == kSettingClickTypes[1].stored ? 1 : 0;
+    return stored == kSettingClickTypes[1] ? 1 : 0;
 }
 
 void settingStore(const std::string& value, const char* key) {
@@ -99,8 +98,7 @@ void SettingViewController::viewDidLoad() {
     for (const auto& l : InternationalUtil::supportLanguages())
         if (l.forSISName == InternationalUtil::userLanguage()) languageStr_ = l.LanguageName;
 
-    const double top = getScreenHeightS();
-    myTable_ = std::make_shared<ui::TableView>(ui::Rect(0, top, 320, ui::Screen::bounds().height() - top));
+    myTable_ = std::make_shared<ui::TableView>(view()->bounds());
     myTable_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     myTable_->setAccessibilityIdentifier("settingTable");
     myTable_->setDataSource(selfAs<SettingViewController>());
@@ -145,6 +143,8 @@ void SettingViewController::requestMoneys() {
 void SettingViewController::viewWillAppear(bool animated) {
     MyNavigationViewController::viewWillAppear(animated);
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false);
+    // The list fills the area the navigation stack leaves under its bar.
+    myTable_->setFrame(view()->bounds());
 }
 
 void SettingViewController::viewDidAppear(bool animated) {
@@ -245,9 +245,9 @@ std::shared_ptr<ui::TableViewCell> SettingViewController::cellForRow(ui::TableVi
         }
     } else if (zhHansLanguage_ && ip.section == 1) {
         if (ip.row == 0) {
-            cell->valueLab()->setText(settingVoiceText(kSettingPlayTypes[settingPlayRow()]));
+            cell->valueLab()->setText(settingPlayText(settingPlayRow()));
         } else if (ip.row == 1) {
-            cell->valueLab()->setText(settingVoiceText(kSettingClickTypes[settingClickRow()]));
+            cell->valueLab()->setText(settingClickText(settingClickRow()));
         } else {
             cell->valueLab()->setText("");
             cell->nextImage()->setHidden(true);
@@ -390,8 +390,8 @@ int SettingViewController::numberOfComponents(ui::PickerView&) { return 1; }
 int SettingViewController::numberOfRows(ui::PickerView& p, int) { return p.tag() == kVoiceClickPickerTag ? 2 : 3; }
 
 std::string SettingViewController::titleForRow(ui::PickerView& p, int row, int) {
-    if (p.tag() == kVoiceClickPickerTag) return row >= 0 && row < 2 ? settingVoiceText(kSettingClickTypes[row]) : "";
-    return row >= 0 && row < 3 ? settingVoiceText(kSettingPlayTypes[row]) : "";
+    if (p.tag() == kVoiceClickPickerTag) return row >= 0 && row < 2 ? settingClickText(row) : "";
+    return row >= 0 && row < 3 ? settingPlayText(row) : "";
 }
 
 void SettingViewController::didSelectRow(ui::PickerView& p, int row, int) {
@@ -413,16 +413,15 @@ void SettingViewController::setVoiceValue(int row, const std::string& text) {
 }
 
 void SettingViewController::comfirmTarget() {
-    const auto& choice = kSettingClickTypes[currentRow_ == 1 ? 1 : 0];
-    settingStore(choice.stored, kClickTypeKey);
-    setVoiceValue(1, settingVoiceText(choice));
+    const int row = currentRow_ == 1 ? 1 : 0;
+    settingStore(kSettingClickTypes[row], kClickTypeKey);
+    setVoiceValue(1, settingClickText(row));
 }
 
 void SettingViewController::comfirmVoicePlayType() {
     if (voicePlayCurrentRow_ < 0 || voicePlayCurrentRow_ > 2) return;
-    const auto& choice = kSettingPlayTypes[voicePlayCurrentRow_];
-    settingStore(choice.stored, kPlayTypeKey);
-    setVoiceValue(0, settingVoiceText(choice));
+    settingStore(kSettingPlayTypes[voicePlayCurrentRow_], kPlayTypeKey);
+    setVoiceValue(0, settingPlayText(voicePlayCurrentRow_));
 }
 
 // Nickname and board ---------------------------------------------------------------------------
