@@ -2,7 +2,8 @@
 # Builds an optimised client, starts the fake airline host and runs the client against it.
 # Without arguments it plays the demo: a first start (the introduction pages), then a second
 # start on the same device showing the home screen, a tap on the banner and its web page, and a
-# login through the login gate (demo account 13800138000 / lanyu123).
+# login through the login gate (demo account 13800138000 / lanyu123), then the user centre and the
+# settings screen, where the language becomes English and the currency the US dollar.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
 # at the terminal); paths in them are taken from the folder the demo was started in.
 # Environment:
@@ -111,6 +112,33 @@ type 手机号/电子邮箱 13800138000
 type 登录密码 lanyu123
 return
 wait 2
+back
+# The user centre slides in from the title bar; its last row opens the settings screen.
+tap homeUserButton
+screen
+select 0 7
+wait 1
+screen
+# The language picker: English, confirmed. The banners load again, and the home screen and
+# the user centre come back in English.
+select 语言
+select English
+tap settingChoiceOK
+wait 2
+screen
+tap homeUserButton
+screen
+# The payment currency, from the host's list in English: US Dollar, confirmed.
+select 0 4
+wait 1
+select Currency
+select US Dollar
+tap settingChoiceOK
+wait 1
+screen
+back
+tap homeUserButton
+screen
 quit
 EOF_HOME
 echo "== first start =="

@@ -18,6 +18,7 @@ std::shared_ptr<ui::TableView> makeTable(ui::View& view) {
 std::shared_ptr<ui::Button> makeOKButton(ui::View& view, const std::string& okTitle) {
     auto button = std::make_shared<ui::Button>(ui::Rect(15, ui::Screen::bounds().height() - 80, 290, 44));
     button->setTitle(okTitle);
+    button->setAccessibilityIdentifier("settingChoiceOK");
     button->setTitleColor(ui::Color::white());
     button->setBackgroundColor(ui::Color::rgb(0, 122, 204));
     button->layer().setCornerRadius(3);
