@@ -2,8 +2,10 @@
 # Builds an optimised client, starts the fake airline host and runs the client against it.
 # Without arguments it plays the demo: a first start (the introduction pages), then a second
 # start on the same device showing the home screen, a tap on the banner and its web page, and a
-# login through the login gate (demo account 13800138000 / lanyu123), then the user centre and the
-# settings screen, where the language becomes English and the currency the US dollar.
+# login through the login gate (demo account 13800138000 / lanyu123), then the traveller's air
+# orders: the list, an order's detail, and an unpaid order with its pay bar and countdown.
+# Last, the user centre and the settings screen, where the language becomes English and the
+# currency the US dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
 # at the terminal); paths in them are taken from the folder the demo was started in.
 # Environment:
@@ -112,8 +114,38 @@ type 手机号/电子邮箱 13800138000
 type 登录密码 lanyu123
 return
 wait 2
+quit
+EOF_HOME
+echo "== first start =="
+client --script "$work/first.lanyu"
+echo "== second start =="
+client --script "$work/home.lanyu"
+cat >"$work/orders.lanyu" <<'EOF_ORDERS'
+# The traveller's air orders, from the user centre's first row: the list opens on the finished
+# orders; the first one's detail shows its flights, tickets and actions; then the unfinished
+# tab, where a booking made in the demo lists first, and an unpaid order's detail with its pay
+# bar and payment countdown.
+wait 2
+tap homeUserButton
+select 0 0
+wait 2
+screen
+select 0 0
+wait 2
+screen
 back
+wait 1
+tap 未完成订单
+select 0 0
+wait 2
+screen
+quit
+EOF_ORDERS
+echo "== orders =="
+client --script "$work/orders.lanyu"
+cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
+wait 2
 tap homeUserButton
 screen
 select 0 7
@@ -140,8 +172,6 @@ back
 tap homeUserButton
 screen
 quit
-EOF_HOME
-echo "== first start =="
-client --script "$work/first.lanyu"
-echo "== second start =="
-client --script "$work/home.lanyu"
+EOF_SETTINGS
+echo "== user centre and settings =="
+client --script "$work/settings.lanyu"
