@@ -507,7 +507,7 @@ std::optional<double> FlightDisplayViewController::lineWidthForCellView(ZQHorize
 std::shared_ptr<ZQHorizentalCellView> FlightDisplayViewController::cellForRowAtIndexPath(ZQHorizentalTableView& strip,
                                                                                          ui::IndexPath ip) {
     auto cell = std::dynamic_pointer_cast<MinPriceCell>(strip.dequeueReusableCellWithIdentifier(MinPriceCell::kIdentifier));
-    if (!cell) cell = std::make_shared<MinPriceCell>();
+    if (!cell) cell = MinPriceCell::create();
     const auto& day = minPriceArray_.at(static_cast<std::size_t>(ip.row));
     cell->dateLabel->setText(displayText(day, "date"));
     std::string price = displayText(day, "priceDisplay");

@@ -165,7 +165,10 @@ void FlightQueryViewController::buildOutlets() {
     lines_ = {std::make_shared<ui::View>(ui::Rect{0, 114, width, 1}), std::make_shared<ui::View>(ui::Rect{0, 184, width, 1}),
               std::make_shared<ui::View>(ui::Rect{0, 44, width, 1}), std::make_shared<ui::View>(ui::Rect{160, 54, 1, 50}),
               std::make_shared<ui::View>(ui::Rect{187, 124, 1, 50})};
-    for (auto& l : lines_) mainView_->addSubview(l);
+    for (auto& l : lines_) {
+        l->setUserInteractionEnabled(false);
+        mainView_->addSubview(l);
+    }
 }
 
 void FlightQueryViewController::customUI() {
@@ -464,13 +467,14 @@ bool FlightQueryViewController::checkInput() {
     if (toCityLabel_->text().empty()) return refuse("trip_flights_controller_010025", "请选择到达城市");
     if (fromDateLabel_->text().empty()) return refuse("trip_flights_controller_010026", "请选择航班日期");
     const CFGregorianDate now = StringUtil::cfGregorianDateForNSDate(DeviceCalendar::now());
-    if (MyCalendarUtil::compareByYMD(goDate_, now) < 0)
+    // compareByYMD answers 1 when the first day is the earlier one.
+    if (MyCalendarUtil::compareByYMD(goDate_, now) > 0)
         return refuse("trip_flights_controller_010028", "出发日期不能小于当前日期");
     if (ticketType_ == 1) {
         if (toDateLabel_->text().empty()) return refuse("trip_flights_controller_010026", "请选择航班日期");
         if (DateUtil::compareOneCFDate(backDate_, goDate_) < 0)
             return refuse("trip_flights_controller_010027", "返程日期不能早于起飞日期");
-        if (MyCalendarUtil::compareByYMD(backDate_, now) < 0)
+        if (MyCalendarUtil::compareByYMD(backDate_, now) > 0)
             return refuse("trip_flights_controller_010030", "返程日期不能小于当前日期");
     }
     return true;

@@ -34,7 +34,15 @@ bool isYuanInChinese() { return InternationalUtil::userLanguage() == "zh-Hans" &
 
 // ---- flight row -----------------------------------------------------------------------------
 
-FlightDisplayCell::FlightDisplayCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
+FlightDisplayCell::FlightDisplayCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {}
+
+std::shared_ptr<FlightDisplayCell> FlightDisplayCell::create() {
+    auto cell = std::make_shared<FlightDisplayCell>();
+    cell->build();
+    return cell;
+}
+
+void FlightDisplayCell::build() {
     setFrame({0, 0, 320, kHeight});
     setExclusiveTouch(true);
     departureTimeLabel = rowLabel({10, 12, 60, 22}, FlightRowColors::grey(), 1);
@@ -56,7 +64,7 @@ FlightDisplayCell::FlightDisplayCell() : ui::TableViewCell(ui::TableViewCellStyl
 
 std::shared_ptr<FlightDisplayCell> FlightDisplayCell::dequeue(ui::TableView& table) {
     auto cell = std::dynamic_pointer_cast<FlightDisplayCell>(table.dequeueReusableCell(kIdentifier));
-    return cell ? cell : std::make_shared<FlightDisplayCell>();
+    return cell ? cell : create();
 }
 
 void FlightDisplayCell::show(const Flight* flight, bool expanded, bool lowestCabin) {
@@ -79,7 +87,15 @@ void FlightDisplayCell::show(const Flight* flight, bool expanded, bool lowestCab
 
 // ---- fare header ----------------------------------------------------------------------------
 
-FlightCabinHeaderCell::FlightCabinHeaderCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
+FlightCabinHeaderCell::FlightCabinHeaderCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {}
+
+std::shared_ptr<FlightCabinHeaderCell> FlightCabinHeaderCell::create() {
+    auto cell = std::make_shared<FlightCabinHeaderCell>();
+    cell->build();
+    return cell;
+}
+
+void FlightCabinHeaderCell::build() {
     setFrame({0, 0, 320, kHeight});
     auto background = std::make_shared<ui::View>(bounds());
     background->setBackgroundColor(FlightRowColors::cabinBackground());
@@ -95,7 +111,7 @@ FlightCabinHeaderCell::FlightCabinHeaderCell() : ui::TableViewCell(ui::TableView
 
 std::shared_ptr<FlightCabinHeaderCell> FlightCabinHeaderCell::dequeue(ui::TableView& table) {
     auto cell = std::dynamic_pointer_cast<FlightCabinHeaderCell>(table.dequeueReusableCell(kIdentifier));
-    return cell ? cell : std::make_shared<FlightCabinHeaderCell>();
+    return cell ? cell : create();
 }
 
 void FlightCabinHeaderCell::show(const nlohmann::json& header) {
@@ -111,7 +127,15 @@ void FlightCabinHeaderCell::show(const nlohmann::json& header) {
 
 // ---- fare row -------------------------------------------------------------------------------
 
-FlightCabinCell::FlightCabinCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
+FlightCabinCell::FlightCabinCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {}
+
+std::shared_ptr<FlightCabinCell> FlightCabinCell::create() {
+    auto cell = std::make_shared<FlightCabinCell>();
+    cell->build();
+    return cell;
+}
+
+void FlightCabinCell::build() {
     setFrame({0, 0, 320, kMinHeight});
     setExclusiveTouch(true);
     auto background = std::make_shared<ui::View>(bounds());
@@ -133,7 +157,7 @@ FlightCabinCell::FlightCabinCell() : ui::TableViewCell(ui::TableViewCellStyle::D
 
 std::shared_ptr<FlightCabinCell> FlightCabinCell::dequeue(ui::TableView& table) {
     auto cell = std::dynamic_pointer_cast<FlightCabinCell>(table.dequeueReusableCell(kIdentifier));
-    if (!cell) return std::make_shared<FlightCabinCell>();
+    if (!cell) return create();
     // A reused row drops the tags of its former fare (the row's own labels carry tags).
     auto dropTags = [](ui::View& parent) {
         std::vector<std::shared_ptr<ui::View>> gone;
@@ -241,7 +265,15 @@ void FlightCabinCell::show(const MoreCabin* fare) {
 
 // ---- date-strip day -------------------------------------------------------------------------
 
-MinPriceCell::MinPriceCell() : ZQHorizentalCellView({0, 0, kWidth, 50}, kIdentifier) {
+MinPriceCell::MinPriceCell() : ZQHorizentalCellView({0, 0, kWidth, 50}, kIdentifier) {}
+
+std::shared_ptr<MinPriceCell> MinPriceCell::create() {
+    auto cell = std::make_shared<MinPriceCell>();
+    cell->build();
+    return cell;
+}
+
+void MinPriceCell::build() {
     setExclusiveTouch(true);
     setBackgroundColor(ui::Color::clear());
     dateLabel = rowLabel({0, 6, kWidth, 18}, FlightRowColors::grey(), 1);

@@ -37,6 +37,8 @@ public:
     static constexpr const char* kIdentifier = "flightDisplayIdentifier";
     static constexpr double kHeight = 76;
     FlightDisplayCell();
+    // Built once owned (children join a view that is held).
+    static std::shared_ptr<FlightDisplayCell> create();
     std::string className() const override { return "FlightDisplayCell"; }
     static std::shared_ptr<FlightDisplayCell> dequeue(ui::TableView& table);
     // `expanded`: the flight is unfolded (the arrow turns); `lowestCabin`: the arrow never turns.
@@ -45,6 +47,9 @@ public:
     std::shared_ptr<ui::Label> departureTimeLabel, destinationTimeLabel, departureAirportLabel, arrivalAirportLabel,
         displayPriceLabel, aboutPrice;
     std::shared_ptr<ui::ImageView> imgView;
+
+private:
+    void build();
 };
 
 class FlightCabinHeaderCell : public ui::TableViewCell {
@@ -52,11 +57,16 @@ public:
     static constexpr const char* kIdentifier = "FlightCabinHeaderCell";
     static constexpr double kHeight = 30;
     FlightCabinHeaderCell();
+    // Built once owned (children join a view that is held).
+    static std::shared_ptr<FlightCabinHeaderCell> create();
     std::string className() const override { return "FlightCabinHeaderCell"; }
     static std::shared_ptr<FlightCabinHeaderCell> dequeue(ui::TableView& table);
     void show(const nlohmann::json& header);
 
     std::shared_ptr<ui::Label> cabinNameLabel, descriptionLabel;
+
+private:
+    void build();
 };
 
 class FlightCabinCell : public ui::TableViewCell {
@@ -64,6 +74,8 @@ public:
     static constexpr const char* kIdentifier = "FlightCabinCell";
     static constexpr double kMinHeight = 80;
     FlightCabinCell();
+    // Built once owned (children join a view that is held).
+    static std::shared_ptr<FlightCabinCell> create();
     std::string className() const override { return "FlightCabinCell"; }
     static std::shared_ptr<FlightCabinCell> dequeue(ui::TableView& table);
     void show(const MoreCabin* fare);
@@ -80,6 +92,9 @@ public:
     std::shared_ptr<ui::Label> cabinTitleLabel, priceLabel, discountLabel;
     std::shared_ptr<ui::ImageView> rightArrowImageView;
     std::shared_ptr<ui::View> bottomLine;
+
+private:
+    void build();
 };
 
 class MinPriceCell : public ZQHorizentalCellView {
@@ -87,9 +102,14 @@ public:
     static constexpr const char* kIdentifier = "MinCell";
     static constexpr double kWidth = 80;
     MinPriceCell();
+    // Built once owned (children join a view that is held).
+    static std::shared_ptr<MinPriceCell> create();
     std::string className() const override { return "MinPriceCell"; }
     void setSelected(bool selected) override;
 
     std::shared_ptr<ui::Label> dateLabel, priceLabel;
     std::shared_ptr<ui::View> selectedLine, verticalLine;
+
+private:
+    void build();
 };
