@@ -133,6 +133,20 @@ void FlightDisplayViewController::viewDidLoad() {
     orgBackDate_ = curFlightFilterArg_ ? curFlightFilterArg_->secondDate.value_or("") : "";
 }
 
+void FlightDisplayViewController::viewWillAppear(bool animated) {
+    MyNavigationViewController::viewWillAppear(animated);
+    layoutBars();
+}
+
+void FlightDisplayViewController::layoutBars() {
+    const auto b = view()->bounds();
+    flightTableView_->setFrame({0, 52, b.width(), b.height() - 52 - 44});
+    bottom1View_->setFrame({0, b.height() - 44, b.width(), 44});
+    bottom2View_->setFrame({0, b.height() - 44, b.width(), 44});
+    sortView_->setFrame(b);
+    sortBorderView_->setFrame({60, b.height() - 44 - 132, 200, 132});
+}
+
 void FlightDisplayViewController::buildOutlets() {
     const auto b = view()->bounds();
     auto self = selfAs<FlightDisplayViewController>();

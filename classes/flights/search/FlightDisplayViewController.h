@@ -72,6 +72,7 @@ public:
     void setTicketSource(int s) { ticketSource_ = s; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void backPrePage(ui::View* sender) override;
 
     // The list.
@@ -134,6 +135,8 @@ public:
 
 private:
     void buildOutlets();
+    // The list between the strip and the sort bar, the bar at the bottom of the view.
+    void layoutBars();
     void modifyUI();
     void markLangLable();
     void handleForJump();

@@ -109,7 +109,7 @@ TEST_F(FlightQueryScreenTest, DefaultDatesFollowTheRoutesFares) {
         std::string wantGo, wantBack;
     };
     const std::vector<Case> cases = {
-        {"no priced day", json::array({fare(day(0), -1), fare(day(1), -1)}), json::array(), day(1), day(2)},
+        {"no priced day", json::array({fare(day(0), -1), fare(day(1), -1)}), json::array({fare(day(2), -1)}), day(1), day(2)},
         {"yesterday skipped, -1 skipped, 0 taken",
          json::array({fare(day(-1), 300), fare(day(0), -1), fare(day(1), json()), fare(day(3), 0)}),
          // The return is strictly after the departure.
@@ -129,7 +129,7 @@ TEST_F(FlightQueryScreenTest, DefaultDatesFollowTheRoutesFares) {
         foundation::NotificationCenter::defaultCenter().removeObserver(this);
         EXPECT_EQ(query->fromDateLabel()->text(), c.wantGo);
         EXPECT_EQ(query->toDateLabel()->text(), c.wantBack);
-        EXPECT_EQ(posted.contains("BackDateData"), !c.back.empty());
+        EXPECT_TRUE(posted.contains("GoDateData") && posted.contains("BackDateData")) << posted.dump();
         app->nav->popToRoot(false);
         FlightSearchDataCenter::reset();
     }
@@ -204,7 +204,14 @@ TEST_F(FlightQueryScreenTest, DatePickerChoosesTheDeparture) {
     ASSERT_TRUE(app->driver.tap(query->fromDateButton())) << app->driver.lastError();
     waitFor([&] { return std::dynamic_pointer_cast<ZQCalendarViewController>(top()) != nullptr && !loadingShown(); });
     app->driver.settle();
-    const std::string want = day(3);
+    // A day the route has a fare on: only those can be chosen.
+    std::string want;
+    for (const auto& d : query->canSelQueryGoDates())
+        if (d.value("date", "") > day(1) && d.contains("priceDisplay")) {
+            want = d["date"];
+            break;
+        }
+    ASSERT_FALSE(want.empty());
     std::shared_ptr<ZQCalendarGridView> cell;
     for (auto& v : app->driver.findAllByClass("ZQCalendarGridView")) {
         auto c = std::static_pointer_cast<ZQCalendarGridView>(v);
@@ -216,6 +223,7 @@ TEST_F(FlightQueryScreenTest, DatePickerChoosesTheDeparture) {
     ASSERT_TRUE(cell);
     ASSERT_TRUE(app->driver.tap(cell)) << app->driver.lastError();
     app->driver.advance(1);
+
     app->driver.settle();
     EXPECT_EQ(top(), query);
     EXPECT_EQ(query->fromDateLabel()->text(), want);

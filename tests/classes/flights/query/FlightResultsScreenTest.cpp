@@ -19,9 +19,9 @@ using nlohmann::json;
 class FlightResultsScreenTest : public FlightScreens {
 protected:
     // PEK to SHA, one way or round trip, searched from the form.
-    std::shared_ptr<FlightDisplayViewController> search(bool roundTrip) {
+    std::shared_ptr<FlightDisplayViewController> search(bool roundTrip, int backDay = 5) {
         json link = {{"FromCityForJump", "PEK"}, {"ToCityForJump", "SHA"}, {"GoDateForJump", day(3)}};
-        if (roundTrip) link["BackDateForJump"] = day(5);
+        if (roundTrip) link["BackDateForJump"] = day(backDay);
         openQuery(true, link);
         return searchFromForm();
     }
@@ -45,6 +45,17 @@ protected:
         ASSERT_GE(f, 0);
         ASSERT_TRUE(tapRow(r, f)) << app->driver.lastError();
         ASSERT_TRUE(tapRow(r, f + 2)) << app->driver.lastError(); // the first fare under the header
+    }
+    // A finger on the strip over that day.
+    bool tapStripDay(const std::shared_ptr<FlightDisplayViewController>& r, int index) {
+        auto strip = r->horizentalTableView();
+        auto cell = strip->cellForIndexPath(ui::IndexPath{0, index});
+        if (!cell) return false;
+        waitFor([&] { return !loadingShown(); });
+        const double x = cell->frame().origin.x - strip->contentOffet().x + cell->frame().width() / 2;
+        const bool ok = app->driver.tapAt(strip, {x, 15});
+        app->driver.advance(0.05); // the strip reports a tap a moment later
+        return ok;
     }
     static std::vector<std::string> takeoffs(const std::shared_ptr<FlightDisplayViewController>& r) {
         std::vector<std::string> out;
@@ -135,7 +146,7 @@ TEST_F(FlightResultsScreenTest, StripDayReRunsBothAndWaitsForBoth) {
     auto r = search(false);
     const auto flightsBefore = host.requestsTo(FlightSearchHost::kFlightsPath).size();
     fs->hold(FlightSearchHost::kMinPricePath);
-    ASSERT_TRUE(app->driver.tap(r->horizentalTableView()->cellForIndexPath(ui::IndexPath{0, 4})))
+    ASSERT_TRUE(tapStripDay(r, 4))
         << app->driver.lastError();
     waitFor([&] { return host.requestsTo(FlightSearchHost::kFlightsPath).size() > flightsBefore; });
     waitFor([&] { return r->curFlightsArray().empty() || r->curFlightsArray().front().date == day(4); });
@@ -170,7 +181,7 @@ TEST_F(FlightResultsScreenTest, OneWayPickSignedOutPassesTheLoginGate) {
 
 TEST_F(FlightResultsScreenTest, RoundTripSearchesTheReturnLegThenBooksBoth) {
     User::sharedInstance()->setIsLoggedIn(true);
-    auto out = search(true);
+    auto out = search(true, 3); // back on the outbound day: the strip shows earlier days
     const auto depth = app->nav->viewControllers().size();
     pickFare(out);
     auto back = waitForResults(depth + 1);
@@ -182,9 +193,10 @@ TEST_F(FlightResultsScreenTest, RoundTripSearchesTheReturnLegThenBooksBoth) {
     EXPECT_EQ(back->curFlightsArray().front().fromCityThreeCode, "SHA");
 
     // A return day before the booked outbound flight is refused.
-    ASSERT_TRUE(app->driver.tap(back->horizentalTableView()->cellForIndexPath(ui::IndexPath{0, 0})));
+    ASSERT_TRUE(tapStripDay(back, 1)) << app->driver.lastError();
     EXPECT_EQ(takeAlert(), "返程日期不能在去程之前!");
-    EXPECT_EQ(back->curFlightFilterArg()->secondDate, day(5));
+    EXPECT_EQ(back->curFlightFilterArg()->secondDate, day(3));
+    EXPECT_EQ(back->horizentalTableView()->selectedIndexPath()->row, 3) << "the return day is marked again";
 
     pickFare(back);
     waitFor([&] { return std::dynamic_pointer_cast<OrderInfoViewController>(top()) != nullptr; });
