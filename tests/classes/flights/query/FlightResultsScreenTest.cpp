@@ -6,6 +6,7 @@
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/search/FlightResultCells.h"
 #include "hostsim/Reply.h"
+#include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/flights/query/FlightScreensHost.h"
@@ -177,6 +178,10 @@ TEST_F(FlightResultsScreenTest, OneWayPickSignedOutPassesTheLoginGate) {
     EXPECT_EQ(info->adultNum(), 1);
     ASSERT_TRUE(info->fromFlight() && info->fromFlight()->chooseCabin);
     EXPECT_FALSE(info->fromFlight()->chooseCabin->cabinName.empty());
+    // The sign-in's own follow-up requests end before the next test resets the network.
+    waitFor([] { return !net::kit::OperationQueue::isNetworkActivityVisible(); });
+    app->nav->popToRoot(false);
+    app->driver.settle();
 }
 
 TEST_F(FlightResultsScreenTest, RoundTripSearchesTheReturnLegThenBooksBoth) {
