@@ -123,11 +123,11 @@ screen
 # A round trip from Beijing to Shanghai: the cities through the city picker...
 tap fromCityButton
 wait 1
-select 北京
+select "北京 Beijing"
 wait 1
 tap toCityButton
 wait 1
-select 上海
+select "上海 Shanghai"
 wait 1
 tap 往返
 # ...and the dates in the date picker: next month's 10th out, its 12th back.

@@ -111,14 +111,12 @@ void FlightQueryViewController::buildOutlets() {
     toCityButton_->setAccessibilityIdentifier("toCityButton");
     citySwitchButton_->setAccessibilityIdentifier("citySwitchButton");
     citySwitchButton_->setImage(ui::Image::named("flight_change.png"));
-    fromCityTagLabel_ = makeLabel({15, 10, 120, 20});
-    fromCityLabel_ = makeLabel({15, 35, 120, 25});
-    toCityTagLabel_ = makeLabel({15, 10, 120, 20});
-    toCityLabel_ = makeLabel({15, 35, 120, 25});
-    fromCityButton_->addSubview(fromCityTagLabel_);
-    fromCityButton_->addSubview(fromCityLabel_);
-    toCityButton_->addSubview(toCityTagLabel_);
-    toCityButton_->addSubview(toCityLabel_);
+    // The captions and names lie under their (clear) buttons, so that a tap anywhere opens the picker.
+    fromCityTagLabel_ = makeLabel({15, 54, 120, 20});
+    fromCityLabel_ = makeLabel({15, 79, 120, 25});
+    toCityTagLabel_ = makeLabel({195, 54, 120, 20});
+    toCityLabel_ = makeLabel({195, 79, 120, 25});
+    for (auto& l : {fromCityTagLabel_, fromCityLabel_, toCityTagLabel_, toCityLabel_}) mainView_->addSubview(l);
     fromCityButton_->addAction(ui::TouchUpInside, ifAlive(self, [](FlightQueryViewController& s) { s.cityButtonClick(1); }));
     toCityButton_->addAction(ui::TouchUpInside, ifAlive(self, [](FlightQueryViewController& s) { s.cityButtonClick(2); }));
     citySwitchButton_->addAction(ui::TouchUpInside,
@@ -145,12 +143,12 @@ void FlightQueryViewController::buildOutlets() {
     toDateButton_->setAccessibilityIdentifier("toDateButton");
     fromDateButton_->addAction(ui::TouchUpInside, ifAlive(self, [](FlightQueryViewController& s) { s.dateButtonClick(1); }));
     toDateButton_->addAction(ui::TouchUpInside, ifAlive(self, [](FlightQueryViewController& s) { s.dateButtonClick(2); }));
-    fromDateView_->addSubview(fromDateButton_);
     for (auto& v : std::vector<std::shared_ptr<ui::View>>{fromDateTagLabel_, fromDateLabel_, fromDateDescriptionLabel_,
                                                           fromDateArrow_})
         fromDateView_->addSubview(v);
-    toDateView_->addSubview(toDateButton_);
+    fromDateView_->addSubview(fromDateButton_);
     for (auto& v : {toDateTagLabel_, toDateLabel_, toDateDescriptionLabel_}) toDateView_->addSubview(v);
+    toDateView_->addSubview(toDateButton_);
     toDateView_->setHidden(true);
     dateRow->addSubview(fromDateView_);
     dateRow->addSubview(toDateView_);
