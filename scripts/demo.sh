@@ -130,14 +130,13 @@ wait 1
 select "上海 Shanghai"
 wait 1
 tap 往返
-# ...and the dates in the date picker: next month's 10th out, its 12th back.
+# The dates come from the route's fare calendar; the date picker shows the fares of each day.
 tap fromDateButton
 wait 2
 tap nextMonth
-tap 10
-tap 12
-tap 确认
-wait 2
+screen
+back
+wait 1
 screen
 # The outbound flights with their date strip; the first flight unfolds into its fares.
 tap 查询
@@ -156,7 +155,9 @@ select 经济舱
 wait 2
 # Signed out: the login gate, then the order fill-in screen with both flights.
 screen
+clear 手机号/电子邮箱
 type 手机号/电子邮箱 13800138000
+clear 登录密码
 type 登录密码 lanyu123
 return
 wait 3
