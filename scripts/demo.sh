@@ -3,7 +3,8 @@
 # Without arguments it plays the demo: a first start (the introduction pages), then a second
 # start on the same device showing the home screen, a tap on the banner and its web page, and a
 # login through the login gate (demo account 13800138000 / lanyu123); then a round-trip flight
-# search from the flight entry to the booking hand-off.
+# search from the flight entry to the booking hand-off; then the traveller's air orders: the
+# list, an order's detail, and an unpaid order with its pay bar and countdown.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
 # at the terminal); paths in them are taken from the folder the demo was started in.
 # Environment:
@@ -170,3 +171,26 @@ echo "== second start =="
 client --script "$work/home.lanyu"
 echo "== flight search =="
 client --script "$work/flights.lanyu"
+cat >"$work/orders.lanyu" <<'EOF_ORDERS'
+# The traveller's air orders, from the user centre's first row: the list opens on the finished
+# orders; the first one's detail shows its flights, tickets and actions; then the unfinished
+# tab, where a booking made in the demo lists first, and an unpaid order's detail with its pay
+# bar and payment countdown.
+wait 2
+tap homeUserButton
+select 0 0
+wait 2
+screen
+select 0 0
+wait 2
+screen
+back
+wait 1
+tap 未完成订单
+select 0 0
+wait 2
+screen
+quit
+EOF_ORDERS
+echo "== orders =="
+client --script "$work/orders.lanyu"

@@ -3,10 +3,15 @@
 // name.
 #include <string>
 
+#include "classes/common/InternationalUtil.h"
 #include "classes/shell/MyNavigationViewController.h"
 
 class MyAcountViewController : public MyNavigationViewController {
 public:
     using MyNavigationViewController::MyNavigationViewController;
     std::string className() const override { return "MyAcountViewController"; }
+    void viewDidLoad() override {
+        MyNavigationViewController::viewDidLoad();
+        setTitle(localized("trip_custCenter_myAcount_01007", "我的帐户"));
+    }
 };

@@ -1,13 +1,17 @@
 #include "hostsim/sample/SampleData.h"
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/sample/Accounts.h"
 #include "hostsim/sample/Banners.h"
 #include "hostsim/sample/CurrencyList.h"
 #include "hostsim/sample/Images.h"
+#include "hostsim/protocol/OrderRoutes.h"
+#include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/RouteNetwork.h"
+#include "hostsim/sample/SamplePassengers.h"
 #include "hostsim/sample/WebQrLogin.h"
 
 namespace hostsim {
@@ -22,6 +26,12 @@ void installSampleData(FakeHost& host) {
     installBanners(host);
     installAccounts(host);
     installFlightSearch(host, bundleCipherKeys());
+    installSamplePassengers(host);
+    // Air orders: the demo account's samples, and what bookings submit.
+    for (const auto& account : sampleAccounts())
+        if (account.loginId == "13800138000") addSampleOrders(sampleOrderStore(), account.userId);
+    installOrderRoutes(host, sampleOrderStore(), bundleCipherKeys(), sampleKeyPair());
+    installBooking(host, bundleCipherKeys(), sampleKeyPair(), sampleOrderStore());
 }
 
 } // namespace hostsim

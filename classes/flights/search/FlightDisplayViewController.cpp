@@ -585,7 +585,7 @@ void FlightDisplayViewController::didSelectRowAtIndexPath(ZQHorizentalTableView&
     const std::string p = displayText(day, "price");
     auto& q = *curFlightFilterArg_;
     if (q.resvType == 1 && q.querytype == 1) {
-        const std::string outbound = curOrderInfo_ && curOrderInfo_->fromFlight() ? curOrderInfo_->fromFlight()->date : "";
+        const std::string outbound = curOrderInfo_ && curOrderInfo_->fromFlight ? curOrderInfo_->fromFlight->date : "";
         if (DateUtil::compareOneDate(outbound, t) == 1) {
             Notify::showAlertDialog({}, returnBeforeOutboundText());
             showDefaultMinPriceItem(false);
@@ -776,7 +776,7 @@ void FlightDisplayViewController::selectDateChanged(const CFGregorianDate& date)
     hideRightButton();
     auto& q = *curFlightFilterArg_;
     if (q.resvType == 1 && q.querytype == 1) {
-        const std::string outbound = curOrderInfo_ && curOrderInfo_->fromFlight() ? curOrderInfo_->fromFlight()->date : "";
+        const std::string outbound = curOrderInfo_ && curOrderInfo_->fromFlight ? curOrderInfo_->fromFlight->date : "";
         if (DateUtil::compareOneDate(outbound, r) == 1) {
             hideLoading();
             showRightButton();
@@ -848,19 +848,19 @@ void FlightDisplayViewController::reserveFlight() {
         if (!m.saleSegId.empty()) cabin.saleSegId = m.saleSegId;
         if (!m.subProdId.empty()) cabin.subProdId = m.subProdId;
     }
-    if (!curOrderInfo_) curOrderInfo_ = OrderInfo::create();
+    if (!curOrderInfo_) curOrderInfo_ = OrderInfo::init();
     if (f.resvType == 0) {
-        curOrderInfo_->setFlightType(0);
-        curOrderInfo_->setFromFlight(f);
+        curOrderInfo_->flightType = 0;
+        curOrderInfo_->fromFlight = std::make_shared<Flight>(f);
     } else if (f.resvType == 1) {
-        curOrderInfo_->setFlightType(1);
+        curOrderInfo_->flightType = 1;
         if (f.flightType == 0) {
-            curOrderInfo_->setFromFlight(f);
+            curOrderInfo_->fromFlight = std::make_shared<Flight>(f);
             jumpToSecondFlightDisplayVC();
             return;
         }
         if (f.flightType != 1) return;
-        curOrderInfo_->setToFlight(f);
+        curOrderInfo_->toFlight = std::make_shared<Flight>(f);
     } else {
         return;
     }
@@ -937,7 +937,7 @@ void FlightDisplayViewController::callbackLoginInSuccess(const std::any& object)
     if (!screen || !*screen) return;
     auto nav = navigationController();
     if (auto fillIn = std::dynamic_pointer_cast<OrderInfoViewController>(*screen)) {
-        if (auto info = fillIn->orderInfo()) info->setAdultNum(1);
+        if (auto info = fillIn->orderInfo()) info->adultNum = 1;
         fillIn->setTicketSource(ticketSource_);
         if (nav) nav->push(fillIn, true);
     } else if (auto watch = std::dynamic_pointer_cast<BespeakMainViewController>(*screen)) {

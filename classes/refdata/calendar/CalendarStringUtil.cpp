@@ -57,3 +57,18 @@ CFGregorianDate CalendarStringUtil::addDateByCfdate(const CFGregorianDate& date,
     if (!d) return date;
     return cfGregorianDateForNSDate(DeviceCalendar::addDays(*d, days));
 }
+
+std::string CalendarStringUtil::fillIntegers(const std::string& pattern, std::initializer_list<int> values) {
+    std::string out;
+    auto it = values.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 'i' || pattern[i + 1] == 'd') &&
+            it != values.end()) {
+            out += std::to_string(*it++);
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}

@@ -2,6 +2,7 @@
 // Conversions of the calendars between the calendar-date record, points in time and date
 // texts, in the device's time zone. Days are placed at 11:01:01 local time, well away from
 // midnight, so that reading a day back never slips to its neighbour.
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -29,4 +30,6 @@ public:
     // Calendar days later, the time of day kept.
     static Date addDateByNsdate(Date date, int days);
     static CFGregorianDate addDateByCfdate(const CFGregorianDate& date, int days);
+    // Each "%d" or "%i" of a localised pattern filled with the next number, in order.
+    static std::string fillIntegers(const std::string& pattern, std::initializer_list<int> values);
 };

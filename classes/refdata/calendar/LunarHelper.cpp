@@ -108,22 +108,6 @@ std::map<std::string, LunarHelper::YearFestivals> fromDictionary(const Value::Di
 
 std::string festivalFileName() { return "festivalYearDic.txt" + InternationalUtil::userLanguage(); }
 
-// "%i" and "%d" filled in order; a translated pattern can hold nothing else that is read.
-std::string fillIntegers(const std::string& pattern, std::initializer_list<int> values) {
-    std::string out;
-    auto it = values.begin();
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 'i' || pattern[i + 1] == 'd') &&
-            it != values.end()) {
-            out += std::to_string(*it++);
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 bool LunarHelper::isFestivalLoaded() {
@@ -281,6 +265,6 @@ std::string LunarHelper::getLocalMonthNameByMonth(int month) {
 std::optional<std::string> LunarHelper::getLocalFestivalMessage(const CFGregorianDate& date,
                                                                 const std::string& message) {
     if (message.empty()) return std::nullopt;
-    return fillIntegers(localized(key(1013), "%i年%i月%i日"), {date.year, date.month, date.day}) +
+    return CalendarStringUtil::fillIntegers(localized(key(1013), "%i年%i月%i日"), {date.year, date.month, date.day}) +
            " " + message;
 }

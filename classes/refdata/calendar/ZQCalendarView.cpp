@@ -7,6 +7,7 @@
 #include "classes/common/DeviceCalendar.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/refdata/calendar/CalendarDateUtil.h"
+#include "classes/refdata/calendar/CalendarStringUtil.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
@@ -14,22 +15,6 @@
 namespace {
 
 const char* const kGridIdentifierFallback = "BaseCalendarGridView";
-
-// Fills each "%d" or "%i" of a localised pattern with the next number.
-std::string fillCalendarNumbers(const std::string& pattern, std::initializer_list<int> numbers) {
-    std::string out;
-    auto next = numbers.begin();
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 'd' || pattern[i + 1] == 'i') &&
-            next != numbers.end()) {
-            out += std::to_string(*next++);
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
-}
 
 // A month earlier than another, by year then month.
 bool calendarMonthBefore(int y1, int m1, int y2, int m2) { return y1 != y2 ? y1 < y2 : m1 < m2; }
@@ -246,7 +231,7 @@ void ZQCalendarView::layoutSubviews() {
         firstLayout_ = false;
     }
     if (calendarHeaderView_)
-        calendarHeaderView_->setTitle(fillCalendarNumbers(localized("common_components_calendar_01014", "%d年%d月"),
+        calendarHeaderView_->setTitle(CalendarStringUtil::fillIntegers(localized("common_components_calendar_01014", "%d年%d月"),
                                                   {calMonth_.getYear(), calMonth_.getMonth()}));
     if (auto d = delegate_.lock()) d->calendarDidDraw(messageArray_);
 }
@@ -307,7 +292,7 @@ void ZQCalendarView::updateMessagesForCalendarView(const ZQCalendarGridView& gri
     const bool hasMessage = day->message() && !day->message()->empty();
     if (day->festival().empty() && !hasMessage) return;
     std::map<std::string, std::string> entry;
-    entry["date"] = fillCalendarNumbers(localized("common_components_calendar_01013", "%i年%i月%i日"),
+    entry["date"] = CalendarStringUtil::fillIntegers(localized("common_components_calendar_01013", "%i年%i月%i日"),
                                 {day->getYear(), day->getMonth(), day->getDay()});
     if (!day->festival().empty()) entry["festival"] = day->festival();
     if (hasMessage) entry["activity"] = *day->message();

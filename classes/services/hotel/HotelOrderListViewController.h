@@ -3,10 +3,15 @@
 // name.
 #include <string>
 
+#include "classes/common/InternationalUtil.h"
 #include "classes/shell/MyNavigationViewController.h"
 
 class HotelOrderListViewController : public MyNavigationViewController {
 public:
     using MyNavigationViewController::MyNavigationViewController;
     std::string className() const override { return "HotelOrderListViewController"; }
+    void viewDidLoad() override {
+        MyNavigationViewController::viewDidLoad();
+        setTitle(localized("trip_hotel_order_controller_01001", "酒店订单"));
+    }
 };

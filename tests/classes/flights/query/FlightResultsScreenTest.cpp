@@ -174,10 +174,10 @@ TEST_F(FlightResultsScreenTest, OneWayPickSignedOutPassesTheLoginGate) {
     auto info = fillIn->orderInfo();
     ASSERT_TRUE(info);
     EXPECT_EQ(info, OrderInfo::getInstance());
-    EXPECT_EQ(info->flightType(), 0);
-    EXPECT_EQ(info->adultNum(), 1);
-    ASSERT_TRUE(info->fromFlight() && info->fromFlight()->chooseCabin);
-    EXPECT_FALSE(info->fromFlight()->chooseCabin->cabinName.empty());
+    EXPECT_EQ(info->flightType, 0);
+    EXPECT_EQ(info->adultNum, 1);
+    ASSERT_TRUE(info->fromFlight && info->fromFlight->chooseCabin);
+    EXPECT_FALSE(info->fromFlight->chooseCabin->cabinName.empty());
     // The sign-in's own follow-up requests end before the next test resets the network.
     waitFor([] { return !net::kit::OperationQueue::isNetworkActivityVisible(); });
     app->nav->popToRoot(false);
@@ -206,9 +206,9 @@ TEST_F(FlightResultsScreenTest, RoundTripSearchesTheReturnLegThenBooksBoth) {
     pickFare(back);
     waitFor([&] { return std::dynamic_pointer_cast<OrderInfoViewController>(top()) != nullptr; });
     auto info = std::dynamic_pointer_cast<OrderInfoViewController>(top())->orderInfo();
-    EXPECT_EQ(info->flightType(), 1);
-    EXPECT_EQ(info->fromFlight()->fromCityThreeCode, "PEK");
-    EXPECT_EQ(info->toFlight()->fromCityThreeCode, "SHA");
+    EXPECT_EQ(info->flightType, 1);
+    EXPECT_EQ(info->fromFlight->fromCityThreeCode, "PEK");
+    EXPECT_EQ(info->toFlight->fromCityThreeCode, "SHA");
 
     // Back from the return list turns the shared query to the outbound leg again.
     app->nav->pop(false);

@@ -36,20 +36,21 @@ struct Operation {
     const char* name;
     std::function<void(const ControllerUtil::Caller&)> open;
     const char* target;
-    const char* title;
+    const char* title; // given by the opener, before any login
     bool headMark;
+    const char* shownTitle; // once the screen has loaded
 };
 
 const std::vector<Operation>& operations() {
     static const std::vector<Operation> ops{
-        {"account by head", ControllerUtil::toMyAcountController, "MyAcountViewController", "", true},
-        {"account", ControllerUtil::toMyAcountControllerReturnMA, "MyAcountViewController", "", false},
-        {"air orders", ControllerUtil::toOrderListController, "AirOrderListViewController", "", false},
-        {"hotel orders", ControllerUtil::toHotelOrderListController, "HotelOrderListViewController", "", false},
-        {"coupons", ControllerUtil::toMyCouponListController, "MyCouponMainViewController", "我的优惠券", false},
+        {"account by head", ControllerUtil::toMyAcountController, "MyAcountViewController", "", true, "我的帐户"},
+        {"account", ControllerUtil::toMyAcountControllerReturnMA, "MyAcountViewController", "", false, "我的帐户"},
+        {"air orders", ControllerUtil::toOrderListController, "AirOrderListViewController", "订单列表", false, "订单列表"},
+        {"hotel orders", ControllerUtil::toHotelOrderListController, "HotelOrderListViewController", "", false, "酒店订单"},
+        {"coupons", ControllerUtil::toMyCouponListController, "MyCouponMainViewController", "我的优惠券", false, "我的优惠券"},
         {"fare watch",
          [](const ControllerUtil::Caller& c) { ControllerUtil::toMybookListController(c, "PEK", "SHA"); },
-         "BespeakMainViewController", "预约机票", false},
+         "BespeakMainViewController", "预约机票", false, "预约机票"},
     };
     return ops;
 }
@@ -70,7 +71,7 @@ TEST_F(LoginGateTest, SignedInEveryOperationPushesItsTargetAtOnce) {
         auto top = host.nav->topViewController();
         ASSERT_TRUE(top);
         EXPECT_EQ(top->className(), op.target);
-        EXPECT_EQ(top->title(), op.title);
+        EXPECT_EQ(top->title(), op.shownTitle);
         if (auto list = std::dynamic_pointer_cast<AirOrderListViewController>(top)) {
             EXPECT_FALSE(list->ifRefresh());
         }

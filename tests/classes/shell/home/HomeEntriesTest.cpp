@@ -59,7 +59,7 @@ TEST(HomeEntries, EachButtonOpensItsFeatureUnderItsConditions) {
         {5, "zh-Hans", "0", "TROrderListViewController", "旅行清单", "", false},
         {5, "zh-Hant", "0", "", "", "旅行清單功能暫時只在簡體中文環境下支援", false},
         {6, "zh-Hans", "0", "SpecialViewController", "特价机票", "", true},
-        {7, "zh-Hans", "0", "MainPageViewController", "", "", true},
+        {7, "zh-Hans", "0", "MainPageViewController", "最新公告", "", true},
         {8, "zh-Hans", "0", "CommonWebViewController", "活动专区", "", true},
     };
     for (const auto& c : cases) {

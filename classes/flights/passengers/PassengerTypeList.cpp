@@ -1,0 +1,14 @@
+#include "classes/flights/passengers/PassengerTypeList.h"
+
+#include "classes/common/SharedInstance.h"
+
+namespace {
+SharedInstance<PassengerTypeList> gPassengerTypeList;
+}
+
+std::shared_ptr<PassengerTypeList> PassengerTypeList::shareTance() { return gPassengerTypeList.get(); }
+void PassengerTypeList::reset() { gPassengerTypeList.reset(); }
+
+nlohmann::json PassengerTypeList::countries() const {
+    return countryList && countryList->is_array() ? *countryList : nlohmann::json::array();
+}

@@ -1,0 +1,227 @@
+#include "hostsim/protocol/BookingRoutes.h"
+
+#include "hostsim/FakeHost.h"
+#include "hostsim/Request.h"
+#include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/sample/BookingSample.h"
+
+namespace hostsim {
+
+namespace {
+using nlohmann::json;
+
+const char* const kBookingBaseFields[] = {"userId", "loginId",  "usersIdFk", "deviceSN",  "vendorId",
+                                          "terminalType", "subTerminalType", "versionNo", "deviceSNPlus",
+                                          "lang",   "channelId", "remoteIP",  "moneyClassId"};
+
+json bookingRefusal(const char* code, const char* text) {
+    return {{"ifSuccess", "N"}, {"errorCode", code}, {"description", text}, {"expendField", ""}};
+}
+
+json bookingMainRefusal(const std::string& code, const std::string& text) {
+    return {{"statusCode", code}, {"statusDescription", text}};
+}
+
+std::string bookingText(const json& d, const char* key) {
+    auto it = d.is_object() ? d.find(key) : d.end();
+    return it != d.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Every passenger of one leg of an order document, with the type of its list.
+std::vector<std::pair<int, json>> bookingLegPassengers(const json& bean, const char* prefix) {
+    std::vector<std::pair<int, json>> out;
+    const char* kinds[] = {"AdultInfo", "ChildInfo", "InfantInfo"};
+    for (int t = 0; t < 3; ++t) {
+        auto it = bean.find(std::string(prefix) + kinds[t]);
+        if (it != bean.end() && it->is_array())
+            for (const auto& p : *it) out.emplace_back(t + 1, p);
+    }
+    return out;
+}
+} // namespace
+
+BookingHost::BookingHost(CipherKeys keys, KeyPair pair, OrderStore& store)
+    : keys_(keys), cipher_(std::move(keys)), pair_(std::move(pair)), store_(store) {}
+
+void BookingHost::setRestriction(const std::string& userId, const std::string& flag) {
+    std::lock_guard lock(mutex_);
+    restrictions_[userId] = flag;
+}
+
+std::string BookingHost::restrictionOf(const std::string& userId) const {
+    std::lock_guard lock(mutex_);
+    auto it = restrictions_.find(userId);
+    return it == restrictions_.end() ? "0" : it->second;
+}
+
+std::optional<json> BookingHost::openOrder(const Request& r) const {
+    // The client shortens the request text once and the message cipher once more.
+    const auto plain = cipher_.decryptMessage(r.field("data"), HostCipher::shorten(pair_.first));
+    if (!plain) return std::nullopt;
+    json document = json::parse(*plain, nullptr, false);
+    if (!document.is_object()) return std::nullopt;
+    return document;
+}
+
+Reply BookingHost::sealed(const json& reply) const {
+    return Reply::text(200, cipher_.encryptMessage(reply.dump(), HostCipher::shorten(pair_.second)),
+                       {{"Content-Type", "text/plain; charset=utf-8"}});
+}
+
+Reply BookingHost::price(const Request& r) const {
+    const auto out = bookingSampleFlight(r.field("gs"));
+    const auto outFares = out ? bookingSampleLegFares(*out, r.field("gcf")) : std::nullopt;
+    if (!outFares) return Reply::json(bookingMainRefusal("3G_ERR100_002", "航班信息已变更，请重新查询"));
+    json dto = {{"goFlight", *outFares}};
+    const bool roundTrip = r.field("d") == "1";
+    std::optional<json> backFares;
+    if (roundTrip) {
+        const auto back = bookingSampleFlight(r.field("bs"));
+        backFares = back ? bookingSampleLegFares(*back, r.field("bcf")) : std::nullopt;
+        if (!backFares) return Reply::json(bookingMainRefusal("3G_ERR100_002", "返程航班信息已变更，请重新查询"));
+        dto["backFlight"] = *backFares;
+    }
+    const int a = std::atoi(r.field("a").c_str()), c = std::atoi(r.field("c").c_str()),
+              i = std::atoi(r.field("i").c_str());
+    double total = 0, fuel = 0, port = 0;
+    const json* legs[] = {&*outFares, backFares ? &*backFares : nullptr};
+    for (const json* leg : legs) {
+        if (!leg) continue;
+        const std::pair<const char*, int> kinds[] = {{"adultCabinDetail", a}, {"childCabinDetail", c}, {"infantCabinDetail", i}};
+        for (const auto& [kind, n] : kinds) {
+            total += n * (*leg)[kind]["price"].get<double>();
+            fuel += n * (*leg)[kind]["fuelFee"].get<double>();
+            port += n * (*leg)[kind]["portFee"].get<double>();
+        }
+    }
+    auto money = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    dto["discountResvPrice"] = 0;
+    dto["totalPrice"] = money(total);
+    dto["totalFuelFee"] = money(fuel);
+    dto["totalPortPrice"] = money(port);
+    return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"flightDetailPricePackageDTO", dto}});
+}
+
+Reply BookingHost::products(const Request& r) const {
+    if (r.field("firstSegHeadId").empty() || r.field("firstSegHeadId") == "0")
+        return Reply::json(bookingMainRefusal("3G_ERR200_001", "航班信息不完整"));
+    const bool roundTrip = r.field("flightType") == "1";
+    json reply = {{"statusCode", "Y"},
+                  {"statusDescription", ""},
+                  {"expendField", "XP-" + r.field("firstSegHeadId")},
+                  {"XProdQueryDTORes", bookingSampleProducts(r.field("firstRouteAreaFlag"), r.field("firstCabinLevel"),
+                                                             roundTrip, r.field("secondRouteAreaFlag"))}};
+    return Reply::json(reply);
+}
+
+Reply BookingHost::restriction(const Request& r) const {
+    if (r.field("userIdFk").empty()) return Reply::json({{"ifSuccess", "N"}, {"errMsg", "请先登录"}});
+    return Reply::json({{"ifSuccess", "Y"}, {"flag", restrictionOf(r.field("userIdFk"))}});
+}
+
+Reply BookingHost::smsCode(const Request& r) {
+    const std::string phone = r.field("phoneNo");
+    if (phone.size() != 11 || phone.find_first_not_of("0123456789") != std::string::npos)
+        return Reply::json({{"ifSuccess", "N"}, {"errCode", "ERR990-1002"}});
+    std::lock_guard lock(mutex_);
+    codes_[phone] = kSampleSmsCode;
+    return Reply::json({{"ifSuccess", "Y"}});
+}
+
+Reply BookingHost::checkCode(const Request& r) {
+    const std::string phone = r.field("phoneNo");
+    std::lock_guard lock(mutex_);
+    auto it = codes_.find(phone);
+    if (it == codes_.end() || it->second != r.field("validateCode")) return Reply::json({{"ifSuccess", "N"}});
+    verified_.insert(r.field("deviceSN") + "|" + phone);
+    return Reply::json({{"ifSuccess", "Y"}});
+}
+
+Reply BookingHost::reserve(const Request& r) {
+    const auto document = openOrder(r);
+    if (!document) return sealed(bookingRefusal("ERR803-001", "订单数据无法识别"));
+    for (const char* key : kBookingBaseFields)
+        if (!document->contains(key)) return sealed(bookingRefusal("ERR803-002", "订单数据不完整"));
+    if (!document->contains("orderBean") || !(*document)["orderBean"].is_object() || !document->contains("custId"))
+        return sealed(bookingRefusal("ERR803-002", "订单数据不完整"));
+    const std::string userId = bookingText(*document, "userId"), custId = bookingText(*document, "custId");
+    if (userId.empty() || custId.empty()) return sealed(bookingRefusal("ERR803-003", "请先登录"));
+    const json& bean = (*document)["orderBean"];
+    const auto passengers = bookingLegPassengers(bean, "first");
+    if (passengers.empty() || !bookingSampleFlight(bookingText(bean, "firstSegId")))
+        return sealed(bookingRefusal("ERR803-004", "订单信息不完整"));
+    // The SMS check is the host's to verify: the order's own flag proves nothing.
+    if (restrictionOf(userId) != "0") {
+        const std::string phone = bookingText(bean.value("linkMan", json::object()), "linkmanWorkTel");
+        std::lock_guard lock(mutex_);
+        if (!verified_.count(bookingText(*document, "deviceSN") + "|" + phone))
+            return sealed(bookingRefusal("ERR803-030", "请先完成短信验证"));
+    }
+    std::vector<BookedLeg> legs;
+    for (const char* seg : {"firstSegId", "secondSegId"}) {
+        const auto f = bookingSampleFlight(bookingText(bean, seg));
+        if (!f) continue;
+        BookedLeg leg{f->no, f->date, f->fromName, f->toName, f->from, f->to, f->from, f->to, f->takeoff, f->arrival,
+                      bookingText(bean, legs.empty() ? "firstSegAdultCabin" : "secondSegAdultCabin"), 0};
+        for (const auto& c : f->cabins)
+            if (c.name == leg.cabinName) leg.price = static_cast<int>(c.price);
+        legs.push_back(std::move(leg));
+        if (bookingText(bean, "lcType") != "Y") break;
+    }
+    std::vector<BookedPassenger> people;
+    for (const auto& [type, p] : passengers) {
+        const std::string given = bookingText(p, "personalName");
+        people.push_back({bookingText(p, "familyName") + (given.empty() ? "" : "/" + given), bookingText(p, "cardNo"),
+                          std::atoi(bookingText(p, "cardTypeId").c_str())});
+    }
+    // The same person twice on one flight while an earlier order waits for its payment.
+    for (const auto& held : store_.list(userId, 0))
+        for (const auto& t : held.value("tickets", json::array()))
+            for (const auto& p : people)
+                if (t.value("flightNo", "") == legs.front().flightNo && t.value("oriDate", "") == legs.front().date &&
+                    !p.cardNo.empty() && t.value("cardNo", "") == p.cardNo)
+                    return sealed(bookingRefusal(kDuplicateOrderCode, "您已有相同行程的未支付订单，请前往订单列表处理"));
+    const json linkMan = bean.value("linkMan", json::object());
+    const std::string orderNo = store_.addBooked(userId, legs, people, bookingText(linkMan, "linkmanName"),
+                                                 bookingText(linkMan, "linkmanWorkTel"));
+    return sealed({{"ifSuccess", "Y"}, {"orderNo", orderNo}, {"description", ""}});
+}
+
+Reply BookingHost::specialFlight(const Request& r) const {
+    const std::string requestKey = HostCipher::shorten(pair_.first);
+    auto open = [&](const char* name) { return cipher_.decryptField(r.field(name), requestKey); };
+    const auto from = open("departureCityCode"), to = open("destinationCityCode");
+    if (!from || !to || r.field("isnew") != "y")
+        return Reply::json(bookingMainRefusal("N", "查询参数无法识别"));
+    // The sample search's flights of the day; the ticket names its segment.
+    Request query;
+    query.form = {{"fctc", cipher_.encryptField(*from, requestKey)},
+                  {"tctc", cipher_.encryptField(*to, requestKey)},
+                  {"fd", cipher_.encryptField(r.field("flightDate"), requestKey)}};
+    const json list = json::parse(FlightSearchHost(keys_, pair_).flights(query).body, nullptr, false);
+    const std::string replyKey = HostCipher::shorten(pair_.second);
+    if (list.is_object() && list.contains("flightQueryList"))
+        for (const auto& item : list["flightQueryList"]) {
+            const auto seg = cipher_.decryptField(bookingText(item, "segId"), replyKey);
+            if (r.field("segHeadId").empty() || (seg && *seg == r.field("segHeadId")))
+                return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"flightQueryBean", item}});
+        }
+    return Reply::json(bookingMainRefusal("N", "该特价航班已售完"));
+}
+
+std::shared_ptr<BookingHost> installBooking(FakeHost& host, CipherKeys keys, BookingHost::KeyPair pair,
+                                            OrderStore& store) {
+    auto bh = std::make_shared<BookingHost>(std::move(keys), std::move(pair), store);
+    host.route(BookingHost::kKeyPairPath,
+               [bh](const Request&) { return Reply::json(json::array({bh->pair().first, bh->pair().second})); });
+    host.route(BookingHost::kPricePath, [bh](const Request& r) { return bh->price(r); });
+    host.route(BookingHost::kProductsPath, [bh](const Request& r) { return bh->products(r); });
+    host.route(BookingHost::kRestrictPath, [bh](const Request& r) { return bh->restriction(r); });
+    host.route(BookingHost::kSmsCodePath, [bh](const Request& r) { return bh->smsCode(r); });
+    host.route(BookingHost::kCheckCodePath, [bh](const Request& r) { return bh->checkCode(r); });
+    host.route(BookingHost::kReservePath, [bh](const Request& r) { return bh->reserve(r); });
+    host.route(BookingHost::kSpecialFlightPath, [bh](const Request& r) { return bh->specialFlight(r); });
+    return bh;
+}
+
+} // namespace hostsim

@@ -1,0 +1,240 @@
+#include "hostsim/protocol/OrderRoutes.h"
+
+#include <chrono>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "hostsim/FakeHost.h"
+#include "hostsim/Request.h"
+#include "hostsim/sample/SampleOrders.h"
+#include "platform/foundation/Values.h"
+
+namespace hostsim {
+
+namespace {
+using nlohmann::json;
+
+json orderRefusal(const std::string& text) { return {{"statusCode", "N"}, {"statusDescription", text}}; }
+
+long long orderHostNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+long long cents(const json& text) {
+    return static_cast<long long>(foundation::values::doubleValue(text) * 100 + 0.5);
+}
+
+// The ticket ids of "/101/205/".
+std::vector<std::string> headIds(const std::string& text) {
+    std::vector<std::string> ids;
+    std::string current;
+    for (char c : text) {
+        if (c == '/') {
+            if (!current.empty()) ids.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty()) ids.push_back(current);
+    return ids;
+}
+} // namespace
+
+OrderHost::OrderHost(OrderStore& store, CipherKeys keys, KeyPair pair)
+    : store_(store), cipher_(std::move(keys)), pair_(std::move(pair)) {}
+
+namespace {
+// The order as served: the host's own fields gone, the time left to pay counted now, the
+// personal fields sealed under the reply key.
+json servedOrder(json order, const HostCipher& cipher, const std::string& replyKey, bool sealOrderNo) {
+    if (order.contains("_payDeadline")) {
+        const long long left = order["_payDeadline"].get<long long>() - orderHostNow();
+        order["remainTimeSec"] = std::to_string(left > 0 ? left : 0);
+    }
+    for (auto it = order.begin(); it != order.end();) {
+        if (!it.key().empty() && it.key()[0] == '_') it = order.erase(it);
+        else ++it;
+    }
+    auto seal = [&](json& dict, const char* key) {
+        if (dict.contains(key)) dict[key] = cipher.encryptField(dict[key].get<std::string>(), replyKey);
+    };
+    seal(order, "linkmanName");
+    seal(order, "workTel");
+    if (sealOrderNo) seal(order, "orderNo");
+    for (auto& t : order["tickets"]) {
+        seal(t, "cardNo");
+        seal(t, "familyName");
+        seal(t, "displayFamilyName");
+        if (sealOrderNo) seal(t, "orderNo");
+    }
+    return order;
+}
+} // namespace
+
+Reply OrderHost::list(const Request& r) const {
+    const std::string user = r.field("userId");
+    if (user.empty()) return Reply::json(orderRefusal(kNotSignedInText));
+    const int page = std::max(1, foundation::values::intValue(r.field("pageNo")));
+    const int range = std::max(1, foundation::values::intValue(r.field("pageRange")));
+    const int tab = foundation::values::intValue(r.field("payFlag")) == 1 ? 1 : 0;
+    const auto all = store_.list(user, tab);
+    const std::string replyKey = HostCipher::shorten(pair_.second);
+    json orders = json::array();
+    for (std::size_t i = static_cast<std::size_t>(page - 1) * range; i < all.size() && orders.size() < static_cast<std::size_t>(range); ++i) {
+        json o = servedOrder(all[i], cipher_, replyKey, true);
+        o["ticketOrderSum"] = std::to_string(all.size());
+        orders.push_back(std::move(o));
+    }
+    return Reply::json({{"statusCode", "Y"}, {"orders", std::move(orders)}});
+}
+
+Reply OrderHost::detail(const Request& r) const {
+    const std::string user = r.field("userId");
+    if (user.empty()) return Reply::json(orderRefusal(kNotSignedInText));
+    // The order screens seal the number under the field key and send "sortFlag"; the booking
+    // confirmation sends it in clear.
+    const bool orderScreens = r.form.count("sortFlag") > 0;
+    std::string orderNo = r.field("queryInfo");
+    if (orderScreens) {
+        auto opened = cipher_.decryptField(orderNo);
+        if (!opened) return Reply::json(orderRefusal(kNoOrderText));
+        orderNo = *opened;
+    }
+    auto order = store_.find(user, orderNo);
+    if (!order) return Reply::json(orderRefusal(kNoOrderText));
+    const std::string firstAirport = order->value("firstOriginAirportCode", "");
+    return Reply::json({{"statusCode", "Y"},
+                        {"firstOriginAirportCode", firstAirport},
+                        {"order", servedOrder(*order, cipher_, HostCipher::shorten(pair_.second), orderScreens)}});
+}
+
+Reply OrderHost::refundFee(const Request& r) const {
+    const std::string user = r.field("userId");
+    auto orderNo = cipher_.decryptField(r.field("orderNo"));
+    auto ids = cipher_.decryptField(r.field("orderheadId"));
+    if (!orderNo || !ids) return Reply::json(orderRefusal(kNoOrderText));
+    auto order = store_.find(user, *orderNo);
+    if (!order) return Reply::json(orderRefusal(kNoOrderText));
+    long long fare = 0, port = 0, fuel = 0;
+    const auto chosen = headIds(*ids);
+    if (chosen.empty()) return Reply::json(orderRefusal(kNotRefundableText));
+    for (const auto& id : chosen) {
+        const json* ticket = nullptr;
+        for (const auto& t : (*order)["tickets"])
+            if (t.value("orderHeadId", "") == id) ticket = &t;
+        if (!ticket || ticket->value("ticketCanRefund", "") != "true") return Reply::json(orderRefusal(kNotRefundableText));
+        fare += cents((*ticket)["tktPrice"]);
+        port += cents((*ticket)["portPay"]);
+        fuel += cents((*ticket)["fuelPrice"]);
+    }
+    // A refund charge of 5% of the fare and a gateway charge of 0.6%, both in whole cents.
+    const long long charge = fare * 5 / 100, gateway = fare * 6 / 1000;
+    const long long all = fare + port + fuel;
+    return Reply::json({{"statusCode", "Y"},
+                        {"calcRetTktFeeDto",
+                         {{"moneyClassId", "0"},
+                          {"allRetMoney", moneyText(all)},
+                          {"retTktMoney", moneyText(fare)},
+                          {"retPortMoney", moneyText(port)},
+                          {"retFuelMoney", moneyText(fuel)},
+                          {"retInsMoney", "0"},
+                          {"retXFee", "0"},
+                          {"retOtherFy", "0"},
+                          {"returnFy", moneyText(charge)},
+                          {"retTktFy", moneyText(charge)},
+                          {"qxxFy", "0"},
+                          {"notRefundOtherFy", "0"},
+                          {"retRealMoney", moneyText(all - charge - gateway)},
+                          {"payGateFy", moneyText(gateway)},
+                          {"payGateFyRate", "0.006"},
+                          {"retNetMoney", moneyText(all - charge - gateway)},
+                          {"moneyClassCode", "CNY"},
+                          {"nowDate", ""},
+                          {"moneyCodeDisplay", "￥"}}}});
+}
+
+Reply OrderHost::refund(const Request& r) const {
+    const std::string user = r.field("userId");
+    const auto chosen = headIds(r.field("orderheadId"));
+    bool refusable = !chosen.empty();
+    auto order = store_.find(user, r.field("orderNo"));
+    if (!order) return Reply::json(orderRefusal(kNoOrderText));
+    for (const auto& id : chosen) {
+        bool found = false;
+        for (const auto& t : (*order)["tickets"])
+            if (t.value("orderHeadId", "") == id && t.value("ticketCanRefund", "") == "true") found = true;
+        refusable = refusable && found;
+    }
+    if (!refusable) return Reply::json(orderRefusal(kNotRefundableText));
+    const std::set<std::string> ids(chosen.begin(), chosen.end());
+    store_.update(user, r.field("orderNo"), [&](json& o) {
+        bool anyLeft = false, allGone = true;
+        for (auto& t : o["tickets"]) {
+            if (ids.count(t.value("orderHeadId", ""))) {
+                t["ticketCanRefund"] = "false";
+                t["canChangeFlight"] = "false";
+                t["ticketStatusDescript"] = "退票中";
+            }
+            anyLeft = anyLeft || t.value("ticketCanRefund", "") == "true";
+            allGone = allGone && t.value("ticketStatusDescript", "") == "退票中";
+        }
+        o["canRefund"] = anyLeft ? "true" : "false";
+        if (allGone) {
+            o["orderStatusDescript"] = "退票中";
+            o["canChangeFlight"] = "false";
+            o["orderCanBuyXprod"] = "false";
+        }
+    });
+    return Reply::json({{"statusCode", "Y"}});
+}
+
+Reply OrderHost::cancel(const Request& r) const {
+    const std::string user = r.field("userId");
+    const std::string orderNo = r.field("orderNo");
+    auto order = store_.find(user, orderNo);
+    if (!order) return Reply::json({{"ifSuccess", "N"}, {"message", kNoOrderText}});
+    if (order->value("canCanCel", "") != "true")
+        return Reply::json({{"ifSuccess", "N"}, {"message", kNotCancellableText}});
+    store_.update(user, orderNo, [](json& o) {
+        o["orderStatusDescript"] = "已取消";
+        o["needPay"] = "false";
+        o["canCanCel"] = "false";
+        o["payFlag"] = "1";
+        o["_tab"] = 1;
+        o.erase("_payDeadline");
+        o["remainTimeSec"] = "0";
+        for (auto& t : o["tickets"]) t["ticketStatusDescript"] = "已取消";
+    });
+    return Reply::json({{"ifSuccess", "Y"}});
+}
+
+Reply OrderHost::cancelChange(const Request& r) const {
+    const std::string user = r.field("userId");
+    auto orderNo = store_.orderOfChange(user, r.field("flightBgAppId"));
+    if (!orderNo) return Reply::json(orderRefusal(kNoOrderText));
+    store_.update(user, *orderNo, [](json& o) {
+        o["existNotPayFlightChange"] = "false";
+        o.erase("_changeAppId");
+    });
+    return Reply::json({{"statusCode", "Y"}});
+}
+
+std::shared_ptr<OrderHost> installOrderRoutes(FakeHost& host, OrderStore& store, CipherKeys keys,
+                                              OrderHost::KeyPair pair) {
+    auto orders = std::make_shared<OrderHost>(store, std::move(keys), std::move(pair));
+    auto serveOn = [&](const char* path, Reply (OrderHost::*answer)(const Request&) const) {
+        host.route(path, [orders, answer](const Request& r) { return ((*orders).*answer)(r); });
+    };
+    serveOn(OrderHost::kListPath, &OrderHost::list);
+    serveOn(OrderHost::kDetailPath, &OrderHost::detail);
+    serveOn(OrderHost::kRefundFeePath, &OrderHost::refundFee);
+    serveOn(OrderHost::kRefundPath, &OrderHost::refund);
+    serveOn(OrderHost::kCancelPath, &OrderHost::cancel);
+    serveOn(OrderHost::kCancelChangePath, &OrderHost::cancelChange);
+    return orders;
+}
+
+} // namespace hostsim

@@ -1,0 +1,307 @@
+#include "hostsim/sample/SampleOrders.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "hostsim/sample/SampleTimetable.h"
+
+namespace hostsim {
+
+namespace {
+using nlohmann::json;
+
+std::string tf(bool v) { return v ? "true" : "false"; }
+
+long long nowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+const char* weekdayOf(const std::string& date) {
+    static const char* names[] = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(date.c_str(), "%d-%d-%d", &y, &m, &d) != 3) return "";
+    // Sakamoto's rule.
+    static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3) y -= 1;
+    return names[(y + y / 4 - y / 100 + y / 400 + t[(m - 1) % 12] + d) % 7];
+}
+
+// The state an order is in, as the flags and texts the host gives it.
+struct OrderState {
+    std::string status;       // "未付款", "已出票", ...
+    std::string ticketStatus; // of every ticket
+    int tab = 0;
+    bool needPay = false;
+    bool canCancel = false;
+    bool canRefund = false;
+    bool canChange = false;
+    bool canBuyXprod = false;
+    bool unpaidXprod = false;
+    std::string changeAppId; // an unpaid flight change
+    bool ticketsRefundable = false;
+};
+
+// Ids of tickets across every order of the process, so a refund never names two.
+int nextOrderHeadId() {
+    static std::mutex m;
+    static int next = 101;
+    std::lock_guard lock(m);
+    return next++;
+}
+
+json legFields(const std::string& prefix, const BookedLeg& leg) {
+    return {{prefix + "FlightNo", leg.flightNo},
+            {prefix + "FlightDateDisplay", leg.date},
+            {prefix + "FlightWeekDisplay", weekdayOf(leg.date)},
+            {prefix + "TakeOffTime", leg.takeOff},
+            {prefix + "DestTime", leg.arrive},
+            {prefix + "OriInfo", leg.fromCity + leg.fromAirportCode},
+            {prefix + "DestInfo", leg.toCity + leg.toAirportCode},
+            {prefix + "FlightLabel", prefix == "first" ? "去程" : "返程"}};
+}
+
+json makeOrder(const std::string& orderNo, const std::string& orderDate, const std::vector<BookedLeg>& legs,
+               const std::vector<BookedPassenger>& passengers, const std::string& contactName,
+               const std::string& contactTel, const OrderState& s) {
+    const long long portCents = 5000, fuelCents = 0, otherCents = 0;
+    long long totalCents = 0;
+    json tickets = json::array();
+    for (std::size_t l = 0; l < legs.size(); ++l) {
+        const auto& leg = legs[l];
+        for (const auto& p : passengers) {
+            const long long fare = static_cast<long long>(leg.price) * 100;
+            const long long money = fare + portCents + fuelCents + otherCents;
+            totalCents += money;
+            json xprods = json::array();
+            tickets.push_back({
+                {"orderHeadId", std::to_string(nextOrderHeadId())},
+                {"orderNo", orderNo},
+                {"displayFamilyName", p.name},
+                {"familyName", p.name.substr(0, 3)},
+                {"personalName", p.name.size() > 3 ? p.name.substr(3) : ""},
+                {"cardNo", p.cardNo},
+                {"cardTypeId", std::to_string(p.cardTypeId)},
+                {"cardTypeName", p.cardTypeId == 1 ? "身份证" : "护照"},
+                {"ticketOrderType", l == 0 ? "1" : "2"},
+                {"flightNo", leg.flightNo},
+                {"oriDate", leg.date},
+                {"oriTime", leg.takeOff},
+                {"destTime", leg.arrive},
+                {"originCity", leg.fromCity},
+                {"destCity", leg.toCity},
+                {"originCityCode", leg.fromCityCode},
+                {"destCityCode", leg.toCityCode},
+                {"originAirportCode", leg.fromAirportCode},
+                {"destAirportCode", leg.toAirportCode},
+                {"seatName", leg.cabinName},
+                {"cabinDisplay", "经济舱"},
+                {"seatNo", ""},
+                {"tktNo", s.needPay ? "" : "880-" + orderNo.substr(orderNo.size() - 4) + std::to_string(l)},
+                {"tktPrice", moneyText(fare)},
+                {"tktPriceDisplay", "￥" + moneyText(fare)},
+                {"portPay", moneyText(portCents)},
+                {"portPayDisplay", "￥" + moneyText(portCents)},
+                {"fuelPrice", moneyText(fuelCents)},
+                {"fuelPriceDisplay", "￥" + moneyText(fuelCents)},
+                {"otherFy", ""},
+                {"otherFyDisplay", ""},
+                {"insFee", "0"},
+                {"xprodFee", "0"},
+                {"payGateFy", "0"},
+                {"ticketMoney", moneyText(money)},
+                {"ticketMoneyDisplay", "￥" + moneyText(money)},
+                {"ticketStatusDescript", s.ticketStatus},
+                {"ticketCanRefund", tf(s.ticketsRefundable)},
+                {"canChangeFlight", tf(s.canChange)},
+                {"welcomeWord", "欢迎乘坐蓝屿航空"},
+                {"moneyClassId", "0"},
+                {"moneyClassCode", "CNY"},
+                {"xprodBeanOfGetSubProdBooked3s", xprods},
+            });
+        }
+    }
+    const auto& first = legs.front();
+    json order = {
+        {"orderNo", orderNo},
+        {"orderDate", orderDate},
+        {"orderStatusDescript", s.status},
+        {"originDestCity", first.fromCity + (legs.size() > 1 ? "⇌" : "→") + first.toCity},
+        {"orderType", legs.size() > 1 ? "2" : "1"},
+        {"orderMoney", moneyText(totalCents)},
+        {"orderMoneyDisplay", "￥" + moneyText(totalCents)},
+        {"linkmanName", contactName},
+        {"workTel", contactTel},
+        {"firstOriginAirportCode", first.fromAirportCode},
+        {"needPay", tf(s.needPay)},
+        {"payFlag", s.needPay ? "0" : "1"},
+        {"canCanCel", tf(s.canCancel)},
+        {"canRefund", tf(s.canRefund)},
+        {"canChangeFlight", tf(s.canChange)},
+        {"existNotPayFlightChange", tf(!s.changeAppId.empty())},
+        {"existNotPayXprod", tf(s.unpaidXprod)},
+        {"orderCanBuyXprod", tf(s.canBuyXprod)},
+        {"xprodNoPayMoneyDisplay", s.unpaidXprod ? "￥30" : ""},
+        {"companyName", "蓝屿航空"},
+        {"moneyClassId", "0"},
+        {"convertMoneyClassId", "0"},
+        {"moneyClassCode", "CNY"},
+        {"remainTimeSec", "0"},
+        {"serviceNotice", ""},
+        {"tickets", std::move(tickets)},
+        {"_tab", s.tab},
+    };
+    order.update(legFields("first", first));
+    if (legs.size() > 1) order.update(legFields("second", legs[1]));
+    if (!s.changeAppId.empty()) order["_changeAppId"] = s.changeAppId;
+    return order;
+}
+
+BookedLeg sampleLeg(const std::string& flightNo, int daysAhead, bool back = false) {
+    const std::string date = sampleAddDays(sampleToday(), daysAhead);
+    if (back) return {flightNo, date, "上海", "北京", "SHA", "PEK", "SHA", "PEK", "18:30", "20:45", "Y", 1130};
+    return {flightNo, date, "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1130};
+}
+} // namespace
+
+std::string moneyText(long long cents) {
+    const bool negative = cents < 0;
+    if (negative) cents = -cents;
+    std::string text = std::to_string(cents / 100);
+    if (cents % 100 != 0) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, ".%02lld", cents % 100);
+        text += buf;
+    }
+    return negative ? "-" + text : text;
+}
+
+void OrderStore::add(const std::string& userId, json order) {
+    std::lock_guard lock(mutex_);
+    const json no = order.value("orderNo", json());
+    orders_.erase(std::remove_if(orders_.begin(), orders_.end(),
+                                 [&](const Entry& e) { return e.userId == userId && e.order.value("orderNo", json()) == no; }),
+                  orders_.end());
+    orders_.push_back({userId, std::move(order)});
+}
+
+std::string OrderStore::addBooked(const std::string& userId, const std::vector<BookedLeg>& legs,
+                                  const std::vector<BookedPassenger>& passengers, const std::string& contactName,
+                                  const std::string& contactTel) {
+    if (legs.empty()) return {};
+    std::string orderNo;
+    {
+        std::lock_guard lock(mutex_);
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "B%s%04d", sampleToday().substr(0, 4).c_str(), nextNumber_++);
+        orderNo = buf;
+    }
+    OrderState s;
+    s.status = "未付款";
+    s.ticketStatus = "未出票";
+    s.needPay = true;
+    s.canCancel = true;
+    json order = makeOrder(orderNo, sampleToday() + " 12:00:00", legs, passengers, contactName, contactTel, s);
+    order["_payDeadline"] = nowSeconds() + kPaySeconds;
+    add(userId, std::move(order));
+    return orderNo;
+}
+
+std::optional<json> OrderStore::find(const std::string& userId, const std::string& orderNo) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& e : orders_)
+        if (e.userId == userId && e.order.value("orderNo", "") == orderNo) return e.order;
+    return std::nullopt;
+}
+
+std::vector<json> OrderStore::list(const std::string& userId, int tab) const {
+    std::lock_guard lock(mutex_);
+    std::vector<json> out;
+    for (auto it = orders_.rbegin(); it != orders_.rend(); ++it)
+        if (it->userId == userId && it->order.value("_tab", 0) == tab) out.push_back(it->order);
+    return out;
+}
+
+bool OrderStore::update(const std::string& userId, const std::string& orderNo,
+                        const std::function<void(json&)>& change) {
+    std::lock_guard lock(mutex_);
+    for (auto& e : orders_)
+        if (e.userId == userId && e.order.value("orderNo", "") == orderNo) {
+            change(e.order);
+            return true;
+        }
+    return false;
+}
+
+std::optional<std::string> OrderStore::orderOfChange(const std::string& userId, const std::string& appId) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& e : orders_)
+        if (e.userId == userId && !appId.empty() && e.order.value("_changeAppId", "") == appId)
+            return e.order.value("orderNo", "");
+    return std::nullopt;
+}
+
+void OrderStore::clear() {
+    std::lock_guard lock(mutex_);
+    orders_.clear();
+}
+
+OrderStore& sampleOrderStore() {
+    static OrderStore store;
+    return store;
+}
+
+void addSampleOrders(OrderStore& store, const std::string& userId) {
+    const std::vector<BookedPassenger> one = {{"张晓岚", "110101198805201234", 1}};
+    const std::vector<BookedPassenger> two = {{"张晓岚", "110101198805201234", 1}, {"李明", "E12345678", 2}};
+    const std::string contact = "张晓岚", tel = "13800138000";
+    auto add = [&](const char* no, const char* date, std::vector<BookedLeg> legs, const std::vector<BookedPassenger>& who,
+                   const OrderState& s) {
+        json order = makeOrder(no, date, legs, who, contact, tel, s);
+        if (s.needPay) order["_payDeadline"] = nowSeconds() + OrderStore::kPaySeconds;
+        store.add(userId, std::move(order));
+    };
+    OrderState paid;
+    paid.status = "已出票";
+    paid.ticketStatus = "已出票";
+    paid.tab = 1;
+    // Finished tab, oldest first (lists show the latest added first).
+    OrderState flown = paid;
+    flown.status = "已使用";
+    flown.ticketStatus = "已使用";
+    add("A20260001", "2026-01-08 09:12:40", {sampleLeg("LY1301", -300)}, one, flown);
+    add("A20260002", "2026-02-16 20:05:11", {sampleLeg("LY1305", -280, true)}, one, flown);
+    OrderState refunded = paid;
+    refunded.status = "已退票";
+    refunded.ticketStatus = "已退票";
+    add("A20260003", "2026-06-02 14:30:00", {sampleLeg("LY1309", -150)}, one, refunded);
+    OrderState cancelled = paid;
+    cancelled.status = "已取消";
+    cancelled.ticketStatus = "已取消";
+    add("A20260004", "2026-09-19 11:45:27", {sampleLeg("LY1301", 40)}, one, cancelled);
+    OrderState change = paid;
+    change.canRefund = true;
+    change.ticketsRefundable = true;
+    change.changeAppId = "FC20260005";
+    add("A20260005", "2026-11-02 08:20:00", {sampleLeg("LY1305", 12)}, one, change);
+    OrderState products = paid;
+    products.unpaidXprod = true;
+    add("A20260006", "2026-11-20 16:02:33", {sampleLeg("LY1309", 18)}, one, products);
+    OrderState open = paid;
+    open.canRefund = true;
+    open.canChange = true;
+    open.canBuyXprod = true;
+    open.ticketsRefundable = true;
+    add("A20260007", "2026-12-01 10:20:15", {sampleLeg("LY1301", 20), sampleLeg("LY1306", 25, true)}, two, open);
+    // Unfinished tab.
+    OrderState unpaid;
+    unpaid.status = "未付款";
+    unpaid.ticketStatus = "未出票";
+    unpaid.needPay = true;
+    unpaid.canCancel = true;
+    add("A20260008", "2026-12-10 19:40:02", {sampleLeg("LY1303", 30), sampleLeg("LY1308", 34, true)}, one, unpaid);
+    add("A20260009", "2026-12-12 09:03:51", {sampleLeg("LY1301", 28)}, two, unpaid);
+}
+
+} // namespace hostsim

@@ -1,0 +1,80 @@
+#pragma once
+// The host's air orders, by owner: each order in the shape the order list and detail replies
+// carry (flags as "true"/"false" texts, money as texts, the tickets inside), with the personal
+// fields kept in clear; the order routes seal them when they serve. The demo account starts
+// with an order in every state; a submitted booking adds an unpaid one (addBooked), which then
+// lists first on the unfinished tab.
+//
+// Fields of the host's own, never served, start with "_": "_tab" (0 unfinished, 1 finished),
+// "_payDeadline" (seconds since 1970 by the host's clock; the served "remainTimeSec" counts
+// down to it) and "_changeAppId" (the unpaid flight change's application id).
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace hostsim {
+
+struct BookedLeg {
+    std::string flightNo;
+    std::string date; // "yyyy-MM-dd"
+    std::string fromCity, toCity;
+    std::string fromCityCode, toCityCode;
+    std::string fromAirportCode, toAirportCode;
+    std::string takeOff, arrive; // "HH:mm"
+    std::string cabinName;       // "Y"
+    int price = 0;               // yuan
+};
+
+struct BookedPassenger {
+    std::string name;
+    std::string cardNo;
+    int cardTypeId = 1;
+};
+
+class OrderStore {
+public:
+    // Seconds an unpaid booking may wait for its payment.
+    static constexpr int kPaySeconds = 1800;
+
+    // Adds the order, or replaces the owner's order with the same "orderNo".
+    void add(const std::string& userId, nlohmann::json order);
+    // A new unpaid order for a submitted booking (one ticket per passenger and leg); returns
+    // its number.
+    std::string addBooked(const std::string& userId, const std::vector<BookedLeg>& legs,
+                          const std::vector<BookedPassenger>& passengers, const std::string& contactName,
+                          const std::string& contactTel);
+    std::optional<nlohmann::json> find(const std::string& userId, const std::string& orderNo) const;
+    // The owner's orders on a tab, the latest added first.
+    std::vector<nlohmann::json> list(const std::string& userId, int tab) const;
+    // Changes the owner's order in place; false when there is none.
+    bool update(const std::string& userId, const std::string& orderNo,
+                const std::function<void(nlohmann::json&)>& change);
+    // The number of the owner's order whose unpaid flight change has this id.
+    std::optional<std::string> orderOfChange(const std::string& userId, const std::string& appId) const;
+    void clear();
+
+private:
+    struct Entry {
+        std::string userId;
+        nlohmann::json order;
+    };
+    mutable std::mutex mutex_;
+    std::vector<Entry> orders_; // in the order added
+    int nextNumber_ = 1;
+};
+
+// The store the demo host serves.
+OrderStore& sampleOrderStore();
+// The demo account's orders, one of every state: unpaid one-way and round trip, paid with
+// refund, change and products allowed, unpaid products, an unpaid flight change, cancelled,
+// refunded and flown (the finished tab holds seven: two pages).
+void addSampleOrders(OrderStore& store, const std::string& userId);
+
+// Money as the host writes it: "1130" for whole yuan, "12.36" otherwise.
+std::string moneyText(long long cents);
+
+} // namespace hostsim

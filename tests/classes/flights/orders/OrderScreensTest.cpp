@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include "classes/common/RequestResult.h"
+#include "classes/flights/orders/AirOrderDetailViewController.h"
+#include "classes/flights/orders/AirOrderListViewController.h"
+#include "classes/flights/orders/ConfirmRefundViewController.h"
+#include "classes/flights/orders/PaymentViewController.h"
+#include "classes/flights/orders/RefundAirOrderViewController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "tests/classes/flights/orders/OrdersFixture.h"
+#include "tests/support/ScreenHost.h"
+
+namespace {
+using nlohmann::json;
+using hostsim::OrderHost;
+using hostsim::Reply;
+using Edge = ui::testing::Driver::Edge;
+
+std::vector<std::string> numbers(const std::vector<AirOrder>& orders) {
+    std::vector<std::string> out;
+    for (const auto& o : orders) out.push_back(o.orderNo);
+    return out;
+}
+
+class OrderScreensTest : public orderstest::OrdersFixture {
+protected:
+    void SetUp() override {
+        OrdersFixture::SetUp();
+        app = std::make_unique<lanyu::testing::ScreenHost>();
+        app->driver.settle();
+    }
+    void TearDown() override {
+        app.reset();
+        OrdersFixture::TearDown();
+    }
+    ui::testing::Driver& d() { return app->driver; }
+    std::string alertMessage() {
+        auto alert = ui::Application::shared().visibleAlert();
+        return alert ? alert->message() : std::string();
+    }
+    // Waits until the list's loads are answered and the current tab holds `rows` orders.
+    void waitRows(const std::shared_ptr<AirOrderListViewController>& list, std::size_t rows) {
+        ASSERT_TRUE(d().waitUntil([&] {
+            return list->currentOrderArray().size() == rows && !ui::Application::shared().visibleAlert();
+        })) << d().dump();
+        d().settle();
+    }
+    std::shared_ptr<AirOrderListViewController> openList(std::size_t rows) {
+        auto list = std::make_shared<AirOrderListViewController>("AirOrderListViewController");
+        app->nav->push(list, false);
+        waitRows(list, rows);
+        // Both tabs asked, the unfinished one first.
+        return list;
+    }
+    std::shared_ptr<AirOrderDetailViewController> openDetail(const std::shared_ptr<AirOrderListViewController>& list,
+                                                             int row) {
+        EXPECT_TRUE(d().selectRow(list->myTableView(), 0, row)) << d().lastError();
+        auto detail = std::dynamic_pointer_cast<AirOrderDetailViewController>(app->nav->topViewController());
+        EXPECT_TRUE(detail);
+        if (!detail) return nullptr;
+        EXPECT_TRUE(d().waitUntil([&] { return detail->airOrder().has_value(); })) << d().dump();
+        d().settle();
+        return detail;
+    }
+    // Scrolls the detail to its action buttons and taps one.
+    bool tapAction(const std::shared_ptr<AirOrderDetailViewController>& detail, const std::string& title) {
+        // A finger in the open middle of the table: the pay bar and the bubble cover its edges.
+        d().scroll(detail->myTableView(), 3000);
+        for (int i = 0; i < 10; ++i) {
+            if (d().find(title) && d().tap(title)) return true;
+            d().drag(detail->myTableView(), {{100, 350}, {100, 60}});
+            d().settle();
+        }
+        auto t = detail->myTableView();
+        ADD_FAILURE() << d().lastError() << " offset " << t->contentOffset().y << " of " << t->maxContentOffset().y
+                      << " frame " << t->frame().height() << "\n" << d().dump();
+        return false;
+    }
+    std::size_t listRequests(const std::string& pageNo, const std::string& tab) {
+        std::size_t n = 0;
+        for (const auto& r : host.requestsTo(OrderHost::kListPath))
+            if (r.field("pageNo") == pageNo && r.field("payFlag") == tab) ++n;
+        return n;
+    }
+
+    foundation::ScopedManualClock clock;
+    std::unique_ptr<lanyu::testing::ScreenHost> app;
+};
+
+TEST_F(OrderScreensTest, TheListOpensOnFinishedOrdersAndLoadsFiveThenTwoThenAsksNoMore) {
+    auto list = openList(5);
+    EXPECT_EQ(list->title(), "订单列表");
+    EXPECT_EQ(list->currentSegmentIndex(), 1);
+    EXPECT_EQ(numbers(list->currentOrderArray()),
+              (std::vector<std::string>{"A20260007", "A20260006", "A20260005", "A20260004", "A20260003"}));
+    EXPECT_EQ(listRequests("1", "0"), 1u);
+    EXPECT_EQ(listRequests("1", "1"), 1u);
+    EXPECT_TRUE(d().find("金额有变更，前往支付")) << "the order with unpaid products says so";
+
+    ASSERT_TRUE(d().pull(list->myTableView(), Edge::Bottom, 80)) << d().lastError();
+    waitRows(list, 7);
+    EXPECT_EQ(list->currentOrderArray().back().orderNo, "A20260001");
+    ASSERT_TRUE(d().pull(list->myTableView(), Edge::Bottom, 80)) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([&] { return listRequests("3", "1") == 1 && !list->isLoading(); }));
+    d().settle();
+    EXPECT_EQ(listRequests("3", "1"), 1u) << "2 x 5 is not below 7: the empty page is not asked again";
+    EXPECT_EQ(list->currentOrderArray().size(), 7u);
+
+    ASSERT_TRUE(d().tap("未完成订单")) << d().lastError();
+    EXPECT_EQ(numbers(list->currentOrderArray()), (std::vector<std::string>{"A20260009", "A20260008"}));
+}
+
+TEST_F(OrderScreensTest, EmptyTabsSayWhichOrdersAreMissingAndAnEmptyPageEndsTheLoad) {
+    store.clear();
+    auto list = std::make_shared<AirOrderListViewController>("AirOrderListViewController");
+    app->nav->push(list, false);
+    ASSERT_TRUE(d().waitUntil([&] { return listRequests("1", "1") == 1 && !list->noDatalable()->isHidden(); }));
+    d().settle();
+    EXPECT_TRUE(d().find("您目前没有已完成机票订单")) << d().dump();
+    ASSERT_TRUE(d().pull(list->myTableView(), Edge::Bottom, 80)) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([&] { return listRequests("2", "1") == 1 && !list->isLoading(); }));
+    d().settle();
+    EXPECT_EQ(listRequests("2", "1"), 1u) << "1 x 5 is not below a total of 0";
+    ASSERT_TRUE(d().tap("未完成订单")) << d().lastError();
+    EXPECT_TRUE(d().find("您目前没有未完成机票订单")) << d().dump();
+}
+
+TEST_F(OrderScreensTest, AFailedReloadShowsItsTextAndStillEndsThePullToRefresh) {
+    auto list = openList(5);
+    host.route("POST", OrderHost::kListPath, Reply::status(500));
+    ASSERT_TRUE(d().pull(list->myTableView(), Edge::Top, 80)) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([&] { return ui::Application::shared().visibleAlert() != nullptr; }));
+    d().settle();
+    EXPECT_EQ(alertMessage(), RequestResult::networkMessage());
+    EXPECT_FALSE(list->isLoading());
+    EXPECT_EQ(list->currentOrderArray().size(), 5u) << "the finished tab is left as it was";
+    EXPECT_TRUE(d().tapAlertButton("确定"));
+}
+
+TEST_F(OrderScreensTest, SearchFiltersLoadedOrdersInCapitalsAndATabSwitchClearsIt) {
+    auto list = openList(5);
+    const std::string field = "请输入订单号或起抵城市搜索订单";
+    ASSERT_TRUE(d().type(field, "a20260006")) << d().lastError();
+    EXPECT_EQ(numbers(list->currentOrderArray()), (std::vector<std::string>{"A20260006"}));
+    ASSERT_TRUE(d().clearText(field));
+    EXPECT_EQ(list->currentOrderArray().size(), 5u);
+    ASSERT_TRUE(d().type(field, "北京pek"));
+    EXPECT_EQ(list->currentOrderArray().size(), 5u) << "every order leaves or lands at PEK";
+    ASSERT_TRUE(d().clearText(field));
+    ASSERT_TRUE(d().type(field, "xyz"));
+    EXPECT_TRUE(list->currentOrderArray().empty());
+    ASSERT_TRUE(d().tap("未完成订单")) << d().lastError();
+    EXPECT_EQ(list->seachTextField()->text(), "");
+    EXPECT_EQ(list->currentOrderArray().size(), 2u);
+}
+
+TEST_F(OrderScreensTest, TheOrdersFlagsBecomeItsActionRowsInTheTablesOrder) {
+    auto list = openList(5);
+    auto detail = openDetail(list, 2); // A20260005: an unpaid flight change, refundable
+    ASSERT_TRUE(detail);
+    std::vector<std::string> titles;
+    for (const auto& [title, action] : detail->btnArray()) titles.push_back(title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"取消航班变更", "支付航班变更", "申请退票"}));
+    EXPECT_EQ(detail->myTableView()->numberOfSections(), 6);
+    EXPECT_TRUE(detail->floatView()->isHidden()) << "paid and owing nothing";
+    EXPECT_FALSE(detail->timerRuns());
+    ASSERT_TRUE(tapAction(detail, "支付航班变更")) << d().lastError();
+    auto change = app->nav->topViewController();
+    EXPECT_EQ(change->className(), "FlightChangeInfoController");
+
+    ASSERT_TRUE(d().back());
+    ASSERT_TRUE(d().back());
+    d().settle();
+    ASSERT_EQ(app->nav->topViewController(), list) << "back from the detail returns to the list";
+    EXPECT_FALSE(list->ifRefresh()) << "without reloading it";
+    auto none = openDetail(list, 3); // A20260004: cancelled, nothing allowed
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->myTableView()->numberOfSections(), 3);
+}
+
+TEST_F(OrderScreensTest, CancellingAsksFirstThenReturnsToTheReloadedFinishedTab) {
+    auto list = openList(5);
+    ASSERT_TRUE(d().tap("未完成订单"));
+    auto detail = openDetail(list, 0); // A20260009, unpaid
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(tapAction(detail, "取消订单")) << d().lastError() << d().dump();
+    ASSERT_TRUE(d().waitUntil([&] { return alertMessage() == "确认要取消订单？"; }));
+    ASSERT_TRUE(d().tapAlertButton("取消"));
+    d().runUntilIdle();
+    EXPECT_TRUE(host.requestsTo(OrderHost::kCancelPath).empty()) << "取消 sends nothing";
+
+    ASSERT_TRUE(d().tap("取消订单")) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([&] { return alertMessage() == "确认要取消订单？"; }));
+    ASSERT_TRUE(d().tapAlertButton("确定"));
+    ASSERT_TRUE(d().waitUntil([&] { return alertMessage() == "订单取消成功！"; })) << d().dump();
+    ASSERT_TRUE(d().tapAlertButton("确定"));
+    d().settle();
+    ASSERT_EQ(app->nav->topViewController(), list);
+    waitRows(list, 5);
+    EXPECT_EQ(list->currentSegmentIndex(), 1);
+    EXPECT_EQ(list->currentOrderArray().front().orderNo, "A20260009");
+    EXPECT_EQ(list->currentOrderArray().front().orderStatusDescript, "已取消");
+    EXPECT_EQ(store.list(orderstest::kUser, 0).size(), 1u);
+}
+
+TEST_F(OrderScreensTest, TheCountdownFollowsTheClockAndItsBubbleFadesAndComesBack) {
+    store.update(orderstest::kUser, "A20260009", [](json& o) {
+        o.erase("_payDeadline");
+        o["remainTimeSec"] = "1800";
+    });
+    auto list = openList(5);
+    ASSERT_TRUE(d().tap("未完成订单"));
+    auto detail = openDetail(list, 0);
+    ASSERT_TRUE(detail);
+    EXPECT_FALSE(detail->floatView()->isHidden());
+    EXPECT_TRUE(d().find("订单金额"));
+    ASSERT_TRUE(detail->timerLabel());
+    EXPECT_EQ(detail->timerLabel()->text(), "00:00") << "until the first tick";
+    auto bubble = detail->bubbleview();
+    ASSERT_TRUE(bubble && bubble->superview());
+    EXPECT_EQ(bubble->alpha(), 1);
+    EXPECT_TRUE(d().find("请在30分钟内完成支付，超时将自动释放已选座位"));
+
+    d().advance(1);
+    EXPECT_EQ(detail->timerLabel()->text(), "29:59");
+    d().advance(5);
+    d().settle();
+    EXPECT_EQ(bubble->alpha(), 0) << "faded about five seconds in";
+    EXPECT_EQ(detail->timerLabel()->text(), "29:54");
+    ASSERT_TRUE(d().tap(d().findById("orderCountdown"))) << d().lastError();
+    EXPECT_EQ(bubble->alpha(), 1) << "the clock brings it back";
+
+    ASSERT_TRUE(d().back());
+    d().settle();
+    EXPECT_FALSE(bubble->superview()) << "leaving removes the bubble";
+    EXPECT_FALSE(detail->timerRuns());
+}
+
+TEST_F(OrderScreensTest, ACountdownWithNoTimeLeftStopsAtOnce) {
+    store.update(orderstest::kUser, "A20260009", [](json& o) {
+        o.erase("_payDeadline");
+        o["remainTimeSec"] = "0";
+    });
+    auto list = openList(5);
+    ASSERT_TRUE(d().tap("未完成订单"));
+    auto detail = openDetail(list, 0);
+    ASSERT_TRUE(detail);
+    d().advance(1);
+    EXPECT_EQ(detail->timerLabel()->text(), "00:00");
+    EXPECT_FALSE(detail->timerRuns());
+    EXPECT_EQ(detail->bubbleview()->alpha(), 0);
+}
+
+TEST_F(OrderScreensTest, PayingReadsTheOrderAgainAndTwoTapsOpenOnePaymentScreen) {
+    auto list = openList(5);
+    ASSERT_TRUE(d().tap("未完成订单"));
+    auto detail = openDetail(list, 0);
+    ASSERT_TRUE(detail);
+    const auto detailsBefore = host.requestsTo(OrderHost::kDetailPath).size();
+    // Two touches on the button delivered in one frame, before the loading indicator can show.
+    detail->goToPay();
+    detail->goToPay();
+    ASSERT_TRUE(d().waitUntil([&] { return host.requestsTo(OrderHost::kDetailPath).size() == detailsBefore + 2; }));
+    ASSERT_TRUE(d().waitUntil([&] {
+        return std::dynamic_pointer_cast<PaymentViewController>(app->nav->topViewController()) != nullptr;
+    }));
+    d().runUntilIdle();
+    d().settle();
+    int payments = 0;
+    for (const auto& s : app->nav->viewControllers()) payments += s->className() == "PaymentViewController";
+    EXPECT_EQ(payments, 1);
+    auto payment = std::dynamic_pointer_cast<PaymentViewController>(app->nav->topViewController());
+    ASSERT_TRUE(payment && payment->order());
+    EXPECT_EQ(payment->order()->orderSig, "A20260009");
+    EXPECT_EQ(payment->order()->orderSigFlag, "0");
+    EXPECT_EQ(payment->order()->type, "1");
+    EXPECT_EQ(payment->whichPay(), 1);
+    EXPECT_EQ(host.requestsTo(OrderHost::kDetailPath).back().field("payFlag"), "0");
+}
+
+TEST_F(OrderScreensTest, ARefundOfChosenTicketsGoesBackToTheReloadedList) {
+    store.update(orderstest::kUser, "A20260007", [](json& o) { o["tickets"][1]["ticketCanRefund"] = "false"; });
+    const auto order = *store.find(orderstest::kUser, "A20260007");
+    auto list = openList(5);
+    auto detail = openDetail(list, 0);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(tapAction(detail, "申请退票")) << d().lastError();
+    d().settle();
+    auto refund = std::dynamic_pointer_cast<RefundAirOrderViewController>(app->nav->topViewController());
+    ASSERT_TRUE(refund);
+    EXPECT_TRUE(d().find("不可退票"));
+
+    ASSERT_TRUE(d().tap("确 认"));
+    ASSERT_TRUE(d().waitUntil([&] { return alertMessage() == "请至少选择一张机票！"; }));
+    ASSERT_TRUE(d().tapAlertButton("确定"));
+    EXPECT_TRUE(host.requestsTo(OrderHost::kRefundFeePath).empty());
+
+    auto ticketButton = [&](int index) -> std::shared_ptr<ui::View> {
+        for (const auto& v : d().findAllByClass("Button"))
+            if (v->tag() == index && v->accessibilityLabel() == order["tickets"][index]["displayFamilyName"]) return v;
+        return nullptr;
+    };
+    EXPECT_FALSE(ticketButton(1)) << "an unrefundable ticket has nothing to tick";
+    for (int index : {2, 0, 3}) ASSERT_TRUE(d().tap(ticketButton(index))) << index << d().lastError() << d().dump();
+    ASSERT_TRUE(d().tap(ticketButton(3))) << "unticked again";
+    EXPECT_EQ(refund->refundTicketArray(), (std::vector<int>{2, 0}));
+
+    ASSERT_TRUE(d().tap("确 认"));
+    ASSERT_TRUE(d().waitUntil([&] {
+        return std::dynamic_pointer_cast<ConfirmRefundViewController>(app->nav->topViewController()) != nullptr;
+    })) << d().dump();
+    d().settle();
+    const std::string ids = "/" + order["tickets"][2]["orderHeadId"].get<std::string>() + "/" +
+                            order["tickets"][0]["orderHeadId"].get<std::string>() + "/";
+    EXPECT_EQ(opened(host.requestsTo(OrderHost::kRefundFeePath).back().field("orderheadId")), ids);
+    auto confirm = std::dynamic_pointer_cast<ConfirmRefundViewController>(app->nav->topViewController());
+    EXPECT_EQ(confirm->label(2)->text(), "￥2360");
+    EXPECT_EQ(confirm->label(16)->text(), "￥126.56") << "113 + 13.56, added in decimal";
+    EXPECT_EQ(confirm->label(12)->text(), "￥100 / ￥0");
+
+    ASSERT_TRUE(d().tap("确认退票"));
+    ASSERT_TRUE(d().waitUntil([&] { return alertMessage() == "您提交的退票申请成功!"; })) << d().dump();
+    EXPECT_EQ(host.requestsTo(OrderHost::kRefundPath).back().field("orderheadId"), ids);
+    ASSERT_TRUE(d().tapAlertButton("确定"));
+    d().settle();
+    ASSERT_EQ(app->nav->topViewController(), list);
+    EXPECT_TRUE(list->ifRefresh());
+    waitRows(list, 5);
+    EXPECT_EQ(list->currentOrderArray().front().orderStatusDescript, "已出票");
+    const auto after = *store.find(orderstest::kUser, "A20260007");
+    EXPECT_EQ(after["tickets"][0]["ticketStatusDescript"], "退票中");
+    EXPECT_EQ(after["tickets"][3]["ticketCanRefund"], "true");
+}
+} // namespace

@@ -1,0 +1,61 @@
+// A person who taps a home entry whose feature is not built yet still reads where they are:
+// the screen's title in the navigation bar.
+#include <gtest/gtest.h>
+
+#include "classes/account/User.h"
+#include "classes/shell/ControllerUtil.h"
+#include "classes/shell/home/HomeViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "tests/classes/shell/home/HomeHost.h"
+
+namespace {
+
+using hometest::HomeHost;
+
+bool showsTitle(HomeHost& h, const std::string& title) {
+    return h.driver.dump().find("NavigationBar title=\"" + title + "\"") != std::string::npos;
+}
+
+TEST(PlaceholderTitles, EachHomeEntryShowsItsScreensTitle) {
+    struct Case {
+        std::string entry;  // what the person taps on the home screen
+        std::string title;  // what the navigation bar then reads
+    };
+    const std::vector<Case> cases = {
+        {"在线值机", "在线值机"}, {"用车", "打车"},       {"旅行清单", "旅行清单"},
+        {"特价机票", "特价机票"}, {"最新公告", "最新公告"}, {"homeVoiceButton", "语音助手"},
+    };
+    HomeHost h;
+    User::sharedInstance()->setIsLoggedIn(true); // the taxi entry asks for a login first
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ASSERT_TRUE(h.driver.tap(c.entry)) << h.driver.lastError();
+        EXPECT_TRUE(showsTitle(h, c.title)) << h.driver.dump();
+        ASSERT_TRUE(h.driver.back()) << h.driver.lastError();
+    }
+}
+
+TEST(PlaceholderTitles, FlightTabsNameTheTabInView) {
+    HomeHost h;
+    ASSERT_TRUE(h.driver.tap("机票")) << h.driver.lastError();
+    for (const char* tab : {"航班动态", "机场助手"}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(h.driver.tap(tab)) << h.driver.lastError();
+        EXPECT_TRUE(showsTitle(h, tab)) << h.driver.dump();
+    }
+}
+
+TEST(PlaceholderTitles, AccountAndHotelOrdersOpenedBySignedInTravellerAreTitled) {
+    HomeHost h;
+    User::sharedInstance()->setIsLoggedIn(true);
+    auto home = std::static_pointer_cast<ui::ViewController>(h.home().shared_from_this());
+    ControllerUtil::toMyAcountController(home);
+    h.driver.settle();
+    EXPECT_TRUE(showsTitle(h, "我的帐户")) << h.driver.dump();
+    h.nav().popToRoot(false);
+    ControllerUtil::toHotelOrderListController(home);
+    h.driver.settle();
+    EXPECT_TRUE(showsTitle(h, "酒店订单")) << h.driver.dump();
+}
+
+} // namespace
