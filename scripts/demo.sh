@@ -177,14 +177,11 @@ cat >"$work/orders.lanyu" <<'EOF_ORDERS'
 # The traveller's air orders, from the user centre's first row: the list opens on the finished
 # orders; the first one's detail shows its flights, tickets and actions; then the unfinished
 # tab, where a booking made in the demo lists first, and an unpaid order's detail with its pay
-# bar and payment countdown. The flight search signed in without auto-login, so this start
-# meets the login gate first (the account is remembered).
+# bar and payment countdown.
 wait 2
 tap homeUserButton
 select 0 0
-type 登录密码 lanyu123
-return
-wait 3
+wait 2
 screen
 select 0 0
 wait 2
