@@ -4,6 +4,7 @@
 // order total; the time left to pay in the navigation bar and a pay bar that opens the payment
 // screen after fetching the order once more. Back returns to the fill-in screen and marks the
 // booking so that the next submission goes as a resubmission.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,9 +57,9 @@ public:
 
     // What the screen shows.
     const std::optional<NewOrder>& order() const { return order_; }
-    const std::vector<std::vector<std::pair<std::string, std::string>>>& flightInfoArray() const {
-        return flightInfoArray_;
-    }
+    // One per leg, outbound first: "DateDisplay", "FlightNo", "TakeOffTime", "OriInfo",
+    // "DestTime", "DestInfo".
+    const std::vector<std::map<std::string, std::string>>& flightInfoArray() const { return flightInfoArray_; }
     const std::vector<std::vector<std::string>>& passengerInfoArray() const { return passengerInfoArray_; }
     const std::vector<std::vector<std::string>>& nameDesArray() const { return nameDesArray_; }
     const std::vector<double>& passengerCellHeightArray() const { return passengerCellHeightArray_; }
@@ -74,13 +75,14 @@ private:
     std::shared_ptr<ui::View> setFirstSectionView(int row) const;
     std::shared_ptr<ui::View> setSecondSectionView() const;
     std::shared_ptr<ui::View> setThreeSectionView(int row) const;
+    std::shared_ptr<ui::View> setGoOrBackView(bool outbound) const;
     std::shared_ptr<ui::View> orderFourSectionView() const;
     void setPayView();
 
     std::string orderNo_;
     int ticketSource_ = 0;
     std::optional<NewOrder> order_;
-    std::vector<std::vector<std::pair<std::string, std::string>>> flightInfoArray_;
+    std::vector<std::map<std::string, std::string>> flightInfoArray_;
     std::vector<std::vector<std::string>> passengerInfoArray_;
     std::vector<std::vector<std::string>> nameDesArray_;
     std::vector<double> passengerCellHeightArray_;
