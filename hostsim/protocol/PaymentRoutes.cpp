@@ -21,14 +21,21 @@ std::string paymentHtml(const std::string& title, const std::string& body) {
 }
 } // namespace
 
+std::string PaymentHost::param(const Request& r, const std::string& name) {
+    const std::string v = r.field(name);
+    if (!v.empty()) return v;
+    auto it = r.query.find(name);
+    return it == r.query.end() ? std::string() : it->second;
+}
+
 PaymentHost::PaymentHost(OrderStore& store, std::function<std::string()> payRoot)
     : store_(store), payRoot_(std::move(payRoot)) {}
 
 json PaymentHost::gatewayList(const Request& r) const {
     if (override_) return *override_;
     const std::string root = payRoot_();
-    const std::string sig = r.field("orderSig");
-    if (r.field("filter") == "alipay")
+    const std::string sig = param(r, "orderSig");
+    if (param(r, "filter") == "alipay")
         return json::array({{{"gateFlag", "4"},
                              {"name", "支付宝"},
                              {"subGateways", json::array({paymentGateway(4, 12, "alipayQuick", "支付宝快捷支付",
@@ -57,28 +64,28 @@ Reply PaymentHost::gateways(const Request& r) const {
 }
 
 Reply PaymentHost::wechat(const Request& r) const {
-    if (r.field("nonceStr").empty()) return Reply::json({{"statusCode", "N"}, {"errorDescription", "缺少随机串"}});
+    if (param(r, "nonceStr").empty()) return Reply::json({{"statusCode", "N"}, {"errorDescription", "缺少随机串"}});
     return Reply::json({{"statusCode", "Y"},
-                        {"tenpaysign", "WXPKG" + r.field("orderSig")},
+                        {"tenpaysign", "WXPKG" + param(r, "orderSig")},
                         {"partnerid", "1900000109"},
-                        {"prepayid", "wx" + r.field("orderSig")},
+                        {"prepayid", "wx" + param(r, "orderSig")},
                         {"sign", "C380BEC2BFD727A4B6845133519F3AD6"}});
 }
 
 Reply PaymentHost::alipay(const Request& r) const {
-    return Reply::json({{"statusCode", "Y"}, {"strOrderInfo", "partner=\"2088\"&out_trade_no=\"" + r.field("orderSig") + "\""}});
+    return Reply::json({{"statusCode", "Y"}, {"strOrderInfo", "partner=\"2088\"&out_trade_no=\"" + param(r, "orderSig") + "\""}});
 }
 
 Reply PaymentHost::samplePage(const Request& r) const {
-    const std::string sig = r.field("orderSig");
-    const std::string paid = payRoot_() + kSamplePaidPath + "?orderSig=" + sig + "&userId=" + r.field("userId");
+    const std::string sig = param(r, "orderSig");
+    const std::string paid = payRoot_() + kSamplePaidPath + "?orderSig=" + sig + "&userId=" + param(r, "userId");
     return Reply::text(200, paymentHtml(kSampleGatewayName, "<p>订单 " + sig + "</p><a href=\"" + paid + "\">确认支付</a>"),
                        {{"Content-Type", "text/html; charset=utf-8"}});
 }
 
 Reply PaymentHost::samplePaid(const Request& r) const {
-    const std::string sig = r.field("orderSig");
-    const bool done = store_.update(r.field("userId"), sig, [](json& o) {
+    const std::string sig = param(r, "orderSig");
+    const bool done = store_.update(param(r, "userId"), sig, [](json& o) {
         o["needPay"] = "false";
         o["payFlag"] = "1";
         o["orderStatusDescript"] = "已出票";

@@ -45,6 +45,8 @@ public:
     Reply samplePaid(const Request& r) const;
 
     std::string root() const { return payRoot_(); }
+    // A field of the form or, for the clients' synchronous requests, of the query.
+    static std::string param(const Request& r, const std::string& name);
 
 private:
     OrderStore& store_;

@@ -3,6 +3,7 @@
 #include "classes/flights/booking/OrderInfo.h"
 #include "classes/flights/orders/OrderDisplayViewController.h"
 #include "classes/flights/orders/PaymentViewController.h"
+#include "platform/foundation/Clock.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -46,6 +47,7 @@ protected:
         screen->setOrderNo(number);
         screen->setTicketSource(source);
         app->nav->push(screen, true);
+        d().advance(0.1); // the detail is asked a moment after the screen loads
         EXPECT_TRUE(d().waitUntil([&] {
             return screen->order().has_value() || ui::Application::shared().visibleAlert() != nullptr;
         })) << d().dump();
@@ -53,6 +55,7 @@ protected:
         return screen;
     }
 
+    foundation::ScopedManualClock clock;
     std::unique_ptr<lanyu::testing::ScreenHost> app;
     std::shared_ptr<FillInStandIn> fillIn;
 };
@@ -138,7 +141,6 @@ TEST_F(OrderDisplayTest, AReturnLegAddsARowAndLegBadges) {
 }
 
 TEST_F(OrderDisplayTest, TheCountdownStartsFromTheHostsSecondsAndItsBubbleFadesOnce) {
-    foundation::ScopedManualClock clock;
     changeOrder("A20260009", [](json& o) {
         o.erase("_payDeadline");
         o["remainTimeSec"] = "1800";
@@ -165,14 +167,17 @@ TEST_F(OrderDisplayTest, TheCountdownStartsFromTheHostsSecondsAndItsBubbleFadesO
 TEST_F(OrderDisplayTest, PayingOpensThePaymentScreenForTheFreshOrder) {
     auto screen = open("A20260009", 1);
     ASSERT_TRUE(screen->payView());
-    ASSERT_TRUE(d().tap("前往支付")) << d().lastError();
+    ASSERT_TRUE(d().tap("orderDisplayPay")) << d().lastError();
     ASSERT_TRUE(d().waitUntil([&] { return std::dynamic_pointer_cast<PaymentViewController>(top()) != nullptr; }));
     auto payment = std::dynamic_pointer_cast<PaymentViewController>(top());
     EXPECT_EQ(payment->order()->orderSig, "A20260009");
     EXPECT_EQ(payment->order()->orderSigFlag, "0");
     EXPECT_EQ(payment->order()->type, "1");
     EXPECT_EQ(payment->whichPay(), 1);
-    EXPECT_EQ(sdk::Analytics::events().back().page, " /Special_pay");
+    const auto events = sdk::Analytics::events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) {
+        return e.page == " /Special_pay" && e.properties.at("Special_pay") == "pay";
+    }));
     EXPECT_FALSE(d().find("请在30分钟内完成支付，超时将自动释放已选座位") && screen->countdown()->bubbleview())
         << "the confirmation's bubble leaves with it";
 }
@@ -184,7 +189,7 @@ TEST_F(OrderDisplayTest, APayReplyAfterLeavingPushesNothing) {
     host.route(OrderHost::kDetailPath, [this](const hostsim::Request& r) {
         return orders->detail(r).withDelay(r.field("sortFlag") == "1" ? 0.3 : 0);
     });
-    ASSERT_TRUE(d().tap("前往支付"));
+    ASSERT_TRUE(d().tap("orderDisplayPay"));
     ASSERT_TRUE(d().back());
     ASSERT_TRUE(d().waitUntil([&] { return host.requestsTo(OrderHost::kDetailPath).size() == before + 1; }));
     d().waitUntil([] { return false; }, 0.6);

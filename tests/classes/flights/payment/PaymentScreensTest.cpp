@@ -5,6 +5,7 @@
 #include "classes/flights/orders/PayWebViewController.h"
 #include "classes/flights/orders/PaymentViewController.h"
 #include "classes/flights/products/IncrementServiceSelectViewController.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/AlertView.h"
@@ -47,6 +48,8 @@ protected:
         EXPECT_TRUE(d().waitUntil([] { return foundation::Dispatch::globalPending() == 0; }));
         d().runUntilIdle();
         d().settle();
+        // The time-limit bubble lies over the first row until it fades.
+        d().advance(6);
         return screen;
     }
     // The sample gateway's page and its paid page, as the host serves them.
@@ -63,9 +66,13 @@ protected:
                       {"别处订单", "https://elsewhere.example/pay/jumpToOrderList"}};
         pages->addPage(payRoot() + PaymentHost::kSamplePaidPath, paid);
         pages->addPage(payRoot() + "pay/newAppCannotBack", ui::WebPage{"完成", "", {}, {}, 200});
-        pages->addPage(payRoot() + "pay/goXprod", ui::WebPage{"增值服务", "", {}, {}, 200});
+        pages->addPage(payRoot() + "pay/goXprod",
+                       ui::WebPage{"增值服务", "", {{"完成", payRoot() + "pay/newAppCannotBack"}}, {}, 200});
+        // Another site showing the same marker links.
+        pages->addPage("https://elsewhere.example/pay/jumpToOrderList", paid);
     }
 
+    foundation::ScopedManualClock clock;
     std::shared_ptr<ui::PageModel> pages;
     std::unique_ptr<lanyu::testing::ScreenHost> app;
 };
@@ -87,9 +94,8 @@ TEST_F(PaymentScreensTest, GatewaysAreListedByTabCreditFirst) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().page, " /Card");
     EXPECT_EQ(events.back().properties.at("BankCard"), "dsf");
-    EXPECT_EQ(screen->countdown()->timerLabel()->text(), "00:00");
-    d().advance(1);
-    EXPECT_EQ(screen->countdown()->timerLabel()->text(), "29:59") << "an air order shows its time left";
+    EXPECT_EQ(screen->countdown()->timerLabel()->text(), "29:54") << "an air order shows its time left";
+    EXPECT_EQ(screen->countdown()->bubbleview()->alpha(), 0);
 }
 
 TEST_F(PaymentScreensTest, AWebGatewayOpensItsPageWithTheShortOrLongAddress) {
@@ -97,7 +103,7 @@ TEST_F(PaymentScreensTest, AWebGatewayOpensItsPageWithTheShortOrLongAddress) {
     User::sharedInstance()->setUserId("U1001");
     auto screen = openPayment(ticketOrder());
     ASSERT_TRUE(d().tap("第三方"));
-    ASSERT_TRUE(d().tap(PaymentHost::kSampleGatewayName)) << d().lastError();
+    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError();
     d().settle();
     auto page = std::dynamic_pointer_cast<PayWebViewController>(top());
     ASSERT_TRUE(page);
@@ -122,9 +128,9 @@ TEST_F(PaymentScreensTest, ThePaidPageLeadsBackIntoTheApplicationOnlyFromThePaym
     auto list = std::make_shared<AirOrderListViewController>("AirOrderListViewController");
     app->nav->push(list, false);
     d().waitUntil([&] { return !list->isLoading(); });
-    openPayment(ticketOrder());
+    auto screen = openPayment(ticketOrder());
     ASSERT_TRUE(d().tap("第三方"));
-    ASSERT_TRUE(d().tap(PaymentHost::kSampleGatewayName));
+    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError();
     d().settle();
     auto page = std::dynamic_pointer_cast<PayWebViewController>(top());
     ASSERT_TRUE(page);
@@ -144,9 +150,9 @@ TEST_F(PaymentScreensTest, ThePaidPageLeadsBackIntoTheApplicationOnlyFromThePaym
 
 TEST_F(PaymentScreensTest, HomeAndProductMarkersOfThePaidPage) {
     addPaymentPages("A20260009");
-    openPayment(ticketOrder());
+    auto screen = openPayment(ticketOrder());
     ASSERT_TRUE(d().tap("第三方"));
-    ASSERT_TRUE(d().tap(PaymentHost::kSampleGatewayName));
+    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError();
     d().settle();
     auto page = std::dynamic_pointer_cast<PayWebViewController>(top());
     ASSERT_TRUE(d().tapLink("确认支付"));
@@ -239,7 +245,6 @@ TEST_F(PaymentScreensTest, RefusalsAndMissingClientsAreShownAndLeaveTheScreen) {
         User::sharedInstance()->setIsAlipay(false);
         sdk::Alipay::setPayAnswer(0);
         payment->setGatewayList(std::nullopt);
-        hostsim::installPaymentRoutes(host, store);
     }
 }
 
@@ -250,7 +255,7 @@ TEST_F(PaymentScreensTest, AnAlipayUserPaysInTheAlipayClient) {
     EXPECT_EQ(sdk::Alipay::payRequests()[0].scheme, "TovaneAirlines");
     EXPECT_NE(sdk::Alipay::payRequests()[0].orderString.find("A20260009"), std::string::npos);
     EXPECT_TRUE(screen->myTableView()->isHidden());
-    EXPECT_EQ(host.requestsTo(PaymentHost::kGatewayPath).back().field("filter"), "alipay");
+    EXPECT_EQ(PaymentHost::param(host.requestsTo(PaymentHost::kGatewayPath).back(), "filter"), "alipay");
     User::sharedInstance()->setIsAlipay(false);
 }
 
@@ -258,7 +263,7 @@ TEST_F(PaymentScreensTest, WeChatGatewaysPayInWeChatWhenItIsThere) {
     auto screen = openPayment(ticketOrder());
     ASSERT_TRUE(d().tap("第三方"));
     sdk::WeChat::setInstalled(false);
-    ASSERT_TRUE(d().tap(PaymentHost::kWeChatGatewayName));
+    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 1)) << d().lastError();
     ASSERT_TRUE(d().waitUntil([&] { return alertMessage() == "您还未安装微信客户端！"; }));
     ASSERT_TRUE(d().tapAlertButton(0));
     d().settle();
@@ -267,13 +272,13 @@ TEST_F(PaymentScreensTest, WeChatGatewaysPayInWeChatWhenItIsThere) {
     sdk::WeChat::setInstalled(true);
     screen = openPayment(ticketOrder());
     ASSERT_TRUE(d().tap("第三方"));
-    ASSERT_TRUE(d().tap(PaymentHost::kWeChatGatewayName));
+    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 1)) << d().lastError();
     ASSERT_TRUE(d().waitUntil([] { return foundation::Dispatch::globalPending() == 0 && !sdk::WeChat::sentPayRequests().empty(); }));
     const auto request = sdk::WeChat::sentPayRequests().back();
     EXPECT_EQ(request.prepayId, "wxA20260009");
     EXPECT_EQ(request.package, "Sign=WXPKGA20260009");
     EXPECT_EQ(request.nonceStr.size(), 32u);
-    EXPECT_EQ(host.requestsTo(PaymentHost::kWeChatPath).back().field("nonceStr"), request.nonceStr);
+    EXPECT_EQ(PaymentHost::param(host.requestsTo(PaymentHost::kWeChatPath).back(), "nonceStr"), request.nonceStr);
     EXPECT_EQ(top(), screen);
 }
 
@@ -281,7 +286,7 @@ TEST_F(PaymentScreensTest, AGatewayWithoutAnUsableAddressSaysSoAndStays) {
     payment->setGatewayList(json::array({{{"gateFlag", 1}, {"subGateways", json::array({{{"subPayGateName", "旧卡"}, {"paymentUrl", "ftp://x"}}})}},
                                          {{"gateFlag", 2}}}));
     auto screen = openPayment(ticketOrder());
-    ASSERT_TRUE(d().tap("旧卡"));
+    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError();
     ASSERT_TRUE(d().waitUntil([&] { return alertMessage() == "此渠道暂不开放，请选择其它支付方式"; }));
     ASSERT_TRUE(d().tapAlertButton(0));
     d().settle();
@@ -303,9 +308,9 @@ TEST_F(PaymentScreensTest, NoGatewaysShowNothingAndAChangePaymentShowsNoCountdow
 }
 
 TEST_F(PaymentScreensTest, AFailedPageLoadWarnsAndThePageStays) {
-    openPayment(ticketOrder());
+    auto screen = openPayment(ticketOrder());
     ASSERT_TRUE(d().tap("第三方"));
-    ASSERT_TRUE(d().tap(PaymentHost::kSampleGatewayName)); // no page for it: the host cannot be reached
+    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError(); // no page for it: the host cannot be reached
     d().settle();
     ASSERT_TRUE(d().waitUntil([&] { return alertMessage() == "网络连接异常,请稍后再试!"; }));
     EXPECT_EQ(ui::Application::shared().visibleAlert()->title(), "警告");

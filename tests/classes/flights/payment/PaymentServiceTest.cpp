@@ -74,7 +74,7 @@ TEST_F(PaymentServiceTest, TheGatewayListIsReadInReplyOrderAndAnEmptyOneIsNothin
     ASSERT_TRUE((*list)[2].subGateways);
     EXPECT_EQ((*list)[2].subGateways->front().payGate, 43);
     EXPECT_EQ((*list)[2].activities->front().title, "立减");
-    EXPECT_EQ(host.requestsTo(PaymentHost::kGatewayPath).back().field("orderSig"), "A20260009");
+    EXPECT_EQ(PaymentHost::param(host.requestsTo(PaymentHost::kGatewayPath).back(), "orderSig"), "A20260009");
 
     payment->setGatewayList(json::array());
     EXPECT_FALSE(offMain([&] { return AirPaymentService::getInstanse()->queryAirGateWay(ticketOrder()); }));
