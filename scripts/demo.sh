@@ -83,11 +83,11 @@ if [ -z "$port" ]; then
 fi
 
 home=${LANYU_HOME:-$work/home}
-client() { "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources "$@"; }
+client() { "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "$@"; }
 if [ "${#args[@]}" -gt 0 ] || [ "$#" -gt 0 ]; then
   status=0
   if [ "$user_home" = 1 ]; then
-    "$lanyu" --host "127.0.0.1:$port" --resources resources "${args[@]}" || status=$?
+    "$lanyu" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "${args[@]}" || status=$?
   else
     client "${args[@]}" || status=$?
   fi
@@ -141,3 +141,32 @@ quit
 EOF_ORDERS
 echo "== orders =="
 client --script "$work/orders.lanyu"
+cat >"$work/payment.lanyu" <<'EOF_PAYMENT'
+# Paying an unpaid order (the main road's end until the booking screens hand over their
+# confirmation): its detail's pay bar opens the payment screen with the gateways by tab; the
+# sample gateway's page is served over TLS; paying there marks the order paid, and the page's
+# order-list link goes back to the list, which shows it among the finished orders.
+wait 2
+tap homeUserButton
+select 0 0
+wait 2
+tap 未完成订单
+select 0 0
+wait 2
+tap 前往支付
+wait 7
+screen
+tap 第三方
+select 0 0
+wait 2
+screen
+link 确认支付
+wait 2
+screen
+link 查看订单
+wait 2
+screen
+quit
+EOF_PAYMENT
+echo "== payment =="
+client --script "$work/payment.lanyu"
