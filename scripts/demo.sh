@@ -4,6 +4,8 @@
 # start on the same device showing the home screen, a tap on the banner and its web page, and a
 # login through the login gate (demo account 13800138000 / lanyu123), then the traveller's air
 # orders: the list, an order's detail, and an unpaid order with its pay bar and countdown.
+# Last, the user centre and the settings screen, where the language becomes English and the
+# currency the US dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
 # at the terminal); paths in them are taken from the folder the demo was started in.
 # Environment:
@@ -170,3 +172,35 @@ quit
 EOF_PAYMENT
 echo "== payment =="
 client --script "$work/payment.lanyu"
+cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
+# The user centre slides in from the title bar; its last row opens the settings screen.
+wait 2
+tap homeUserButton
+screen
+select 0 7
+wait 1
+screen
+# The language picker: English, confirmed. The banners load again, and the home screen and
+# the user centre come back in English.
+select 语言
+select English
+tap settingChoiceOK
+wait 2
+screen
+tap homeUserButton
+screen
+# The payment currency, from the host's list in English: US Dollar, confirmed.
+select 0 4
+wait 1
+select Currency
+select US Dollar
+tap settingChoiceOK
+wait 1
+screen
+back
+tap homeUserButton
+screen
+quit
+EOF_SETTINGS
+echo "== user centre and settings =="
+client --script "$work/settings.lanyu"

@@ -12,6 +12,7 @@
 #include "hostsim/protocol/PaymentRoutes.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/RouteNetwork.h"
+#include "hostsim/sample/ShellSamples.h"
 #include "hostsim/sample/SamplePassengers.h"
 #include "hostsim/sample/WebQrLogin.h"
 
@@ -27,6 +28,7 @@ void installSampleData(FakeHost& host) {
     installBanners(host);
     installAccounts(host);
     installFlightSearch(host, bundleCipherKeys());
+    installShellSamples(host);
     installSamplePassengers(host);
     // Air orders: the demo account's samples, and what bookings submit.
     for (const auto& account : sampleAccounts())
