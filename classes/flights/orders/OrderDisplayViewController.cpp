@@ -384,8 +384,14 @@ void OrderDisplayViewController::backPrePage(ui::View*) {
     cancalHttp();
     auto nav = navigationController();
     const auto stack = nav->viewControllers();
-    for (const auto& screen : stack)
-        if (screen->className() == "OrderInfoViewController") nav->popTo(screen, true);
+    bool returned = false;
+    for (const auto& screen : stack) {
+        if (screen->className() != "OrderInfoViewController") continue;
+        nav->popTo(screen, true);
+        returned = true;
+    }
+    // Opened from anywhere else, back still leaves.
+    if (!returned) nav->pop(true);
 }
 
 void OrderDisplayViewController::clickedButtonAtIndex(ui::AlertView& alert, int index) {
