@@ -128,15 +128,18 @@ cat >"$work/orders.lanyu" <<'EOF_ORDERS'
 wait 2
 tap homeUserButton
 select 0 0
+# A new start is signed out: the order list's login gate asks for the password first.
+type 登录密码 lanyu123
+return
 wait 2
 screen
-select 0 0
+select A20260007
 wait 2
 screen
 back
 wait 1
 tap 未完成订单
-select 0 0
+select A20260009
 wait 2
 screen
 quit
@@ -151,15 +154,18 @@ cat >"$work/payment.lanyu" <<'EOF_PAYMENT'
 wait 2
 tap homeUserButton
 select 0 0
+# A new start is signed out: the order list's login gate asks for the password first.
+type 登录密码 lanyu123
+return
 wait 2
 tap 未完成订单
-select 0 0
+select A20260009
 wait 2
 tap 前往支付
 wait 7
 screen
 tap 第三方
-select 0 0
+select 蓝屿演示支付
 wait 2
 screen
 link 确认支付
