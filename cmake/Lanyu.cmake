@@ -7,11 +7,22 @@ if(LANYU_TSAN AND LANYU_SANITIZE)
   message(FATAL_ERROR "LANYU_TSAN and LANYU_SANITIZE cannot be combined")
 endif()
 set(LANYU_PCH ${LANYU_ROOT}/cmake/pch.h)
+set(LANYU_PCH_TEST ${LANYU_ROOT}/cmake/pch_test.h)
+
+# lld links the large sanitizer-instrumented test programs in a fraction of the default
+# linker's time (scripts/deps.sh installs it).
+find_program(LANYU_LLD ld.lld)
+if(LANYU_LLD AND NOT LANYU_FUZZ)
+  add_link_options(-fuse-ld=lld)
+endif()
 
 # Unity builds: a library's sources are compiled some files at a time as one translation unit,
 # which parses the shared headers once per batch instead of once per file. Files whose
 # file-local names clash with another file's stay on their own (listed from the project root).
 set(LANYU_UNITY_BATCH 16)
+# Test files instantiate much of the same (GoogleTest, JSON, std::function): compiled together
+# they generate that code once per batch.
+set(LANYU_UNITY_TEST_BATCH 8)
 set(LANYU_UNITY_SKIP
     platform/foundation/Sandbox.cpp
     platform/ui/Device.cpp
@@ -51,11 +62,11 @@ set(LANYU_UNITY_SKIP
     classes/shell/web/COShareView.cpp
     hostsim/sample/RouteNetwork.cpp)
 
-function(lanyu_unity target)
+function(lanyu_unity target batch)
   if(NOT LANYU_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LANYU_UNITY_BATCH})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   # GCC exempts only the main file's classes from this check, and in a batch no source is the
   # main file: a class holding a file-local type would be reported for nothing.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -85,7 +96,25 @@ function(lanyu_settings target)
     target_compile_options(${target} PUBLIC -fsanitize=thread -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=thread)
   endif()
-  target_precompile_headers(${target} PRIVATE ${LANYU_PCH})
+endfunction()
+
+# One precompiled header for all libraries and one for all test programs, each compiled once
+# and reused (every target shares the flags of lanyu_settings, which the reuse requires).
+function(lanyu_pch_owner name header)
+  if(NOT TARGET ${name})
+    file(WRITE ${CMAKE_BINARY_DIR}/${name}.cpp "// Owns the shared precompiled header.\n")
+    add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/${name}.cpp)
+    lanyu_settings(${name})
+    if(LANYU_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+    target_precompile_headers(${name} PRIVATE ${header})
+  endif()
+endfunction()
+
+function(lanyu_pch target)
+  lanyu_pch_owner(lanyu_pch_lib ${LANYU_PCH})
+  target_precompile_headers(${target} REUSE_FROM lanyu_pch_lib)
 endfunction()
 
 # lanyu_library(name SOURCES... [DEPS targets...])
@@ -93,7 +122,8 @@ function(lanyu_library name)
   cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${L_SOURCES})
   lanyu_settings(${name})
-  lanyu_unity(${name})
+  lanyu_pch(${name})
+  lanyu_unity(${name} ${LANYU_UNITY_BATCH})
   if(L_DEPS)
     target_link_libraries(${name} PUBLIC ${L_DEPS})
   endif()
@@ -104,7 +134,11 @@ function(lanyu_test name)
   cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${L_SOURCES})
   lanyu_settings(${name})
+  lanyu_unity(${name} ${LANYU_UNITY_TEST_BATCH})
   target_link_libraries(${name} PRIVATE ${L_DEPS} lanyu_testsupport GTest::gtest GTest::gmock)
+  lanyu_pch_owner(lanyu_pch_test ${LANYU_PCH_TEST})
+  target_link_libraries(lanyu_pch_test PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} REUSE_FROM lanyu_pch_test)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "LANYU_RESOURCES=${LANYU_ROOT}/resources")
 endfunction()

@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build, the tests and the demo need. Quick when all are there.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config ccache
+  g++ cmake ninja-build pkg-config ccache lld
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libmbedtls-dev
   libminizip-dev zlib1g-dev libzxing-dev libsqlite3-dev libicu-dev
   libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev

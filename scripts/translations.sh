@@ -14,8 +14,10 @@ cd "$(dirname "$0")/.."
 tables=(zh-Hans zh-Hant en ja)
 table() { echo "resources/$1.lproj/International.strings"; }
 # Keys deliberately absent: "DemoTitle" titles two screens that each fall back to their own
-# default; the price prefix has no text of its own until a deployment gives one.
-absent='^(DemoTitle|trip_flights_controller_normal_order_OrderDisplayVC_01002)$'
+# default; the price prefix has no text of its own until a deployment gives one; the
+# identity-number refusal reads differently in booking's rules and in the passenger editor, so
+# the simplified table leaves it to each call site's own text.
+absent='^(DemoTitle|trip_flights_controller_normal_order_OrderDisplayVC_01002|trip_flights_controller_normal_order_WrongString_010021)$'
 
 value() { # table key -> text (last entry)
   grep -E "^\"$2\"[[:space:]]*=" "$(table "$1")" | tail -1 | sed -E 's/^"[^"]*"[[:space:]]*=[[:space:]]*"(.*)";[[:space:]]*$/\1/'

@@ -17,9 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Keys that stay out of the tables on purpose: "DemoTitle" titles two screens that each fall
-// back to their own default; the price prefix has no text until a deployment gives one.
+// back to their own default; the price prefix has no text until a deployment gives one; the
+// identity-number refusal reads differently in booking's rules and in the passenger editor, so the
+// simplified table leaves it to each call site's own text.
 const std::set<std::string> kStringsTablesAbsentOnPurpose = {
     "DemoTitle",
+    "trip_flights_controller_normal_order_WrongString_010021",
     "trip_flights_controller_normal_order_OrderDisplayVC_01002",
 };
 

@@ -7,7 +7,7 @@ using namespace ui;
 
 namespace {
 
-struct Recorder : WebViewDelegate {
+struct WebRecorder : WebViewDelegate {
     std::vector<std::string> log;
     std::string refuse;
     bool shouldStartLoad(WebView&, const net::URLRequest& r, WebNavigationType t) override {
@@ -31,7 +31,7 @@ TEST(WebViewTest, ShouldStartCanRefuseALinkAndHistoryGoesBack) {
     checkin.title = "值机";
     model->addPage("http://m.example/checkin", checkin);
     auto web = std::make_shared<WebView>(Rect(0, 0, 320, 480));
-    auto rec = std::make_shared<Recorder>();
+    auto rec = std::make_shared<WebRecorder>();
     rec->refuse = "lanyu://";
     web->setDelegate(rec);
     web->setPageModel(model);
@@ -70,7 +70,7 @@ TEST(WebViewTest, ShouldStartCanRefuseALinkAndHistoryGoesBack) {
 }
 
 TEST(WebViewTest, AViewGoneBeforeItsLoadEndsHearsNothing) {
-    auto rec = std::make_shared<Recorder>();
+    auto rec = std::make_shared<WebRecorder>();
     {
         auto web = std::make_shared<WebView>();
         web->setDelegate(rec);

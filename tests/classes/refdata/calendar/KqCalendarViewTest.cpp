@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string ymd(const CFGregorianDate& d) {
+std::string kqYmd(const CFGregorianDate& d) {
     return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
 }
 
@@ -31,9 +31,9 @@ public:
     int draws = 0;
     std::function<void()> onMove;
     nlohmann::json festivals;
-    void selectDateChanged(const CFGregorianDate& d) override { chosen.push_back(ymd(d)); }
+    void selectDateChanged(const CFGregorianDate& d) override { chosen.push_back(kqYmd(d)); }
     void monthChanged(const CFGregorianDate& m, ui::Point, double height) override {
-        months.push_back(ymd(m) + " " + std::to_string(static_cast<int>(height)));
+        months.push_back(kqYmd(m) + " " + std::to_string(static_cast<int>(height)));
     }
     void beforeMonthChange(KqCalendarView&, const CFGregorianDate&, const nlohmann::json& list) override {
         festivals = list;
@@ -43,7 +43,7 @@ public:
         if (onMove) onMove();
     }
     void selectDateArrayChanged(const CalendarDay* from, const CalendarDay* to) override {
-        ranges.push_back((from ? ymd(from->nowDate) : "-") + ".." + (to ? ymd(to->nowDate) : "-"));
+        ranges.push_back((from ? kqYmd(from->nowDate) : "-") + ".." + (to ? kqYmd(to->nowDate) : "-"));
     }
 };
 
@@ -288,7 +288,7 @@ TEST_F(KqCalendarViewTest, ARangeOverTwoMonthsMovesOneEndFromEitherMonth) {
     calendar->setDatumEndDate({});
     calendar->setCurrentType(2);
     calendar->initSelectedDateArray("2014-06-10", "2014-05-20");
-    ASSERT_EQ(ymd(calendar->selectedFromDate()->nowDate), "2014-5-20");
+    ASSERT_EQ(kqYmd(calendar->selectedFromDate()->nowDate), "2014-5-20");
 
     // Drags run down the columns: a sideways one would be taken as a swipe to another month.
     // Shown in June (its first row starts on 26 May): a drag from the 10th moves only the end.
@@ -317,7 +317,7 @@ TEST_F(KqCalendarViewTest, TheCommentBubbleFollowsTheFingerOverDaysThatMayBeChos
     recorder->onMove = [&] {
         const auto& c = calendar->commentCalDay();
         const bool shown = c && c->bakImage;
-        bubbles.push_back(shown ? ymd(c->nowDate) + " " + c->bakImage->name() + " " + c->frame.toString() : "-");
+        bubbles.push_back(shown ? kqYmd(c->nowDate) + " " + c->bakImage->name() + " " + c->frame.toString() : "-");
     };
     const double w = 320.0 / 7;
     struct Case {

@@ -14,6 +14,7 @@
 #include "classes/travel/TROrderListViewController.h"
 #include "classes/voice/VAHomeViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "tests/classes/shell/home/HomeHost.h"
@@ -183,7 +184,12 @@ TEST(HomeEntries, FlightTabBarHasTheAirportGuideOnlyInSimplifiedChinese) {
         h.driver.settle();
         EXPECT_EQ(h.top()->className(), "CheckInOnlineVC");
         h.nav().pop(false);
-        ASSERT_TRUE(h.driver.tap(h.driver.findById("navigationBack")));
+        // This host serves no route network: the query screen says so when it is on screen.
+        h.driver.waitUntil([] { return ui::Application::shared().visibleAlert() != nullptr; }, 1.0);
+        if (ui::Application::shared().visibleAlert()) {
+            ASSERT_TRUE(h.driver.tapAlertButton(0));
+        }
+        ASSERT_TRUE(h.driver.tap(h.driver.findById("navigationBack"))) << h.driver.lastError();
         EXPECT_EQ(h.top().get(), &h.home());
         EXPECT_TRUE(h.nav().isNavigationBarHidden());
     }
