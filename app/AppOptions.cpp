@@ -31,6 +31,7 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
         else if (a == "--host") value(o.host);
         else if (a == "--resources") value(o.resources);
         else if (a == "--script") value(o.script);
+        else if (a == "--ca-file") value(o.caFile);
         else if (a == "--sample") o.sample = true;
         else if (a == "--skip-intro") o.skipIntro = true;
         else if (a == "--help" || a == "-h") o.help = true;
@@ -56,7 +57,7 @@ std::string AppOptions::defaultHome() {
 
 std::string AppOptions::usage() {
     return "usage: lanyu [--home DIR] [--config FILE] [--host HOST:PORT] [--resources DIR]\n"
-           "             [--script FILE] [--skip-intro] [--sample]\n"
+           "             [--script FILE] [--ca-file FILE] [--skip-intro] [--sample]\n"
            "  --home DIR        the device's state (settings, caches, login); kept between runs.\n"
            "                    Without it: $LANYU_HOME, else $XDG_STATE_HOME/lanyu/home, else\n"
            "                    ~/.local/state/lanyu/home (now " + defaultHome() + ").\n"
@@ -65,6 +66,7 @@ std::string AppOptions::usage() {
            "  --host HOST:PORT  every service root on this host (the demo's fake host)\n"
            "  --resources DIR   the bundle (the strings tables, images and configuration)\n"
            "  --script FILE     read the commands from FILE; stop at the first that fails\n"
+           "  --ca-file FILE    trust this certificate authority too (the fake host's payment pages)\n"
            "  --skip-intro      start past the introduction pages\n"
            "  --sample          the sample screen instead of the client\n"
            "Commands come from --script, a pipe or the terminal, one per line; arguments with\n"

@@ -10,6 +10,7 @@ struct AppOptions {
     std::string host;      // --host HOST:PORT: the service roots' host, over the config
     std::string resources; // --resources DIR: the bundle
     std::string script;    // --script FILE: driver commands
+    std::string caFile;    // --ca-file FILE: one more trusted certificate authority (PEM)
     bool sample = false;   // --sample: the sample screen instead of the client
     bool skipIntro = false; // --skip-intro: start as if the introduction pages had been seen
     bool help = false;

@@ -12,6 +12,7 @@
 #include "app/AppOptions.h"
 #include "app/HostCheck.h"
 #include "app/HostPageModel.h"
+#include "platform/net/Settings.h"
 #include "app/InputFile.h"
 #include "app/ProgramLoop.h"
 #include "classes/common/DeploymentConfig.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
         for (auto& [key, value] : config->items()) DeploymentConfig::set(key, value);
     }
     if (!options.host.empty()) DeploymentConfig::set(DeploymentConfig::kAllRootsHost, options.host);
+    if (!options.caFile.empty()) net::Settings::setExtraCaFile(options.caFile);
     std::istringstream script;
     if (!options.script.empty()) {
         auto text = InputFile::read(options.script, why);

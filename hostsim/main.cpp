@@ -16,7 +16,8 @@ namespace {
 const char* kUsage =
     "usage: hostsim --port N [--sample-data]\n"
     "  --port N         listen on 127.0.0.1:N (0: a free port, printed when listening)\n"
-    "  --sample-data    serve the demo's sample data (accounts, banners, routes, pictures)\n"
+    "  --sample-data    serve the demo's sample data (accounts, banners, routes, pictures, and\n"
+    "                   the payment pages over TLS on a free port, printed once listening)\n"
     "Prints \"hostsim listening on URL\" once it listens; stops on SIGTERM or SIGINT.\n";
 
 int refuse(const std::string& why) {
@@ -67,6 +68,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("hostsim listening on %s\n", host.baseUrl().c_str());
+    // The sample's payment pages are served over TLS, as the payment site is.
+    if (sample) {
+        try {
+            host.startTls(0);
+            std::printf("hostsim payment pages on %s\n", host.tlsBaseUrl().c_str());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "hostsim: no payment pages: %s\n", e.what());
+        }
+    }
     std::fflush(stdout);
 
     int sig = 0;

@@ -86,11 +86,11 @@ if [ -z "$port" ]; then
 fi
 
 home=${LANYU_HOME:-$work/home}
-client() { "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources "$@"; }
+client() { "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "$@"; }
 if [ "${#args[@]}" -gt 0 ] || [ "$#" -gt 0 ]; then
   status=0
   if [ "$user_home" = 1 ]; then
-    "$lanyu" --host "127.0.0.1:$port" --resources resources "${args[@]}" || status=$?
+    "$lanyu" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "${args[@]}" || status=$?
   else
     client "${args[@]}" || status=$?
   fi
@@ -181,21 +181,56 @@ cat >"$work/orders.lanyu" <<'EOF_ORDERS'
 wait 2
 tap homeUserButton
 select 0 0
+# A new start is signed out: the order list's login gate asks for the password first.
+type 登录密码 lanyu123
+return
 wait 2
 screen
-select 0 0
+select A20260007
 wait 2
 screen
 back
 wait 1
 tap 未完成订单
-select 0 0
+select A20260009
 wait 2
 screen
 quit
 EOF_ORDERS
 echo "== orders =="
 client --script "$work/orders.lanyu"
+cat >"$work/payment.lanyu" <<'EOF_PAYMENT'
+# Paying an unpaid order (the main road's end until the booking screens hand over their
+# confirmation): its detail's pay bar opens the payment screen with the gateways by tab; the
+# sample gateway's page is served over TLS; paying there marks the order paid, and the page's
+# order-list link goes back to the list, which shows it among the finished orders.
+wait 2
+tap homeUserButton
+select 0 0
+# A new start is signed out: the order list's login gate asks for the password first.
+type 登录密码 lanyu123
+return
+wait 2
+tap 未完成订单
+select A20260009
+wait 2
+tap 前往支付
+wait 7
+screen
+tap 第三方
+select 蓝屿演示支付
+wait 2
+screen
+link 确认支付
+wait 2
+screen
+link 查看订单
+wait 2
+screen
+quit
+EOF_PAYMENT
+echo "== payment =="
+client --script "$work/payment.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

@@ -9,6 +9,7 @@
 #include "hostsim/sample/CurrencyList.h"
 #include "hostsim/sample/Images.h"
 #include "hostsim/protocol/OrderRoutes.h"
+#include "hostsim/protocol/PaymentRoutes.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/ShellSamples.h"
@@ -34,6 +35,7 @@ void installSampleData(FakeHost& host) {
         if (account.loginId == "13800138000") addSampleOrders(sampleOrderStore(), account.userId);
     installOrderRoutes(host, sampleOrderStore(), bundleCipherKeys(), sampleKeyPair());
     installBooking(host, bundleCipherKeys(), sampleKeyPair(), sampleOrderStore());
+    installPaymentRoutes(host, sampleOrderStore());
 }
 
 } // namespace hostsim

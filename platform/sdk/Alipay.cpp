@@ -1,5 +1,7 @@
 #include "platform/sdk/Alipay.h"
 
+#include <mutex>
+
 #include <cctype>
 #include <memory>
 #include <vector>
@@ -41,7 +43,38 @@ std::string pemFromBody(const std::string& body) {
     return pem + "-----END PUBLIC KEY-----\n";
 }
 
+struct AlipayPayState {
+    std::mutex lock;
+    std::vector<Alipay::PayRequest> requests;
+    int answer = 0;
+};
+AlipayPayState& alipayPayState() {
+    static AlipayPayState s;
+    return s;
+}
 } // namespace
+
+int Alipay::payOrder(const std::string& orderString, const std::string& scheme) {
+    std::lock_guard g(alipayPayState().lock);
+    if (alipayPayState().answer == 0) alipayPayState().requests.push_back({orderString, scheme});
+    return alipayPayState().answer;
+}
+
+std::vector<Alipay::PayRequest> Alipay::payRequests() {
+    std::lock_guard g(alipayPayState().lock);
+    return alipayPayState().requests;
+}
+
+void Alipay::setPayAnswer(int answer) {
+    std::lock_guard g(alipayPayState().lock);
+    alipayPayState().answer = answer;
+}
+
+void Alipay::reset() {
+    std::lock_guard g(alipayPayState().lock);
+    alipayPayState().requests.clear();
+    alipayPayState().answer = 0;
+}
 
 std::string Alipay::loginReplyURL(const std::string& scheme, const std::string& userId, const std::string& authCode) {
     auto escape = [](const std::string& text) {

@@ -6,6 +6,7 @@
 // after a payment.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sdk {
 
@@ -19,6 +20,19 @@ public:
         std::string resultString; // the signed text
         std::string signString;   // its signature, Base64
     };
+
+    // Hands an order string to the Alipay application, which comes back later on `scheme` with
+    // a payment result URL. Answers 0 when handed over, 1 when the application is missing, 2
+    // when the order string's signature is refused (a test sets the answer). Any thread.
+    struct PayRequest {
+        std::string orderString, scheme;
+        bool operator==(const PayRequest&) const = default;
+    };
+    static int payOrder(const std::string& orderString, const std::string& scheme);
+    static std::vector<PayRequest> payRequests();
+    static void setPayAnswer(int answer);
+    // No request, answer 0.
+    static void reset();
 
     // What the Alipay application opens (for tests and the program).
     static std::string loginReplyURL(const std::string& scheme, const std::string& userId,

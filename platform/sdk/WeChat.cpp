@@ -13,6 +13,7 @@ struct State {
     std::string appId;
     bool installed = true;
     std::vector<WeChat::SendMessageRequest> sent;
+    std::vector<WeChat::PayReq> paid;
 };
 State& state() {
     static State s;
@@ -71,6 +72,18 @@ std::vector<WeChat::SendMessageRequest> WeChat::sentRequests() {
     return state().sent;
 }
 
+bool WeChat::safeSendReq(const PayReq& request) {
+    std::lock_guard g(state().lock);
+    if (state().appId.empty() || !state().installed) return false;
+    state().paid.push_back(request);
+    return true;
+}
+
+std::vector<WeChat::PayReq> WeChat::sentPayRequests() {
+    std::lock_guard g(state().lock);
+    return state().paid;
+}
+
 bool WeChat::handleOpenURL(const std::string& url, const std::shared_ptr<WeChatDelegate>& delegate) {
     auto reply = replyurl::parse(url, registeredAppId());
     if (!reply) return false;
@@ -102,6 +115,7 @@ void WeChat::reset() {
     state().appId.clear();
     state().installed = true;
     state().sent.clear();
+    state().paid.clear();
 }
 
 } // namespace sdk

@@ -4,6 +4,7 @@
 // does: the WeChat application opens a URL of the client's registered scheme, the application
 // delegate passes it to handleOpenURL with its reply delegate, and the library calls onResp.
 // A test makes such a URL with replyURL and delivers it through the application. Main thread.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,17 @@ public:
     // Sent only when registered and installed; false otherwise (and nothing is recorded).
     static bool sendReq(const SendMessageRequest& request);
     static std::vector<SendMessageRequest> sentRequests();
+
+    // A payment request for a prepayment the host made.
+    struct PayReq {
+        std::string partnerId, prepayId, nonceStr, package, sign;
+        std::uint32_t timeStamp = 0;
+        bool operator==(const PayReq&) const = default;
+    };
+    // Safe send: recorded and true only when registered and installed; the result comes back
+    // later as a Pay reply URL.
+    static bool safeSendReq(const PayReq& request);
+    static std::vector<PayReq> sentPayRequests();
 
     // True when the URL is a reply of WeChat for the registered identifier; the reply then goes
     // to the delegate before this returns.

@@ -1,0 +1,117 @@
+#include "hostsim/protocol/PaymentRoutes.h"
+
+#include "hostsim/FakeHost.h"
+#include "hostsim/Request.h"
+#include "hostsim/sample/SampleOrders.h"
+
+namespace hostsim {
+namespace {
+using nlohmann::json;
+
+json paymentGateway(int gateFlag, int payGate, const std::string& second, const std::string& name,
+                    const std::string& nameEn, const std::string& url) {
+    return {{"payGate", std::to_string(payGate)}, {"secondPayGate", second}, {"gateFlag", gateFlag},
+            {"subPayGateName", name},           {"subPayGateNameEN", nameEn}, {"paymentUrl", url},
+            {"payGateFyRate", "0"},             {"payAccounts", ""},          {"accountsMemo", ""},
+            {"otherInfo", ""},                  {"moneyClassId", "0"}};
+}
+
+std::string paymentHtml(const std::string& title, const std::string& body) {
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+} // namespace
+
+std::string PaymentHost::param(const Request& r, const std::string& name) {
+    const std::string v = r.field(name);
+    if (!v.empty()) return v;
+    auto it = r.query.find(name);
+    return it == r.query.end() ? std::string() : it->second;
+}
+
+PaymentHost::PaymentHost(OrderStore& store, std::function<std::string()> payRoot)
+    : store_(store), payRoot_(std::move(payRoot)) {}
+
+json PaymentHost::gatewayList(const Request& r) const {
+    if (override_) return *override_;
+    const std::string root = payRoot_();
+    const std::string sig = param(r, "orderSig");
+    if (param(r, "filter") == "alipay")
+        return json::array({{{"gateFlag", "4"},
+                             {"name", "支付宝"},
+                             {"subGateways", json::array({paymentGateway(4, 12, "alipayQuick", "支付宝快捷支付",
+                                                                         "Alipay", root + kAlipayPath + "?orderSig=" + sig)})}}});
+    return json::array({
+        {{"gateFlag", "1"},
+         {"name", "信用卡"},
+         {"subGateways", json::array({paymentGateway(1, 21, "", "信用卡支付", "Credit card",
+                                                     root + kCardPagePath + "?orderSig=" + sig)})}},
+        {{"gateFlag", 2}, {"name", "借记卡"}, {"subGateways", json::array()}},
+        {{"gateFlag", 4},
+         {"name", "第三方"},
+         {"subGateways",
+          json::array({paymentGateway(4, kSamplePayGate, "samplePay", kSampleGatewayName, "Sample pay",
+                                      root + kSamplePagePath + "?orderSig=" + sig),
+                       paymentGateway(4, 31, "wechatPay", kWeChatGatewayName, "WeChat Pay",
+                                      root + kWeChatPath + "?orderSig=" + sig)})},
+         {"activities", json::array({{{"title", "立减"}, {"detail", "演示活动"}}})}},
+    });
+}
+
+Reply PaymentHost::gateways(const Request& r) const {
+    const auto list = gatewayList(r);
+    if (list.empty()) return Reply::json({{"statusCode", "Y"}, {"gatewayPackageDTO", {{"gatewayList", json::array()}}}});
+    return Reply::json({{"statusCode", "Y"}, {"gatewayPackageDTO", {{"gatewayList", list}}}});
+}
+
+Reply PaymentHost::wechat(const Request& r) const {
+    if (param(r, "nonceStr").empty()) return Reply::json({{"statusCode", "N"}, {"errorDescription", "缺少随机串"}});
+    return Reply::json({{"statusCode", "Y"},
+                        {"tenpaysign", "WXPKG" + param(r, "orderSig")},
+                        {"partnerid", "1900000109"},
+                        {"prepayid", "wx" + param(r, "orderSig")},
+                        {"sign", "C380BEC2BFD727A4B6845133519F3AD6"}});
+}
+
+Reply PaymentHost::alipay(const Request& r) const {
+    return Reply::json({{"statusCode", "Y"}, {"strOrderInfo", "partner=\"2088\"&out_trade_no=\"" + param(r, "orderSig") + "\""}});
+}
+
+Reply PaymentHost::samplePage(const Request& r) const {
+    const std::string sig = param(r, "orderSig");
+    const std::string paid = payRoot_() + kSamplePaidPath + "?orderSig=" + sig + "&userId=" + param(r, "userId");
+    return Reply::text(200, paymentHtml(kSampleGatewayName, "<p>订单 " + sig + "</p><a href=\"" + paid + "\">确认支付</a>"),
+                       {{"Content-Type", "text/html; charset=utf-8"}});
+}
+
+Reply PaymentHost::samplePaid(const Request& r) const {
+    const std::string sig = param(r, "orderSig");
+    const bool done = store_.update(param(r, "userId"), sig, [](json& o) {
+        o["needPay"] = "false";
+        o["payFlag"] = "1";
+        o["orderStatusDescript"] = "已出票";
+        o["remainTimeSec"] = "0";
+        o.erase("_payDeadline");
+        o["_tab"] = 1;
+    });
+    const std::string root = payRoot_();
+    const std::string body = (done ? "<p>支付成功</p>" : "<p>订单不存在</p>") + std::string("<a href=\"") + root +
+                             "pay/jumpToOrderList\">查看订单</a> <a href=\"" + root + "pay/goXprod?orderNo=" + sig +
+                             "&moneyClassId=0&coverMoneyClassId=141\">购买增值服务</a> <a href=\"" + root +
+                             "pay/newAppCannotBack\">完成</a>";
+    return Reply::text(200, paymentHtml(done ? "支付成功" : "支付失败", body), {{"Content-Type", "text/html; charset=utf-8"}});
+}
+
+std::shared_ptr<PaymentHost> installPaymentRoutes(FakeHost& host, OrderStore& store) {
+    auto payment = std::make_shared<PaymentHost>(store, [&host] { return host.tlsBaseUrl(); });
+    auto bind = [payment](Reply (PaymentHost::*fn)(const Request&) const) {
+        return [payment, fn](const Request& r) { return ((*payment).*fn)(r); };
+    };
+    host.route(PaymentHost::kGatewayPath, bind(&PaymentHost::gateways));
+    host.route(PaymentHost::kWeChatPath, bind(&PaymentHost::wechat));
+    host.route(PaymentHost::kAlipayPath, bind(&PaymentHost::alipay));
+    host.route(PaymentHost::kSamplePagePath, bind(&PaymentHost::samplePage));
+    host.route(PaymentHost::kSamplePaidPath, bind(&PaymentHost::samplePaid));
+    return payment;
+}
+
+} // namespace hostsim

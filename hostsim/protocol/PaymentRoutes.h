@@ -1,0 +1,61 @@
+#pragma once
+// Payment on the fake host: the gateway list of one payment (three groups for a ticket order,
+// one Alipay group for a traveller signed in with Alipay, the product and change payments their
+// own), the WeChat prepayment and the Alipay order string of a gateway, and the gateway pages,
+// served on the host's TLS listener. The sample gateway's page has a pay link whose page marks
+// the order paid and links back into the application by the marker addresses.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "hostsim/Reply.h"
+
+namespace hostsim {
+
+class FakeHost;
+class OrderStore;
+struct Request;
+
+class PaymentHost {
+public:
+    static constexpr const char* kGatewayPath = "tovane3g/remote/wr/gatewayList.wr?action=gatewayList";
+    static constexpr const char* kSamplePagePath = "pay/sample/gateway";
+    static constexpr const char* kSamplePaidPath = "pay/sample/paid";
+    static constexpr const char* kCardPagePath = "pay/card/gateway";
+    static constexpr const char* kWeChatPath = "pay/wechat/prepay";
+    static constexpr const char* kAlipayPath = "pay/alipay/orderString";
+    static constexpr const char* kSampleGatewayName = "蓝屿演示支付";
+    static constexpr const char* kWeChatGatewayName = "微信支付";
+    static constexpr int kSamplePayGate = 43;
+
+    // `payRoot` gives the TLS root ("https://127.0.0.1:PORT/") the gateway addresses point at.
+    PaymentHost(OrderStore& store, std::function<std::string()> payRoot);
+
+    // The groups offered, by the request's "filter" and "type"; a test may replace them.
+    nlohmann::json gatewayList(const Request& r) const;
+    void setGatewayList(std::optional<nlohmann::json> groups) { override_ = std::move(groups); }
+
+    Reply gateways(const Request& r) const;
+    Reply wechat(const Request& r) const;
+    Reply alipay(const Request& r) const;
+    Reply samplePage(const Request& r) const;
+    Reply samplePaid(const Request& r) const;
+
+    std::string root() const { return payRoot_(); }
+    // A field of the form or, for the clients' synchronous requests, of the query.
+    static std::string param(const Request& r, const std::string& name);
+
+private:
+    OrderStore& store_;
+    std::function<std::string()> payRoot_;
+    std::optional<nlohmann::json> override_;
+};
+
+// Serves payment on `host`; the store must outlive the routes. The gateway addresses point at
+// the host's TLS listener.
+std::shared_ptr<PaymentHost> installPaymentRoutes(FakeHost& host, OrderStore& store);
+
+} // namespace hostsim

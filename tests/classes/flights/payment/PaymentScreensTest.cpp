@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include "classes/account/LoginViewController.h"
+#include "classes/flights/orders/AirOrderListViewController.h"
+#include "classes/flights/orders/PayWebViewController.h"
+#include "classes/flights/orders/PaymentViewController.h"
+#include "classes/flights/products/IncrementServiceSelectViewController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PageModel.h"
+#include "tests/classes/flights/payment/PaymentFixture.h"
+#include "tests/support/ScreenHost.h"
+
+namespace {
+using nlohmann::json;
+using hostsim::PaymentHost;
+
+class PaymentScreensTest : public paymenttest::PaymentFixture {
+protected:
+    void SetUp() override {
+        PaymentFixture::SetUp();
+        pages = std::make_shared<ui::PageModel>();
+        ui::PageModel::setShared(pages);
+        app = std::make_unique<lanyu::testing::ScreenHost>();
+        app->driver.settle();
+    }
+    void TearDown() override {
+        app.reset();
+        ui::PageModel::setShared(nullptr);
+        PaymentFixture::TearDown();
+    }
+    ui::testing::Driver& d() { return app->driver; }
+    std::string alertMessage() {
+        auto alert = ui::Application::shared().visibleAlert();
+        return alert ? alert->message() : std::string();
+    }
+    std::shared_ptr<ui::ViewController> top() { return app->nav->topViewController(); }
+    // Opens the payment screen and waits until its gateway query is answered.
+    std::shared_ptr<PaymentViewController> openPayment(AirOrder order, int whichPay = 1) {
+        auto screen = std::make_shared<PaymentViewController>();
+        screen->setOrder(std::move(order));
+        screen->setWhichPay(whichPay);
+        app->nav->push(screen, false);
+        EXPECT_TRUE(d().waitUntil([] { return foundation::Dispatch::globalPending() == 0; }));
+        d().runUntilIdle();
+        d().settle();
+        // The time-limit bubble lies over the first row until it fades.
+        d().advance(6);
+        return screen;
+    }
+    // The sample gateway's page and its paid page, as the host serves them.
+    void addPaymentPages(const std::string& sig) {
+        ui::WebPage page;
+        page.title = PaymentHost::kSampleGatewayName;
+        page.links = {{"确认支付", payRoot() + PaymentHost::kSamplePaidPath + "?orderSig=" + sig}};
+        pages->addPage(payRoot() + PaymentHost::kSamplePagePath, page);
+        ui::WebPage paid;
+        paid.title = "支付成功";
+        paid.links = {{"查看订单", payRoot() + "pay/jumpToOrderList"},
+                      {"购买增值服务", payRoot() + "pay/goXprod?orderNo=" + sig + "&moneyClassId=0&coverMoneyClassId=141"},
+                      {"完成", payRoot() + "pay/newAppCannotBack"},
+                      {"别处订单", "https://elsewhere.example/pay/jumpToOrderList"}};
+        pages->addPage(payRoot() + PaymentHost::kSamplePaidPath, paid);
+        pages->addPage(payRoot() + "pay/newAppCannotBack", ui::WebPage{"完成", "", {}, {}, 200});
+        pages->addPage(payRoot() + "pay/goXprod",
+                       ui::WebPage{"增值服务", "", {{"完成", payRoot() + "pay/newAppCannotBack"}}, {}, 200});
+        // Another site showing the same marker links.
+        pages->addPage("https://elsewhere.example/pay/jumpToOrderList", paid);
+    }
+
+    foundation::ScopedManualClock clock;
+    std::shared_ptr<ui::PageModel> pages;
+    std::unique_ptr<lanyu::testing::ScreenHost> app;
+};
+
+TEST_F(PaymentScreensTest, GatewaysAreListedByTabCreditFirst) {
+    auto screen = openPayment(ticketOrder());
+    EXPECT_EQ(screen->title(), "支付方式选择");
+    EXPECT_FALSE(screen->myTableView()->isHidden());
+    EXPECT_FALSE(screen->bottomView()->isHidden());
+    EXPECT_TRUE(d().find("信用卡支付"));
+    EXPECT_EQ(screen->myTableView()->numberOfRowsInSection(0), 1);
+
+    ASSERT_TRUE(d().tap("借记卡")) << d().lastError();
+    EXPECT_EQ(screen->myTableView()->numberOfRowsInSection(0), 0) << "a debit group with no gateways lists nothing";
+    ASSERT_TRUE(d().tap("第三方"));
+    EXPECT_TRUE(d().find(PaymentHost::kSampleGatewayName));
+    EXPECT_TRUE(d().find(PaymentHost::kWeChatGatewayName));
+    const auto events = sdk::Analytics::events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().page, " /Card");
+    EXPECT_EQ(events.back().properties.at("BankCard"), "dsf");
+    EXPECT_EQ(screen->countdown()->timerLabel()->text(), "29:54") << "an air order shows its time left";
+    EXPECT_EQ(screen->countdown()->bubbleview()->alpha(), 0);
+}
+
+TEST_F(PaymentScreensTest, AWebGatewayOpensItsPageWithTheShortOrLongAddress) {
+    addPaymentPages("A20260009");
+    User::sharedInstance()->setUserId("U1001");
+    auto screen = openPayment(ticketOrder());
+    ASSERT_TRUE(d().tap("第三方"));
+    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError();
+    d().settle();
+    auto page = std::dynamic_pointer_cast<PayWebViewController>(top());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->title(), PaymentHost::kSampleGatewayName);
+    const std::string url = page->urlString();
+    EXPECT_EQ(url.rfind(payRoot() + PaymentHost::kSamplePagePath + "?orderSig=A20260009&versionNo=", 0), 0u) << url;
+    EXPECT_TRUE(url.ends_with("&terminalType=i&subterminalType=i&userId=U1001")) << url;
+
+    // A product payment: the long form.
+    SubGateways g;
+    g.paymentUrl = payRoot() + "pay/x?s=1";
+    g.subPayGateName = "银联";
+    screen->setWhichPay(2);
+    const auto address = screen->gatewayAddress(g);
+    for (const char* part : {"&channelId=-2&", "&orderOrigin=0&", "&flightBgAppId=&", "&cardType=&",
+                             "&payGate=pg%E9%93%B6%E8%81%94&", "&secondPayGate=subpg%E9%93%B6%E8%81%94"})
+        EXPECT_NE(address.find(part), std::string::npos) << part << " in " << address;
+}
+
+TEST_F(PaymentScreensTest, ThePaidPageLeadsBackIntoTheApplicationOnlyFromThePaymentHost) {
+    addPaymentPages("A20260009");
+    auto list = std::make_shared<AirOrderListViewController>("AirOrderListViewController");
+    app->nav->push(list, false);
+    d().waitUntil([&] { return !list->isLoading(); });
+    auto screen = openPayment(ticketOrder());
+    ASSERT_TRUE(d().tap("第三方"));
+    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError();
+    d().settle();
+    auto page = std::dynamic_pointer_cast<PayWebViewController>(top());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(d().tapLink("确认支付")) << d().lastError();
+    d().settle();
+    EXPECT_EQ(page->myWebView()->pageTitle(), "支付成功");
+
+    ASSERT_TRUE(d().tapLink("别处订单"));
+    d().settle();
+    EXPECT_EQ(top(), page) << "a marker on another host is only a page";
+
+    ASSERT_TRUE(d().tapLink("查看订单"));
+    d().settle();
+    EXPECT_EQ(top(), list) << "back to the list already in the stack";
+    EXPECT_TRUE(list->ifRefresh());
+}
+
+TEST_F(PaymentScreensTest, HomeAndProductMarkersOfThePaidPage) {
+    addPaymentPages("A20260009");
+    auto screen = openPayment(ticketOrder());
+    ASSERT_TRUE(d().tap("第三方"));
+    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError();
+    d().settle();
+    auto page = std::dynamic_pointer_cast<PayWebViewController>(top());
+    ASSERT_TRUE(d().tapLink("确认支付"));
+    d().settle();
+    ASSERT_TRUE(d().tapLink("购买增值服务"));
+    d().settle();
+    auto products = std::dynamic_pointer_cast<IncrementServiceSelectViewController>(top());
+    ASSERT_TRUE(products);
+    EXPECT_EQ(products->orderNo(), "A20260009");
+    EXPECT_EQ(products->moneyClassId(), "0");
+    EXPECT_EQ(products->covertMoneyClassId(), 141);
+    EXPECT_EQ(page->myWebView()->pageTitle(), "增值服务") << "the page loads as well";
+    ASSERT_TRUE(d().back());
+    d().settle();
+
+    ASSERT_TRUE(d().tapLink("完成"));
+    d().settle();
+    EXPECT_FALSE(page->navigationItem().leftBarButtonItem());
+    ASSERT_TRUE(d().tap("home")) << d().lastError();
+    d().settle();
+    EXPECT_EQ(app->nav->viewControllers().size(), 1u);
+}
+
+TEST_F(PaymentScreensTest, ALoneGateway43OpensInsideAndItsOrderListMarkerAsksForASignIn) {
+    payment->setGatewayList(json::array({{{"gateFlag", 4},
+                                          {"subGateways", json::array({{{"payGate", "43"},
+                                                                        {"gateFlag", "4"},
+                                                                        {"subPayGateName", "演示"},
+                                                                        {"paymentUrl", payRoot() + "pay/lone?s=1"}}})}}}));
+    ui::WebPage lone;
+    lone.title = "lone";
+    lone.links = {{"订单", payRoot() + "pay/jumpToOrderList"}};
+    pages->addPage(payRoot() + "pay/lone", lone);
+    User::sharedInstance()->setUserId("");
+    auto screen = openPayment(ticketOrder());
+    EXPECT_TRUE(screen->myTableView()->isHidden());
+    ASSERT_TRUE(screen->myWebView());
+    EXPECT_NE(screen->myWebView()->currentURL().find("pay/lone?s=1&versionNo="), std::string::npos);
+    EXPECT_NE(screen->myWebView()->currentURL().find("&userId="), std::string::npos) << "an empty userId is sent empty";
+
+    User::sharedInstance()->setIsLoggedIn(false);
+    ASSERT_TRUE(d().tapLink("订单")) << d().lastError();
+    d().settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top()));
+
+    ASSERT_TRUE(d().back());
+    d().settle();
+    User::sharedInstance()->setIsLoggedIn(true);
+    ASSERT_TRUE(d().tapLink("订单"));
+    d().settle();
+    auto list = std::dynamic_pointer_cast<AirOrderListViewController>(top());
+    ASSERT_TRUE(list) << "signed in: a new list on top";
+    EXPECT_FALSE(list->ifRefresh());
+}
+
+TEST_F(PaymentScreensTest, RefusalsAndMissingClientsAreShownAndLeaveTheScreen) {
+    struct Case {
+        std::string name;
+        std::function<void()> arrange;
+        std::string message;
+    };
+    const std::string closed = "此渠道暂不开放，请选择其它支付方式";
+    std::vector<Case> cases = {
+        {"alipay signature", [] { User::sharedInstance()->setIsAlipay(true); sdk::Alipay::setPayAnswer(2); }, "签名错误！"},
+        {"alipay missing", [] { User::sharedInstance()->setIsAlipay(true); sdk::Alipay::setPayAnswer(1); },
+         "您还没有安装支付宝快捷支付，请先安装。"},
+        {"lone gateway on plain http",
+         [&] {
+             payment->setGatewayList(json::array({{{"gateFlag", 4},
+                                                   {"subGateways", json::array({{{"payGate", 43},
+                                                                                 {"paymentUrl", "http://127.0.0.1/pay"}}})}}}));
+         },
+         closed},
+        {"host refusal",
+         [&] {
+             host.route(PaymentHost::kGatewayPath, [](const hostsim::Request&) {
+                 return hostsim::Reply::json({{"statusCode", "N"}, {"statusDescription", "订单已支付"}});
+             });
+         },
+         "订单已支付"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        auto screen = openPayment(ticketOrder());
+        ASSERT_TRUE(d().waitUntil([&] { return alertMessage() == c.message; })) << alertMessage();
+        ASSERT_TRUE(d().tapAlertButton(0));
+        d().settle();
+        EXPECT_NE(top(), screen) << "the alert's button leaves the screen";
+        User::sharedInstance()->setIsAlipay(false);
+        sdk::Alipay::setPayAnswer(0);
+        payment->setGatewayList(std::nullopt);
+    }
+}
+
+TEST_F(PaymentScreensTest, AnAlipayUserPaysInTheAlipayClient) {
+    User::sharedInstance()->setIsAlipay(true);
+    auto screen = openPayment(ticketOrder());
+    ASSERT_EQ(sdk::Alipay::payRequests().size(), 1u);
+    EXPECT_EQ(sdk::Alipay::payRequests()[0].scheme, "TovaneAirlines");
+    EXPECT_NE(sdk::Alipay::payRequests()[0].orderString.find("A20260009"), std::string::npos);
+    EXPECT_TRUE(screen->myTableView()->isHidden());
+    EXPECT_EQ(PaymentHost::param(host.requestsTo(PaymentHost::kGatewayPath).back(), "filter"), "alipay");
+    User::sharedInstance()->setIsAlipay(false);
+}
+
+TEST_F(PaymentScreensTest, WeChatGatewaysPayInWeChatWhenItIsThere) {
+    auto screen = openPayment(ticketOrder());
+    ASSERT_TRUE(d().tap("第三方"));
+    sdk::WeChat::setInstalled(false);
+    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 1)) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([&] { return alertMessage() == "您还未安装微信客户端！"; }));
+    ASSERT_TRUE(d().tapAlertButton(0));
+    d().settle();
+    EXPECT_NE(top(), screen);
+
+    sdk::WeChat::setInstalled(true);
+    screen = openPayment(ticketOrder());
+    ASSERT_TRUE(d().tap("第三方"));
+    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 1)) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([] { return foundation::Dispatch::globalPending() == 0 && !sdk::WeChat::sentPayRequests().empty(); }));
+    const auto request = sdk::WeChat::sentPayRequests().back();
+    EXPECT_EQ(request.prepayId, "wxA20260009");
+    EXPECT_EQ(request.package, "Sign=WXPKGA20260009");
+    EXPECT_EQ(request.nonceStr.size(), 32u);
+    EXPECT_EQ(PaymentHost::param(host.requestsTo(PaymentHost::kWeChatPath).back(), "nonceStr"), request.nonceStr);
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(PaymentScreensTest, AGatewayWithoutAnUsableAddressSaysSoAndStays) {
+    payment->setGatewayList(json::array({{{"gateFlag", 1}, {"subGateways", json::array({{{"subPayGateName", "旧卡"}, {"paymentUrl", "ftp://x"}}})}},
+                                         {{"gateFlag", 2}}}));
+    auto screen = openPayment(ticketOrder());
+    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([&] { return alertMessage() == "此渠道暂不开放，请选择其它支付方式"; }));
+    ASSERT_TRUE(d().tapAlertButton(0));
+    d().settle();
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(PaymentScreensTest, NoGatewaysShowNothingAndAChangePaymentShowsNoCountdown) {
+    payment->setGatewayList(json::array());
+    AirOrder change = ticketOrder();
+    change.type = "2";
+    change.orderSigFlag = "2";
+    change.remainTimeSec = 0;
+    auto screen = openPayment(change, 2);
+    EXPECT_TRUE(screen->myTableView()->isHidden());
+    EXPECT_FALSE(ui::Application::shared().visibleAlert());
+    EXPECT_FALSE(screen->navigationItem().rightBarButtonItem());
+    d().advance(1);
+    EXPECT_FALSE(screen->countdown()->runs()) << "its timer stops at the first tick";
+}
+
+TEST_F(PaymentScreensTest, AFailedPageLoadWarnsAndThePageStays) {
+    auto screen = openPayment(ticketOrder());
+    ASSERT_TRUE(d().tap("第三方"));
+    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError(); // no page for it: the host cannot be reached
+    d().settle();
+    ASSERT_TRUE(d().waitUntil([&] { return alertMessage() == "网络连接异常,请稍后再试!"; }));
+    EXPECT_EQ(ui::Application::shared().visibleAlert()->title(), "警告");
+    ASSERT_TRUE(d().tapAlertButton(0));
+    d().settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<PayWebViewController>(top()));
+}
+
+} // namespace
