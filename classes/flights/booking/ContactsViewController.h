@@ -42,7 +42,7 @@ public:
     double heightForRow(ui::TableView&, ui::IndexPath) override { return 44; }
     double heightForHeader(ui::TableView&, int) override { return 30; }
     std::shared_ptr<ui::View> viewForHeader(ui::TableView& t, int section) override;
-    std::vector<std::string> sectionIndexTitles(ui::TableView& t) override { return sectionArray_; }
+    std::vector<std::string> sectionIndexTitles(ui::TableView&) override { return sectionArray_; }
     void didSelectRow(ui::TableView& t, ui::IndexPath ip) override;
 
     const std::vector<Contacts>& peopleContactsArray() const { return peopleContactsArray_; }

@@ -154,7 +154,7 @@ void OrderInfoViewController::initOrderData() {
         if (auto me = weak.lock()) ProgressIndicator::showDialWithView(me->view());
     };
     if (jumpFromLoginView_) foundation::Dispatch::after(0.3, show);
-    else foundation::Dispatch::mainAsync(show);
+    else show(); // already on the main thread
     queryFlightPriceAndSupportService();
     getRestrict();
 }
@@ -396,7 +396,7 @@ std::shared_ptr<ui::View> OrderInfoViewController::setSecondSectionView(int row)
     try {
         std::string typeName;
         if (p->cardType >= 1) {
-            if (auto t = CardType::getCardTypeById(p->cardType, orderInfo_->cardTypePragram)) typeName = t->name;
+            if (auto t = CardType::getCardTypeById(p->cardType, orderInfo_->cardTypePragram)) typeName = t->cardTypeName.value_or("");
         } else {
             typeName = localized("trip_flights_controller_normal_order_OrderInfoVC_010014", "出生日期");
         }

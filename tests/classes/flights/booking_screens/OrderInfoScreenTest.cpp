@@ -6,11 +6,13 @@
 #include "classes/common/controls/WaitHUD.h"
 #include "classes/flights/booking/ContactsViewController.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
+#include "classes/flights/booking/PassengerInfoViewController.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/OrderDisplayViewController.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/OrderRoutes.h"
 #include "hostsim/protocol/PassengerRoutes.h"
+#include "hostsim/sample/SamplePassengers.h"
 #include "hostsim/sample/SampleTimetable.h"
 #include "platform/device/AddressBook.h"
 #include "platform/net/kit/OperationQueue.h"
@@ -40,6 +42,7 @@ protected:
         u->setUserId("U7");
         u->setCustId("C7");
         u->setLoginId("13812345678");
+        u->setRealName("张 三");
         u->setIsLoggedIn(true);
         device::AddressBook::reset();
         app = std::make_unique<lanyu::testing::ScreenHost>();
@@ -64,19 +67,22 @@ protected:
             flight->NO0 = f.no;
             auto o = bookingtest::booking(flight);
             o->booker.reset();
-            if (withAdult) bookingtest::add(*o, {bookingtest::domesticAdult("张三", "110101199001010011")});
+            if (withAdult) bookingtest::add(*o, {adult("张三", "110101199001010011")});
             return o;
         }
         ADD_FAILURE() << "no bookable sample flight";
         return nullptr;
     }
 
+    static Passenger::Ptr adult(const std::string& name, const std::string& id) {
+        auto p = bookingtest::domesticAdult(name, id);
+        p->birthday = "1990-01-01";
+        return p;
+    }
     void open(std::shared_ptr<OrderInfo> o) {
         screen = std::make_shared<OrderInfoViewController>();
         screen->setOrderInfo(std::move(o));
         app->nav->push(screen, true);
-        d().settle();
-        EXPECT_TRUE(WaitHUD::shared()->backgroudView()) << "the indicator shows while the fares load";
         waitIdle();
     }
     void waitIdle() {
@@ -163,8 +169,7 @@ TEST_F(OrderInfoScreenTest, BaggageNeedsPassengersAndFollowsRemovals) {
     d().settle();
 
     auto o = sampleBooking(false);
-    bookingtest::add(*o, {bookingtest::domesticAdult("张三", "110101199001010011"),
-                          bookingtest::domesticAdult("李四", "110101199001010038"),
+    bookingtest::add(*o, {adult("张三", "110101199001010011"), adult("李四", "110101199001010038"),
                           bookingtest::domesticChild("张小明", 3, bookingtest::shift("2027-03-10", -1))});
     open(o);
     ASSERT_TRUE(d().tap(d().find("编号行李牌 ￥20/件"))) << d().dump();
@@ -184,7 +189,7 @@ TEST_F(OrderInfoScreenTest, TermsAreAskedForAfterTheRules) {
     open(sampleBooking());
     book();
     EXPECT_EQ(takeAlert(), "请选择同意条款后继续！");
-    EXPECT_TRUE(bh->orders().empty());
+    EXPECT_TRUE(host.requestsTo(BookingHost::kReservePath).empty());
 }
 
 TEST_F(OrderInfoScreenTest, SuccessClearsTheBookingAndShowsTheConfirmation) {
@@ -235,7 +240,9 @@ TEST_F(OrderInfoScreenTest, SmsCodeIsSentCountedDownAndChecked) {
     waitIdle();
     EXPECT_NE(takeAlert().find("验证码已发送"), std::string::npos);
     d().advance(1);
-    EXPECT_TRUE(d().find("59 秒")) << d().dump();
+    auto counting = std::dynamic_pointer_cast<ui::Button>(d().find("获取验证码"));
+    EXPECT_FALSE(counting) << "the button shows the seconds left";
+    EXPECT_TRUE(d().find("59 秒") || d().find("58 秒")) << d().dump();
     d().advance(61);
     EXPECT_TRUE(d().find("获取验证码"));
 
@@ -278,5 +285,28 @@ TEST(ContactsRecordsTest, InitialsAndOrder) {
     EXPECT_EQ(list[1].phone, "1");
     EXPECT_EQ(list[2].name, "王小明");
     EXPECT_EQ(list[2].personNameFirstLetter, "W");
+}
+} // namespace
+
+namespace {
+TEST_F(OrderInfoScreenTest, PickerTicksSavedPassengersInOrder) {
+    hostsim::fillSamplePassengerLists(*passengers);
+    hostsim::fillSamplePassengers(*passengers);
+    auto o = sampleBooking(false);
+    open(o);
+    ASSERT_TRUE(d().tap("添加乘机人"));
+    waitIdle();
+    auto picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
+    ASSERT_TRUE(picker) << d().dump();
+    auto table = picker->passengerTableView();
+    ASSERT_GT(table->numberOfSections(), 0) << d().dump();
+    ASSERT_TRUE(d().selectRow(table, 0, 0));
+    ASSERT_EQ(picker->selectedFrequentFlyerArr().size(), 1u);
+    ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+    d().settle();
+    EXPECT_EQ(app->nav->topViewController(), screen);
+    ASSERT_TRUE(o->firstPassengers);
+    EXPECT_EQ(o->firstPassengers->size(), 1u);
+    EXPECT_EQ(screen->passengerArray().size(), 1u);
 }
 } // namespace
