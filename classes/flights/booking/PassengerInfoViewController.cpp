@@ -7,6 +7,7 @@
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
+#include "classes/common/ReplyExamination.h"
 #include "classes/common/PinyinFirstLetter.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
@@ -128,8 +129,9 @@ void PassengerInfoViewController::getFrequentFlyerData() {
                 return;
             }
             const auto& data = r.data();
-            json reply = data.is_string() ? json::parse(data.get<std::string>(), nullptr, false) : data;
-            if (reply.is_discarded() || !reply.is_object()) return;
+            std::optional<json> parsed = data.is_string() ? parseReplyBody(data.get<std::string>()) : std::optional<json>(data);
+            if (!parsed || !parsed->is_object()) return;
+            const json reply = *parsed;
             me.orderInfo_->FrequentFlyerDic = reply;
             me.parseFrequentFlyerData(reply);
         }));
