@@ -2,8 +2,11 @@
 # Builds an optimised client, starts the fake airline host and runs the client against it.
 # Without arguments it plays the demo: a first start (the introduction pages), then a second
 # start on the same device showing the home screen, a tap on the banner and its web page, and a
-# login through the login gate (demo account 13800138000 / lanyu123), then the traveller's air
-# orders: the list, an order's detail, and an unpaid order with its pay bar and countdown.
+# login through the login gate (demo account 13800138000 / lanyu123); then a round-trip flight
+# search from the flight entry to the booking hand-off; then the traveller's air orders: the
+# list, an order's detail, and an unpaid order with its pay bar and countdown. Last, the user
+# centre and the settings screen, where the language becomes English and the currency the US
+# dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
 # at the terminal); paths in them are taken from the folder the demo was started in.
 # Environment:
@@ -114,10 +117,62 @@ return
 wait 2
 quit
 EOF_HOME
+cat >"$work/flights.lanyu" <<'EOF_FLIGHTS'
+# The flight entry: the query screen fills its cities and dates once the route network is in.
+wait 2
+tap 机票
+wait 2
+screen
+# A round trip from Beijing to Shanghai: the cities through the city picker...
+tap fromCityButton
+wait 1
+select "北京 Beijing"
+wait 1
+tap toCityButton
+wait 1
+select "上海 Shanghai"
+wait 1
+tap 往返
+# The dates come from the route's fare calendar; the date picker shows the fares of each day.
+tap fromDateButton
+wait 2
+tap nextMonth
+screen
+back
+wait 1
+screen
+# The outbound flights with their date strip; the first flight unfolds into its fares.
+tap 查询
+wait 3
+screen
+select 北京机场
+wait 1
+screen
+# Its first fare books it: the return leg is searched and listed.
+select 经济舱
+wait 3
+screen
+select 上海机场
+wait 1
+select 经济舱
+wait 2
+# Signed out: the login gate, then the order fill-in screen with both flights.
+screen
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+clear 登录密码
+type 登录密码 lanyu123
+return
+wait 3
+screen
+quit
+EOF_FLIGHTS
 echo "== first start =="
 client --script "$work/first.lanyu"
 echo "== second start =="
 client --script "$work/home.lanyu"
+echo "== flight search =="
+client --script "$work/flights.lanyu"
 cat >"$work/orders.lanyu" <<'EOF_ORDERS'
 # The traveller's air orders, from the user centre's first row: the list opens on the finished
 # orders; the first one's detail shows its flights, tickets and actions; then the unfinished
@@ -141,3 +196,35 @@ quit
 EOF_ORDERS
 echo "== orders =="
 client --script "$work/orders.lanyu"
+cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
+# The user centre slides in from the title bar; its last row opens the settings screen.
+wait 2
+tap homeUserButton
+screen
+select 0 7
+wait 1
+screen
+# The language picker: English, confirmed. The banners load again, and the home screen and
+# the user centre come back in English.
+select 语言
+select English
+tap settingChoiceOK
+wait 2
+screen
+tap homeUserButton
+screen
+# The payment currency, from the host's list in English: US Dollar, confirmed.
+select 0 4
+wait 1
+select Currency
+select US Dollar
+tap settingChoiceOK
+wait 1
+screen
+back
+tap homeUserButton
+screen
+quit
+EOF_SETTINGS
+echo "== user centre and settings =="
+client --script "$work/settings.lanyu"

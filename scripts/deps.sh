@@ -7,6 +7,7 @@ packages=(
   libminizip-dev zlib1g-dev libzxing-dev libsqlite3-dev libicu-dev
   libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  opencc
 )
 # The fuzz targets need clang and its libFuzzer; the normal build does not.
 if [ "${LANYU_FUZZ:-0}" = 1 ]; then

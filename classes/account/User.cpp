@@ -1,5 +1,7 @@
 #include "classes/account/User.h"
 
+#include "classes/common/InternationalUtil.h"
+
 #include "classes/common/NamedException.h"
 #include "classes/common/SharedInstance.h"
 #include "classes/common/StringUtil.h"
@@ -81,7 +83,7 @@ bool User::logout() {
     return true;
 }
 
-std::string User::formatErrorText() { return "数据格式异常，请重试"; }
+std::string User::formatErrorText() { return localized("User_formatError", "数据格式异常，请重试"); }
 
 void User::reset() {
     auto user = sharedInstance();

@@ -11,6 +11,7 @@
 #include "hostsim/protocol/OrderRoutes.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/RouteNetwork.h"
+#include "hostsim/sample/ShellSamples.h"
 #include "hostsim/sample/SamplePassengers.h"
 #include "hostsim/sample/WebQrLogin.h"
 
@@ -26,6 +27,7 @@ void installSampleData(FakeHost& host) {
     installBanners(host);
     installAccounts(host);
     installFlightSearch(host, bundleCipherKeys());
+    installShellSamples(host);
     installSamplePassengers(host);
     // Air orders: the demo account's samples, and what bookings submit.
     for (const auto& account : sampleAccounts())

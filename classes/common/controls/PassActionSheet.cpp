@@ -1,6 +1,7 @@
 #include "classes/common/controls/PassActionSheet.h"
 
 #include "classes/common/DeviceCalendar.h"
+#include "classes/common/InternationalUtil.h"
 
 // The picker's rows and choices, answered for the sheet (which owns this adapter).
 class PassActionSheet::PickerSource : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
@@ -34,13 +35,13 @@ PassActionSheet::PassActionSheet(int model, const std::string& gender)
     bar_ = std::make_shared<ui::NavigationBar>(ui::Rect(0, 0, 320, 44));
     bar_->setBarStyle(ui::BarStyle::Black);
     barItem_ = std::make_shared<ui::NavigationItem>();
-    barItem_->setTitle("请选择");
+    barItem_->setTitle(localized("PassActionSheet_choose", "请选择"));
     // The bar's buttons hold their items weakly; the navigation item keeps them.
-    barItem_->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>("取消", ui::BarButtonItemStyle::Bordered,
+    barItem_->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(localized("PassActionSheet_cancel", "取消"), ui::BarButtonItemStyle::Bordered,
                                                                        [this] { doCancal(); }));
-    barItem_->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>("确定", ui::BarButtonItemStyle::Bordered,
+    barItem_->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(localized("PassActionSheet_confirm", "确定"), ui::BarButtonItemStyle::Bordered,
                                                                         [this] { doEnter(); }));
-    bar_->setItems({barItem_}, {"请选择"});
+    bar_->setItems({barItem_}, {localized("PassActionSheet_choose", "请选择")});
     cuntonView_->addSubview(bar_);
 
     if (model == DateModel) {

@@ -10,6 +10,7 @@
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextMetrics.h"
@@ -32,9 +33,11 @@ std::shared_ptr<const ZQCalendarViewController::FareIndex> indexFaresByDate(cons
     return index;
 }
 
+// The calendar reply gives prices as numbers, the date strip as texts: both read as text.
 std::string fareText(const nlohmann::json& record, const char* key) {
     auto it = record.find(key);
-    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+    if (it == record.end() || it->is_null()) return std::string();
+    return it->is_string() ? it->get<std::string>() : foundation::values::stringValue(*it);
 }
 
 } // namespace

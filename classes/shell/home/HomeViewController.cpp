@@ -69,6 +69,7 @@ void HomeViewController::viewDidLoad() {
     }
     addPageControlView();
     if (auto center = userCenterViewController()) center->reInit();
+    checkVersion();
 
     buildTitleBar();
     configureBannerStrip();

@@ -4,7 +4,8 @@
 // of eight feature buttons. Each button opens the first screen of one feature; a banner opens
 // its web page, promotion flights, a filled-in flight query or a flight result list.
 // The definitions are split by concern: HomeViewController.cpp (layout and carousel),
-// HomeEntries.cpp (feature entries and the login gate), HomeBannerLinks.cpp (banner taps).
+// HomeEntries.cpp (feature entries and the login gate), HomeBannerLinks.cpp (banner taps),
+// UserCenterActions.cpp (what the drawer's numbers open), HomeVersionCheck.cpp (update alerts).
 #include <any>
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "classes/account/LoginViewCallbackDelegate.h"
 #include "classes/shell/banner/Activity.h"
 #include "classes/shell/MyNavigationViewController.h"
+#include "classes/shell/version/CloudCommand.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 
@@ -35,8 +38,12 @@ class UserCenterViewController;
 class HomeViewController : public MyNavigationViewController,
                            public LoginViewCallbackDelegate,
                            public ui::ScrollViewDelegate,
-                           public ui::GestureRecognizerDelegate {
+                           public ui::GestureRecognizerDelegate,
+                           public ui::AlertViewDelegate {
 public:
+    static constexpr int kForcedUpdateTag = 456;
+    static constexpr int kOptionalUpdateTag = 457;
+
     static constexpr double kCarouselInterval = 12;
     static constexpr double kBannerHeight = 150;
     static constexpr int kBannerTagBase = 1000;
@@ -75,8 +82,28 @@ public:
     void flightBack(ui::View* sender);
     // Login gate: pushes the screen that waited for the login.
     void callbackLoginInSuccess(const std::any& object) override;
-    // Silent login from a stored record (comes with the user-centre actions).
+    // Silent login from a stored record: inert. The remembered login lives in the keychain and
+    // is used by the start-up's automatic login; no plain password file is read.
     void checkLoginMessage() {}
+
+    // The user centre's actions: runs the number's action, then closes the drawer.
+    void doActionFromUserCenterByNo(int no);
+    void toSettingView(ui::View* sender);
+    void toHealthyGarden(ui::View* sender);
+    void toExpressDelivery();
+    void registerBtnClick(ui::View* sender);
+    void registerPlumeraBtnClick(ui::View* sender);
+    void clickPlumeraBtn(ui::View* sender);
+    // The QR scanner; it arrives with the scanning work (the step counter is reset before).
+    void openQRCode() {}
+    void phoneBtnClick(ui::View* /*sender*/) {}
+
+    // Version check: fetched on a background thread, answered on the main thread.
+    void checkVersion();
+    void clickedButtonAtIndex(ui::AlertView& alert, int index) override;
+    const CloudCommand& cc() const { return cc_; }
+    // The last started check has been answered (alert shown, nothing to show, or logged).
+    bool versionCheckDone() const { return versionCheckDone_; }
 
     // Banner links.
     void toImageWebView(ui::View* sender);
@@ -137,4 +164,6 @@ private:
     std::shared_ptr<foundation::Timer> bannerTimer_;
     std::string loginUrl_;
     int time_ = 0;
+    CloudCommand cc_;
+    bool versionCheckDone_ = false;
 };

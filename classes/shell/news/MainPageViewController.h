@@ -1,17 +1,38 @@
 #pragma once
-// The latest-news screen opened from the home screen; declared with what the home screen
-// needs. The news feature builds it under the same name.
+// The news channel: the airline's current announcements, one per page, in a horizontally paged
+// view with a dotted page control. It asks once, when loaded; leaving cancels the request.
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "classes/common/InternationalUtil.h"
 #include "classes/shell/MyNavigationViewController.h"
+#include "classes/shell/news/LatestNew.h"
+#include "platform/ui/ScrollView.h"
 
-class MainPageViewController : public MyNavigationViewController {
+class DottyPageControl;
+class LatestNewsViewController;
+
+class MainPageViewController : public MyNavigationViewController, public ui::ScrollViewDelegate {
 public:
     using MyNavigationViewController::MyNavigationViewController;
     std::string className() const override { return "MainPageViewController"; }
-    void viewDidLoad() override {
-        MyNavigationViewController::viewDidLoad();
-        setTitle(localized("main_page_view_controller_01002", "最新公告"));
-    }
+
+    void viewDidLoad() override;
+    void getNews();
+    void addCancalHttp();
+    void didScroll(ui::ScrollView& scrollView) override;
+    void changePage(ui::View* sender);
+
+    std::shared_ptr<ui::ScrollView> scroll() const { return scroll_; }
+    std::shared_ptr<DottyPageControl> page() const { return page_; }
+    const std::vector<LatestNew>& muArr() const { return muArr_; }
+    const std::vector<std::shared_ptr<LatestNewsViewController>>& pages() const { return pages_; }
+
+private:
+    void showNews(const std::vector<LatestNew>& list);
+
+    std::shared_ptr<ui::ScrollView> scroll_;
+    std::shared_ptr<DottyPageControl> page_;
+    std::vector<LatestNew> muArr_;
+    std::vector<std::shared_ptr<LatestNewsViewController>> pages_;
 };

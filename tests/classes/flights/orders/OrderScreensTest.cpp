@@ -128,6 +128,23 @@ TEST_F(OrderScreensTest, EmptyTabsSayWhichOrdersAreMissingAndAnEmptyPageEndsTheL
     EXPECT_TRUE(d().find("您目前没有未完成机票订单")) << d().dump();
 }
 
+TEST_F(OrderScreensTest, AnEmptyPageShortOfTheTotalIsAskedOnceMoreNotInALoop) {
+    auto list = openList(5);
+    auto served = orders;
+    host.route("POST", OrderHost::kListPath, [served](const hostsim::Request& r) {
+        if (r.field("pageNo") == "2") return Reply::json({{"statusCode", "Y"}, {"orders", json::array()}});
+        return served->list(r);
+    });
+    ASSERT_TRUE(d().pull(list->myTableView(), Edge::Bottom, 80)) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([&] {
+        return listRequests("2", "1") == 2 && !ui::Application::shared().isNetworkActivityIndicatorVisible();
+    }));
+    d().settle();
+    EXPECT_EQ(listRequests("2", "1"), 2u) << "1 x 5 is below 7, but the page is asked again only once";
+    EXPECT_FALSE(list->isLoading());
+    EXPECT_EQ(list->currentOrderArray().size(), 5u);
+}
+
 TEST_F(OrderScreensTest, AFailedReloadShowsItsTextAndStillEndsThePullToRefresh) {
     auto list = openList(5);
     host.route("POST", OrderHost::kListPath, Reply::status(500));

@@ -5,6 +5,7 @@
 #include "classes/account/User.h"
 #include "classes/shell/ControllerUtil.h"
 #include "classes/shell/home/HomeViewController.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/shell/home/HomeHost.h"
 
@@ -38,6 +39,11 @@ TEST(PlaceholderTitles, EachHomeEntryShowsItsScreensTitle) {
 TEST(PlaceholderTitles, FlightTabsNameTheTabInView) {
     HomeHost h;
     ASSERT_TRUE(h.driver.tap("机票")) << h.driver.lastError();
+    // This host serves no route network: the query screen says so.
+    h.driver.waitUntil([] { return ui::Application::shared().visibleAlert() != nullptr; }, 1.0);
+    if (ui::Application::shared().visibleAlert()) {
+        ASSERT_TRUE(h.driver.tapAlertButton(0));
+    }
     for (const char* tab : {"航班动态", "机场助手"}) {
         SCOPED_TRACE(tab);
         ASSERT_TRUE(h.driver.tap(tab)) << h.driver.lastError();

@@ -117,7 +117,7 @@ TEST(RootViewController, HotlineSheetDialsOnlyFromItsCallButton) {
         RootHost host;
         host.root->homeViewController()->userBtnClick();
         host.driver.settle();
-        ASSERT_TRUE(host.driver.tap(host.root->userCenterViewController()->phoneButton())) << host.driver.lastError();
+        ASSERT_TRUE(host.driver.tap(host.root->userCenterViewController()->phoneBtn())) << host.driver.lastError();
         auto sheet = std::dynamic_pointer_cast<ui::ActionSheet>(ui::Application::shared().visibleAlert());
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->title(), "24小时服务热线");

@@ -141,13 +141,15 @@ TEST_F(WebScreenTest, AQueryLinkOpensTheFlightTabsInsteadOfAPage) {
     ASSERT_TRUE(tabs);
     auto query = std::dynamic_pointer_cast<FlightQueryViewController>(tabs->viewControllers().at(0));
     ASSERT_TRUE(query);
-    EXPECT_TRUE(query->isJumpMode());
     EXPECT_EQ(query->jumpParamDict(),
               (json{{"FromCityForJump", "PEK"}, {"ToCityForJump", "CAN"}, {"GoDateForJump", "2027-01-15"}}));
     EXPECT_EQ(web->myWebView()->currentURL(), url("page/b.html")) << "the page does not navigate";
     EXPECT_TRUE(web->isBack());
 
-    ASSERT_TRUE(host.driver.back());
+    // This host serves no route network: the query screen says so.
+    ASSERT_TRUE(host.driver.waitUntil([] { return ui::Application::shared().visibleAlert() != nullptr; }));
+    ASSERT_TRUE(host.driver.tapAlertButton(0));
+    ASSERT_TRUE(host.driver.back()) << host.driver.lastError();
     EXPECT_EQ(top(), web);
     ASSERT_TRUE(web->myWebView()->canGoBack());
     ASSERT_TRUE(host.driver.back());

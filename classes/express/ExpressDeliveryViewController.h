@@ -1,0 +1,12 @@
+#pragma once
+// The express-delivery application form; declared with what its opener needs (a signed-in
+// traveller only). The express feature builds the screen under the same name.
+#include <string>
+
+#include "classes/shell/MyNavigationViewController.h"
+
+class ExpressDeliveryViewController : public MyNavigationViewController {
+public:
+    using MyNavigationViewController::MyNavigationViewController;
+    std::string className() const override { return "ExpressDeliveryViewController"; }
+};

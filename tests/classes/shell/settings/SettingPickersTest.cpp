@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "classes/common/InternationalUtil.h"
+#include "classes/common/MoneySymbol.h"
+#include "classes/common/controls/WaitHUD.h"
+#include "classes/shell/home/HomeViewController.h"
+#include "classes/shell/home/RootViewController.h"
+#include "classes/shell/home/UserCenterViewController.h"
+#include "classes/shell/settings/MoneySymbolViewController.h"
+#include "classes/shell/settings/SettingLanguageViewController.h"
+#include "classes/shell/settings/SettingViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "tests/classes/shell/settings/SettingsHost.h"
+
+namespace {
+
+using hometest::HomeHost;
+using settingstest::openSettings;
+using settingstest::options;
+using settingstest::PostCounter;
+
+std::vector<std::string> drawerTitles(HomeHost& h) {
+    std::vector<std::string> out;
+    for (const auto& row : h.root->userCenterViewController()->tableDataArray()) out.push_back(row.at("name"));
+    return out;
+}
+
+// A new language: announced once, the dial covers the screen until the banners answer, then
+// the home screen and the drawer come back in it, with the settings screen gone.
+TEST(SettingPickers, LanguageChangeRebuildsHomeAndDrawer) {
+    HomeHost h(options());
+    auto settings = openSettings(h);
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(h.driver.selectRow("语言"));
+    auto picker = std::dynamic_pointer_cast<SettingLanguageViewController>(h.top());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->title(), "语言");
+    EXPECT_EQ(picker->myTable()->cellForRow({0, 0})->accessoryType(), ui::TableViewCellAccessoryType::Checkmark);
+
+    PostCounter posts("changeLanguage");
+    ASSERT_TRUE(h.driver.selectRow("English"));
+    EXPECT_EQ(picker->newLanguage(), 2);
+    EXPECT_EQ(posts.count(), 0) << "nothing is applied before the confirm button";
+    h.driver.setAutoSettle(false);
+    ASSERT_TRUE(h.driver.tap("确  定")) << h.driver.lastError();
+    EXPECT_EQ(posts.count(), 1);
+    EXPECT_EQ(InternationalUtil::userLanguage(), "en");
+    EXPECT_EQ(WaitHUD::shared()->alpha(), 1);
+    h.driver.setAutoSettle(true);
+    ASSERT_TRUE(h.driver.waitUntil([&] { return h.top().get() == &h.home(); }));
+    h.driver.settle();
+    EXPECT_EQ(h.nav().viewControllers().size(), 1u);
+    EXPECT_EQ(posts.count(), 1);
+    EXPECT_TRUE(h.driver.find("Flights"));
+    EXPECT_EQ(drawerTitles(h), (std::vector<std::string>{"Flight orders", "My Account", "Flight reminders", "Scan",
+                                                         "Settings"}));
+}
+
+TEST(SettingPickers, UnchangedChoicesPostNothing) {
+    HomeHost h(options());
+    auto settings = openSettings(h);
+    ASSERT_TRUE(settings);
+    PostCounter language("changeLanguage");
+    PostCounter money("MoneySymbolChange");
+    ASSERT_TRUE(h.driver.selectRow("语言"));
+    ASSERT_TRUE(h.driver.tap("确  定"));
+    EXPECT_EQ(h.top(), settings);
+    ASSERT_TRUE(h.driver.selectRow("支付币种"));
+    ASSERT_TRUE(h.driver.selectRow("美元"));
+    ASSERT_TRUE(h.driver.back());
+    ASSERT_TRUE(h.driver.selectRow("支付币种"));
+    ASSERT_TRUE(h.driver.tap("确  定"));
+    EXPECT_EQ(h.top(), settings);
+    EXPECT_EQ(language.count(), 0);
+    EXPECT_EQ(money.count(), 0);
+    EXPECT_EQ(MoneySymbol().getNowMoney(), "0");
+}
+
+// A new currency: announced once, shown on the settings row, and the drawer rebuilt (the hotel
+// orders row comes with the yuan).
+TEST(SettingPickers, CurrencyChangeIsAnnouncedOnceAndRebuildsTheDrawer) {
+    HomeHost h(options("zh-Hans", "141"));
+    EXPECT_EQ(drawerTitles(h).size(), 7u);
+    auto settings = openSettings(h);
+    ASSERT_TRUE(settings);
+    PostCounter money("MoneySymbolChange");
+    ASSERT_TRUE(h.driver.selectRow("支付币种"));
+    auto picker = std::dynamic_pointer_cast<MoneySymbolViewController>(h.top());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->myTable()->cellForRow({0, 1})->accessoryType(), ui::TableViewCellAccessoryType::Checkmark);
+    ASSERT_TRUE(h.driver.selectRow("人民币"));
+    ASSERT_TRUE(h.driver.tap("确  定"));
+    EXPECT_EQ(h.top(), settings);
+    EXPECT_EQ(money.count(), 1);
+    EXPECT_EQ(MoneySymbol().getNowMoney(), "0");
+    EXPECT_EQ(settings->moneyTypeStr(), "人民币");
+    EXPECT_EQ(drawerTitles(h).size(), 8u);
+    EXPECT_EQ(drawerTitles(h).at(1), "酒店订单");
+}
+
+} // namespace
