@@ -175,7 +175,8 @@ TEST_F(FlightResultsScreenTest, OneWayPickSignedOutPassesTheLoginGate) {
     ASSERT_TRUE(info);
     EXPECT_EQ(info, OrderInfo::getInstance());
     EXPECT_EQ(info->flightType, 0);
-    EXPECT_EQ(info->adultNum, 1);
+    // The fill-in screen counts its passengers afresh when it appears: none are chosen yet.
+    EXPECT_EQ(info->adultNum, 0);
     ASSERT_TRUE(info->fromFlight && info->fromFlight->chooseCabin);
     EXPECT_FALSE(info->fromFlight->chooseCabin->cabinName.empty());
     // The sign-in's own follow-up requests end before the next test resets the network.

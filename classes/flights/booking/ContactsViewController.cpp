@@ -1,0 +1,166 @@
+#include "classes/flights/booking/ContactsViewController.h"
+
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <mutex>
+
+#include "classes/common/IfAlive.h"
+#include "classes/common/InternationalUtil.h"
+#include "classes/common/PinyinFirstLetter.h"
+#include "classes/common/Utf8.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace {
+// The code point of the first character of a UTF-8 text.
+unsigned contactsFirstCodePoint(const std::string& text) {
+    const auto c = static_cast<unsigned char>(text[0]);
+    auto cont = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) & 0x3Fu : 0u; };
+    if (c < 0x80) return c;
+    if ((c & 0xE0) == 0xC0) return ((c & 0x1Fu) << 6) | cont(1);
+    if ((c & 0xF0) == 0xE0) return ((c & 0x0Fu) << 12) | (cont(1) << 6) | cont(2);
+    return ((c & 0x07u) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
+}
+
+std::string contactsPhoneDigits(const std::string& phone) {
+    std::string out;
+    for (std::size_t i = 0; i < phone.size(); ++i) {
+        const char c = phone[i];
+        if (c == '(' || c == ')' || c == '-' || c == ' ') continue;
+        if (phone.compare(i, 2, "\xC2\xA0") == 0) { // no-break space
+            ++i;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+} // namespace
+
+ContactsViewController::ContactsViewController(std::string nibName) : MyNavigationViewController(std::move(nibName)) {}
+
+bool ContactsViewController::isValidateName(const std::string& text) {
+    return text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z';
+}
+
+std::vector<Contacts> ContactsViewController::useAddressBook(const std::vector<device::AddressBookPerson>& people) {
+    std::vector<Contacts> out;
+    for (const auto& p : people) {
+        Contacts c;
+        c.firstName = p.firstName;
+        c.lastName = p.lastName;
+        c.name = p.lastName + p.middleName + p.firstName;
+        if (!c.name.empty()) {
+            const unsigned cp = contactsFirstCodePoint(c.name);
+            const char letter = cp >= 0x4E00 && cp <= 0x9FA5 ? PinyinFirstLetter(static_cast<unsigned short>(cp))
+                                                             : static_cast<char>(cp & 0xFF);
+            c.personNameFirstLetter = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+        } else {
+            c.name = localized("trip_flights_controller_normal_order_05002", "无姓名");
+            c.personNameFirstLetter = "#";
+        }
+        if (!isValidateName(c.personNameFirstLetter)) c.personNameFirstLetter = "#";
+        if (!p.phones.empty()) c.phone = contactsPhoneDigits(p.phones.front());
+        out.push_back(std::move(c));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Contacts& a, const Contacts& b) {
+        return a.personNameFirstLetter < b.personNameFirstLetter;
+    });
+    return out;
+}
+
+void ContactsViewController::viewDidLoad() {
+    MyNavigationViewController::viewDidLoad();
+    setTitle(localized("trip_flights_controller_normal_order_ContactsVC_01000", "选择联系人"));
+    auto self = selfAs<ContactsViewController>();
+    contactsTableView_ = std::make_shared<ui::TableView>(
+        ui::Rect(0, 0, view()->bounds().size.width, MyNavigationViewController::getScreenHeight() - 64));
+    contactsTableView_->setDataSource(self);
+    contactsTableView_->setDelegate(self);
+    view()->addSubview(contactsTableView_);
+    getContactsData();
+}
+
+void ContactsViewController::getContactsData() {
+    std::weak_ptr<ContactsViewController> weak = selfAs<ContactsViewController>();
+    foundation::Dispatch::globalAsync([weak] {
+        // The access answer comes from another thread; an unanswered prompt must not hold
+        // this thread for ever.
+        struct Wait {
+            std::mutex m;
+            std::condition_variable cv;
+            bool answered = false;
+        };
+        auto wait = std::make_shared<Wait>();
+        device::AddressBook::requestAccess([wait](bool) {
+            std::lock_guard lock(wait->m);
+            wait->answered = true;
+            wait->cv.notify_all();
+        });
+        {
+            std::unique_lock lock(wait->m);
+            wait->cv.wait_for(lock, std::chrono::duration<double>(kAccessWaitSeconds), [&] { return wait->answered; });
+        }
+        auto people = useAddressBook(device::AddressBook::allPeople());
+        foundation::Dispatch::mainAsync([weak, people = std::move(people)]() mutable {
+            if (auto me = weak.lock()) me->adopt(std::move(people));
+        });
+    });
+}
+
+void ContactsViewController::adopt(std::vector<Contacts> people) {
+    std::vector<std::string> sections;
+    std::map<std::string, std::vector<Contacts>> dict;
+    for (const auto& c : people) {
+        auto& group = dict[c.personNameFirstLetter];
+        if (group.empty()) sections.push_back(c.personNameFirstLetter);
+        group.push_back(c);
+    }
+    peopleContactsArray_ = std::move(people);
+    sectionArray_ = std::move(sections);
+    sectionDict_ = std::move(dict);
+    contactsTableView_->reloadData();
+}
+
+int ContactsViewController::numberOfSections(ui::TableView&) { return static_cast<int>(sectionArray_.size()); }
+
+int ContactsViewController::numberOfRows(ui::TableView&, int section) {
+    if (section < 0 || section >= static_cast<int>(sectionArray_.size())) return 0;
+    return static_cast<int>(sectionDict_[sectionArray_[static_cast<std::size_t>(section)]].size());
+}
+
+std::shared_ptr<ui::View> ContactsViewController::viewForHeader(ui::TableView& t, int section) {
+    auto header = std::make_shared<ui::View>(ui::Rect(0, 0, t.bounds().size.width, 30));
+    header->setBackgroundColor(ui::Color::white(0.93));
+    auto label = std::make_shared<ui::Label>(ui::Rect(10, 4, 200, 20));
+    label->setTag(10);
+    label->setFont(ui::Font::system(13));
+    label->setText(sectionArray_[static_cast<std::size_t>(section)]);
+    header->addSubview(label);
+    return header;
+}
+
+std::shared_ptr<ui::TableViewCell> ContactsViewController::cellForRow(ui::TableView&, ui::IndexPath ip) {
+    const auto& c = sectionDict_[sectionArray_[static_cast<std::size_t>(ip.section)]][static_cast<std::size_t>(ip.row)];
+    auto cell = std::make_shared<ui::TableViewCell>();
+    auto name = std::make_shared<ui::Label>(ui::Rect(15, 10, 120, 20));
+    name->setFont(ui::Font::system(14));
+    name->setText(c.name);
+    auto phone = std::make_shared<ui::Label>(ui::Rect(140, 10, 150, 20));
+    phone->setFont(ui::Font::system(14));
+    phone->setText(c.phone);
+    cell->contentView()->addSubview(name);
+    cell->contentView()->addSubview(phone);
+    return cell;
+}
+
+void ContactsViewController::didSelectRow(ui::TableView& t, ui::IndexPath ip) {
+    t.deselectRow(ip, true);
+    const auto chosen =
+        sectionDict_[sectionArray_[static_cast<std::size_t>(ip.section)]][static_cast<std::size_t>(ip.row)];
+    if (auto d = delegate_.lock()) d->callBack(chosen);
+    if (auto nav = navigationController()) nav->pop(true);
+}
