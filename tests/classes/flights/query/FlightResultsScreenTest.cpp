@@ -211,6 +211,8 @@ TEST_F(FlightResultsScreenTest, RoundTripSearchesTheReturnLegThenBooksBoth) {
     EXPECT_EQ(info->fromFlight->fromCityThreeCode, "PEK");
     EXPECT_EQ(info->toFlight->fromCityThreeCode, "SHA");
 
+    // The fill-in screen's own loading (fares, products, the SMS requirement) ends first.
+    waitFor([] { return !net::kit::OperationQueue::isNetworkActivityVisible(); });
     // Back from the return list turns the shared query to the outbound leg again.
     app->nav->pop(false);
     app->driver.settle();
