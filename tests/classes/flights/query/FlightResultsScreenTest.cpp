@@ -211,12 +211,16 @@ TEST_F(FlightResultsScreenTest, RoundTripSearchesTheReturnLegThenBooksBoth) {
     EXPECT_EQ(info->fromFlight->fromCityThreeCode, "PEK");
     EXPECT_EQ(info->toFlight->fromCityThreeCode, "SHA");
 
-    // The fill-in screen's own loading (fares, products, the SMS requirement) ends first.
+    // The fill-in screen's own loading (fares, products, the SMS requirement) ends first; for a
+    // traveller only marked signed in, the host may refuse it, and a person dismisses that alert.
     waitFor([] { return !net::kit::OperationQueue::isNetworkActivityVisible(); });
+    app->driver.settle();
+    app->driver.tapAlertButton(0);
     // Back from the return list turns the shared query to the outbound leg again.
     app->nav->pop(false);
     app->driver.settle();
-    ASSERT_TRUE(app->driver.back()) << app->driver.lastError();
+    app->driver.tapAlertButton(0);
+    ASSERT_TRUE(app->driver.back()) << app->driver.lastError() << app->driver.dump();
     EXPECT_EQ(out->curFlightFilterArg()->querytype, 0);
 }
 
