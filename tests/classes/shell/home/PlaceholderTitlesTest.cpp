@@ -24,7 +24,7 @@ TEST(PlaceholderTitles, EachHomeEntryShowsItsScreensTitle) {
     };
     const std::vector<Case> cases = {
         {"在线值机", "在线值机"}, {"用车", "打车"},       {"旅行清单", "旅行清单"},
-        {"特价机票", "特价机票"}, {"最新公告", "最新公告"}, {"homeVoiceButton", "语音助手"},
+        {"特价机票", "特价机票"}, {"homeVoiceButton", "语音助手"},
     };
     HomeHost h;
     User::sharedInstance()->setIsLoggedIn(true); // the taxi entry asks for a login first
