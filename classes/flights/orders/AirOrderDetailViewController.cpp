@@ -1,4 +1,5 @@
 #include "classes/flights/orders/AirOrderDetailViewController.h"
+#include "classes/flights/orders/PaymentCountdown.h"
 
 #include <cstdio>
 
@@ -390,27 +391,11 @@ std::shared_ptr<ui::TableViewCell> AirOrderDetailViewController::cellForRow(ui::
 // Pay bar and countdown.
 
 std::string AirOrderDetailViewController::changeCountToTimer(int seconds) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", seconds / 60, seconds % 60);
-    return buf;
+    return PaymentCountdown::changeCountToTimer(seconds);
 }
 
 void AirOrderDetailViewController::setBubbleView() {
-    if (!bubbleview_) {
-        bubbleview_ = std::make_shared<ui::View>(ui::Rect(155, 50, 161, 55));
-        auto image = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 161, 55));
-        image->setImage(ui::Image::named("Order_Bubble.png"));
-        bubbleview_->addSubview(image);
-        const bool japanese = InternationalUtil::userLanguageforHttp() == "ja_JP";
-        auto label = std::make_shared<ui::Label>(japanese ? ui::Rect(7, 3, 155, 56) : ui::Rect(7, 10, 155, 42));
-        label->setNumberOfLines(japanese ? 3 : 2);
-        label->setTextColor(ui::Color::white(1));
-        label->setFont(ui::Font::system(12));
-        label->setBackgroundColor(ui::Color::clear());
-        label->setText(localized("trip_flights_controller_normal_order_OrderDisplayVC_01001",
-                                 "请在30分钟内完成支付，超时将自动释放已选座位"));
-        bubbleview_->addSubview(label);
-    }
+    if (!bubbleview_) bubbleview_ = PaymentCountdown::makeBubbleView();
     if (auto window = ui::Application::shared().keyWindow()) {
         if (bubbleview_->superview().get() != window.get()) window->addSubview(bubbleview_);
         window->bringSubviewToFront(bubbleview_);

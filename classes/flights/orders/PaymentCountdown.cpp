@@ -81,12 +81,11 @@ void PaymentCountdown::stop() {
     timer_.reset();
 }
 
-void PaymentCountdown::setBubbleView() {
-    if (bubbleview_) bubbleview_->removeFromSuperview();
-    bubbleview_ = std::make_shared<ui::View>(ui::Rect(155, 50, 161, 55));
+std::shared_ptr<ui::View> PaymentCountdown::makeBubbleView() {
+    auto bubble = std::make_shared<ui::View>(ui::Rect(155, 50, 161, 55));
     auto image = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 161, 55));
     image->setImage(ui::Image::named("Order_Bubble.png"));
-    bubbleview_->addSubview(image);
+    bubble->addSubview(image);
     const bool japanese = InternationalUtil::userLanguageforHttp() == "ja_JP";
     auto label = std::make_shared<ui::Label>(japanese ? ui::Rect(7, 3, 155, 56) : ui::Rect(7, 10, 155, 42));
     label->setNumberOfLines(japanese ? 3 : 2);
@@ -95,7 +94,13 @@ void PaymentCountdown::setBubbleView() {
     label->setBackgroundColor(ui::Color::clear());
     label->setText(localized("trip_flights_controller_normal_order_OrderDisplayVC_01001",
                              "请在30分钟内完成支付，超时将自动释放已选座位"));
-    bubbleview_->addSubview(label);
+    bubble->addSubview(label);
+    return bubble;
+}
+
+void PaymentCountdown::setBubbleView() {
+    if (bubbleview_) bubbleview_->removeFromSuperview();
+    bubbleview_ = makeBubbleView();
     if (auto window = ui::Application::shared().keyWindow()) {
         window->addSubview(bubbleview_);
         window->bringSubviewToFront(bubbleview_);

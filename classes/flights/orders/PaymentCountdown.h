@@ -20,6 +20,8 @@ public:
 
     // "%02d:%02d" of whole minutes (not capped) and the remaining seconds.
     static std::string changeCountToTimer(int seconds);
+    // The bubble that explains the time limit, not yet on any window.
+    static std::shared_ptr<ui::View> makeBubbleView();
 
     // Starts (or restarts) the 1-second tick from `remainSeconds` at the present moment.
     void start(int remainSeconds);
