@@ -86,12 +86,7 @@ void OrderInfoViewController::viewDidLoad() {
           OrderRequest::kCheckCodePath, OrderRequest::kRestrictPath, "tovane3g/remote/wr/act.wr?action=movieStar",
           OrderRequest::kReservePath})
         addCancalHttpArrWithURLString(path, Params{});
-    auto& center = foundation::NotificationCenter::defaultCenter();
-    center.removeObserver(this, kSubmitOrder);
-    std::weak_ptr<OrderInfoViewController> weak = selfAs<OrderInfoViewController>();
-    center.addObserver(this, kSubmitOrder, [weak](const foundation::Notification&) {
-        if (auto me = weak.lock()) me->resvInBackGround();
-    });
+    observeSubmitOrder();
     if (!orderInfo_) orderInfo_ = OrderInfo::getInstance();
     orderInfo_->isDomesticOrder = orderInfo_->isDomesticResv();
     orderInfo_->cardTypePragram = orderInfo_->isDomesticOrder       ? "100"
@@ -136,8 +131,19 @@ void OrderInfoViewController::viewWillAppear(bool animated) {
 }
 
 void OrderInfoViewController::viewWillDisappear(bool animated) {
-    // The "SubmitOrder" observation stays: the side steps on top post it.
     MyNavigationViewController::viewWillDisappear(animated);
+    // The base ends every observation; "SubmitOrder" must outlive it, as the side steps pushed
+    // on top post it.
+    observeSubmitOrder();
+}
+
+void OrderInfoViewController::observeSubmitOrder() {
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    center.removeObserver(this, kSubmitOrder);
+    std::weak_ptr<OrderInfoViewController> weak = selfAs<OrderInfoViewController>();
+    center.addObserver(this, kSubmitOrder, [weak](const foundation::Notification&) {
+        if (auto me = weak.lock()) me->resvInBackGround();
+    });
 }
 
 void OrderInfoViewController::backPrePage(ui::View* sender) {

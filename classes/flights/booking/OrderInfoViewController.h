@@ -105,6 +105,7 @@ public:
 
 private:
     void initOrderData();
+    void observeSubmitOrder();
     void queryFlightPriceAndSupportService();
     void getRestrict();
     void fillInBooker();
