@@ -156,8 +156,10 @@ void OrderInfoViewController::backPrePage(ui::View* sender) {
 
 void OrderInfoViewController::initOrderData() {
     std::weak_ptr<OrderInfoViewController> weak = selfAs<OrderInfoViewController>();
+    // After the login the indicator comes late; by then the fares may be in already.
+    loadingPrice_ = true;
     auto show = [weak] {
-        if (auto me = weak.lock()) ProgressIndicator::showDialWithView(me->view());
+        if (auto me = weak.lock(); me && me->loadingPrice_) ProgressIndicator::showDialWithView(me->view());
     };
     if (jumpFromLoginView_) foundation::Dispatch::after(0.3, show);
     else show(); // already on the main thread
@@ -170,6 +172,7 @@ void OrderInfoViewController::queryFlightPriceAndSupportService() {
     OrderDataCenter().queryFlightSupportServiceAndSpecificPrice(
         orderInfo_, user->userId(), user->custId(),
         ifAlive(selfAs<OrderInfoViewController>(), [](OrderInfoViewController& me, const BookingResult& r) {
+            me.loadingPrice_ = false;
             me.hideLoading();
             if (!r.ok()) {
                 me.alertTagged(r.message(), r.statusCode() == "3G_ERR100_002" ? kOrderListAlertTag : kLeaveAlertTag);

@@ -138,6 +138,7 @@ private:
     bool jumpFromLoginView_ = false;
     bool isSpecialTicket_ = false;
     bool hadLoadData_ = false;
+    bool loadingPrice_ = false; // the fares asked for and not answered yet
     std::vector<std::shared_ptr<Flight>> flightInfoArray_;
     std::string lang_;
     std::vector<Passenger::Ptr> passengerArray_;

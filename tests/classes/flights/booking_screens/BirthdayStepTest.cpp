@@ -7,6 +7,7 @@
 #include "classes/common/DateUtil.h"
 #include "classes/common/DeviceCalendar.h"
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/controls/WaitHUD.h"
 #include "classes/flights/booking/BirthdayAddViewController.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/booking/SpecialPassengerViewController.h"
@@ -300,5 +301,22 @@ TEST_F(BirthdayStepTest, DescriptionTakesTwoLinesOutsideSimplifiedChinese) {
         app->nav->pop(false);
         d().settle();
     }
+}
+
+// The fill-in screen on the same manual clock: opened by the login, it shows its indicator a
+// moment late, and not at all once the fares are in.
+using FillInAfterLoginTest = BirthdayStepTest;
+TEST_F(FillInAfterLoginTest, LateIndicatorStaysAwayOnceTheFaresAreIn) {
+    auto o = sampleBooking();
+    bookingtest::add(*o, {savedAdult()});
+    fillIn = std::make_shared<OrderInfoViewController>();
+    fillIn->setOrderInfo(o);
+    fillIn->setJumpFromLoginView(true);
+    app->nav->push(fillIn, false);
+    waitIdle();
+    ASSERT_FALSE(fillIn->orderInfo()->totalPrice.empty());
+    d().advance(1);
+    d().settle();
+    EXPECT_FALSE(WaitHUD::shared()->backgroudView()) << d().dump();
 }
 } // namespace
