@@ -85,16 +85,7 @@ protected:
         app->nav->push(screen, true);
         waitIdle();
     }
-    void waitIdle() {
-        d().settle();
-        ASSERT_TRUE(d().waitUntil(
-            [&] {
-                d().settle();
-                return net::kit::OperationQueue::shared()->operationCount() == 0 && !WaitHUD::shared()->backgroudView();
-            },
-            10))
-            << d().dump();
-    }
+    void waitIdle() { ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump(); }
     std::string alertText() {
         EXPECT_TRUE(d().waitUntil([] { return ui::Application::shared().visibleAlert() != nullptr; }, 10));
         auto a = ui::Application::shared().visibleAlert();
