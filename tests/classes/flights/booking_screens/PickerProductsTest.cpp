@@ -53,6 +53,16 @@ protected:
         o->supportService = XProdFactory::setSupportServiceData(reply, *o);
         return o;
     }
+    // A domestic round trip whose outbound leg sells neither accident insurance nor extra baggage.
+    std::shared_ptr<OrderInfo> returnOnlyBooking() {
+        auto o = bookingtest::booking(bookingtest::flight("2027-03-10"), bookingtest::flight("2027-03-15"));
+        o->cardTypePragram = "100";
+        auto dto = hostsim::bookingSampleProducts("1", "Y", true, "1");
+        dto["insList"] = nlohmann::json::array();
+        dto.erase("firstOverBaggageList");
+        o->supportService = XProdFactory::setSupportServiceData({{"XProdQueryDTORes", dto}}, *o);
+        return o;
+    }
     void openPicker(const std::shared_ptr<OrderInfo>& o) {
         picker = std::make_shared<PassengerInfoViewController>();
         picker->setOrderInfo(o);
@@ -154,5 +164,32 @@ TEST_F(PickerProductsTest, InfantHasInsuranceOnlyAndASwitchedOffInsuranceIsNotBo
     EXPECT_FALSE(adult->insurances && !adult->insurances->empty()) << "the switched-off insurance is not booked";
     ASSERT_TRUE(infant->insurances);
     EXPECT_EQ(infant->insurances->size(), 1u);
+}
+
+TEST_F(PickerProductsTest, ReturnOnlyOffersAreChosenForTheReturnLeg) {
+    auto o = returnOnlyBooking();
+    openPicker(o);
+    ASSERT_TRUE(d().selectRow("张晓岚")) << d().lastError() << d().dump();
+    auto insurance = rows<InsuranceView>("InsuranceView");
+    ASSERT_EQ(insurance.size(), 1u) << d().dump();
+    ASSERT_EQ(rows<OverBaggageView>("OverBaggageView").size(), 1u);
+    ASSERT_TRUE(d().tap(insurance[0]->insuranceSwitch())) << d().lastError();
+    ASSERT_TRUE(d().tap("选择行李额")) << d().lastError();
+    ASSERT_TRUE(d().pickRow("加购5公斤 ￥100")) << d().lastError() << d().dump();
+    d().settle();
+    confirm();
+
+    ASSERT_TRUE(o->firstPassengers);
+    ASSERT_EQ(o->firstPassengers->size(), 1u);
+    const auto p = o->firstPassengers->front();
+    EXPECT_TRUE(p->isCancelSecondInsurance) << "the single insurance row is the return leg's";
+    EXPECT_FALSE(p->isCancelFirstInsurance);
+    EXPECT_FALSE(p->buyFirstOverBaggage);
+    ASSERT_TRUE(p->buySecondOverBaggage);
+    EXPECT_EQ(p->buySecondOverBaggage->weight, "5");
+    EXPECT_EQ(p->buySecondOverBaggage->overBaggageRoute, 1);
+    o->buyAddedService();
+    const auto& back = o->secondPassengers->front();
+    EXPECT_FALSE(back->insurances && !back->insurances->empty()) << "the declined return insurance is not booked";
 }
 } // namespace
