@@ -128,7 +128,7 @@ protected:
         d().settle();
         return text;
     }
-    void waitIdle() { ASSERT_TRUE(bookingscreens::waitForIdle(d())) << d().dump(); }
+    void waitIdle() { ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump(); }
     ui::testing::Driver& d() { return app->driver; }
 
     foundation::ScopedManualClock clock;

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "classes/common/controls/WaitHUD.h"
 #include "hostsim/sample/SampleTimetable.h"
-#include "platform/net/kit/OperationQueue.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
 
 namespace bookingscreens {
@@ -24,13 +22,4 @@ std::shared_ptr<OrderInfo> sampleFlightBooking(const std::string& date) {
     return nullptr;
 }
 
-bool waitForIdle(ui::testing::Driver& d) {
-    d.settle();
-    return d.waitUntil(
-        [&] {
-            d.settle();
-            return net::kit::OperationQueue::shared()->operationCount() == 0 && !WaitHUD::shared()->backgroudView();
-        },
-        10);
-}
 } // namespace bookingscreens

@@ -75,7 +75,7 @@ protected:
         app->nav->push(screen, true);
         waitIdle();
     }
-    void waitIdle() { ASSERT_TRUE(bookingscreens::waitForIdle(d())) << d().dump(); }
+    void waitIdle() { ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump(); }
     std::string alertText() {
         EXPECT_TRUE(d().waitUntil([] { return ui::Application::shared().visibleAlert() != nullptr; }, 10));
         auto a = ui::Application::shared().visibleAlert();
@@ -271,7 +271,7 @@ TEST(ContactsRecordsTest, InitialsAndOrder) {
 
 namespace {
 // Off until the booking's saved-passenger request reads the fake host's reply: the list comes back empty.
-TEST_F(OrderInfoScreenTest, DISABLED_PickerTicksSavedPassengersInOrder) {
+TEST_F(OrderInfoScreenTest, PickerTicksSavedPassengersInOrder) {
     hostsim::fillSamplePassengerLists(*passengers);
     hostsim::fillSamplePassengers(*passengers);
     User::sharedInstance()->setUserId("U1001");
