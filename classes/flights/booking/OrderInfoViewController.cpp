@@ -509,6 +509,7 @@ std::shared_ptr<ui::View> OrderInfoViewController::setThreeSectionView(int row) 
         text->setNumberOfLines(2);
         v->addSubview(text);
         auto sw = std::make_shared<ui::Switch>(ui::Rect(250, 6, 55, 30));
+        sw->setAccessibilityIdentifier("acceptRuleSwitch");
         sw->setOn(acceptRule_);
         std::weak_ptr<ui::Switch> weakSwitch = sw;
         sw->addAction(ui::ValueChanged, ifAlive(self, [weakSwitch](OrderInfoViewController& me) {
