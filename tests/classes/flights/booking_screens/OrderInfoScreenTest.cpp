@@ -15,6 +15,7 @@
 #include "hostsim/sample/SamplePassengers.h"
 #include "hostsim/sample/SampleTimetable.h"
 #include "platform/device/AddressBook.h"
+#include "platform/foundation/Clock.h"
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -33,6 +34,8 @@ const BookingHost::KeyPair kOrderInfoPair = {"Bk1Qm2Xp9Wd4Rt6Yh3Nc8Vb5Zs", "Bo2J
 
 class OrderInfoScreenTest : public httptest::HostTest {
 protected:
+    // Countdowns and delayed steps run on this clock, never on the wall clock.
+    foundation::ScopedManualClock clock;
     void SetUp() override {
         HostTest::SetUp();
         passengers = hostsim::installPassengers(host, httptest::testKeys(), kOrderInfoPair);

@@ -7,6 +7,7 @@
 #include "classes/flights/booking/PassengerInfoViewController.h"
 #include "classes/flights/products/ProductRowViews.h"
 #include "classes/flights/products/XProdFactory.h"
+#include "classes/shell/CommonWebViewController.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/OrderRoutes.h"
 #include "hostsim/protocol/PassengerRoutes.h"
@@ -100,6 +101,17 @@ TEST_F(PickerProductsTest, ForcedInsuranceStaysBoughtAndChoicesComeBack) {
     auto checkIn = rows<CheckInView>("CheckInView");
     ASSERT_EQ(checkIn.size(), 1u);
     EXPECT_TRUE(checkIn[0]->checkInSwitch()->isOn());
+    // The link passage of a row's text opens the web page.
+    auto label = checkIn[0]->descriptLabel();
+    double x = 0;
+    while (x < label->bounds().width() && label->linkAt({x, 10}).empty()) x += 2;
+    ASSERT_TRUE(d().tapAt(label, {x + 1, 10})) << d().lastError();
+    d().settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<CommonWebViewController>(app->nav->topViewController())) << d().dump();
+    ASSERT_TRUE(d().back());
+    d().settle();
+    checkIn = rows<CheckInView>("CheckInView");
+    ASSERT_EQ(checkIn.size(), 1u) << d().dump();
     ASSERT_TRUE(d().tap(checkIn[0]->checkInSwitch())) << d().lastError();
 
     ASSERT_TRUE(d().tap("选择行李额")) << d().lastError() << d().dump();
