@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 
+#include "platform/foundation/LocalTime.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
@@ -127,21 +127,16 @@ std::optional<Point> pointOf(const std::string& s) {
     return Point{std::atof(x.c_str()), std::atof(y.c_str())};
 }
 
-// "YYYY-MM-DD" and "HH:MM", local time.
-std::optional<foundation::WallTime> dateOf(const std::string& day, const std::string& time) {
-    std::tm tm{};
+// "YYYY-MM-DD" and "HH:MM", wall-clock parts (a day past the month's end rolls over).
+std::optional<foundation::LocalTime> dateOf(const std::string& day, const std::string& time) {
+    foundation::LocalTime at;
     char rest = 0;
-    if (std::sscanf(day.c_str(), "%d-%d-%d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &rest) != 3) return std::nullopt;
-    if (!time.empty() && std::sscanf(time.c_str(), "%d:%d%c", &tm.tm_hour, &tm.tm_min, &rest) != 2) return std::nullopt;
-    if (tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour < 0 || tm.tm_hour > 23 ||
-        tm.tm_min < 0 || tm.tm_min > 59)
+    if (std::sscanf(day.c_str(), "%d-%d-%d%c", &at.year, &at.month, &at.day, &rest) != 3) return std::nullopt;
+    if (!time.empty() && std::sscanf(time.c_str(), "%d:%d%c", &at.hour, &at.minute, &rest) != 2) return std::nullopt;
+    if (at.month < 1 || at.month > 12 || at.day < 1 || at.day > 31 || at.hour < 0 || at.hour > 23 || at.minute < 0 ||
+        at.minute > 59)
         return std::nullopt;
-    tm.tm_year -= 1900;
-    tm.tm_mon -= 1;
-    tm.tm_isdst = -1;
-    std::time_t t = std::mktime(&tm);
-    if (t == -1) return std::nullopt;
-    return std::chrono::system_clock::from_time_t(t);
+    return at;
 }
 } // namespace
 
@@ -175,7 +170,11 @@ std::optional<bool> CommandRunner::runTouchCommand(const std::vector<std::string
     if (cmd == "date") {
         auto when = args.size() >= 2 && args.size() <= 3 ? dateOf(args[1], args.size() == 3 ? args[2] : "") : std::nullopt;
         if (!when) return usage("date YYYY-MM-DD [HH:MM]");
-        return driver_.pickDate(driver_.first<DatePicker>(), *when);
+        // The time on the picker's own clock: its zone, else the device's.
+        auto picker = driver_.first<DatePicker>();
+        auto at = foundation::wallTimeIn(*when, picker ? picker->timeZone() : std::string());
+        if (!at) return usage("date YYYY-MM-DD [HH:MM]");
+        return driver_.pickDate(picker, *at);
     }
     if (cmd == "hold") {
         if (args.size() < 3 || !isDecimal(args[1])) return usage("hold SECONDS TEXT");

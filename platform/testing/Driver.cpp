@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/LocalTime.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/testing/ScreenDump.h"
 #include "platform/ui/Alert.h"
@@ -713,29 +713,24 @@ bool Driver::pickRow(const std::string& title) {
 }
 
 namespace {
-std::tm localParts(foundation::WallTime t) {
-    std::time_t s = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(t));
-    std::tm tm{};
-    localtime_r(&s, &tm);
-    return tm;
-}
-
-// Rows the wheel has to turn to go from one date to the other.
-int rowsBetween(DateWheel wheel, foundation::WallTime from, foundation::WallTime to, int minuteStep) {
-    std::tm a = localParts(from), b = localParts(to);
+// Rows the wheel has to turn to go from one date to the other, counted in the picker's zone.
+int rowsBetween(DateWheel wheel, foundation::WallTime from, foundation::WallTime to, int minuteStep,
+                const std::string& zone) {
+    auto a = foundation::localTimeIn(from, zone), b = foundation::localTimeIn(to, zone);
     switch (wheel) {
-    case DateWheel::Year: return b.tm_year - a.tm_year;
-    case DateWheel::Month: return b.tm_mon - a.tm_mon;
-    case DateWheel::DayOfMonth: return b.tm_mday - a.tm_mday;
+    case DateWheel::Year: return b.year - a.year;
+    case DateWheel::Month: return b.month - a.month;
+    case DateWheel::DayOfMonth: return b.day - a.day;
     case DateWheel::Day: {
         // Calendar days, counted between the two noons.
-        a.tm_hour = b.tm_hour = 12;
-        a.tm_min = b.tm_min = a.tm_sec = b.tm_sec = 0;
-        a.tm_isdst = b.tm_isdst = -1;
-        return static_cast<int>(std::lround(std::difftime(std::mktime(&b), std::mktime(&a)) / 86400));
+        a.hour = b.hour = 12;
+        a.minute = b.minute = a.second = b.second = 0;
+        auto noonA = foundation::wallTimeIn(a, zone), noonB = foundation::wallTimeIn(b, zone);
+        if (!noonA || !noonB) return 0;
+        return static_cast<int>(std::lround(std::chrono::duration<double>(*noonB - *noonA).count() / 86400));
     }
-    case DateWheel::Hour: return b.tm_hour - a.tm_hour;
-    case DateWheel::Minute: return b.tm_min / minuteStep - a.tm_min / minuteStep;
+    case DateWheel::Hour: return b.hour - a.hour;
+    case DateWheel::Minute: return b.minute / minuteStep - a.minute / minuteStep;
     default: return 0;
     }
 }
@@ -750,14 +745,14 @@ bool Driver::pickDate(const std::shared_ptr<DatePicker>& picker, foundation::Wal
     for (int i = 0; i < static_cast<int>(wheels.size()); ++i) {
         for (;;) {
             auto before = picker->date();
-            int rows = rowsBetween(wheels[static_cast<std::size_t>(i)], before, date, step);
+            int rows = rowsBetween(wheels[static_cast<std::size_t>(i)], before, date, step, picker->timeZone());
             if (rows == 0) break;
             if (!turnWheel(*picker, picker->rectForWheel(i), DatePicker::kRowHeight, rows)) return false;
             if (picker->date() == before) break; // held by its limits
         }
     }
     for (auto wheel : wheels)
-        if (rowsBetween(wheel, picker->date(), date, step) != 0)
+        if (rowsBetween(wheel, picker->date(), date, step, picker->timeZone()) != 0)
             return fail("the date picker stops at " + picker->visibleText());
     afterAction();
     return true;

@@ -1,6 +1,8 @@
 #include "platform/ui/DatePicker.h"
 
-#include <ctime>
+#include <cstdio>
+
+#include "platform/foundation/LocalTime.h"
 
 namespace ui {
 
@@ -30,13 +32,12 @@ void DatePicker::userSetDate(foundation::WallTime d) {
 }
 
 std::string DatePicker::visibleText() const {
-    std::time_t t = std::chrono::system_clock::to_time_t(date_);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    const char* fmt = mode_ == DatePickerMode::Date ? "%Y-%m-%d" : mode_ == DatePickerMode::Time ? "%H:%M" : "%Y-%m-%d %H:%M";
     if (mode_ == DatePickerMode::CountDownTimer) return std::to_string(static_cast<long>(countDown_)) + "s";
-    std::strftime(buf, sizeof buf, fmt, &tm);
+    auto at = foundation::localTimeIn(date_, timeZone_);
+    char buf[48];
+    if (mode_ == DatePickerMode::Date) std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", at.year, at.month, at.day);
+    else if (mode_ == DatePickerMode::Time) std::snprintf(buf, sizeof buf, "%02d:%02d", at.hour, at.minute);
+    else std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d", at.year, at.month, at.day, at.hour, at.minute);
     return buf;
 }
 
@@ -83,27 +84,21 @@ void DatePicker::turnWheel(int wheel, int rows) {
     }
     // Whole seconds go through the calendar; the fraction stays.
     auto whole = std::chrono::floor<std::chrono::seconds>(date_);
-    std::time_t t = std::chrono::system_clock::to_time_t(whole);
-    std::tm tm{};
-    localtime_r(&t, &tm);
+    auto at = foundation::localTimeIn(whole, timeZone_);
     switch (kind) {
-    case DateWheel::Year: tm.tm_year += rows; break;
-    case DateWheel::Month: tm.tm_mon = wrap(tm.tm_mon + rows, 12); break;
-    case DateWheel::DayOfMonth:
-        tm.tm_mday = 1 + wrap(tm.tm_mday - 1 + rows, daysInMonth(tm.tm_year + 1900, tm.tm_mon));
-        break;
-    case DateWheel::Day: tm.tm_mday += rows; break;
-    case DateWheel::Hour: tm.tm_hour = wrap(tm.tm_hour + rows, 24); break;
-    case DateWheel::Minute: tm.tm_min = wrap(tm.tm_min / step * step + rows * step, 60); break;
+    case DateWheel::Year: at.year += rows; break;
+    case DateWheel::Month: at.month = 1 + wrap(at.month - 1 + rows, 12); break;
+    case DateWheel::DayOfMonth: at.day = 1 + wrap(at.day - 1 + rows, daysInMonth(at.year, at.month - 1)); break;
+    case DateWheel::Day: at.day += rows; break;
+    case DateWheel::Hour: at.hour = wrap(at.hour + rows, 24); break;
+    case DateWheel::Minute: at.minute = wrap(at.minute / step * step + rows * step, 60); break;
     default: break;
     }
     // A month or year without the day (31 March to February) keeps its last day.
-    if (kind == DateWheel::Year || kind == DateWheel::Month)
-        tm.tm_mday = std::min(tm.tm_mday, daysInMonth(tm.tm_year + 1900, tm.tm_mon));
-    tm.tm_isdst = -1;
-    std::time_t turned = std::mktime(&tm);
-    if (turned == -1) return;
-    userSetDate(std::chrono::system_clock::from_time_t(turned) + (date_ - whole));
+    if (kind == DateWheel::Year || kind == DateWheel::Month) at.day = std::min(at.day, daysInMonth(at.year, at.month - 1));
+    auto turned = foundation::wallTimeIn(at, timeZone_);
+    if (!turned) return;
+    userSetDate(*turned + (date_ - whole));
 }
 
 void DatePicker::touchesBegan(const Touches& t) {

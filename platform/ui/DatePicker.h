@@ -13,7 +13,7 @@ namespace ui {
 
 enum class DatePickerMode { Time, Date, DateAndTime, CountDownTimer };
 
-// What one wheel turns, in local time: the year, the month and the day of the month (the day
+// What one wheel turns, in the picker's local time: the year, the month and the day of the month (the day
 // wheel wraps within the month), whole days on (the date-and-time mode's day wheel), the hour,
 // the minute by the interval, and the count-down's hours and minutes.
 enum class DateWheel { Year, Month, DayOfMonth, Day, Hour, Minute, CountDownHours, CountDownMinutes };
@@ -33,6 +33,7 @@ public:
     void setMaximumDate(std::optional<foundation::WallTime> d);
     const std::string& locale() const { return locale_; }
     void setLocale(std::string l) { locale_ = std::move(l); }
+    // The zone the wheels show and turn in; "" (the default) is the device's zone.
     const std::string& timeZone() const { return timeZone_; }
     void setTimeZone(std::string tz) { timeZone_ = std::move(tz); }
     int minuteInterval() const { return minuteInterval_; }

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/LocalTime.h"
+#include "platform/foundation/Locale.h"
 #include "platform/testing/CommandRunner.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/ActionSheet.h"
@@ -27,15 +28,16 @@ using ui::testing::Driver;
 
 namespace {
 
+// A wall-clock time in the device zone, the zone a picker counts in by default.
 foundation::WallTime localTime(int year, int month, int day, int hour = 0, int minute = 0) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+    return *foundation::wallTimeIn({year, month, day, hour, minute, 0}, "");
+}
+
+// A moment written as UTC parts, free of every zone.
+foundation::WallTime utc(int year, unsigned month, unsigned day, int hour, int minute = 0) {
+    using namespace std::chrono;
+    return sys_days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}} + hours{hour} +
+           minutes{minute};
 }
 
 struct Rows : TableViewDataSource, TableViewDelegate {
@@ -248,6 +250,66 @@ TEST_F(Form, DatePickerTurnsEachWheelAndSendsValueChanged) {
     dates->setMinimumDate(localTime(2000, 1, 1));
     EXPECT_FALSE(d.pickDate(dates, localTime(1999, 6, 1)));
     EXPECT_NE(d.lastError().find("stops at 2000-"), std::string::npos) << d.lastError();
+}
+
+// The wheels show and turn in the device zone (or the picker's own), whatever zone the process
+// runs in: the two device zones here are a day apart, so at most one can match the process.
+TEST_F(Form, DatePickerCountsInTheDeviceZoneOrItsOwn) {
+    picker->removeFromSuperview();
+    const char* kEast = "Pacific/Kiritimati"; // UTC+14
+    const char* kWest = "America/Los_Angeles"; // UTC-8, UTC-7 from 8 March 2026
+    const struct {
+        const char* device;
+        const char* own;
+        DatePickerMode mode;
+        foundation::WallTime at;
+        int wheel, rows;
+        const char* shows;
+        const char* turnedShows;
+        foundation::WallTime turned;
+    } cases[] = {
+        // The day wheel wraps within the month the zone shows: 1 March on the east, 28 February on the west.
+        {kEast, "", DatePickerMode::Date, utc(2026, 2, 28, 12), 2, 1, "2026-03-01", "2026-03-02", utc(2026, 3, 1, 12)},
+        {kWest, "", DatePickerMode::Date, utc(2026, 2, 28, 12), 2, 1, "2026-02-28", "2026-02-01", utc(2026, 2, 1, 12)},
+        {kWest, kEast, DatePickerMode::Date, utc(2026, 2, 28, 12), 2, 1, "2026-03-01", "2026-03-02", utc(2026, 3, 1, 12)},
+        {kEast, kWest, DatePickerMode::Date, utc(2026, 2, 28, 12), 2, 1, "2026-02-28", "2026-02-01", utc(2026, 2, 1, 12)},
+        // A day on keeps the wall-clock time across the west's spring change.
+        {kWest, "", DatePickerMode::DateAndTime, utc(2026, 3, 7, 17), 0, 1, "2026-03-07 09:00", "2026-03-08 09:00",
+         utc(2026, 3, 8, 16)},
+        // 02:30 is skipped that night: it lands an hour on, as the device's calendar counts it.
+        {kWest, "", DatePickerMode::DateAndTime, utc(2026, 3, 8, 9, 30), 1, 1, "2026-03-08 01:30", "2026-03-08 03:30",
+         utc(2026, 3, 8, 10, 30)},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " / " + c.own + " / " + c.shows);
+        foundation::Locale::setTimeZoneId(c.device);
+        auto dates = std::make_shared<DatePicker>(Rect{0, 330, 320, 216});
+        dates->setTimeZone(c.own);
+        dates->setMode(c.mode);
+        dates->setDate(c.at + std::chrono::milliseconds(250));
+        EXPECT_EQ(dates->visibleText(), c.shows);
+        dates->turnWheel(c.wheel, c.rows);
+        EXPECT_EQ(dates->visibleText(), c.turnedShows);
+        EXPECT_EQ(dates->date(), c.turned + std::chrono::milliseconds(250));
+    }
+
+    // The driver and the command language set the day and time the device zone shows.
+    foundation::Locale::setTimeZoneId(kEast);
+    auto dates = std::make_shared<DatePicker>(Rect{0, 330, 320, 216});
+    screen->view()->addSubview(dates);
+    dates->setMode(DatePickerMode::Date);
+    dates->setDate(utc(2026, 2, 28, 12));
+    ASSERT_TRUE(d.pickDate(dates, utc(2010, 5, 16, 12))) << d.lastError(); // 17 May 02:00 on the east
+    EXPECT_EQ(dates->visibleText(), "2010-05-17");
+    dates->setMode(DatePickerMode::DateAndTime);
+    dates->setDate(utc(2026, 3, 1, 0));
+    auto r = CommandRunner(d).run("date 2026-03-02 08:15");
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(dates->date(), utc(2026, 3, 1, 18, 15));
+    dates->setTimeZone(kWest);
+    r = CommandRunner(d).run("date 2026-03-02 08:15");
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(dates->date(), utc(2026, 3, 2, 16, 15));
 }
 
 // A sheet carrying a panel of its own, the way the forms' pickers come up.
