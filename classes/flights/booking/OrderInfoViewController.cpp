@@ -14,6 +14,8 @@
 #include "classes/common/Url.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/booking/BirthdayAddViewController.h"
+#include "classes/flights/booking/DomesticViewController.h"
+#include "classes/flights/booking/InternationalViewController.h"
 #include "classes/flights/booking/OrderDataCenter.h"
 #include "classes/flights/booking/PassengerInfoViewController.h"
 #include "classes/flights/booking/SpecialPassengerViewController.h"
@@ -416,8 +418,23 @@ void OrderInfoViewController::clickAddPassenger() {
 }
 
 void OrderInfoViewController::openPassenger(int index) {
-    // Editing a chosen passenger needs the passenger forms, which this client does not have yet.
-    (void)index;
+    if (index < 0 || index >= static_cast<int>(passengerArray_.size())) return;
+    const auto& p = *passengerArray_[static_cast<std::size_t>(index)];
+    std::shared_ptr<PassengerFormViewController> form;
+    if (orderInfo_->isDomesticOrder) {
+        auto domestic = std::make_shared<DomesticViewController>();
+        domestic->frequentFlyer = FrequentFlyer::initWithPassenger(p, true);
+        domestic->cardId = domestic->frequentFlyer->cardType1.value_or("");
+        form = domestic;
+    } else {
+        auto international = std::make_shared<InternationalViewController>();
+        international->frequentFlyer = FrequentFlyer::initWithPassenger(p, false);
+        form = international;
+    }
+    form->setOrderInfo(orderInfo_);
+    form->isModifyAction = true;
+    form->passengerModifyIndex = index;
+    pushIfTop(form);
 }
 
 void OrderInfoViewController::fitBagCounts(int n, int& first, int& second) {

@@ -12,13 +12,15 @@
 
 #include "classes/flights/booking/OrderInfo.h"
 #include "classes/flights/passengers/FrequentFlyer.h"
+#include "classes/flights/passengers/ViewCallBackDelegate.h"
 #include "classes/shell/MyNavigationViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 
 class PassengerInfoViewController : public MyNavigationViewController,
                                     public ui::TableViewDataSource,
-                                    public ui::TableViewDelegate {
+                                    public ui::TableViewDelegate,
+                                    public ViewCallBackDelegate {
 public:
     explicit PassengerInfoViewController(std::string nibName = "PassengerInfoViewController");
     std::string className() const override { return "PassengerInfoViewController"; }
@@ -30,7 +32,9 @@ public:
     void viewWillAppear(bool animated) override;
 
     // A passenger form created this record: it is ticked.
-    void addNewPassengerCallBack(const FrequentFlyer& record);
+    void addNewPassengerCallBack(const FrequentFlyer& record) override;
+    // Opens the passenger form of the route kind for a new passenger.
+    void addNewPassenger();
     void confirmBtnClick();
 
     int numberOfSections(ui::TableView& t) override;
@@ -61,4 +65,5 @@ private:
     bool selectionMade_ = false;
     std::shared_ptr<ui::TableView> passengerTableView_;
     std::shared_ptr<ui::Button> confirmBtn_;
+    std::shared_ptr<ui::Button> addNewPassenger_;
 };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "classes/flights/passengers/Country.h"
+#include "classes/flights/passengers/FrequentFlyer.h"
 
 class ViewCallBackDelegate {
 public:
@@ -12,4 +13,6 @@ public:
     virtual void countryCallBack(const Country& /*country*/) {}
     // The issuing-country picker's choice ("countryOCI").
     virtual void countryOCICallBack(const Country& /*country*/) {}
+    // A passenger form's new passenger ("newFrequentFlyer").
+    virtual void addNewPassengerCallBack(const FrequentFlyer& /*newFrequentFlyer*/) {}
 };
