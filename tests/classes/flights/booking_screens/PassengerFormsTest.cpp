@@ -100,6 +100,8 @@ protected:
         fillIn->setOrderInfo(o);
         app->nav->push(fillIn, true);
         waitIdle();
+        // A special fare is announced first.
+        if (ui::Application::shared().visibleAlert()) takeAlert();
         EXPECT_TRUE(d().tap("添加乘机人")) << d().lastError();
         waitIdle();
         picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
@@ -165,6 +167,8 @@ protected:
     void confirm(const std::shared_ptr<ui::TableView>& table) {
         ASSERT_TRUE(d().scroll(table, 2000));
         ASSERT_TRUE(d().tap("确  定")) << d().lastError() << d().dump();
+        // A scrolling table hands a touch on to its content after a short delay.
+        d().advance(0.2);
         d().settle();
     }
     // Fills a domestic adult: name, the document number, a birth date, the phone.
@@ -387,6 +391,7 @@ TEST_F(PassengerFormsTest, InternationalNewPassengerStartsWithTheFirstEntriesAnd
     EXPECT_EQ(takeAlert(), kNoPhone);
     EXPECT_FALSE(o->firstPassengers && !o->firstPassengers->empty());
     type("请输入你的联系电话", "13900001111");
+    ASSERT_TRUE(d().tap("完成")) << d().lastError();
     confirm(table);
     waitIdle();
     ASSERT_EQ(app->nav->topViewController(), picker) << d().dump();
@@ -432,6 +437,7 @@ TEST_F(PassengerFormsTest, InternationalDuplicateAndInfantKeepElevenRows) {
     ASSERT_TRUE(d().scroll(form->internationalTableView(), 2000));
     pickDate("请选择你的证件有效期", DeviceCalendar::make(2035, 1, 1, 12));
     type("请输入你的联系电话", "13700000000");
+    ASSERT_TRUE(d().tap("完成")) << d().lastError();
     confirm(form->internationalTableView());
     EXPECT_EQ(takeAlert(), kDuplicate);
     EXPECT_EQ(o->firstPassengers->size(), 1u);
