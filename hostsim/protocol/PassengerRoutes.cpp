@@ -153,7 +153,11 @@ Reply PassengerHost::list(const Request& r) {
         }
         reply = {{"ifSuccess", "Y"}, {"custNumSum", std::to_string(list.size())}, {"list", std::move(list)}};
     }
-    return Reply::text(200, cipher_.encryptMessage(reply.dump(), pair->second));
+    // Booking's look-up (it names the flight date) deciphers under the reply text shortened once
+    // more than the saved-passenger screens do.
+    const bool fromBooking = r.form.count("flightDate") != 0;
+    return Reply::text(200,
+                       cipher_.encryptMessage(reply.dump(), fromBooking ? HostCipher::shorten(pair->second) : pair->second));
 }
 
 Reply PassengerHost::insert(const Request& r) {

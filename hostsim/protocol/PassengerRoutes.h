@@ -1,6 +1,7 @@
 #pragma once
 // The saved passengers on the fake host: one page of a user's saved passengers (the reply
-// enciphered whole under the reply text of the key pair the device fetched last), add and
+// enciphered whole under the reply text of the key pair the device fetched last; for booking's
+// look-up, which sends "flightDate", under that text shortened), add and
 // change (fields enciphered under its request text), delete (the id enciphered, the user plain),
 // and the document types of a route kind and the countries. Passengers are kept per "userId";
 // a change or delete must come with the "loginId" that belongs to that user. A test can make

@@ -194,6 +194,29 @@ std::string RichTextLabel::visibleText() const {
     return out;
 }
 
+void RichTextLabel::setDelegate(std::weak_ptr<RichTextLabelDelegate> d) {
+    delegate_ = std::move(d);
+    setUserInteractionEnabled(true);
+}
+
+std::string RichTextLabel::linkAt(ui::Point point) const {
+    // Runs are laid out on one line from the left edge, as draw() does.
+    double x = 0;
+    for (const auto& r : runs()) {
+        const double width = ui::TextMetrics::measure(r.text, r.font).width;
+        if (point.x >= x && point.x < x + width) return r.link;
+        x += width;
+    }
+    return {};
+}
+
+void RichTextLabel::touchesEnded(const ui::Touches& touches) {
+    auto d = delegate_.lock();
+    if (!d || touches.empty()) return ui::Label::touchesEnded(touches);
+    const std::string link = linkAt(touches.front().locationInView(this));
+    if (!link.empty()) d->richTextLabelClickLink(*this, link);
+}
+
 void RichTextLabel::draw(ui::GraphicsContext& ctx, ui::Rect rect) {
     double x = rect.x();
     for (const auto& r : runs()) {

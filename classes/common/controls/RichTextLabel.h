@@ -2,11 +2,21 @@
 // A label that renders a small markup: <font face='..' size=.. color='#rrggbb'> passages and
 // <a href='..'> links, with the system's additions that turn bracketed or linked passages of a
 // plain text into that markup. Underlining (links, <u>) shows only while isHasDownline is set.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Label.h"
+
+class RichTextLabel;
+
+// Hears the address of a link the traveller tapped in the label.
+class RichTextLabelDelegate {
+public:
+    virtual ~RichTextLabelDelegate() = default;
+    virtual void richTextLabelClickLink(RichTextLabel& /*label*/, const std::string& /*url*/) {}
+};
 
 class RichTextLabel : public ui::Label {
 public:
@@ -38,11 +48,17 @@ public:
     // The markup read into styled runs, from the label's own font and colour outwards.
     std::vector<Run> runs() const;
     std::string visibleText() const override;
+    // With a delegate the label takes touches; a tap on a link's passage reports its address.
+    void setDelegate(std::weak_ptr<RichTextLabelDelegate> d);
+    // The link whose passage lies under a point of the label's own coordinates ("" for none).
+    std::string linkAt(ui::Point point) const;
+    void touchesEnded(const ui::Touches& touches) override;
     void draw(ui::GraphicsContext& ctx, ui::Rect rect) override;
 
 private:
     void apply(std::string markup, const ui::Font& font, const ui::Color& fontColor, bool hasLine);
 
     bool hasDownline_ = false;
+    std::weak_ptr<RichTextLabelDelegate> delegate_;
     std::optional<std::string> highlightedLink_;
 };

@@ -1,9 +1,38 @@
 #pragma once
-// What the booking pickers hand back to the form that opened them. Every operation is optional.
+// What the booking pickers and product rows hand back to the page that holds them. Every
+// operation is optional.
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "classes/flights/passengers/Country.h"
 #include "classes/flights/passengers/FrequentFlyer.h"
+
+class CheckIn;
+class Insurance;
+class OverBaggageFee;
+namespace ui {
+class Button;
+}
+
+// A product row's switch was flipped; the row model is already updated. `section` and `row`
+// are what the page gave the row view to find its list again.
+struct InsuranceSwitchChange {
+    int section = 0, row = 0;
+    std::shared_ptr<Insurance> insurance;
+    bool hasBuy = false;
+};
+struct CheckInSwitchChange {
+    int section = 0, row = 0;
+    std::shared_ptr<CheckIn> checkIn;
+    bool hasBuy = false;
+};
+// A baggage row's button was tapped; `tag` is the row's index among the passenger's baggage rows.
+struct OverBaggageButtonClick {
+    int section = 0, row = 0, tag = 0;
+    std::shared_ptr<ui::Button> overBaggageFeeBtn;
+    std::shared_ptr<OverBaggageFee> overBaggageFee;
+};
 
 class ViewCallBackDelegate {
 public:
@@ -15,4 +44,8 @@ public:
     virtual void countryOCICallBack(const Country& /*country*/) {}
     // A passenger form's new passenger ("newFrequentFlyer").
     virtual void addNewPassengerCallBack(const FrequentFlyer& /*newFrequentFlyer*/) {}
+    // The product rows under a passenger.
+    virtual void changeInsuranceSwitch(const InsuranceSwitchChange& /*change*/) {}
+    virtual void changeCheckInSwitch(const CheckInSwitchChange& /*change*/) {}
+    virtual void clickOverBaggageBtn(const OverBaggageButtonClick& /*click*/) {}
 };

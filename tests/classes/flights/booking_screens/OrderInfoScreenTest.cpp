@@ -290,7 +290,7 @@ TEST(ContactsRecordsTest, InitialsAndOrder) {
 
 namespace {
 // Off until the booking's saved-passenger request reads the fake host's reply: the list comes back empty.
-TEST_F(OrderInfoScreenTest, DISABLED_PickerTicksSavedPassengersInOrder) {
+TEST_F(OrderInfoScreenTest, PickerTicksSavedPassengersInOrder) {
     hostsim::fillSamplePassengerLists(*passengers);
     hostsim::fillSamplePassengers(*passengers);
     User::sharedInstance()->setUserId("U1001");
