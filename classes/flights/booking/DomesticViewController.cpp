@@ -74,10 +74,18 @@ void DomesticViewController::passengerTypeButtonClick() {
                   typeNames(), frequentFlyer->type - 1);
 }
 
+void DomesticViewController::initProducts() {
+    safetyArray = InsuranceProduct::setAdditionalProduct(nullptr);
+    checkInArray = CheckInProduct::setAdditionalProduct(nullptr, frequentFlyer->type);
+    overBaggageArray = OverBaggageProduct::setOverBaggageProduct(nullptr, frequentFlyer->type);
+}
+
 void DomesticViewController::typeChosen(int row) {
     frequentFlyer->type = row + 1;
-    // The check-in and extra-baggage rows of the new type go here once the forms carry product
-    // rows; the insurance rows stay as they are.
+    // Check-in and extra baggage start again from what the new type may buy; the insurance
+    // rows stay as they are.
+    checkInArray = CheckInProduct::setAdditionalProduct(nullptr, frequentFlyer->type);
+    overBaggageArray = OverBaggageProduct::setOverBaggageProduct(nullptr, frequentFlyer->type);
     reload();
 }
 

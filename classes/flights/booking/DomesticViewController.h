@@ -33,6 +33,7 @@ protected:
     int sectionCount() const override { return 3; }
     void checkRules(const Passenger& passenger) override;
     void typeChosen(int row) override;
+    void initProducts() override;
 
 private:
     std::vector<std::string> typeNames() const;

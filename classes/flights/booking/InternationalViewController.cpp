@@ -35,6 +35,20 @@ void InternationalViewController::initData() {
     passportExpireDataPicker_->setLocale(InternationalUtil::getCurrLocale());
     if (!orderInfo_->nationalityList.empty()) initNationalityData();
     else if (isModifyAction) getNationalityData();
+    setCanSale();
+}
+
+void InternationalViewController::setCanSale() {
+    const int type = frequentFlyer->type == 0 ? 1 : frequentFlyer->type;
+    canSaleJWins_ = InsuranceProduct::canSaleJWins(type);
+    canSaleCheckIn_ = CheckInProduct::canSaleSupportCheckIn(type);
+    canSaleOverBaggage_ = OverBaggageProduct::canSaleOverBaggage(type);
+}
+
+void InternationalViewController::initProducts() {
+    safetyArray = InsuranceProduct::setJWInsuranceProduct(nullptr, frequentFlyer->type);
+    checkInArray = CheckInProduct::setAdditionalProduct(nullptr, frequentFlyer->type);
+    overBaggageArray = OverBaggageProduct::setOverBaggageProduct(nullptr, frequentFlyer->type);
 }
 
 void InternationalViewController::initNationalityData() {
@@ -159,8 +173,15 @@ void InternationalViewController::genderButtonClick() {
 
 void InternationalViewController::typeChosen(int row) {
     frequentFlyer->type = row + 1;
-    // The product rows the new type may buy go here once the forms carry product rows; the
-    // eleven passenger rows stay.
+    const int type = frequentFlyer->type;
+    setCanSale();
+    // Insurance rows the new type may also buy stay as they are.
+    if (!canSaleJWins_) safetyArray.clear();
+    else if (safetyArray.empty()) safetyArray = InsuranceProduct::setJWInsuranceProduct(nullptr, type);
+    checkInArray = canSaleCheckIn_ ? CheckInProduct::setAdditionalProduct(nullptr, type) : CheckInProduct::Rows{};
+    overBaggageArray =
+        canSaleOverBaggage_ ? OverBaggageProduct::setOverBaggageProduct(nullptr, type) : OverBaggageProduct::Rows{};
+    // The eleven passenger rows stay; the sections follow what may be sold.
     reload();
 }
 
@@ -218,6 +239,8 @@ void InternationalViewController::checkRules(const Passenger& passenger) {
 }
 
 void InternationalViewController::buyInsurance(Passenger& passenger) {
-    // Without insurance rows nothing is bought on the way out; the return leg's choice stays.
-    passenger.isCancelFirstInsurance = true;
+    // The insurance by passenger type covers the trip on the outbound flag; the return leg's
+    // choice is left as it is.
+    if (safetyArray.empty()) passenger.isCancelFirstInsurance = true;
+    else InsuranceProduct::keepChoices(passenger, safetyArray);
 }

@@ -8,7 +8,7 @@
 #include "classes/flights/booking/PassengerFormViewController.h"
 #include "classes/flights/passengers/Country.h"
 
-class InternationalViewController : public PassengerFormViewController, public ViewCallBackDelegate {
+class InternationalViewController : public PassengerFormViewController {
 public:
     explicit InternationalViewController(std::string nibName = "InternationalViewController");
     std::string className() const override { return "InternationalViewController"; }
@@ -40,7 +40,8 @@ protected:
     int birthdayRow() const override { return 4; }
     int cardTypeRow() const override { return 6; }
     // Without any product this passenger's type may buy, the confirm button follows the rows.
-    int sectionCount() const override { return 2; }
+    int sectionCount() const override { return canSaleJWins_ || canSaleCheckIn_ || canSaleOverBaggage_ ? 3 : 2; }
+    void initProducts() override;
     void checkRules(const Passenger& passenger) override;
     void typeChosen(int row) override;
     void genderChosen(int row) override;
@@ -52,10 +53,12 @@ private:
     std::vector<std::string> typeNames() const;
     std::vector<std::string> genderNames() const;
     void initNationalityData();
+    void setCanSale();
     void getNationalityData();
 
     Country::List nationalityList_, countryOfIssue_;
     std::optional<Country> selCountry_, selCountryOCI_;
+    bool canSaleJWins_ = false, canSaleCheckIn_ = false, canSaleOverBaggage_ = false;
     std::shared_ptr<ui::DatePicker> passportExpireDataPicker_;
     std::shared_ptr<ui::TextField> lastNameTextField_, fristNameTextField_, cardNoTextField_, telTextField_;
 };

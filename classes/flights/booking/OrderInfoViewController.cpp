@@ -419,18 +419,22 @@ void OrderInfoViewController::clickAddPassenger() {
 
 void OrderInfoViewController::openPassenger(int index) {
     if (index < 0 || index >= static_cast<int>(passengerArray_.size())) return;
-    const auto& p = *passengerArray_[static_cast<std::size_t>(index)];
+    const auto& passenger = passengerArray_[static_cast<std::size_t>(index)];
+    const bool domesticOrder = orderInfo_->isDomesticOrder;
+    const auto record = FrequentFlyer::initWithPassenger(*passenger, domesticOrder);
     std::shared_ptr<PassengerFormViewController> form;
-    if (orderInfo_->isDomesticOrder) {
+    if (domesticOrder) {
         auto domestic = std::make_shared<DomesticViewController>();
-        domestic->frequentFlyer = FrequentFlyer::initWithPassenger(p, true);
-        domestic->cardId = domestic->frequentFlyer->cardType1.value_or("");
+        domestic->cardId = record.cardType1.value_or("");
+        domestic->safetyArray = InsuranceProduct::setAdditionalProduct(passenger);
         form = domestic;
     } else {
-        auto international = std::make_shared<InternationalViewController>();
-        international->frequentFlyer = FrequentFlyer::initWithPassenger(p, false);
-        form = international;
+        form = std::make_shared<InternationalViewController>();
+        form->safetyArray = InsuranceProduct::setJWInsuranceProduct(passenger, record.type);
     }
+    form->frequentFlyer = record;
+    form->checkInArray = CheckInProduct::setAdditionalProduct(passenger, record.type);
+    form->overBaggageArray = OverBaggageProduct::setOverBaggageProduct(passenger, record.type);
     form->setOrderInfo(orderInfo_);
     form->isModifyAction = true;
     form->passengerModifyIndex = index;

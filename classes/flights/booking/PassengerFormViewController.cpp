@@ -11,6 +11,8 @@
 #include "classes/common/controls/TableViewSeparatorColorView.h"
 #include "classes/flights/booking/OrderDataCenter.h"
 #include "classes/flights/passengers/FrequentFlyerCache.h"
+#include "classes/flights/products/ProductRowViews.h"
+#include "classes/shell/CommonWebViewController.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -71,6 +73,7 @@ void PassengerFormViewController::viewDidLoad() {
     birthdayDataPicker_->setMode(ui::DatePickerMode::Date);
     birthdayDataPicker_->setLocale(InternationalUtil::getCurrLocale());
     initData();
+    if (!isModifyAction) initProducts();
     initLayout();
     internationalTableView_->setDataSource(self);
     internationalTableView_->setDelegate(self);
@@ -207,8 +210,9 @@ int PassengerFormViewController::numberOfSections(ui::TableView&) { return secti
 
 int PassengerFormViewController::numberOfRows(ui::TableView&, int section) {
     if (section == 0) return static_cast<int>(dataSource_.size());
-    // The middle section of three holds this passenger's product rows after a blank one; the
-    // product rows are not on the forms yet.
+    // The middle section of three holds this passenger's product rows after a blank one.
+    if (section == 1 && sectionCount() == 3)
+        return 1 + static_cast<int>(safetyArray.size() + checkInArray.size() + overBaggageArray.size());
     return 1;
 }
 
@@ -233,6 +237,10 @@ std::shared_ptr<ui::TableViewCell> PassengerFormViewController::cellForRow(ui::T
         confirm->addAction(ui::TouchUpInside,
                            ifAlive(selfAs<PassengerFormViewController>(), &PassengerFormViewController::confirmBtnClick));
         content->addSubview(confirm);
+        return cell;
+    }
+    if (ip.section == 1) {
+        productRow(*content, ip.row - 1);
         return cell;
     }
     if (ip.section != 0 || ip.row >= static_cast<int>(dataSource_.size())) return cell;
@@ -269,6 +277,112 @@ std::shared_ptr<ui::TableViewCell> PassengerFormViewController::cellForRow(ui::T
     return cell;
 }
 
+// ---- product rows
+
+std::shared_ptr<ui::View> PassengerFormViewController::productRow(ui::View& content, int k) {
+    if (k < 0) return nullptr;
+    auto self = selfAs<PassengerFormViewController>();
+    const ui::Rect frame(0, 0, 320, ProductRowView::kRowHeight);
+    const auto nInsurance = static_cast<int>(safetyArray.size()), nCheckIn = static_cast<int>(checkInArray.size());
+    // Each row view is placed before it is set up: its parts join it once it is owned.
+    if (k < nInsurance) {
+        const auto& model = safetyArray[static_cast<std::size_t>(k)];
+        auto v = std::make_shared<InsuranceView>(frame);
+        content.addSubview(v);
+        v->setViewCallBackDelegate(self);
+        v->setSection(1);
+        v->setRow(k);
+        v->setIsSpecialInsurance(model->isSpecialInsurance);
+        v->insuranceSwitch()->setOn(model->hadBuy);
+        v->setInsurance(model);
+        v->descriptLabel()->setDelegate(self);
+        v->setLineLabel(model->insuranceDes);
+        return v;
+    }
+    k -= nInsurance;
+    if (k < nCheckIn) {
+        const auto& model = checkInArray[static_cast<std::size_t>(k)];
+        auto v = std::make_shared<CheckInView>(frame);
+        content.addSubview(v);
+        v->setViewCallBackDelegate(self);
+        v->setSection(1);
+        v->setRow(k);
+        v->checkInSwitch()->setOn(model->hadBuy);
+        v->setCheckIn(model);
+        v->descriptLabel()->setDelegate(self);
+        v->setLineLabel(model->checkInName);
+        return v;
+    }
+    k -= nCheckIn;
+    if (k >= static_cast<int>(overBaggageArray.size())) return nullptr;
+    const auto& model = overBaggageArray[static_cast<std::size_t>(k)];
+    auto v = std::make_shared<OverBaggageView>(frame);
+    content.addSubview(v);
+    v->setViewCallBackDelegate(self);
+    v->setSection(1);
+    v->setRow(1 + nInsurance + nCheckIn + k);
+    v->setTag(k);
+    OverBaggageView::showChoice(*v->overBaggageFeeBtn(), *model);
+    v->setOverBaggageFee(model);
+    v->descriptLabel()->setDelegate(self);
+    v->setLineLabel(model->overBaggageTitle);
+    return v;
+}
+
+void PassengerFormViewController::changeInsuranceSwitch(const InsuranceSwitchChange& change) {
+    if (change.row < 0 || change.row >= static_cast<int>(safetyArray.size()) || !change.insurance) return;
+    change.insurance->hadBuy = change.hasBuy;
+    safetyArray[static_cast<std::size_t>(change.row)] = change.insurance;
+}
+
+void PassengerFormViewController::changeCheckInSwitch(const CheckInSwitchChange& change) {
+    if (change.row < 0 || change.row >= static_cast<int>(checkInArray.size()) || !change.checkIn) return;
+    change.checkIn->hadBuy = change.hasBuy;
+    checkInArray[static_cast<std::size_t>(change.row)] = change.checkIn;
+}
+
+void PassengerFormViewController::clickOverBaggageBtn(const OverBaggageButtonClick& click) {
+    hideKeyboard();
+    if (overBaggageArray.empty()) return;
+    overBaggageArgDic_ = click;
+    std::shared_ptr<OverBaggageFee> current;
+    if (click.tag != 0 && overBaggageArray.size() > 1) {
+        current = overBaggageArray[1];
+        buySecondOverBaggage_ = true;
+    } else {
+        current = overBaggageArray[0];
+        buySecondOverBaggage_ = current && current->overBaggageRoute == 1;
+    }
+    buyFirstOverBaggage_ = !buySecondOverBaggage_;
+    const auto legRecords =
+        buySecondOverBaggage_ ? orderInfo_->getSecondOverBaggageArray() : orderInfo_->getFirstOverBaggageArray();
+    const auto at = std::find(legRecords.begin(), legRecords.end(), current);
+    showTypeSheet(kOverBaggageSheetTag, "逾重行李",
+                  buySecondOverBaggage_ ? orderInfo_->getSecondOverBaggageChooseArray()
+                                        : orderInfo_->getFirstOverBaggageChooseArray(),
+                  at == legRecords.end() ? 0 : static_cast<int>(at - legRecords.begin()));
+}
+
+void PassengerFormViewController::overBaggageChosen(int row) {
+    const auto legRecords =
+        buySecondOverBaggage_ ? orderInfo_->getSecondOverBaggageArray() : orderInfo_->getFirstOverBaggageArray();
+    if (row < 0 || row >= static_cast<int>(legRecords.size()) || overBaggageArray.empty()) return;
+    auto chosen = legRecords[static_cast<std::size_t>(row)];
+    // The choice keeps its leg, so that copying it to the passenger finds the right one.
+    chosen->overBaggageRoute = buySecondOverBaggage_ ? 1 : 0;
+    if (buySecondOverBaggage_ && overBaggageArray.size() == 2) overBaggageArray[1] = chosen;
+    else overBaggageArray[0] = chosen;
+    if (overBaggageArgDic_ && overBaggageArgDic_->overBaggageFeeBtn)
+        OverBaggageView::showChoice(*overBaggageArgDic_->overBaggageFeeBtn, *chosen);
+}
+
+void PassengerFormViewController::richTextLabelClickLink(RichTextLabel&, const std::string& url) {
+    hideKeyboard();
+    auto web = std::make_shared<CommonWebViewController>("CommonWebViewController");
+    web->setUrlString(url);
+    if (auto nav = navigationController()) nav->push(web, true);
+}
+
 // ---- sheets
 
 void PassengerFormViewController::showTypeSheet(int tag, const std::string& title, const std::vector<std::string>& names,
@@ -301,6 +415,7 @@ void PassengerFormViewController::didSelectRow(ui::PickerView&, int row, int) {
     typeSheet_.reset();
     sheet->hideMe();
     if (sheet->tag() == kGenderSheetTag) genderChosen(row);
+    else if (sheet->tag() == kOverBaggageSheetTag) overBaggageChosen(row);
     else typeChosen(row);
 }
 
@@ -360,18 +475,31 @@ void PassengerFormViewController::didEndEditing(ui::TextField& field) {
 // ---- confirmation
 
 void PassengerFormViewController::buyInsurance(Passenger& passenger) {
-    passenger.isCancelFirstInsurance = true;
-    passenger.isCancelSecondInsurance = true;
+    if (safetyArray.empty()) {
+        passenger.isCancelFirstInsurance = true;
+        passenger.isCancelSecondInsurance = true;
+        return;
+    }
+    // Each row is the insurance of its own leg, also when only the return leg offers one.
+    InsuranceProduct::keepChoices(passenger, safetyArray);
 }
 
 void PassengerFormViewController::buyCheckIn(Passenger& passenger) {
-    passenger.isBuyFirstCheckIn = false;
-    passenger.isBuySecondCheckIn = false;
+    if (checkInArray.empty()) {
+        passenger.isBuyFirstCheckIn = false;
+        passenger.isBuySecondCheckIn = false;
+        return;
+    }
+    CheckInProduct::keepChoices(passenger, checkInArray);
 }
 
 void PassengerFormViewController::buyOverBaggage(Passenger& passenger) {
-    passenger.buyFirstOverBaggage.reset();
-    passenger.buySecondOverBaggage.reset();
+    if (overBaggageArray.empty()) {
+        passenger.buyFirstOverBaggage.reset();
+        passenger.buySecondOverBaggage.reset();
+        return;
+    }
+    OverBaggageProduct::keepChoices(passenger, overBaggageArray);
 }
 
 void PassengerFormViewController::confirmBtnClick() {

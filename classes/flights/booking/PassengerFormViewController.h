@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "classes/common/IfAlive.h"
+#include "classes/common/controls/RichTextLabel.h"
 #include "classes/common/controls/ZQActionSheet.h"
 #include "classes/flights/booking/OrderInfo.h"
 #include "classes/flights/passengers/CardTypeSelectViewController.h"
 #include "classes/flights/passengers/FrequentFlyer.h"
 #include "classes/flights/passengers/ViewCallBackDelegate.h"
+#include "classes/flights/products/SaleRules.h"
 #include "classes/shell/MyNavigationViewController.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
@@ -29,9 +31,11 @@ class PassengerFormViewController : public MyNavigationViewController,
                                     public ui::PickerViewDataSource,
                                     public ui::PickerViewDelegate,
                                     public ZQActionSheetDelegate,
-                                    public CardTypeViewCallBackDelegate {
+                                    public CardTypeViewCallBackDelegate,
+                                    public ViewCallBackDelegate,
+                                    public RichTextLabelDelegate {
 public:
-    static constexpr int kTypeSheetTag = 100, kGenderSheetTag = 103;
+    static constexpr int kTypeSheetTag = 100, kGenderSheetTag = 103, kOverBaggageSheetTag = 200;
     static constexpr int kBirthdaySheetTag = 10, kExpirySheetTag = 13;
 
     // One row of the passenger section: a chooser (a button over the row showing a value) or a
@@ -49,6 +53,11 @@ public:
     std::optional<FrequentFlyer> frequentFlyer;
     bool isModifyAction = false;
     int passengerModifyIndex = 0;
+    // The product rows of this passenger, in that order on screen; the form makes them for a
+    // new passenger, the opener gives them for a passenger of the order.
+    InsuranceProduct::Rows safetyArray;
+    CheckInProduct::Rows checkInArray;
+    OverBaggageProduct::Rows overBaggageArray;
 
     std::shared_ptr<OrderInfo> orderInfo() const { return orderInfo_; }
     void setOrderInfo(std::shared_ptr<OrderInfo> o) { orderInfo_ = std::move(o); }
@@ -61,7 +70,14 @@ public:
     void hideKeyboard();
 
     // Document-type picker.
+    using ViewCallBackDelegate::callBack;
     void callBack(const CardType& cardType, const CardType::List& cardTypeList) override;
+
+    // Product rows.
+    void changeInsuranceSwitch(const InsuranceSwitchChange& change) override;
+    void changeCheckInSwitch(const CheckInSwitchChange& change) override;
+    void clickOverBaggageBtn(const OverBaggageButtonClick& click) override;
+    void richTextLabelClickLink(RichTextLabel& label, const std::string& url) override;
 
     // Table.
     int numberOfSections(ui::TableView& t) override;
@@ -105,6 +121,8 @@ protected:
     virtual int cardTypeRow() const = 0;
     virtual void prepareField(ui::TextField& field) = 0;
     virtual int sectionCount() const = 0;
+    // The product rows of a new passenger of the record's type.
+    virtual void initProducts() = 0;
     // Rules of the booking kind on the new passenger; they raise the first one broken.
     virtual void checkRules(const Passenger& passenger) = 0;
     // The type chosen on the type sheet.
@@ -116,8 +134,7 @@ protected:
     virtual void initData() {}
     virtual void afterCardTypeChosen() {}
 
-    // Product choices of this passenger copied into the order passenger. The product rows are
-    // not on the forms yet: without them the passenger buys no add-on.
+    // Product choices of this passenger copied into the order passenger.
     virtual void buyInsurance(Passenger& passenger);
     void buyCheckIn(Passenger& passenger);
     void buyOverBaggage(Passenger& passenger);
@@ -158,4 +175,12 @@ protected:
     std::weak_ptr<ui::Label> tempObj_;
     int tempRow_ = -1;
     std::vector<std::shared_ptr<ui::TextField>> fields_;
+
+private:
+        // Places the product row at position k of the product rows into the cell's content.
+    std::shared_ptr<ui::View> productRow(ui::View& content, int k);
+    void overBaggageChosen(int row);
+
+    std::optional<OverBaggageButtonClick> overBaggageArgDic_;
+    bool buyFirstOverBaggage_ = false, buySecondOverBaggage_ = false;
 };

@@ -13,6 +13,7 @@
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/booking/PassengerInfoViewController.h"
 #include "classes/flights/passengers/FrequentFlyerCache.h"
+#include "classes/flights/products/ProductRowViews.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/OrderRoutes.h"
 #include "hostsim/protocol/PassengerRoutes.h"
@@ -23,6 +24,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
 #include "tests/support/HttpTestSupport.h"
@@ -199,6 +202,22 @@ TEST_F(PassengerFormsTest, DomesticNewPassengerComesBackTickedInThePicker) {
 
     fillDomesticAdult("王五", "110101199001010038", "13900001111");
     EXPECT_TRUE(d().find("1990-01-01"));
+    // The product rows start taken: the insurance is switched off, the check-in kept, and an
+    // extra-baggage choice made.
+    ASSERT_TRUE(d().scroll(form->internationalTableView(), 2000));
+    const auto rows = d().findAllByClass("InsuranceView");
+    ASSERT_EQ(rows.size(), 1u) << d().dump();
+    auto insuranceSwitch = std::dynamic_pointer_cast<InsuranceView>(rows.front())->insuranceSwitch();
+    ASSERT_TRUE(insuranceSwitch && insuranceSwitch->isOn());
+    ASSERT_TRUE(d().tap(insuranceSwitch)) << d().lastError();
+    ASSERT_TRUE(d().tap("选择行李额")) << d().lastError();
+    auto bags = d().first<ui::PickerView>();
+    ASSERT_TRUE(bags) << d().dump();
+    ASSERT_GT(bags->numberOfRowsInComponent(0), 1);
+    const std::string bagChoice = bags->titleForRow(1, 0);
+    ASSERT_TRUE(d().pickRow(bags, 0, 1)) << d().lastError();
+    d().settle();
+    EXPECT_FALSE(d().find("选择行李额")) << "the row shows the choice";
     confirm(form->internationalTableView());
     waitIdle();
     ASSERT_EQ(app->nav->topViewController(), picker) << d().dump();
@@ -209,7 +228,10 @@ TEST_F(PassengerFormsTest, DomesticNewPassengerComesBackTickedInThePicker) {
     const auto& p = *o->firstPassengers->front();
     EXPECT_EQ(p.cardNo, "110101199001010038");
     EXPECT_EQ(p.birthday, "1990-01-01");
-    EXPECT_TRUE(p.isCancelFirstInsurance && p.isCancelSecondInsurance) << "no insurance row was switched on";
+    EXPECT_TRUE(p.isCancelFirstInsurance) << "the insurance was switched off";
+    EXPECT_TRUE(p.isBuyFirstCheckIn);
+    ASSERT_TRUE(p.buyFirstOverBaggage);
+    EXPECT_EQ(p.buyFirstOverBaggage->chooseOverBaggageDes, bagChoice);
     EXPECT_EQ(FrequentFlyerCache::getInstance()->readData().size(), 1u);
 
     // The picker lists the saved record ticked; confirming puts it on the fill-in screen.
@@ -253,19 +275,22 @@ TEST_F(PassengerFormsTest, DomesticPhoneAndDuplicateRefusalsWriteNothing) {
 }
 
 TEST_F(PassengerFormsTest, DomesticInfantLayoutAndBirthDateBounds) {
-    auto o = booking("1");
-    o->cardTypeList = domesticTypes();
-    auto form = pushForm<DomesticViewController>(o);
+    auto form = newFromPicker<DomesticViewController>(sampleBooking("1"));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(d().find("网上值机 说明"));
     ASSERT_TRUE(d().tap("成人"));
     ASSERT_TRUE(d().pickRow("婴儿")) << d().lastError();
     d().settle();
     EXPECT_EQ(form->frequentFlyer->type, 3);
     EXPECT_FALSE(form->isAdult());
-    // Type, name, birth date and phone; no document rows. The middle section holds no product
-    // rows (no check-in or extra baggage for an infant).
+    // Type, name, birth date and phone; no document rows. No check-in or extra baggage for an
+    // infant; the insurance row stays.
     EXPECT_EQ(form->internationalTableView()->numberOfRowsInSection(0), 4);
-    EXPECT_EQ(form->internationalTableView()->numberOfRowsInSection(1), 1);
+    EXPECT_EQ(form->internationalTableView()->numberOfRowsInSection(1), 2);
     EXPECT_FALSE(d().find("证件号码"));
+    EXPECT_FALSE(d().find("网上值机 说明"));
+    EXPECT_FALSE(d().find("选择行李额"));
+    EXPECT_TRUE(d().find("航空意外险 ￥30 条款"));
 
     // Bounds on the clock of 1 March 2027: no later than today, no earlier than the day after
     // the same date 70 years back.
@@ -355,7 +380,7 @@ TEST_F(PassengerFormsTest, InternationalNewPassengerStartsWithTheFirstEntriesAnd
     EXPECT_EQ(form->frequentFlyer->cardType2, "2");
     EXPECT_EQ(form->frequentFlyer->nationality, "CN");
     EXPECT_EQ(form->frequentFlyer->countryOfIssue2, "CN");
-    EXPECT_EQ(form->internationalTableView()->numberOfSections(), 2) << "no products: the button follows the rows";
+    EXPECT_EQ(form->internationalTableView()->numberOfSections(), 3) << "product rows before the button";
 
     // A nationality chosen, then a text typed: the choice stays.
     auto table = form->internationalTableView();
@@ -408,17 +433,23 @@ TEST_F(PassengerFormsTest, InternationalNewPassengerStartsWithTheFirstEntriesAnd
 }
 
 TEST_F(PassengerFormsTest, InternationalDuplicateAndInfantKeepElevenRows) {
-    auto o = booking("3");
-    o->cardTypeList = CardType::List{CardType::getInstanceWithId(2, "护照", "PP")};
+    auto o = sampleBooking("3");
+    passengers->setCardTypes("001", hostsim::samplePassengerCardTypes(false));
     o->nationalityList = countries();
     bookingtest::add(*o, {bookingtest::foreigner("SMITH", "JOHN", 1, "1985-05-17")});
-    auto form = pushForm<InternationalViewController>(o);
+    auto form = newFromPicker<InternationalViewController>(o);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(d().scroll(form->internationalTableView(), 2000));
+    EXPECT_TRUE(d().find("网上值机 说明")) << d().dump();
+    ASSERT_TRUE(d().scroll(form->internationalTableView(), -2000));
     ASSERT_TRUE(d().tap("成人"));
     ASSERT_TRUE(d().pickRow("婴儿")) << d().lastError();
     d().settle();
     EXPECT_EQ(form->frequentFlyer->type, 3);
     EXPECT_EQ(form->internationalTableView()->numberOfRowsInSection(0), 11);
-    EXPECT_EQ(form->internationalTableView()->numberOfSections(), 2) << "an infant has no product rows";
+    ASSERT_TRUE(d().scroll(form->internationalTableView(), 2000));
+    EXPECT_FALSE(d().find("网上值机 说明")) << "an infant has no check-in or baggage rows";
+    EXPECT_FALSE(d().find("选择行李额"));
     // Birth-date bounds are those of every type.
     auto picker = openDateSheet("请选择你的出生日期");
     ASSERT_TRUE(picker);
@@ -443,6 +474,7 @@ TEST_F(PassengerFormsTest, InternationalDuplicateAndInfantKeepElevenRows) {
     EXPECT_EQ(o->firstPassengers->size(), 1u);
     EXPECT_TRUE(FrequentFlyerCache::getInstance()->readData().empty());
     EXPECT_EQ(app->nav->topViewController(), form);
+    EXPECT_TRUE(this->picker->selectedFrequentFlyerArr().size() == 1u) << "nobody new came back to the picker";
 }
 
 TEST_F(PassengerFormsTest, ElderlySavedPassengerIsLockedInSimplifiedChineseOnly) {
