@@ -152,8 +152,10 @@ void OrderInfoViewController::backPrePage(ui::View* sender) {
 
 void OrderInfoViewController::initOrderData() {
     std::weak_ptr<OrderInfoViewController> weak = selfAs<OrderInfoViewController>();
+    // A reply that came before the delayed indicator leaves nothing to wait for.
+    fareAnswered_ = false;
     auto show = [weak] {
-        if (auto me = weak.lock()) ProgressIndicator::showDialWithView(me->view());
+        if (auto me = weak.lock(); me && !me->fareAnswered_) ProgressIndicator::showDialWithView(me->view());
     };
     if (jumpFromLoginView_) foundation::Dispatch::after(0.3, show);
     else show(); // already on the main thread
@@ -166,6 +168,7 @@ void OrderInfoViewController::queryFlightPriceAndSupportService() {
     OrderDataCenter().queryFlightSupportServiceAndSpecificPrice(
         orderInfo_, user->userId(), user->custId(),
         ifAlive(selfAs<OrderInfoViewController>(), [](OrderInfoViewController& me, const BookingResult& r) {
+            me.fareAnswered_ = true;
             me.hideLoading();
             if (!r.ok()) {
                 me.alertTagged(r.message(), r.statusCode() == "3G_ERR100_002" ? kOrderListAlertTag : kLeaveAlertTag);

@@ -137,6 +137,7 @@ private:
     bool jumpFromLoginView_ = false;
     bool isSpecialTicket_ = false;
     bool hadLoadData_ = false;
+    bool fareAnswered_ = false;
     std::vector<std::shared_ptr<Flight>> flightInfoArray_;
     std::string lang_;
     std::vector<Passenger::Ptr> passengerArray_;

@@ -19,6 +19,7 @@
 #include "hostsim/protocol/PassengerRoutes.h"
 #include "hostsim/sample/SamplePassengers.h"
 #include "hostsim/sample/SampleTimetable.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -499,5 +500,25 @@ TEST_F(PassengerFormsTest, ElderlySavedPassengerIsLockedInSimplifiedChineseOnly)
         ASSERT_TRUE(d().back());
         d().settle();
     }
+}
+} // namespace
+
+namespace {
+// Coming from the login gate the fill-in screen shows its indicator a moment late; fares that
+// answer sooner must not leave it spinning over the screen.
+TEST_F(PassengerFormsTest, FillInScreenFromTheLoginGateEndsItsLoading) {
+    fillIn = std::make_shared<OrderInfoViewController>();
+    fillIn->setOrderInfo(sampleBooking("1"));
+    fillIn->setJumpFromLoginView(true);
+    app->nav->push(fillIn, false);
+    // The replies arrive while the clock stands still, before the indicator's moment.
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] {
+        return !host.requestsTo(BookingHost::kProductsPath).empty() &&
+               net::kit::OperationQueue::shared()->operationCount() == 0;
+    }));
+    foundation::RunLoop::main().runUntilIdle();
+    d().advance(1);
+    EXPECT_FALSE(WaitHUD::shared()->backgroudView()) << d().dump();
+    EXPECT_TRUE(d().tap("添加乘机人")) << d().lastError();
 }
 } // namespace
