@@ -19,6 +19,7 @@
 #include "classes/common/monitor/MonitorCenter.h"
 #include "classes/shell/AppDelegate.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Driver.h"
@@ -94,6 +95,9 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) status = ProgramLoop::run(script, std::cout, ProgramLoop::Input::Script);
     else if (isatty(STDIN_FILENO)) status = ProgramLoop::run(std::cin, std::cout, ProgramLoop::Input::Terminal);
     else status = ProgramLoop::run(std::cin, std::cout, ProgramLoop::Input::Script);
+    // Background work still running (a cache write, a parse) would otherwise meet the
+    // process-wide state that exit tears down; its results may still need the main loop.
+    foundation::RunLoop::main().runUntil([] { return foundation::Dispatch::globalPending() == 0; }, 5.0);
     app.requestTerminate();
     // Screens go before the process-wide state they use at exit; a run that did not crash
     // leaves no crash record behind.

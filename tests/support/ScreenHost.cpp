@@ -5,6 +5,7 @@
 #include "classes/account/User.h"
 #include "classes/common/controls/WaitHUD.h"
 #include "classes/shell/CircleViewBoard.h"
+#include "platform/net/kit/OperationQueue.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Application.h"
 
@@ -24,6 +25,16 @@ ScreenHost::ScreenHost(std::shared_ptr<ui::ViewController> root) {
     window->setRootViewController(nav);
     window->makeKeyAndVisible();
     driver.settle();
+}
+
+bool waitUntilIdle(ui::testing::Driver& driver, double timeout) {
+    driver.settle();
+    return driver.waitUntil(
+        [&] {
+            driver.settle();
+            return net::kit::OperationQueue::shared()->operationCount() == 0 && !WaitHUD::shared()->backgroudView();
+        },
+        timeout);
 }
 
 } // namespace lanyu::testing

@@ -14,6 +14,10 @@ namespace lanyu::testing {
 // Resets the overlays, the analytics, the traveller and the application (run around every test).
 void resetScreens();
 
+// Runs the screens until no request is queued and no loading indicator is up; false when that
+// does not happen within the timeout (seconds of the clock in force).
+bool waitUntilIdle(ui::testing::Driver& driver, double timeout = 10);
+
 class ScreenHost {
 public:
     // `root` is the navigation stack's first screen (a plain screen when none is given).

@@ -11,11 +11,14 @@
 #include "classes/common/PinyinFirstLetter.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/common/controls/TableViewSeparatorColorView.h"
 #include "classes/flights/booking/DomesticViewController.h"
 #include "classes/flights/booking/InternationalViewController.h"
 #include "classes/flights/booking/OrderDataCenter.h"
 #include "classes/flights/passengers/CardType.h"
 #include "classes/flights/passengers/FrequentFlyerCache.h"
+#include "classes/flights/products/ProductRowViews.h"
+#include "classes/shell/CommonWebViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
@@ -36,6 +39,9 @@ int passengerPickerInt(const FrequentFlyer::Text& t) {
 std::string passengerPickerName(const FrequentFlyer& r) {
     return r.isDomesticRoute ? passengerPickerText(r.nameCN) : passengerPickerText(r.personalNameEN);
 }
+
+constexpr double kPassengerPickerRowHeight = 44;
+constexpr int kPassengerPickerSeparatorTag = 99;
 } // namespace
 
 PassengerInfoViewController::PassengerInfoViewController(std::string nibName)
@@ -191,9 +197,53 @@ void PassengerInfoViewController::queryFrequentFlyer() {
                 group.push_back(r);
         }
         std::sort(frequentFlyerFirstWord_.begin(), frequentFlyerFirstWord_.end());
+        buildProducts();
     } catch (const std::exception&) {
     }
     passengerTableView_->reloadData();
+}
+
+void PassengerInfoViewController::buildProducts() {
+    insuranceDic_.clear();
+    checkInDic_.clear();
+    overBaggageDic_.clear();
+    for (const auto& letter : frequentFlyerFirstWord_)
+        for (const auto& r : frequentFlyerDataSource_[letter]) {
+            // A passenger already on the order brings back the choices kept on it.
+            Passenger::Ptr onOrder;
+            if (orderInfo_->firstPassengers)
+                for (const auto& p : *orderInfo_->firstPassengers)
+                    if (r.isEqual(FrequentFlyer::initWithPassenger(*p, isDomesticRoute_))) {
+                        onOrder = p;
+                        break;
+                    }
+            const int type = onOrder ? onOrder->type : r.type;
+            insuranceDic_[letter].push_back(isDomesticRoute_ ? InsuranceProduct::setAdditionalProduct(onOrder)
+                                                             : InsuranceProduct::setJWInsuranceProduct(onOrder, type));
+            checkInDic_[letter].push_back(CheckInProduct::setAdditionalProduct(onOrder, type));
+            overBaggageDic_[letter].push_back(OverBaggageProduct::setOverBaggageProduct(onOrder, type));
+        }
+}
+
+template <class Rows>
+Rows* PassengerInfoViewController::productsAt(std::map<std::string, std::vector<Rows>>& dic, int section, int row) {
+    if (section < 0 || row < 0 || static_cast<std::size_t>(section) >= frequentFlyerFirstWord_.size()) return nullptr;
+    auto it = dic.find(frequentFlyerFirstWord_[static_cast<std::size_t>(section)]);
+    if (it == dic.end() || static_cast<std::size_t>(row) >= it->second.size()) return nullptr;
+    return &it->second[static_cast<std::size_t>(row)];
+}
+
+std::size_t PassengerInfoViewController::productRowCount(int section, int row) const {
+    auto& me = const_cast<PassengerInfoViewController&>(*this);
+    const auto* ins = me.productsAt(me.insuranceDic_, section, row);
+    const auto* checks = me.productsAt(me.checkInDic_, section, row);
+    const auto* bags = me.productsAt(me.overBaggageDic_, section, row);
+    return (ins ? ins->size() : 0) + (checks ? checks->size() : 0) + (bags ? bags->size() : 0);
+}
+
+double PassengerInfoViewController::heightForRow(ui::TableView&, ui::IndexPath ip) {
+    if (!isSelected(recordAt(ip))) return kPassengerPickerRowHeight;
+    return kPassengerPickerRowHeight * static_cast<double>(1 + productRowCount(ip.section, ip.row));
 }
 
 int PassengerInfoViewController::numberOfSections(ui::TableView&) {
@@ -245,8 +295,193 @@ std::shared_ptr<ui::TableViewCell> PassengerInfoViewController::cellForRow(ui::T
     add(ui::Rect(15, 12, 90, 20), name);
     add(ui::Rect(110, 12, 70, 20), typeName);
     add(ui::Rect(180, 12, 110, 20), number);
-    if (isSelected(r)) cell->setAccessoryType(ui::TableViewCellAccessoryType::Checkmark);
+    const bool selected = isSelected(r);
+    if (selected) cell->setAccessoryType(ui::TableViewCellAccessoryType::Checkmark);
+    cell->contentView()->setClipsToBounds(true);
+    const bool lastRow = ip.section + 1 == numberOfSections(*passengerTableView_) &&
+                         ip.row + 1 == numberOfRows(*passengerTableView_, ip.section);
+    const bool withProducts = selected && productRowCount(ip.section, ip.row) > 0;
+    auto line = TableViewSeparatorColorView::setTableViewSeparatorColor(
+        lastRow ? ui::Rect(0, 43, 320, 1) : ui::Rect(15, 43, 305, 1));
+    line->setTag(kPassengerPickerSeparatorTag);
+    line->setHidden(withProducts);
+    cell->contentView()->addSubview(line);
+    if (withProducts) {
+        cell->contentView()->addSubview(setInstanceView(ip.section, ip.row));
+        cell->contentView()->addSubview(setCheckInView(ip.section, ip.row));
+        cell->contentView()->addSubview(setOverBaggageView(ip.section, ip.row));
+    }
     return cell;
+}
+
+namespace {
+// A block of product rows: one row per record, 44 points each, with the separators of the
+// passenger's product area (a full line over its first row, indented lines between rows, a full
+// line under its last row).
+template <class Rows, class MakeRow>
+std::shared_ptr<ui::View> passengerPickerBlock(const Rows* rows, double y, int tag, std::size_t before,
+                                               std::size_t total, MakeRow makeRow) {
+    const std::size_t n = rows ? rows->size() : 0;
+    auto block = std::make_shared<ui::View>(ui::Rect(0, y, 320, kPassengerPickerRowHeight * static_cast<double>(n)));
+    block->setTag(tag);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double top = kPassengerPickerRowHeight * static_cast<double>(i);
+        auto row = makeRow(i, (*rows)[i], ui::Rect(0, top, 320, kPassengerPickerRowHeight));
+        block->addSubview(row);
+        row->setBackgroundColor(ui::Color::rgb(241, 241, 250));
+        if (before + i == 0) block->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(ui::Rect(0, top, 320, 1)));
+        const bool areaEnd = before + i + 1 == total;
+        block->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(
+            areaEnd ? ui::Rect(0, top + 43, 320, 1) : ui::Rect(15, top + 43, 305, 1)));
+    }
+    return block;
+}
+} // namespace
+
+std::shared_ptr<ui::View> PassengerInfoViewController::setInstanceView(int section, int row) {
+    const auto* rows = productsAt(insuranceDic_, section, row);
+    auto self = selfAs<PassengerInfoViewController>();
+    return passengerPickerBlock(rows, kPassengerPickerRowHeight, kInsuranceBlockTag, 0, productRowCount(section, row),
+                                [&](std::size_t i, const std::shared_ptr<Insurance>& model, ui::Rect frame) {
+                                    auto v = std::make_shared<InsuranceView>(frame);
+                                    model->insuranceTag = static_cast<int>(i);
+                                    v->setViewCallBackDelegate(self);
+                                    v->setSection(section);
+                                    v->setRow(row);
+                                    v->setIsSpecialInsurance(model->isSpecialInsurance);
+                                    v->insuranceSwitch()->setOn(model->hadBuy);
+                                    v->setInsurance(model);
+                                    v->descriptLabel()->setDelegate(self);
+                                    v->setLineLabel(model->insuranceDes);
+                                    return v;
+                                });
+}
+
+std::shared_ptr<ui::View> PassengerInfoViewController::setCheckInView(int section, int row) {
+    const auto* ins = productsAt(insuranceDic_, section, row);
+    const auto* rows = productsAt(checkInDic_, section, row);
+    const std::size_t before = ins ? ins->size() : 0;
+    auto self = selfAs<PassengerInfoViewController>();
+    return passengerPickerBlock(rows, kPassengerPickerRowHeight * static_cast<double>(1 + before), kCheckInBlockTag,
+                                before, productRowCount(section, row),
+                                [&](std::size_t, const std::shared_ptr<CheckIn>& model, ui::Rect frame) {
+                                    auto v = std::make_shared<CheckInView>(frame);
+                                    v->setViewCallBackDelegate(self);
+                                    v->setSection(section);
+                                    v->setRow(row);
+                                    v->checkInSwitch()->setOn(model->hadBuy);
+                                    v->setCheckIn(model);
+                                    v->descriptLabel()->setDelegate(self);
+                                    v->setLineLabel(model->checkInName);
+                                    return v;
+                                });
+}
+
+std::shared_ptr<ui::View> PassengerInfoViewController::setOverBaggageView(int section, int row) {
+    const auto* ins = productsAt(insuranceDic_, section, row);
+    const auto* checks = productsAt(checkInDic_, section, row);
+    const auto* rows = productsAt(overBaggageDic_, section, row);
+    const std::size_t before = (ins ? ins->size() : 0) + (checks ? checks->size() : 0);
+    auto self = selfAs<PassengerInfoViewController>();
+    return passengerPickerBlock(rows, kPassengerPickerRowHeight * static_cast<double>(1 + before),
+                                kOverBaggageBlockTag, before, productRowCount(section, row),
+                                [&](std::size_t i, const std::shared_ptr<OverBaggageFee>& model, ui::Rect frame) {
+                                    auto v = std::make_shared<OverBaggageView>(frame);
+                                    v->setViewCallBackDelegate(self);
+                                    v->setSection(section);
+                                    v->setRow(row);
+                                    v->setTag(static_cast<int>(i));
+                                    OverBaggageView::showChoice(*v->overBaggageFeeBtn(), *model);
+                                    v->setOverBaggageFee(model);
+                                    v->descriptLabel()->setDelegate(self);
+                                    v->setLineLabel(model->overBaggageTitle);
+                                    return v;
+                                });
+}
+
+void PassengerInfoViewController::changeInsuranceSwitch(const InsuranceSwitchChange& change) {
+    // The row already switched its record; it stays in its place as the passenger's choice.
+    auto* rows = productsAt(insuranceDic_, change.section, change.row);
+    if (!rows || !change.insurance) return;
+    const auto i = static_cast<std::size_t>(change.insurance->insuranceTag);
+    if (i < rows->size()) (*rows)[i] = change.insurance;
+}
+
+void PassengerInfoViewController::changeCheckInSwitch(const CheckInSwitchChange& change) {
+    auto* rows = productsAt(checkInDic_, change.section, change.row);
+    if (!rows || rows->empty() || !change.checkIn) return;
+    const std::size_t i = change.checkIn->checkInRoute != 0 && rows->size() > 1 ? 1 : 0;
+    (*rows)[i] = change.checkIn;
+}
+
+void PassengerInfoViewController::clickOverBaggageBtn(const OverBaggageButtonClick& click) {
+    auto* rows = productsAt(overBaggageDic_, click.section, click.row);
+    if (!rows || rows->empty()) return;
+    overBaggageArgDic_ = click;
+    std::shared_ptr<OverBaggageFee> current;
+    if (click.tag != 0 && rows->size() > 1) {
+        current = (*rows)[1];
+        buySecondOverBaggage_ = true;
+    } else {
+        current = (*rows)[0];
+        buySecondOverBaggage_ = current->overBaggageRoute == 1;
+    }
+    buyFirstOverBaggage_ = !buySecondOverBaggage_;
+    overBaggageDataSource_ = buySecondOverBaggage_ ? orderInfo_->getSecondOverBaggageChooseArray()
+                                                   : orderInfo_->getFirstOverBaggageChooseArray();
+    auto self = selfAs<PassengerInfoViewController>();
+    divizActionSheet_ = std::make_shared<ZQActionSheet>("逾重行李", self, true, false);
+    auto picker = std::make_shared<ui::PickerView>(ui::Rect(0, ZQActionSheet::kHeaderHeight, 320, 216));
+    picker->setDataSource(self);
+    picker->setDelegate(self);
+    picker->setShowsSelectionIndicator(true);
+    divizActionSheet_->addContentView(picker);
+    divizActionSheet_->showInView(view());
+    const auto options =
+        buySecondOverBaggage_ ? orderInfo_->getSecondOverBaggageArray() : orderInfo_->getFirstOverBaggageArray();
+    const auto at = std::find(options.begin(), options.end(), current);
+    if (at != options.end()) picker->selectRow(static_cast<int>(at - options.begin()), 0, true);
+}
+
+int PassengerInfoViewController::numberOfRows(ui::PickerView&, int) {
+    return static_cast<int>(overBaggageDataSource_.size());
+}
+
+std::string PassengerInfoViewController::titleForRow(ui::PickerView&, int row, int) {
+    return row >= 0 && static_cast<std::size_t>(row) < overBaggageDataSource_.size()
+               ? overBaggageDataSource_[static_cast<std::size_t>(row)]
+               : std::string();
+}
+
+std::shared_ptr<ui::View> PassengerInfoViewController::viewForRow(ui::PickerView& p, int row, int component,
+                                                                  std::shared_ptr<ui::View>) {
+    auto label = std::make_shared<ui::Label>(ui::Rect(0, 0, 320, 36));
+    label->setText(titleForRow(p, row, component));
+    label->setBackgroundColor(ui::Color::clear());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(ui::Font::boldSystem(18));
+    return label;
+}
+
+void PassengerInfoViewController::didSelectRow(ui::PickerView&, int row, int) {
+    if (!divizActionSheet_ || !overBaggageArgDic_) return;
+    auto sheet = divizActionSheet_;
+    sheet->done();
+    const auto click = *overBaggageArgDic_;
+    auto* rows = productsAt(overBaggageDic_, click.section, click.row);
+    const auto options =
+        buySecondOverBaggage_ ? orderInfo_->getSecondOverBaggageArray() : orderInfo_->getFirstOverBaggageArray();
+    if (!rows || rows->empty() || row < 0 || static_cast<std::size_t>(row) >= options.size()) return;
+    const auto& choice = options[static_cast<std::size_t>(row)];
+    (*rows)[buySecondOverBaggage_ && rows->size() == 2 ? 1 : 0] = choice;
+    if (click.overBaggageFeeBtn) OverBaggageView::showChoice(*click.overBaggageFeeBtn, *choice);
+}
+
+void PassengerInfoViewController::richTextLabelClickLink(RichTextLabel&, const std::string& url) {
+    keyBoardResign();
+    auto web = std::make_shared<CommonWebViewController>();
+    web->setUrlString(url);
+    if (auto nav = navigationController()) nav->push(web, true);
 }
 
 void PassengerInfoViewController::didSelectRow(ui::TableView& t, ui::IndexPath ip) {
@@ -285,13 +520,28 @@ void PassengerInfoViewController::confirmBtnClick() {
     try {
         if (orderInfo_->firstPassengers) orderInfo_->firstPassengers->clear();
         orderInfo_->adultNum = orderInfo_->childNum = orderInfo_->infantNum = 0;
-        std::vector<FrequentFlyer> listed;
-        for (const auto& letter : frequentFlyerFirstWord_)
-            for (const auto& r : frequentFlyerDataSource_[letter]) listed.push_back(r);
+        // The listed records in list order, each with its product rows.
+        struct Listed {
+            const FrequentFlyer* record;
+            int section, row;
+        };
+        std::vector<Listed> listed;
+        for (std::size_t sec = 0; sec < frequentFlyerFirstWord_.size(); ++sec) {
+            const auto& group = frequentFlyerDataSource_[frequentFlyerFirstWord_[sec]];
+            for (std::size_t row = 0; row < group.size(); ++row)
+                listed.push_back({&group[row], static_cast<int>(sec), static_cast<int>(row)});
+        }
         for (const auto& s : selected_) {
-            const bool shown = std::any_of(listed.begin(), listed.end(), [&](const FrequentFlyer& l) { return s.isEqual(l); });
-            if (!shown) continue;
-            orderInfo_->addPassenger(Passenger::initWithFrequentFlyer(s), nullptr);
+            const auto match = std::find_if(listed.begin(), listed.end(), [&](const Listed& l) { return s.isEqual(*l.record); });
+            if (match == listed.end()) continue;
+            auto passenger = Passenger::initWithFrequentFlyer(s);
+            if (const auto* rows = productsAt(insuranceDic_, match->section, match->row))
+                InsuranceProduct::keepChoices(*passenger, *rows);
+            if (const auto* rows = productsAt(checkInDic_, match->section, match->row))
+                CheckInProduct::keepChoices(*passenger, *rows);
+            if (const auto* rows = productsAt(overBaggageDic_, match->section, match->row))
+                OverBaggageProduct::keepChoices(*passenger, *rows);
+            orderInfo_->addPassenger(passenger, nullptr);
         }
     } catch (const std::exception& e) {
         orderInfo_->firstPassengers = previous;

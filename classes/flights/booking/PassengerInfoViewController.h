@@ -3,24 +3,38 @@
 // the fare, grouped by the first letter of the name, ticked in order; confirming turns the
 // ticked ones into the booking state's outbound passengers. A confirmation the booking refuses
 // (a duplicate) leaves the earlier passenger list as it was.
+//
+// Under every ticked passenger the row opens on that passenger's add-on products (insurance,
+// online check-in, extra baggage) as the booking sells them to the passenger's type; confirming
+// keeps the rows' state on the new order passengers. The rows are built for every listed
+// passenger on each appearance, from the choices already kept on the order's passengers.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "classes/common/controls/RichTextLabel.h"
+#include "classes/common/controls/ZQActionSheet.h"
 #include "classes/flights/booking/OrderInfo.h"
 #include "classes/flights/passengers/FrequentFlyer.h"
 #include "classes/flights/passengers/ViewCallBackDelegate.h"
+#include "classes/flights/products/SaleRules.h"
 #include "classes/shell/MyNavigationViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/TableView.h"
 
 class PassengerInfoViewController : public MyNavigationViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
-                                    public ViewCallBackDelegate {
+                                    public ViewCallBackDelegate,
+                                    public RichTextLabelDelegate,
+                                    public ZQActionSheetDelegate,
+                                    public ui::PickerViewDataSource,
+                                    public ui::PickerViewDelegate {
 public:
     explicit PassengerInfoViewController(std::string nibName = "PassengerInfoViewController");
     std::string className() const override { return "PassengerInfoViewController"; }
@@ -40,8 +54,26 @@ public:
     int numberOfSections(ui::TableView& t) override;
     int numberOfRows(ui::TableView& t, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& t, ui::IndexPath ip) override;
-    double heightForRow(ui::TableView&, ui::IndexPath) override { return 44; }
+    double heightForRow(ui::TableView& t, ui::IndexPath ip) override;
     void didSelectRow(ui::TableView& t, ui::IndexPath ip) override;
+
+    // Product rows: tags of the three blocks in a ticked passenger's cell.
+    static constexpr int kInsuranceBlockTag = 10, kCheckInBlockTag = 12, kOverBaggageBlockTag = 14;
+    std::shared_ptr<ui::View> setInstanceView(int section, int row);
+    std::shared_ptr<ui::View> setCheckInView(int section, int row);
+    std::shared_ptr<ui::View> setOverBaggageView(int section, int row);
+    void changeInsuranceSwitch(const InsuranceSwitchChange& change) override;
+    void changeCheckInSwitch(const CheckInSwitchChange& change) override;
+    void clickOverBaggageBtn(const OverBaggageButtonClick& click) override;
+    void richTextLabelClickLink(RichTextLabel& label, const std::string& url) override;
+
+    // The extra-baggage choice sheet.
+    int numberOfComponents(ui::PickerView&) override { return 1; }
+    int numberOfRows(ui::PickerView& p, int component) override;
+    std::string titleForRow(ui::PickerView& p, int row, int component) override;
+    std::shared_ptr<ui::View> viewForRow(ui::PickerView& p, int row, int component,
+                                         std::shared_ptr<ui::View> reusing) override;
+    void didSelectRow(ui::PickerView& p, int row, int component) override;
 
     // The letter a record is filed under.
     static std::string sectionLetter(const std::string& name);
@@ -56,6 +88,10 @@ private:
     void queryFrequentFlyer();
     const FrequentFlyer& recordAt(ui::IndexPath ip) const;
     bool isSelected(const FrequentFlyer& record) const;
+    void buildProducts();
+    std::size_t productRowCount(int section, int row) const;
+    template <class Rows>
+    Rows* productsAt(std::map<std::string, std::vector<Rows>>& dic, int section, int row);
 
     std::shared_ptr<OrderInfo> orderInfo_;
     bool isDomesticRoute_ = true;
@@ -66,4 +102,13 @@ private:
     std::shared_ptr<ui::TableView> passengerTableView_;
     std::shared_ptr<ui::Button> confirmBtn_;
     std::shared_ptr<ui::Button> addNewPassenger_;
+
+    // Product rows of every listed passenger, aligned with the letter's group.
+    std::map<std::string, std::vector<InsuranceProduct::Rows>> insuranceDic_;
+    std::map<std::string, std::vector<CheckInProduct::Rows>> checkInDic_;
+    std::map<std::string, std::vector<OverBaggageProduct::Rows>> overBaggageDic_;
+    std::shared_ptr<ZQActionSheet> divizActionSheet_;
+    std::vector<std::string> overBaggageDataSource_;
+    std::optional<OverBaggageButtonClick> overBaggageArgDic_;
+    bool buyFirstOverBaggage_ = false, buySecondOverBaggage_ = false;
 };

@@ -15,6 +15,7 @@
 #include "hostsim/sample/SamplePassengers.h"
 #include "hostsim/sample/SampleTimetable.h"
 #include "platform/device/AddressBook.h"
+#include "platform/foundation/Clock.h"
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -32,6 +33,8 @@ const BookingHost::KeyPair kOrderInfoPair = {"Bk1Qm2Xp9Wd4Rt6Yh3Nc8Vb5Zs", "Bo2J
 
 class OrderInfoScreenTest : public httptest::HostTest {
 protected:
+    // Countdowns and delayed steps run on this clock, never on the wall clock.
+    foundation::ScopedManualClock clock;
     void SetUp() override {
         HostTest::SetUp();
         passengers = hostsim::installPassengers(host, httptest::testKeys(), kOrderInfoPair);
@@ -85,16 +88,7 @@ protected:
         app->nav->push(screen, true);
         waitIdle();
     }
-    void waitIdle() {
-        d().settle();
-        ASSERT_TRUE(d().waitUntil(
-            [&] {
-                d().settle();
-                return net::kit::OperationQueue::shared()->operationCount() == 0 && !WaitHUD::shared()->backgroudView();
-            },
-            10))
-            << d().dump();
-    }
+    void waitIdle() { ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump(); }
     std::string alertText() {
         EXPECT_TRUE(d().waitUntil([] { return ui::Application::shared().visibleAlert() != nullptr; }, 10));
         auto a = ui::Application::shared().visibleAlert();

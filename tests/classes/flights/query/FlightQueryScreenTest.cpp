@@ -232,6 +232,7 @@ TEST_F(FlightQueryScreenTest, DatePickerChoosesTheDeparture) {
 // A late answer is not pushed over a screen the traveller has moved to.
 TEST_F(FlightQueryScreenTest, ALateSearchAnswerIsDropped) {
     openQuery();
+    host.setWakesMainLoop(true); // the held request's arrival is what the test waits for
     fs->hold(hostsim::FlightSearchHost::kFlightsPath);
     ASSERT_TRUE(app->driver.tap(query->searchButton())) << app->driver.lastError();
     waitFor([&] { return !host.requestsTo(hostsim::FlightSearchHost::kFlightsPath).empty(); });

@@ -1,0 +1,207 @@
+// The product rows under ticked passengers on the passenger picker, used through the UI driver
+// against the fake host's saved passengers and its product offers.
+#include <gtest/gtest.h>
+
+#include "classes/account/User.h"
+#include "classes/common/InternationalUtil.h"
+#include "classes/flights/booking/PassengerInfoViewController.h"
+#include "classes/flights/products/ProductRowViews.h"
+#include "classes/flights/products/XProdFactory.h"
+#include "classes/shell/CommonWebViewController.h"
+#include "hostsim/protocol/BookingRoutes.h"
+#include "hostsim/protocol/OrderRoutes.h"
+#include "hostsim/protocol/PassengerRoutes.h"
+#include "hostsim/sample/BookingSample.h"
+#include "hostsim/sample/SamplePassengers.h"
+#include "platform/ui/Switch.h"
+#include "tests/classes/flights/booking/BookingFixtures.h"
+#include "tests/support/HttpTestSupport.h"
+#include "tests/support/ScreenHost.h"
+
+namespace {
+const hostsim::BookingHost::KeyPair kPickerProductsPair = {"Pk3Rw7Tn2Yq5Ls8Md4Hf6Gb9Xc", "Pv8Ce2Nj5Wa1Kz7Ud4Qs9Bt3Lm"};
+
+class PickerProductsTest : public httptest::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        passengers = hostsim::installPassengers(host, httptest::testKeys(), kPickerProductsPair);
+        hostsim::fillSamplePassengerLists(*passengers);
+        hostsim::fillSamplePassengers(*passengers);
+        hostsim::installOrderRoutes(host, orders, httptest::testKeys(), kPickerProductsPair);
+        hostsim::installBooking(host, httptest::testKeys(), kPickerProductsPair, orders);
+        InternationalUtil::setUserlanguage("zh-Hans");
+        auto u = User::sharedInstance();
+        u->setUserId("U1001");
+        u->setLoginId("13800138000");
+        u->setIsLoggedIn(true);
+        app = std::make_unique<lanyu::testing::ScreenHost>();
+    }
+    void TearDown() override {
+        picker.reset();
+        app.reset();
+        OrderInfo::reset();
+        User::reset();
+        HostTest::TearDown();
+    }
+
+    // A domestic one-way booking with the products the host offers for that fare level ("S":
+    // special price, accident insurance compulsory).
+    std::shared_ptr<OrderInfo> booking(const std::string& level) {
+        auto o = bookingtest::booking(bookingtest::flight("2027-03-10", "1", "Y", level));
+        o->cardTypePragram = "100";
+        const nlohmann::json reply = {{"XProdQueryDTORes", hostsim::bookingSampleProducts("1", level, false, "")}};
+        o->supportService = XProdFactory::setSupportServiceData(reply, *o);
+        return o;
+    }
+    // A domestic round trip whose outbound leg sells neither accident insurance nor extra baggage.
+    std::shared_ptr<OrderInfo> returnOnlyBooking() {
+        auto o = bookingtest::booking(bookingtest::flight("2027-03-10"), bookingtest::flight("2027-03-15"));
+        o->cardTypePragram = "100";
+        auto dto = hostsim::bookingSampleProducts("1", "Y", true, "1");
+        dto["insList"] = nlohmann::json::array();
+        dto.erase("firstOverBaggageList");
+        o->supportService = XProdFactory::setSupportServiceData({{"XProdQueryDTORes", dto}}, *o);
+        return o;
+    }
+    void openPicker(const std::shared_ptr<OrderInfo>& o) {
+        picker = std::make_shared<PassengerInfoViewController>();
+        picker->setOrderInfo(o);
+        app->nav->push(picker, true);
+        ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump();
+    }
+    void confirm() {
+        ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+        d().settle();
+    }
+    template <class V>
+    std::vector<std::shared_ptr<V>> rows(const std::string& className) {
+        std::vector<std::shared_ptr<V>> out;
+        for (auto& v : d().findAllByClass(className))
+            if (auto r = std::dynamic_pointer_cast<V>(v)) out.push_back(r);
+        return out;
+    }
+    ui::testing::Driver& d() { return app->driver; }
+
+    hostsim::OrderStore orders;
+    std::shared_ptr<hostsim::PassengerHost> passengers;
+    std::unique_ptr<lanyu::testing::ScreenHost> app;
+    std::shared_ptr<PassengerInfoViewController> picker;
+};
+
+TEST_F(PickerProductsTest, ForcedInsuranceStaysBoughtAndChoicesComeBack) {
+    auto o = booking("S");
+    openPicker(o);
+    EXPECT_TRUE(rows<InsuranceView>("InsuranceView").empty()) << "rows open only under ticked passengers";
+    ASSERT_TRUE(d().selectRow("张晓岚")) << d().lastError() << d().dump();
+
+    auto insurance = rows<InsuranceView>("InsuranceView");
+    ASSERT_EQ(insurance.size(), 1u) << d().dump();
+    EXPECT_FALSE(insurance[0]->insuranceSwitch()->isVisibleOnScreen()) << "a compulsory insurance has no switch";
+    auto checkIn = rows<CheckInView>("CheckInView");
+    ASSERT_EQ(checkIn.size(), 1u);
+    EXPECT_TRUE(checkIn[0]->checkInSwitch()->isOn());
+    // The link passage of a row's text opens the web page.
+    auto label = checkIn[0]->descriptLabel();
+    double x = 0;
+    while (x < label->bounds().width() && label->linkAt({x, 10}).empty()) x += 2;
+    ASSERT_TRUE(d().tapAt(label, {x + 1, 10})) << d().lastError();
+    d().settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<CommonWebViewController>(app->nav->topViewController())) << d().dump();
+    ASSERT_TRUE(d().back());
+    d().settle();
+    checkIn = rows<CheckInView>("CheckInView");
+    ASSERT_EQ(checkIn.size(), 1u) << d().dump();
+    ASSERT_TRUE(d().tap(checkIn[0]->checkInSwitch())) << d().lastError();
+
+    ASSERT_TRUE(d().tap("选择行李额")) << d().lastError() << d().dump();
+    ASSERT_TRUE(d().find("逾重行李")) << d().dump();
+    ASSERT_TRUE(d().pickRow("加购10公斤 ￥180")) << d().lastError() << d().dump();
+    d().settle();
+    auto bag = rows<OverBaggageView>("OverBaggageView");
+    ASSERT_EQ(bag.size(), 1u);
+    EXPECT_EQ(bag[0]->overBaggageFeeBtn()->currentTitle(), "10公斤 ￥180");
+    EXPECT_EQ(bag[0]->overBaggageFeeBtn()->currentTitleColor(), ProductRowView::textColor());
+    confirm();
+
+    ASSERT_TRUE(o->firstPassengers);
+    ASSERT_EQ(o->firstPassengers->size(), 1u);
+    const auto p = o->firstPassengers->front();
+    EXPECT_FALSE(p->isCancelFirstInsurance);
+    EXPECT_FALSE(p->isBuyFirstCheckIn);
+    ASSERT_TRUE(p->buyFirstOverBaggage);
+    EXPECT_EQ(p->buyFirstOverBaggage->weight, "10");
+
+    // Opened again, the passenger is ticked with the same choices.
+    openPicker(o);
+    checkIn = rows<CheckInView>("CheckInView");
+    ASSERT_EQ(checkIn.size(), 1u) << d().dump();
+    EXPECT_FALSE(checkIn[0]->checkInSwitch()->isOn());
+    bag = rows<OverBaggageView>("OverBaggageView");
+    ASSERT_EQ(bag.size(), 1u);
+    EXPECT_EQ(bag[0]->overBaggageFeeBtn()->currentTitle(), "10公斤 ￥180");
+}
+
+TEST_F(PickerProductsTest, InfantHasInsuranceOnlyAndASwitchedOffInsuranceIsNotBooked) {
+    passengers->addPassenger("U1001", {{"userCustId", "UC1009"}, {"nameCN", "张小宝"}, {"birthdate", "20260601"},
+                                       {"gender", "1"}, {"passengerType", "3"}, {"isOld", "0"}, {"age", "0"}});
+    auto o = booking("Y");
+    openPicker(o);
+    ASSERT_TRUE(d().selectRow("张小宝")) << d().lastError() << d().dump();
+    auto infantInsurance = rows<InsuranceView>("InsuranceView");
+    ASSERT_EQ(infantInsurance.size(), 1u) << d().dump();
+    EXPECT_TRUE(rows<CheckInView>("CheckInView").empty());
+    EXPECT_TRUE(rows<OverBaggageView>("OverBaggageView").empty());
+    const ui::IndexPath infantRow{infantInsurance[0]->section(), infantInsurance[0]->row()};
+    EXPECT_EQ(picker->heightForRow(*picker->passengerTableView(), infantRow), 88);
+
+    ASSERT_TRUE(d().selectRow("张晓岚")) << d().lastError();
+    EXPECT_EQ(rows<CheckInView>("CheckInView").size(), 1u);
+    EXPECT_EQ(rows<OverBaggageView>("OverBaggageView").size(), 1u);
+    std::shared_ptr<InsuranceView> adultInsurance;
+    for (auto& v : rows<InsuranceView>("InsuranceView"))
+        if (v->section() != infantRow.section || v->row() != infantRow.row) adultInsurance = v;
+    ASSERT_TRUE(adultInsurance) << d().dump();
+    ASSERT_TRUE(adultInsurance->insuranceSwitch()->isVisibleOnScreen());
+    ASSERT_TRUE(d().tap(adultInsurance->insuranceSwitch())) << d().lastError();
+    confirm();
+
+    ASSERT_TRUE(o->firstPassengers);
+    ASSERT_EQ(o->firstPassengers->size(), 2u);
+    const auto infant = o->firstPassengers->at(0), adult = o->firstPassengers->at(1);
+    EXPECT_EQ(infant->type, 3);
+    EXPECT_TRUE(adult->isCancelFirstInsurance);
+    EXPECT_FALSE(infant->isCancelFirstInsurance);
+    o->buyAddedService();
+    EXPECT_FALSE(adult->insurances && !adult->insurances->empty()) << "the switched-off insurance is not booked";
+    ASSERT_TRUE(infant->insurances);
+    EXPECT_EQ(infant->insurances->size(), 1u);
+}
+
+TEST_F(PickerProductsTest, ReturnOnlyOffersAreChosenForTheReturnLeg) {
+    auto o = returnOnlyBooking();
+    openPicker(o);
+    ASSERT_TRUE(d().selectRow("张晓岚")) << d().lastError() << d().dump();
+    auto insurance = rows<InsuranceView>("InsuranceView");
+    ASSERT_EQ(insurance.size(), 1u) << d().dump();
+    ASSERT_EQ(rows<OverBaggageView>("OverBaggageView").size(), 1u);
+    ASSERT_TRUE(d().tap(insurance[0]->insuranceSwitch())) << d().lastError();
+    ASSERT_TRUE(d().tap("选择行李额")) << d().lastError();
+    ASSERT_TRUE(d().pickRow("加购5公斤 ￥100")) << d().lastError() << d().dump();
+    d().settle();
+    confirm();
+
+    ASSERT_TRUE(o->firstPassengers);
+    ASSERT_EQ(o->firstPassengers->size(), 1u);
+    const auto p = o->firstPassengers->front();
+    EXPECT_TRUE(p->isCancelSecondInsurance) << "the single insurance row is the return leg's";
+    EXPECT_FALSE(p->isCancelFirstInsurance);
+    EXPECT_FALSE(p->buyFirstOverBaggage);
+    ASSERT_TRUE(p->buySecondOverBaggage);
+    EXPECT_EQ(p->buySecondOverBaggage->weight, "5");
+    EXPECT_EQ(p->buySecondOverBaggage->overBaggageRoute, 1);
+    o->buyAddedService();
+    const auto& back = o->secondPassengers->front();
+    EXPECT_FALSE(back->insurances && !back->insurances->empty()) << "the declined return insurance is not booked";
+}
+} // namespace
