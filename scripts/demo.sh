@@ -2,9 +2,12 @@
 # Builds an optimised client, starts the fake airline host and runs the client against it.
 # Without arguments it plays the demo: a first start (the introduction pages), then a second
 # start on the same device showing the home screen, a tap on the banner and its web page, and a
-# login through the login gate (demo account 13800138000 / lanyu123); then a round-trip flight
-# search from the flight entry to the booking hand-off; then the traveller's air orders: the
-# list, an order's detail, and an unpaid order with its pay bar and countdown. Last, the user
+# login through the login gate (demo account 13800138000 / lanyu123); then the main road: a
+# round-trip flight search from the flight entry, the login gate, the order fill-in screen with
+# a saved passenger picked, the SMS code sent and entered, the terms, the submission, the order
+# confirmation, the payment with the sample gateway and the order list showing the order issued;
+# then the traveller's air orders: the list, an order's detail, and an unpaid order with its pay
+# bar and countdown. Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -165,13 +168,52 @@ type 登录密码 lanyu123
 return
 wait 3
 screen
+# The passenger picker lists the account's saved passengers; one of them is ticked with the
+# products offered to her, and comes back onto the fill-in screen.
+tap 添加乘机人
+wait 2
+select 张晓岚
+screen
+tap "确  定"
+wait 1
+# ---- NEW PASSENGER: the lead adds the steps that type one new passenger into the domestic
+# ---- form here (tap 添加乘机人, the form, its confirmation, back on the fill-in screen).
+# The contact comes from the account. This account books through the SMS check: the code is
+# sent to the contact's phone and typed in, the terms accepted, and the order submitted.
+scroll 0 2000 添加乘机人
+screen
+tap 获取验证码
+wait 2
+alert 0
+type 请输入验证码 246810
+return
+tap acceptRuleSwitch
+tap "预  订"
+wait 3
+# The order confirmation with its payment countdown; its pay bar opens the payment screen.
+screen
+tap orderDisplayPay
+wait 7
+screen
+# The sample gateway's page is served over TLS; paying there marks the order paid, and the
+# page's order-list link shows it among the finished orders, issued.
+tap 第三方
+select 蓝屿演示支付
+wait 2
+screen
+link 确认支付
+wait 2
+screen
+link 查看订单
+wait 2
+screen
 quit
 EOF_FLIGHTS
 echo "== first start =="
 client --script "$work/first.lanyu"
 echo "== second start =="
 client --script "$work/home.lanyu"
-echo "== flight search =="
+echo "== flight search, booking and payment =="
 client --script "$work/flights.lanyu"
 cat >"$work/orders.lanyu" <<'EOF_ORDERS'
 # The traveller's air orders, from the user centre's first row: the list opens on the finished
@@ -199,38 +241,6 @@ quit
 EOF_ORDERS
 echo "== orders =="
 client --script "$work/orders.lanyu"
-cat >"$work/payment.lanyu" <<'EOF_PAYMENT'
-# Paying an unpaid order (the main road's end until the booking screens hand over their
-# confirmation): its detail's pay bar opens the payment screen with the gateways by tab; the
-# sample gateway's page is served over TLS; paying there marks the order paid, and the page's
-# order-list link goes back to the list, which shows it among the finished orders.
-wait 2
-tap homeUserButton
-select 0 0
-# A new start is signed out: the order list's login gate asks for the password first.
-type 登录密码 lanyu123
-return
-wait 2
-tap 未完成订单
-select A20260009
-wait 2
-tap 前往支付
-wait 7
-screen
-tap 第三方
-select 蓝屿演示支付
-wait 2
-screen
-link 确认支付
-wait 2
-screen
-link 查看订单
-wait 2
-screen
-quit
-EOF_PAYMENT
-echo "== payment =="
-client --script "$work/payment.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

@@ -213,8 +213,9 @@ ui::Point MyNavigationViewController::getShowViewPoint(const ui::View& view, con
     ui::Point p = own;
     for (auto v = view.superview(); v; v = v->superview()) {
         if (v.get() == referTo) return p;
-        p.x += v->frame().x();
-        p.y += v->frame().y();
+        // A scrolled container (a list) shows its content moved by its offset.
+        p.x += v->frame().x() - v->bounds().x();
+        p.y += v->frame().y() - v->bounds().y();
     }
     return own; // the ancestor is not above the view
 }

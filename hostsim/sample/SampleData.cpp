@@ -34,7 +34,10 @@ void installSampleData(FakeHost& host) {
     for (const auto& account : sampleAccounts())
         if (account.loginId == "13800138000") addSampleOrders(sampleOrderStore(), account.userId);
     installOrderRoutes(host, sampleOrderStore(), bundleCipherKeys(), sampleKeyPair());
-    installBooking(host, bundleCipherKeys(), sampleKeyPair(), sampleOrderStore());
+    auto booking = installBooking(host, bundleCipherKeys(), sampleKeyPair(), sampleOrderStore());
+    // The demo account books through the SMS check, so the demo shows the code sent and entered.
+    for (const auto& account : sampleAccounts())
+        if (account.loginId == "13800138000") booking->setRestriction(account.userId, "1");
     installPaymentRoutes(host, sampleOrderStore());
 }
 

@@ -88,12 +88,7 @@ void OrderInfoViewController::viewDidLoad() {
           OrderRequest::kCheckCodePath, OrderRequest::kRestrictPath, "tovane3g/remote/wr/act.wr?action=movieStar",
           OrderRequest::kReservePath})
         addCancalHttpArrWithURLString(path, Params{});
-    auto& center = foundation::NotificationCenter::defaultCenter();
-    center.removeObserver(this, kSubmitOrder);
-    std::weak_ptr<OrderInfoViewController> weak = selfAs<OrderInfoViewController>();
-    center.addObserver(this, kSubmitOrder, [weak](const foundation::Notification&) {
-        if (auto me = weak.lock()) me->resvInBackGround();
-    });
+    observeSubmitOrder();
     if (!orderInfo_) orderInfo_ = OrderInfo::getInstance();
     orderInfo_->isDomesticOrder = orderInfo_->isDomesticResv();
     orderInfo_->cardTypePragram = orderInfo_->isDomesticOrder       ? "100"
@@ -138,8 +133,19 @@ void OrderInfoViewController::viewWillAppear(bool animated) {
 }
 
 void OrderInfoViewController::viewWillDisappear(bool animated) {
-    // The "SubmitOrder" observation stays: the side steps on top post it.
     MyNavigationViewController::viewWillDisappear(animated);
+    // The base ends every observation; "SubmitOrder" must outlive it, as the side steps pushed
+    // on top post it.
+    observeSubmitOrder();
+}
+
+void OrderInfoViewController::observeSubmitOrder() {
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    center.removeObserver(this, kSubmitOrder);
+    std::weak_ptr<OrderInfoViewController> weak = selfAs<OrderInfoViewController>();
+    center.addObserver(this, kSubmitOrder, [weak](const foundation::Notification&) {
+        if (auto me = weak.lock()) me->resvInBackGround();
+    });
 }
 
 void OrderInfoViewController::backPrePage(ui::View* sender) {
@@ -152,10 +158,10 @@ void OrderInfoViewController::backPrePage(ui::View* sender) {
 
 void OrderInfoViewController::initOrderData() {
     std::weak_ptr<OrderInfoViewController> weak = selfAs<OrderInfoViewController>();
-    // A reply that came before the delayed indicator leaves nothing to wait for.
-    fareAnswered_ = false;
+    // After the login the indicator comes late; by then the fares may be in already.
+    loadingPrice_ = true;
     auto show = [weak] {
-        if (auto me = weak.lock(); me && !me->fareAnswered_) ProgressIndicator::showDialWithView(me->view());
+        if (auto me = weak.lock(); me && me->loadingPrice_) ProgressIndicator::showDialWithView(me->view());
     };
     if (jumpFromLoginView_) foundation::Dispatch::after(0.3, show);
     else show(); // already on the main thread
@@ -168,7 +174,7 @@ void OrderInfoViewController::queryFlightPriceAndSupportService() {
     OrderDataCenter().queryFlightSupportServiceAndSpecificPrice(
         orderInfo_, user->userId(), user->custId(),
         ifAlive(selfAs<OrderInfoViewController>(), [](OrderInfoViewController& me, const BookingResult& r) {
-            me.fareAnswered_ = true;
+            me.loadingPrice_ = false;
             me.hideLoading();
             if (!r.ok()) {
                 me.alertTagged(r.message(), r.statusCode() == "3G_ERR100_002" ? kOrderListAlertTag : kLeaveAlertTag);
@@ -524,6 +530,7 @@ std::shared_ptr<ui::View> OrderInfoViewController::setThreeSectionView(int row) 
         text->setNumberOfLines(2);
         v->addSubview(text);
         auto sw = std::make_shared<ui::Switch>(ui::Rect(250, 6, 55, 30));
+        sw->setAccessibilityIdentifier("acceptRuleSwitch");
         sw->setOn(acceptRule_);
         std::weak_ptr<ui::Switch> weakSwitch = sw;
         sw->addAction(ui::ValueChanged, ifAlive(self, [weakSwitch](OrderInfoViewController& me) {

@@ -105,6 +105,7 @@ public:
 
 private:
     void initOrderData();
+    void observeSubmitOrder();
     void queryFlightPriceAndSupportService();
     void getRestrict();
     void fillInBooker();
@@ -137,7 +138,7 @@ private:
     bool jumpFromLoginView_ = false;
     bool isSpecialTicket_ = false;
     bool hadLoadData_ = false;
-    bool fareAnswered_ = false;
+    bool loadingPrice_ = false; // the fares asked for and not answered yet
     std::vector<std::shared_ptr<Flight>> flightInfoArray_;
     std::string lang_;
     std::vector<Passenger::Ptr> passengerArray_;

@@ -8,6 +8,7 @@
 #include "classes/shell/MyNavigationViewController.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PageModel.h"
 #include "tests/support/ScreenHost.h"
@@ -281,6 +282,14 @@ TEST_F(BaseScreenTest, ShowViewPointAddsTheOriginsUpToTheAncestor) {
     EXPECT_EQ(MyNavigationViewController::getShowViewPoint(*field, a.get()), (ui::Point{6, 9}));
     ui::View stranger;
     EXPECT_EQ(MyNavigationViewController::getShowViewPoint(*field, &stranger), (ui::Point{1, 2}));
+    // Inside a scrolled list the field shows where the scrolling moved it.
+    auto list = std::make_shared<ui::ScrollView>(ui::Rect(5, 7, 100, 100));
+    list->setContentSize(ui::Size{100, 1000});
+    list->setContentOffset(ui::Point{0, 500});
+    field->removeFromSuperview();
+    list->addSubview(field);
+    a->addSubview(list);
+    EXPECT_EQ(MyNavigationViewController::getShowViewPoint(*field, a.get()), (ui::Point{6, -491}));
 }
 
 TEST_F(BaseScreenTest, PageViewsAreNamedAfterTheScreenClass) {

@@ -23,6 +23,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
+#include "tests/classes/flights/booking_screens/BookingScreenSupport.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
 
@@ -61,20 +62,9 @@ protected:
 
     // A booking of the first bookable flight of the sample timetable, one adult on it.
     std::shared_ptr<OrderInfo> sampleBooking(bool withAdult = true) {
-        const auto& [from, to] = hostsim::sampleRoutes().front();
-        for (const auto& f : hostsim::sampleFlights(from, to, "2027-03-10")) {
-            const auto* c = f.cheapest();
-            if (!c || f.soldOut) continue;
-            auto flight = bookingtest::flight(f.date, f.routeAreaFlag, c->name, c->level);
-            flight->segmentId = f.no + "-" + f.date;
-            flight->NO0 = f.no;
-            auto o = bookingtest::booking(flight);
-            o->booker.reset();
-            if (withAdult) bookingtest::add(*o, {adult("张三", "110101199001010011")});
-            return o;
-        }
-        ADD_FAILURE() << "no bookable sample flight";
-        return nullptr;
+        auto o = bookingscreens::sampleFlightBooking("2027-03-10");
+        if (o && withAdult) bookingtest::add(*o, {adult("张三", "110101199001010011")});
+        return o;
     }
 
     static Passenger::Ptr adult(const std::string& name, const std::string& id) {
