@@ -4,7 +4,8 @@
 # start on the same device showing the home screen, a tap on the banner and its web page, and a
 # login through the login gate (demo account 13800138000 / lanyu123); then the main road: a
 # round-trip flight search from the flight entry, the login gate, the order fill-in screen with
-# a saved passenger picked, the SMS code sent and entered, the terms, the submission, the order
+# a saved passenger picked and a new one typed into the passenger form, the SMS code sent and
+# entered, the terms, the submission, the order
 # confirmation, the payment with the sample gateway and the order list showing the order issued;
 # then the traveller's air orders: the list, an order's detail, and an unpaid order with its pay
 # bar and countdown. Last, the user
@@ -176,8 +177,27 @@ select 张晓岚
 screen
 tap "确  定"
 wait 1
-# ---- NEW PASSENGER: the lead adds the steps that type one new passenger into the domestic
-# ---- form here (tap 添加乘机人, the form, its confirmation, back on the fill-in screen).
+# A new passenger typed into the domestic form from the picker's add button: name, identity
+# card, birth date and phone, with the products offered to him; he comes back ticked beside
+# the saved one, and both go onto the fill-in screen.
+tap 添加乘机人
+wait 2
+tap 新增乘机人
+wait 1
+type 请输入真实姓名 王五
+type 请输入你的证件号码 110101199001010038
+tap 请选择你的出生日期
+date 1990-01-01
+tap 確定
+type 请输入你的联系电话 13900001111
+tap 完成
+screen
+scroll 0 600 姓名
+tap "确  定"
+wait 1
+screen
+tap "确  定"
+wait 1
 # The contact comes from the account. This account books through the SMS check: the code is
 # sent to the contact's phone and typed in, the terms accepted, and the order submitted.
 scroll 0 2000 添加乘机人

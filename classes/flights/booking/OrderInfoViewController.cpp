@@ -14,6 +14,8 @@
 #include "classes/common/Url.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/booking/BirthdayAddViewController.h"
+#include "classes/flights/booking/DomesticViewController.h"
+#include "classes/flights/booking/InternationalViewController.h"
 #include "classes/flights/booking/OrderDataCenter.h"
 #include "classes/flights/booking/PassengerInfoViewController.h"
 #include "classes/flights/booking/SpecialPassengerViewController.h"
@@ -425,8 +427,27 @@ void OrderInfoViewController::clickAddPassenger() {
 }
 
 void OrderInfoViewController::openPassenger(int index) {
-    // Editing a chosen passenger needs the passenger forms, which this client does not have yet.
-    (void)index;
+    if (index < 0 || index >= static_cast<int>(passengerArray_.size())) return;
+    const auto& passenger = passengerArray_[static_cast<std::size_t>(index)];
+    const bool domesticOrder = orderInfo_->isDomesticOrder;
+    const auto record = FrequentFlyer::initWithPassenger(*passenger, domesticOrder);
+    std::shared_ptr<PassengerFormViewController> form;
+    if (domesticOrder) {
+        auto domestic = std::make_shared<DomesticViewController>();
+        domestic->cardId = record.cardType1.value_or("");
+        domestic->safetyArray = InsuranceProduct::setAdditionalProduct(passenger);
+        form = domestic;
+    } else {
+        form = std::make_shared<InternationalViewController>();
+        form->safetyArray = InsuranceProduct::setJWInsuranceProduct(passenger, record.type);
+    }
+    form->frequentFlyer = record;
+    form->checkInArray = CheckInProduct::setAdditionalProduct(passenger, record.type);
+    form->overBaggageArray = OverBaggageProduct::setOverBaggageProduct(passenger, record.type);
+    form->setOrderInfo(orderInfo_);
+    form->isModifyAction = true;
+    form->passengerModifyIndex = index;
+    pushIfTop(form);
 }
 
 void OrderInfoViewController::fitBagCounts(int n, int& first, int& second) {

@@ -12,6 +12,8 @@
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/common/controls/TableViewSeparatorColorView.h"
+#include "classes/flights/booking/DomesticViewController.h"
+#include "classes/flights/booking/InternationalViewController.h"
 #include "classes/flights/booking/OrderDataCenter.h"
 #include "classes/flights/passengers/CardType.h"
 #include "classes/flights/passengers/FrequentFlyerCache.h"
@@ -78,6 +80,10 @@ void PassengerInfoViewController::viewDidLoad() {
     confirmBtn_->layer().setCornerRadius(3);
     confirmBtn_->addAction(ui::TouchUpInside, ifAlive(self, &PassengerInfoViewController::confirmBtnClick));
     view()->addSubview(confirmBtn_);
+    addNewPassenger_ = std::make_shared<ui::Button>(ui::Rect(0, 0, view()->bounds().size.width, 43));
+    addNewPassenger_->setTitle(localized("trip_flights_controller_normal_order_PassengerInfoVC_01003", "新增乘机人"));
+    addNewPassenger_->addAction(ui::TouchUpInside, ifAlive(self, &PassengerInfoViewController::addNewPassenger));
+    view()->addSubview(addNewPassenger_);
     initData();
     if (!orderInfo_->cardTypeList) {
         ProgressIndicator::showDialWithView(view());
@@ -488,6 +494,24 @@ void PassengerInfoViewController::didSelectRow(ui::TableView& t, ui::IndexPath i
 }
 
 void PassengerInfoViewController::addNewPassengerCallBack(const FrequentFlyer& record) { selected_.push_back(record); }
+
+void PassengerInfoViewController::addNewPassenger() {
+    auto nav = navigationController();
+    if (!nav || nav->topViewController().get() != this) return;
+    std::shared_ptr<ui::ViewController> form;
+    if (isDomesticRoute_) {
+        auto domestic = std::make_shared<DomesticViewController>();
+        domestic->setOrderInfo(orderInfo_);
+        domestic->setDomesticCallBackDelegate(selfAs<PassengerInfoViewController>());
+        form = domestic;
+    } else {
+        auto international = std::make_shared<InternationalViewController>();
+        international->setOrderInfo(orderInfo_);
+        international->setInternationalCallBackDelegate(selfAs<PassengerInfoViewController>());
+        form = international;
+    }
+    nav->push(form, true);
+}
 
 void PassengerInfoViewController::confirmBtnClick() {
     // The new list is built on the side and replaces the old one only when all of it is accepted.

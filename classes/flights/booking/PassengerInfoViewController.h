@@ -46,7 +46,9 @@ public:
     void viewWillAppear(bool animated) override;
 
     // A passenger form created this record: it is ticked.
-    void addNewPassengerCallBack(const FrequentFlyer& record);
+    void addNewPassengerCallBack(const FrequentFlyer& record) override;
+    // Opens the passenger form of the route kind for a new passenger.
+    void addNewPassenger();
     void confirmBtnClick();
 
     int numberOfSections(ui::TableView& t) override;
@@ -99,6 +101,7 @@ private:
     bool selectionMade_ = false;
     std::shared_ptr<ui::TableView> passengerTableView_;
     std::shared_ptr<ui::Button> confirmBtn_;
+    std::shared_ptr<ui::Button> addNewPassenger_;
 
     // Product rows of every listed passenger, aligned with the letter's group.
     std::map<std::string, std::vector<InsuranceProduct::Rows>> insuranceDic_;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "classes/flights/passengers/Country.h"
+#include "classes/flights/passengers/FrequentFlyer.h"
 
 class CheckIn;
 class Insurance;
@@ -41,6 +42,8 @@ public:
     virtual void countryCallBack(const Country& /*country*/) {}
     // The issuing-country picker's choice ("countryOCI").
     virtual void countryOCICallBack(const Country& /*country*/) {}
+    // A passenger form's new passenger ("newFrequentFlyer").
+    virtual void addNewPassengerCallBack(const FrequentFlyer& /*newFrequentFlyer*/) {}
     // The product rows under a passenger.
     virtual void changeInsuranceSwitch(const InsuranceSwitchChange& /*change*/) {}
     virtual void changeCheckInSwitch(const CheckInSwitchChange& /*change*/) {}

@@ -1,0 +1,524 @@
+// The domestic and international passenger forms through the UI driver: opened from the
+// passenger picker for a new passenger and from the fill-in screen to edit one, against the
+// fake host's booking and saved-passenger routes, on a manual clock.
+#include <gtest/gtest.h>
+
+#include "classes/account/User.h"
+#include "classes/common/DeviceCalendar.h"
+#include "classes/common/InternationalUtil.h"
+#include "classes/common/StringUtil.h"
+#include "classes/common/controls/WaitHUD.h"
+#include "classes/flights/booking/DomesticViewController.h"
+#include "classes/flights/booking/InternationalViewController.h"
+#include "classes/flights/booking/OrderInfoViewController.h"
+#include "classes/flights/booking/PassengerInfoViewController.h"
+#include "classes/flights/passengers/FrequentFlyerCache.h"
+#include "classes/flights/products/ProductRowViews.h"
+#include "hostsim/protocol/BookingRoutes.h"
+#include "hostsim/protocol/OrderRoutes.h"
+#include "hostsim/protocol/PassengerRoutes.h"
+#include "hostsim/sample/SamplePassengers.h"
+#include "hostsim/sample/SampleTimetable.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/kit/OperationQueue.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
+#include "tests/classes/flights/booking/BookingFixtures.h"
+#include "tests/support/HttpTestSupport.h"
+#include "tests/support/ScreenHost.h"
+
+namespace {
+using hostsim::BookingHost;
+
+const BookingHost::KeyPair kFormsPair = {"Fm3Qm2Xp9Wd4Rt6Yh3Nc8Vb5Zs", "Fo2Jw8Pe5Ku1Mx7Hq4Ta9Cd6Ry"};
+const char* const kNoPhone = "请输入您的联系电话！";
+const char* const kDuplicate = "您的乘机人列表中已有相同证件号与姓名的乘客！";
+
+class PassengerFormsTest : public httptest::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        clock.setWallNow(DeviceCalendar::make(2027, 3, 1, 9, 30));
+        passengers = hostsim::installPassengers(host, httptest::testKeys(), kFormsPair);
+        hostsim::fillSamplePassengerLists(*passengers);
+        hostsim::installOrderRoutes(host, orders, httptest::testKeys(), kFormsPair);
+        hostsim::installBooking(host, httptest::testKeys(), kFormsPair, orders);
+        InternationalUtil::setUserlanguage("zh-Hans");
+        auto u = User::sharedInstance();
+        u->setUserId("U7");
+        u->setCustId("C7");
+        u->setLoginId("13812345678");
+        u->setRealName("张三");
+        u->setIsLoggedIn(true);
+        FrequentFlyerCache::getInstance()->deleteData();
+        app = std::make_unique<lanyu::testing::ScreenHost>();
+    }
+    void TearDown() override {
+        app.reset();
+        FrequentFlyerCache::getInstance()->deleteData();
+        OrderInfo::reset();
+        User::reset();
+        HostTest::TearDown();
+    }
+
+    // A one-way booking ten days ahead: domestic ("1") or international ("3").
+    static std::shared_ptr<OrderInfo> booking(const std::string& area) {
+        auto o = bookingtest::booking(bookingtest::flight("2027-03-10", area));
+        o->isDomesticOrder = area == "1";
+        o->cardTypePragram = area == "1" ? "100" : "001";
+        return o;
+    }
+    // A booking of the first bookable sample flight of that area flag, which the fake host prices.
+    static std::shared_ptr<OrderInfo> sampleBooking(const std::string& area) {
+        for (const auto& [from, to] : hostsim::sampleRoutes())
+            for (const auto& f : hostsim::sampleFlights(from, to, "2027-03-10")) {
+                const auto* c = f.cheapest();
+                if (!c || f.soldOut || f.routeAreaFlag != area) continue;
+                auto flight = bookingtest::flight(f.date, f.routeAreaFlag, c->name, c->level);
+                flight->segmentId = f.no + "-" + f.date;
+                flight->NO0 = f.no;
+                auto o = bookingtest::booking(flight);
+                o->booker.reset();
+                return o;
+            }
+        ADD_FAILURE() << "no bookable sample flight of area " << area;
+        return nullptr;
+    }
+    static CardType::List domesticTypes() {
+        return {CardType::getInstanceWithId(1, "身份证", "NI"), CardType::getInstanceWithId(2, "护照", "PP")};
+    }
+    static Country::List countries() {
+        return {Country::getInstanceWithCountryCode("CN", "中国", "China"),
+                Country::getInstanceWithCountryCode("JP", "日本", "Japan")};
+    }
+
+    // The fill-in screen of the booking, then its passenger picker, then the form for a new one.
+    template <class Form>
+    std::shared_ptr<Form> newFromPicker(const std::shared_ptr<OrderInfo>& o) {
+        fillIn = std::make_shared<OrderInfoViewController>();
+        fillIn->setOrderInfo(o);
+        app->nav->push(fillIn, true);
+        waitIdle();
+        // A special fare is announced first.
+        if (ui::Application::shared().visibleAlert()) takeAlert();
+        EXPECT_TRUE(d().tap("添加乘机人")) << d().lastError();
+        waitIdle();
+        picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
+        EXPECT_TRUE(picker) << d().dump();
+        EXPECT_TRUE(d().tap("新增乘机人")) << d().lastError();
+        waitIdle();
+        auto form = std::dynamic_pointer_cast<Form>(app->nav->topViewController());
+        EXPECT_TRUE(form) << d().dump();
+        return form;
+    }
+    // A form pushed straight onto the stack with the booking's lists already loaded.
+    template <class Form>
+    std::shared_ptr<Form> pushForm(const std::shared_ptr<OrderInfo>& o) {
+        auto form = std::make_shared<Form>();
+        form->setOrderInfo(o);
+        app->nav->push(form, true);
+        waitIdle();
+        return form;
+    }
+
+    void waitIdle() {
+        d().settle();
+        ASSERT_TRUE(d().waitUntil(
+            [&] {
+                d().settle();
+                return net::kit::OperationQueue::shared()->operationCount() == 0 && !WaitHUD::shared()->backgroudView();
+            },
+            10))
+            << d().dump();
+    }
+    std::string takeAlert() {
+        EXPECT_TRUE(d().waitUntil([] { return ui::Application::shared().visibleAlert() != nullptr; }, 5));
+        auto a = ui::Application::shared().visibleAlert();
+        const std::string text = a ? a->message() : std::string();
+        EXPECT_TRUE(d().tapAlertButton(0)) << d().lastError();
+        d().settle();
+        return text;
+    }
+    void type(const std::string& placeholder, const std::string& text) {
+        ASSERT_TRUE(d().type(placeholder, text)) << d().lastError() << d().dump();
+    }
+    // Opens the date chooser by its shown text, turns the picker to `date` and confirms; the
+    // date confirmed.
+    std::string pickDate(const std::string& rowText, foundation::WallTime date) {
+        auto picker = openDateSheet(rowText);
+        if (!picker) return {};
+        EXPECT_TRUE(d().pickDate(picker, date)) << d().lastError();
+        EXPECT_TRUE(d().tap("確定")) << d().lastError();
+        d().settle();
+        return StringUtil::formatterDateToString(picker->date(), "yyyy-MM-dd");
+    }
+    std::shared_ptr<ui::DatePicker> openDateSheet(const std::string& rowText) {
+        EXPECT_TRUE(d().tap(rowText)) << d().lastError() << d().dump();
+        auto picker = d().first<ui::DatePicker>();
+        EXPECT_TRUE(picker) << d().dump();
+        return picker;
+    }
+    // The earliest and latest dates the open date sheet offers.
+    static std::pair<std::string, std::string> bounds(const ui::DatePicker& picker) {
+        return {StringUtil::formatterDateToString(picker.minimumDate(), "yyyy-MM-dd"),
+                StringUtil::formatterDateToString(picker.maximumDate(), "yyyy-MM-dd")};
+    }
+    void confirm(const std::shared_ptr<ui::TableView>& table) {
+        ASSERT_TRUE(d().scroll(table, 2000));
+        ASSERT_TRUE(d().tap("确  定")) << d().lastError() << d().dump();
+        // A scrolling table hands a touch on to its content after a short delay.
+        d().advance(0.2);
+        d().settle();
+    }
+    // Fills a domestic adult: name, the document number, a birth date, the phone.
+    void fillDomesticAdult(const std::string& name, const std::string& id, const std::string& phone) {
+        type("请输入真实姓名", name);
+        type("请输入你的证件号码", id);
+        pickDate("请选择你的出生日期", DeviceCalendar::make(1990, 1, 1, 12));
+        if (!phone.empty()) type("请输入你的联系电话", phone);
+    }
+    ui::testing::Driver& d() { return app->driver; }
+
+    foundation::ScopedManualClock clock;
+    hostsim::OrderStore orders;
+    std::shared_ptr<hostsim::PassengerHost> passengers;
+    std::unique_ptr<lanyu::testing::ScreenHost> app;
+    std::shared_ptr<OrderInfoViewController> fillIn;
+    std::shared_ptr<PassengerInfoViewController> picker;
+};
+
+TEST_F(PassengerFormsTest, DomesticNewPassengerComesBackTickedInThePicker) {
+    auto o = sampleBooking("1");
+    auto form = newFromPicker<DomesticViewController>(o);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->dataSource().size(), 6u);
+    EXPECT_TRUE(d().find("成人"));
+    EXPECT_TRUE(d().find("身份证")) << "the route's first document type is chosen";
+    EXPECT_EQ(form->frequentFlyer->cardType1, "1");
+
+    fillDomesticAdult("王五", "110101199001010038", "13900001111");
+    EXPECT_TRUE(d().find("1990-01-01"));
+    // The product rows start taken: the insurance is switched off, the check-in kept, and an
+    // extra-baggage choice made.
+    ASSERT_TRUE(d().scroll(form->internationalTableView(), 2000));
+    const auto rows = d().findAllByClass("InsuranceView");
+    ASSERT_EQ(rows.size(), 1u) << d().dump();
+    auto insuranceSwitch = std::dynamic_pointer_cast<InsuranceView>(rows.front())->insuranceSwitch();
+    ASSERT_TRUE(insuranceSwitch && insuranceSwitch->isOn());
+    ASSERT_TRUE(d().tap(insuranceSwitch)) << d().lastError();
+    ASSERT_TRUE(d().tap("选择行李额")) << d().lastError();
+    auto bags = d().first<ui::PickerView>();
+    ASSERT_TRUE(bags) << d().dump();
+    ASSERT_GT(bags->numberOfRowsInComponent(0), 1);
+    const std::string bagChoice = bags->titleForRow(1, 0);
+    ASSERT_TRUE(d().pickRow(bags, 0, 1)) << d().lastError();
+    d().settle();
+    EXPECT_FALSE(d().find("选择行李额")) << "the row shows the choice";
+    confirm(form->internationalTableView());
+    waitIdle();
+    ASSERT_EQ(app->nav->topViewController(), picker) << d().dump();
+    ASSERT_EQ(picker->selectedFrequentFlyerArr().size(), 1u);
+    EXPECT_EQ(picker->selectedFrequentFlyerArr()[0].nameCN, "王五");
+    ASSERT_TRUE(o->firstPassengers);
+    ASSERT_EQ(o->firstPassengers->size(), 1u);
+    const auto& p = *o->firstPassengers->front();
+    EXPECT_EQ(p.cardNo, "110101199001010038");
+    EXPECT_EQ(p.birthday, "1990-01-01");
+    EXPECT_TRUE(p.isCancelFirstInsurance) << "the insurance was switched off";
+    EXPECT_TRUE(p.isBuyFirstCheckIn);
+    ASSERT_TRUE(p.buyFirstOverBaggage);
+    EXPECT_EQ(p.buyFirstOverBaggage->chooseOverBaggageDes, bagChoice);
+    EXPECT_EQ(FrequentFlyerCache::getInstance()->readData().size(), 1u);
+
+    // The picker lists the saved record ticked; confirming puts it on the fill-in screen.
+    auto table = picker->passengerTableView();
+    ASSERT_EQ(table->numberOfSections(), 1) << d().dump();
+    auto cell = table->cellForRow({0, 0});
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->accessoryType(), ui::TableViewCellAccessoryType::Checkmark);
+    ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+    d().settle();
+    EXPECT_EQ(app->nav->topViewController(), fillIn);
+    EXPECT_EQ(fillIn->passengerArray().size(), 1u);
+}
+
+TEST_F(PassengerFormsTest, DomesticPhoneAndDuplicateRefusalsWriteNothing) {
+    auto o = booking("1");
+    o->cardTypeList = domesticTypes();
+    bookingtest::add(*o, {bookingtest::domesticAdult("王五", "110101199001010038")});
+    auto form = pushForm<DomesticViewController>(o);
+
+    // The rules come first: an empty form is refused for its name, not its phone.
+    confirm(form->internationalTableView());
+    EXPECT_EQ(takeAlert(), "请输入乘机人姓名！");
+    ASSERT_TRUE(d().scroll(form->internationalTableView(), -2000));
+
+    fillDomesticAdult("王五", "110101199001010038", "");
+    confirm(form->internationalTableView());
+    EXPECT_EQ(takeAlert(), kNoPhone);
+    EXPECT_EQ(o->firstPassengers->size(), 1u);
+    EXPECT_TRUE(FrequentFlyerCache::getInstance()->readData().empty());
+
+    // The phone is typed while editing; confirming ends the editing first.
+    ASSERT_TRUE(d().scroll(form->internationalTableView(), -2000));
+    ASSERT_TRUE(d().type("请输入你的联系电话", "13900001111"));
+    confirm(form->internationalTableView());
+    EXPECT_EQ(takeAlert(), kDuplicate);
+    EXPECT_EQ(o->firstPassengers->size(), 1u);
+    EXPECT_TRUE(FrequentFlyerCache::getInstance()->readData().empty());
+    EXPECT_EQ(app->nav->topViewController(), form);
+    EXPECT_EQ(form->frequentFlyer->tel, "13900001111");
+}
+
+TEST_F(PassengerFormsTest, DomesticInfantLayoutAndBirthDateBounds) {
+    auto form = newFromPicker<DomesticViewController>(sampleBooking("1"));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(d().find("网上值机 说明"));
+    ASSERT_TRUE(d().tap("成人"));
+    ASSERT_TRUE(d().pickRow("婴儿")) << d().lastError();
+    d().settle();
+    EXPECT_EQ(form->frequentFlyer->type, 3);
+    EXPECT_FALSE(form->isAdult());
+    // Type, name, birth date and phone; no document rows. No check-in or extra baggage for an
+    // infant; the insurance row stays.
+    EXPECT_EQ(form->internationalTableView()->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(form->internationalTableView()->numberOfRowsInSection(1), 2);
+    EXPECT_FALSE(d().find("证件号码"));
+    EXPECT_FALSE(d().find("网上值机 说明"));
+    EXPECT_FALSE(d().find("选择行李额"));
+    EXPECT_TRUE(d().find("航空意外险 ￥30 条款"));
+
+    // Bounds on the clock of 1 March 2027: no later than today, no earlier than the day after
+    // the same date 70 years back.
+    auto picker = openDateSheet("请选择你的出生日期");
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(bounds(*picker), std::make_pair(std::string("1957-03-02"), std::string("2027-03-01")));
+    ASSERT_TRUE(d().pickDate(picker, DeviceCalendar::make(2026, 12, 24, 12)));
+    ASSERT_TRUE(d().tap("確定"));
+    d().settle();
+    EXPECT_EQ(form->frequentFlyer->birthdate, "2026-12-24");
+    EXPECT_TRUE(d().find("2026-12-24")) << d().dump();
+
+    // Cancel keeps the date.
+    ASSERT_TRUE(d().tap("2026-12-24"));
+    ASSERT_TRUE(d().pickDate(d().first<ui::DatePicker>(), DeviceCalendar::make(2026, 12, 20, 12)));
+    ASSERT_TRUE(d().tap("取消"));
+    d().settle();
+    EXPECT_EQ(form->frequentFlyer->birthdate, "2026-12-24");
+}
+
+TEST_F(PassengerFormsTest, DomesticPromotionFareKeepsTheAdultAndEmptyListShowsPlaceholder) {
+    auto o = booking("1");
+    o->isActiveCabin = true;
+    o->cardTypeList = CardType::List{};
+    auto form = pushForm<DomesticViewController>(o);
+    ASSERT_TRUE(d().tap("成人"));
+    EXPECT_FALSE(d().first<ui::PickerView>()) << "no type sheet with a promotion fare";
+    EXPECT_TRUE(d().find("请选择你的证件类型"));
+    EXPECT_FALSE(form->frequentFlyer->cardType1);
+    EXPECT_TRUE(host.requestsTo("tovane3g/wl/tnew/queryCardType.wl").empty());
+}
+
+TEST_F(PassengerFormsTest, EditingFromTheFillInScreenWritesTheBookingAndAddsTheUnsavedPassenger) {
+    auto o = sampleBooking("1");
+    o->cardTypeList = domesticTypes();
+    auto first = bookingtest::domesticAdult("王五", "110101199001010038");
+    first->birthday = "1990-01-01";
+    bookingtest::add(*o, {first, bookingtest::domesticAdult("赵六", "110101199001010054")});
+    fillIn = std::make_shared<OrderInfoViewController>();
+    fillIn->setOrderInfo(o);
+    app->nav->push(fillIn, true);
+    waitIdle();
+    ASSERT_TRUE(d().tap(d().find("成人  王五"))) << d().dump();
+    d().settle();
+    auto form = std::dynamic_pointer_cast<DomesticViewController>(app->nav->topViewController());
+    ASSERT_TRUE(form) << d().dump();
+    EXPECT_EQ(form->frequentFlyerModifyIndex(), -1) << "nobody saved on this device";
+    EXPECT_TRUE(d().find("身份证"));
+
+    // Becoming the other passenger of the order is refused before anything is copied.
+    auto number = std::dynamic_pointer_cast<ui::TextField>(d().findByTag(103));
+    ASSERT_TRUE(number);
+    ASSERT_TRUE(d().clearText(number));
+    ASSERT_TRUE(d().type(number, "110101199001010054"));
+    auto name = std::dynamic_pointer_cast<ui::TextField>(d().findByTag(101));
+    ASSERT_TRUE(d().clearText(name));
+    ASSERT_TRUE(d().type(name, "赵六"));
+    confirm(form->internationalTableView());
+    EXPECT_EQ(takeAlert(), kDuplicate);
+    EXPECT_EQ(o->firstPassengers->front()->name, "王五");
+
+    ASSERT_TRUE(d().scroll(form->internationalTableView(), -2000));
+    ASSERT_TRUE(d().clearText(name));
+    ASSERT_TRUE(d().type(name, "王小五"));
+    ASSERT_TRUE(d().clearText(number));
+    ASSERT_TRUE(d().type(number, "110101199001010038"));
+    confirm(form->internationalTableView());
+    waitIdle();
+    EXPECT_EQ(app->nav->topViewController(), fillIn) << d().dump();
+    EXPECT_EQ(o->firstPassengers->front()->name, "王小五");
+    EXPECT_EQ(o->firstPassengers->front(), first) << "the order passenger itself is changed";
+    const auto saved = FrequentFlyerCache::getInstance()->readData();
+    ASSERT_EQ(saved.size(), 1u) << "an edited passenger never saved is added, not refused";
+    EXPECT_EQ(saved[0].nameCN, "王小五");
+    EXPECT_TRUE(d().find("成人  王小五")) << d().dump();
+}
+
+TEST_F(PassengerFormsTest, InternationalNewPassengerStartsWithTheFirstEntriesAndComesBackTicked) {
+    auto o = sampleBooking("3");
+    passengers->setCardTypes("001", hostsim::samplePassengerCardTypes(false));
+    o->nationalityList = countries();
+    auto form = newFromPicker<InternationalViewController>(o);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->dataSource().size(), 11u);
+    EXPECT_TRUE(d().find("护照")) << d().dump();
+    EXPECT_TRUE(d().find("男"));
+    EXPECT_EQ(form->frequentFlyer->cardType2, "2");
+    EXPECT_EQ(form->frequentFlyer->nationality, "CN");
+    EXPECT_EQ(form->frequentFlyer->countryOfIssue2, "CN");
+    EXPECT_EQ(form->internationalTableView()->numberOfSections(), 3) << "product rows before the button";
+
+    // A nationality chosen, then a text typed: the choice stays.
+    auto table = form->internationalTableView();
+    ASSERT_TRUE(d().scroll(table, 2000));
+    ASSERT_TRUE(d().tap(d().findByTag(109))) << d().dump();
+    d().settle();
+    ASSERT_TRUE(d().selectRow("Japan")) << d().lastError() << d().dump();
+    d().settle();
+    ASSERT_EQ(app->nav->topViewController(), form) << d().dump();
+    EXPECT_EQ(form->frequentFlyer->nationality, "JP");
+    ASSERT_TRUE(d().scroll(table, -2000));
+    type("请输入真实姓氏", "SMITH");
+    type("请输入真实名字", "JOHN");
+    ASSERT_TRUE(d().tap("男"));
+    ASSERT_TRUE(d().pickRow("女")) << d().lastError();
+    d().settle();
+    EXPECT_EQ(form->frequentFlyer->gender, 2);
+    pickDate("请选择你的出生日期", DeviceCalendar::make(1985, 5, 17, 12));
+    type("请输入你的证件号码", "E12345678");
+    ASSERT_TRUE(d().scroll(table, 2000));
+    // Expiry bounds: today up to today plus 36500 days.
+    auto expiry = openDateSheet("请选择你的证件有效期");
+    ASSERT_TRUE(expiry);
+    const auto latest = StringUtil::addDateByNsdate(DeviceCalendar::make(2027, 3, 1, 9, 30), 36500);
+    EXPECT_EQ(bounds(*expiry),
+              std::make_pair(std::string("2027-03-01"), StringUtil::formatterDateToString(latest, "yyyy-MM-dd")));
+    ASSERT_TRUE(d().tap("取消"));
+    d().settle();
+    EXPECT_EQ(pickDate("请选择你的证件有效期", DeviceCalendar::make(2035, 1, 1, 12)), "2035-01-01");
+    EXPECT_EQ(form->frequentFlyer->nationality, "JP");
+
+    confirm(table);
+    EXPECT_EQ(takeAlert(), kNoPhone);
+    EXPECT_FALSE(o->firstPassengers && !o->firstPassengers->empty());
+    type("请输入你的联系电话", "13900001111");
+    ASSERT_TRUE(d().tap("完成")) << d().lastError();
+    confirm(table);
+    waitIdle();
+    ASSERT_EQ(app->nav->topViewController(), picker) << d().dump();
+    ASSERT_EQ(picker->selectedFrequentFlyerArr().size(), 1u);
+    ASSERT_TRUE(o->firstPassengers);
+    const auto& p = *o->firstPassengers->front();
+    EXPECT_EQ(p.familyName, "SMITH");
+    EXPECT_EQ(p.country, "JP");
+    EXPECT_EQ(p.countryOfIssue, "CN");
+    EXPECT_EQ(p.gender, "2");
+    EXPECT_EQ(p.cardExpiredDate, "2035-01-01");
+    EXPECT_EQ(picker->passengerTableView()->cellForRow({0, 0})->accessoryType(),
+              ui::TableViewCellAccessoryType::Checkmark);
+}
+
+TEST_F(PassengerFormsTest, InternationalDuplicateAndInfantKeepElevenRows) {
+    auto o = sampleBooking("3");
+    passengers->setCardTypes("001", hostsim::samplePassengerCardTypes(false));
+    o->nationalityList = countries();
+    bookingtest::add(*o, {bookingtest::foreigner("SMITH", "JOHN", 1, "1985-05-17")});
+    auto form = newFromPicker<InternationalViewController>(o);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(d().scroll(form->internationalTableView(), 2000));
+    EXPECT_TRUE(d().find("网上值机 说明")) << d().dump();
+    ASSERT_TRUE(d().scroll(form->internationalTableView(), -2000));
+    ASSERT_TRUE(d().tap("成人"));
+    ASSERT_TRUE(d().pickRow("婴儿")) << d().lastError();
+    d().settle();
+    EXPECT_EQ(form->frequentFlyer->type, 3);
+    EXPECT_EQ(form->internationalTableView()->numberOfRowsInSection(0), 11);
+    ASSERT_TRUE(d().scroll(form->internationalTableView(), 2000));
+    EXPECT_FALSE(d().find("网上值机 说明")) << "an infant has no check-in or baggage rows";
+    EXPECT_FALSE(d().find("选择行李额"));
+    // Birth-date bounds are those of every type.
+    auto picker = openDateSheet("请选择你的出生日期");
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(bounds(*picker).first, "1957-03-02");
+    ASSERT_TRUE(d().tap("取消"));
+    d().settle();
+
+    ASSERT_TRUE(d().scroll(form->internationalTableView(), -2000));
+    ASSERT_TRUE(d().tap("婴儿"));
+    ASSERT_TRUE(d().pickRow("成人")) << d().lastError();
+    d().settle();
+    pickDate("请选择你的出生日期", DeviceCalendar::make(1985, 5, 17, 12));
+    type("请输入真实姓氏", "SMITH");
+    type("请输入真实名字", "JOHN");
+    type("请输入你的证件号码", "ESMITHJOHN");
+    ASSERT_TRUE(d().scroll(form->internationalTableView(), 2000));
+    pickDate("请选择你的证件有效期", DeviceCalendar::make(2035, 1, 1, 12));
+    type("请输入你的联系电话", "13700000000");
+    ASSERT_TRUE(d().tap("完成")) << d().lastError();
+    confirm(form->internationalTableView());
+    EXPECT_EQ(takeAlert(), kDuplicate);
+    EXPECT_EQ(o->firstPassengers->size(), 1u);
+    EXPECT_TRUE(FrequentFlyerCache::getInstance()->readData().empty());
+    EXPECT_EQ(app->nav->topViewController(), form);
+    EXPECT_TRUE(this->picker->selectedFrequentFlyerArr().size() == 1u) << "nobody new came back to the picker";
+}
+
+TEST_F(PassengerFormsTest, ElderlySavedPassengerIsLockedInSimplifiedChineseOnly) {
+    for (const std::string language : {"zh-Hans", "en"}) {
+        InternationalUtil::setUserlanguage(language);
+        auto o = booking("1");
+        o->cardTypeList = domesticTypes();
+        auto form = std::make_shared<DomesticViewController>();
+        FrequentFlyer elderly;
+        elderly.type = 1;
+        elderly.nameCN = "李老";
+        elderly.cardType1 = "1";
+        elderly.isOld = true;
+        form->frequentFlyer = elderly;
+        form->isModifyAction = true;
+        form->setOrderInfo(o);
+        app->nav->push(form, true);
+        waitIdle();
+        auto name = std::dynamic_pointer_cast<ui::TextField>(d().findByTag(101));
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->isEnabled(), language != "zh-Hans") << language;
+        ASSERT_TRUE(d().back());
+        d().settle();
+    }
+}
+} // namespace
+
+namespace {
+// Coming from the login gate the fill-in screen shows its indicator a moment late; fares that
+// answer sooner must not leave it spinning over the screen.
+TEST_F(PassengerFormsTest, FillInScreenFromTheLoginGateEndsItsLoading) {
+    fillIn = std::make_shared<OrderInfoViewController>();
+    fillIn->setOrderInfo(sampleBooking("1"));
+    fillIn->setJumpFromLoginView(true);
+    app->nav->push(fillIn, false);
+    // The replies arrive while the clock stands still, before the indicator's moment.
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] {
+        return !host.requestsTo(BookingHost::kProductsPath).empty() &&
+               net::kit::OperationQueue::shared()->operationCount() == 0;
+    }));
+    foundation::RunLoop::main().runUntilIdle();
+    d().advance(1);
+    EXPECT_FALSE(WaitHUD::shared()->backgroudView()) << d().dump();
+    EXPECT_TRUE(d().tap("添加乘机人")) << d().lastError();
+}
+} // namespace
