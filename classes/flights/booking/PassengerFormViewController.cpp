@@ -289,14 +289,7 @@ std::shared_ptr<ui::View> PassengerFormViewController::productRow(ui::View& cont
         const auto& model = safetyArray[static_cast<std::size_t>(k)];
         auto v = std::make_shared<InsuranceView>(frame);
         content.addSubview(v);
-        v->setViewCallBackDelegate(self);
-        v->setSection(1);
-        v->setRow(k);
-        v->setIsSpecialInsurance(model->isSpecialInsurance);
-        v->insuranceSwitch()->setOn(model->hadBuy);
-        v->setInsurance(model);
-        v->descriptLabel()->setDelegate(self);
-        v->setLineLabel(model->insuranceDes);
+        v->show(model, self, self, 1, k);
         return v;
     }
     k -= nInsurance;
@@ -304,13 +297,7 @@ std::shared_ptr<ui::View> PassengerFormViewController::productRow(ui::View& cont
         const auto& model = checkInArray[static_cast<std::size_t>(k)];
         auto v = std::make_shared<CheckInView>(frame);
         content.addSubview(v);
-        v->setViewCallBackDelegate(self);
-        v->setSection(1);
-        v->setRow(k);
-        v->checkInSwitch()->setOn(model->hadBuy);
-        v->setCheckIn(model);
-        v->descriptLabel()->setDelegate(self);
-        v->setLineLabel(model->checkInName);
+        v->show(model, self, self, 1, k);
         return v;
     }
     k -= nCheckIn;
@@ -318,14 +305,7 @@ std::shared_ptr<ui::View> PassengerFormViewController::productRow(ui::View& cont
     const auto& model = overBaggageArray[static_cast<std::size_t>(k)];
     auto v = std::make_shared<OverBaggageView>(frame);
     content.addSubview(v);
-    v->setViewCallBackDelegate(self);
-    v->setSection(1);
-    v->setRow(1 + nInsurance + nCheckIn + k);
-    v->setTag(k);
-    OverBaggageView::showChoice(*v->overBaggageFeeBtn(), *model);
-    v->setOverBaggageFee(model);
-    v->descriptLabel()->setDelegate(self);
-    v->setLineLabel(model->overBaggageTitle);
+    v->show(model, self, self, 1, 1 + nInsurance + nCheckIn + k, k);
     return v;
 }
 

@@ -345,14 +345,7 @@ std::shared_ptr<ui::View> PassengerInfoViewController::setInstanceView(int secti
                                 [&](std::size_t i, const std::shared_ptr<Insurance>& model, ui::Rect frame) {
                                     auto v = std::make_shared<InsuranceView>(frame);
                                     model->insuranceTag = static_cast<int>(i);
-                                    v->setViewCallBackDelegate(self);
-                                    v->setSection(section);
-                                    v->setRow(row);
-                                    v->setIsSpecialInsurance(model->isSpecialInsurance);
-                                    v->insuranceSwitch()->setOn(model->hadBuy);
-                                    v->setInsurance(model);
-                                    v->descriptLabel()->setDelegate(self);
-                                    v->setLineLabel(model->insuranceDes);
+                                    v->show(model, self, self, section, row);
                                     return v;
                                 });
 }
@@ -366,13 +359,7 @@ std::shared_ptr<ui::View> PassengerInfoViewController::setCheckInView(int sectio
                                 before, productRowCount(section, row),
                                 [&](std::size_t, const std::shared_ptr<CheckIn>& model, ui::Rect frame) {
                                     auto v = std::make_shared<CheckInView>(frame);
-                                    v->setViewCallBackDelegate(self);
-                                    v->setSection(section);
-                                    v->setRow(row);
-                                    v->checkInSwitch()->setOn(model->hadBuy);
-                                    v->setCheckIn(model);
-                                    v->descriptLabel()->setDelegate(self);
-                                    v->setLineLabel(model->checkInName);
+                                    v->show(model, self, self, section, row);
                                     return v;
                                 });
 }
@@ -387,14 +374,7 @@ std::shared_ptr<ui::View> PassengerInfoViewController::setOverBaggageView(int se
                                 kOverBaggageBlockTag, before, productRowCount(section, row),
                                 [&](std::size_t i, const std::shared_ptr<OverBaggageFee>& model, ui::Rect frame) {
                                     auto v = std::make_shared<OverBaggageView>(frame);
-                                    v->setViewCallBackDelegate(self);
-                                    v->setSection(section);
-                                    v->setRow(row);
-                                    v->setTag(static_cast<int>(i));
-                                    OverBaggageView::showChoice(*v->overBaggageFeeBtn(), *model);
-                                    v->setOverBaggageFee(model);
-                                    v->descriptLabel()->setDelegate(self);
-                                    v->setLineLabel(model->overBaggageTitle);
+                                    v->show(model, self, self, section, row, static_cast<int>(i));
                                     return v;
                                 });
 }

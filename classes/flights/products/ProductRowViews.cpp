@@ -84,6 +84,18 @@ void InsuranceView::setSpecialInsurance() {
     }
 }
 
+void InsuranceView::show(const std::shared_ptr<Insurance>& model, std::weak_ptr<ViewCallBackDelegate> page,
+                         std::weak_ptr<RichTextLabelDelegate> links, int section, int row) {
+    setViewCallBackDelegate(std::move(page));
+    setSection(section);
+    setRow(row);
+    setIsSpecialInsurance(model->isSpecialInsurance);
+    insuranceSwitch_->setOn(model->hadBuy);
+    setInsurance(model);
+    descriptLabel_->setDelegate(std::move(links));
+    setLineLabel(model->insuranceDes);
+}
+
 void InsuranceView::insuranceSwitchChanged() {
     const bool on = insuranceSwitch_->isOn();
     if (insurance_) insurance_->hadBuy = on;
@@ -99,6 +111,17 @@ CheckInView::CheckInView(ui::Rect frame) : ProductRowView(frame, "order_checkIn.
 void CheckInView::wire() {
     addSubview(checkInSwitch_);
     checkInSwitch_->addAction(ui::ValueChanged, ifAlive(selfAs<CheckInView>(), &CheckInView::checkInSwitchChanged));
+}
+
+void CheckInView::show(const std::shared_ptr<CheckIn>& model, std::weak_ptr<ViewCallBackDelegate> page,
+                       std::weak_ptr<RichTextLabelDelegate> links, int section, int row) {
+    setViewCallBackDelegate(std::move(page));
+    setSection(section);
+    setRow(row);
+    checkInSwitch_->setOn(model->hadBuy);
+    setCheckIn(model);
+    descriptLabel_->setDelegate(std::move(links));
+    setLineLabel(model->checkInName);
 }
 
 void CheckInView::checkInSwitchChanged() {
@@ -143,6 +166,18 @@ void OverBaggageView::layoutForLanguage(const std::string& language) {
         descriptLabel_->setFrame(ui::Rect(52, 13, 235, 21));
     }
     if (language == "ja_JP") overBaggageFeeBtn_->setFrame(ui::Rect(190, 0, 105, kRowHeight));
+}
+
+void OverBaggageView::show(const std::shared_ptr<OverBaggageFee>& model, std::weak_ptr<ViewCallBackDelegate> page,
+                           std::weak_ptr<RichTextLabelDelegate> links, int section, int row, int tag) {
+    setViewCallBackDelegate(std::move(page));
+    setSection(section);
+    setRow(row);
+    setTag(tag);
+    showChoice(*overBaggageFeeBtn_, *model);
+    setOverBaggageFee(model);
+    descriptLabel_->setDelegate(std::move(links));
+    setLineLabel(model->overBaggageTitle);
 }
 
 void OverBaggageView::overBaggageBtnClick() {

@@ -5,8 +5,9 @@
 // brackets, changes nothing but its model's `hadBuy`, and tells its page through the page's
 // `ViewCallBackDelegate` (held weakly: a row outliving its page tells nobody).
 //
-// A page sets, in order: background, delegate, section, row (tag for baggage), the switch state
-// or button title, the model, the label's link delegate, and last `setLineLabel`.
+// A page shows a row's model with `show`, which sets, in order: delegate, section, row (tag for
+// baggage), the switch state or button title, the model, the label's link delegate, and last the
+// text.
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,8 @@ public:
     std::shared_ptr<ui::Switch> insuranceSwitch() const { return insuranceSwitch_; }
     std::shared_ptr<Insurance> insurance() const { return insurance_; }
     void setInsurance(std::shared_ptr<Insurance> i) { insurance_ = std::move(i); }
+    void show(const std::shared_ptr<Insurance>& model, std::weak_ptr<ViewCallBackDelegate> page,
+              std::weak_ptr<RichTextLabelDelegate> links, int section, int row);
     bool isSpecialInsurance() const { return isSpecialInsurance_; }
     // A compulsory insurance shows no switch, in the compact two-line layout.
     void setIsSpecialInsurance(bool special);
@@ -99,6 +102,8 @@ public:
     std::shared_ptr<ui::Switch> checkInSwitch() const { return checkInSwitch_; }
     std::shared_ptr<CheckIn> checkIn() const { return checkIn_; }
     void setCheckIn(std::shared_ptr<CheckIn> c) { checkIn_ = std::move(c); }
+    void show(const std::shared_ptr<CheckIn>& model, std::weak_ptr<ViewCallBackDelegate> page,
+              std::weak_ptr<RichTextLabelDelegate> links, int section, int row);
     void checkInSwitchChanged();
 
 protected:
@@ -122,6 +127,8 @@ public:
     std::shared_ptr<ui::Button> overBaggageFeeBtn() const { return overBaggageFeeBtn_; }
     std::shared_ptr<OverBaggageFee> overBaggageFee() const { return overBaggageFee_; }
     void setOverBaggageFee(std::shared_ptr<OverBaggageFee> f) { overBaggageFee_ = std::move(f); }
+    void show(const std::shared_ptr<OverBaggageFee>& model, std::weak_ptr<ViewCallBackDelegate> page,
+              std::weak_ptr<RichTextLabelDelegate> links, int section, int row, int tag);
     void overBaggageBtnClick();
 
 protected:
