@@ -405,16 +405,7 @@ void AirOrderDetailViewController::setBubbleView() {
 
 void AirOrderDetailViewController::drawCDButton() {
     if (!airOrder_) return;
-    timerView_ = std::make_shared<ui::View>(ui::Rect(0, 0, 73, 25));
-    timerView_->setBackgroundColor(ui::Color::clear());
-    auto clock = std::make_shared<ui::ImageView>(ui::Rect(3, 3, 17, 17));
-    clock->setImage(ui::Image::named("Order_Clock.png"));
-    timerView_->addSubview(clock);
-    timerLabel_ = std::make_shared<ui::Label>(ui::Rect(23, 0, 60, 21));
-    timerLabel_->setTextColor(ui::Color::white(1));
-    timerLabel_->setFont(ui::Font::named("HelveticaNeue-Thin", 20));
-    timerLabel_->setText("00:00");
-    timerView_->addSubview(timerLabel_);
+    timerView_ = PaymentCountdown::makeTimerView(timerLabel_);
     auto tapArea = std::make_shared<ui::Button>(ui::Rect(0, 0, 75, 30));
     tapArea->setAccessibilityIdentifier("orderCountdown");
     tapArea->addAction(ui::TouchUpInside, ifAlive(selfAs<AirOrderDetailViewController>(),

@@ -19,17 +19,20 @@ double paymentCountdownWallSeconds() {
 }
 } // namespace
 
-PaymentCountdown::PaymentCountdown() {
-    timerView_ = std::make_shared<ui::View>(ui::Rect(0, 0, 73, 25));
-    timerView_->setBackgroundColor(ui::Color::clear());
+PaymentCountdown::PaymentCountdown() { timerView_ = makeTimerView(timerLabel_); }
+
+std::shared_ptr<ui::View> PaymentCountdown::makeTimerView(std::shared_ptr<ui::Label>& label) {
+    auto view = std::make_shared<ui::View>(ui::Rect(0, 0, 73, 25));
+    view->setBackgroundColor(ui::Color::clear());
     auto clock = std::make_shared<ui::ImageView>(ui::Rect(3, 3, 17, 17));
     clock->setImage(ui::Image::named("Order_Clock.png"));
-    timerView_->addSubview(clock);
-    timerLabel_ = std::make_shared<ui::Label>(ui::Rect(23, 0, 60, 21));
-    timerLabel_->setTextColor(ui::Color::white(1));
-    timerLabel_->setFont(ui::Font::named("HelveticaNeue-Thin", 20));
-    timerLabel_->setText("00:00");
-    timerView_->addSubview(timerLabel_);
+    view->addSubview(clock);
+    label = std::make_shared<ui::Label>(ui::Rect(23, 0, 60, 21));
+    label->setTextColor(ui::Color::white(1));
+    label->setFont(ui::Font::named("HelveticaNeue-Thin", 20));
+    label->setText("00:00");
+    view->addSubview(label);
+    return view;
 }
 
 PaymentCountdown::~PaymentCountdown() {

@@ -22,6 +22,8 @@ public:
     static std::string changeCountToTimer(int seconds);
     // The bubble that explains the time limit, not yet on any window.
     static std::shared_ptr<ui::View> makeBubbleView();
+    // The clock item (icon and "00:00"); `label` receives the text label the tick updates.
+    static std::shared_ptr<ui::View> makeTimerView(std::shared_ptr<ui::Label>& label);
 
     // Starts (or restarts) the 1-second tick from `remainSeconds` at the present moment.
     void start(int remainSeconds);

@@ -115,6 +115,16 @@ void PaymentViewController::clickedButtonAtIndex(ui::AlertView&, int index) {
     if (nav && nav->topViewController().get() == this) nav->pop(true);
 }
 
+void PaymentViewController::finishOnMain(std::weak_ptr<PaymentViewController> weak,
+                                         std::optional<std::string> failure) {
+    foundation::Dispatch::mainAsync([weak = std::move(weak), failure = std::move(failure)] {
+        auto s = weak.lock();
+        if (!s) return;
+        ProgressIndicator::hideDialWithView(s->view());
+        if (failure) s->failWithAlert(*failure);
+    });
+}
+
 void PaymentViewController::failWithAlert(const std::string& reason) {
     // A failure never goes unexplained.
     Notify::showAlertDialog(selfAs<PaymentViewController>(),
@@ -177,12 +187,7 @@ void PaymentViewController::initPaymentList() {
         } catch (const std::exception&) {
             failure = std::string();
         }
-        foundation::Dispatch::mainAsync([weak, failure] {
-            auto s = weak.lock();
-            if (!s) return;
-            ProgressIndicator::hideDialWithView(s->view());
-            if (failure) s->failWithAlert(*failure);
-        });
+        finishOnMain(weak, failure);
     });
 }
 
@@ -347,12 +352,7 @@ void PaymentViewController::wxPay(WxPayArg arg) {
         } catch (const std::exception&) {
             failure = std::string();
         }
-        foundation::Dispatch::mainAsync([weak, failure] {
-            auto s = weak.lock();
-            if (!s) return;
-            ProgressIndicator::hideDialWithView(s->view());
-            if (failure) s->failWithAlert(*failure);
-        });
+        finishOnMain(weak, failure);
     });
 }
 

@@ -83,6 +83,8 @@ private:
     void showGateways(std::vector<AirGateWay> gateways);
     void wxPay(WxPayArg arg);
     void failWithAlert(const std::string& reason);
+    // From a background query: the indicator goes, and a failure is shown, on the main thread.
+    static void finishOnMain(std::weak_ptr<PaymentViewController> weak, std::optional<std::string> failure);
     std::shared_ptr<ui::Button> makeTab(int tag, const std::string& title, double x);
 
     std::optional<AirOrder> order_;
