@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file of platform/ or classes/ includes from a layer above its own:
 #   platform/* < core (classes/common) < controls (classes/common/controls)
-#   < screens (the files listed in classes/screens.layer) < features and shell (the rest of classes/).
+#   < screens (classes/screens) < features and shell (the rest of classes/).
 # hostsim/, app/, bench/ and tests/ stand outside the layers: they may include anything, and
 # nothing inside the layers may include them.
 # Usage: scripts/check-layers.sh [root]   (default: the checkout this script belongs to)
@@ -12,18 +12,14 @@ cd "$root"
 find platform classes -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
   xargs -0 awk '
     function layer(f) {
-      if (f in screens) return 3
       if (f ~ /^platform\//) return 0
+      if (f ~ /^classes\/screens\//) return 3
       if (f ~ /^classes\/common\/controls\//) return 2
       if (f ~ /^classes\/common\//) return 1
       if (f ~ /^classes\//) return 4
       return 5
     }
-    BEGIN {
-      split("platform core controls screens features outside", names, " ")
-      while ((getline line < "classes/screens.layer") > 0)
-        if (line != "" && line !~ /^#/) screens[line] = 1
-    }
+    BEGIN { split("platform core controls screens features outside", names, " ") }
     FNR == 1 { own = layer(FILENAME) }
     /^[ \t]*#[ \t]*include[ \t]*"/ {
       inc = $0

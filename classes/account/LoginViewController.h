@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "classes/account/LoginViewCallbackDelegate.h"
+#include "classes/screens/LoginViewCallbackDelegate.h"
 #include "classes/account/login/LoginArgument.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/TableView.h"
 
 class LoginDataCenter;

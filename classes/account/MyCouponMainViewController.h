@@ -3,7 +3,7 @@
 // builds it under the same name.
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class MyCouponMainViewController : public MyNavigationViewController {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The Weibo login web page that the login screen pushes over itself. Declared here with what
 // the base screen needs of it: back from a screen above it skips it and the login screen.
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class SinaWeiboWebViewController : public MyNavigationViewController {
 public:

@@ -3,7 +3,7 @@
 // traveller only). The express feature builds the screen under the same name.
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class ExpressDeliveryViewController : public MyNavigationViewController {
 public:

@@ -3,7 +3,7 @@
 // builds the screen under the same name.
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class HealthyGardenListViewController : public MyNavigationViewController {
 public:

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "classes/common/InternationalUtil.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class MaterialCertificatesVC : public MyNavigationViewController {
 public:

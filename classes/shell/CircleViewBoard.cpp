@@ -1,6 +1,6 @@
 #include "classes/shell/CircleViewBoard.h"
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/board/BoardView.h"
 #include "classes/shell/board/CircleView.h"
 #include "classes/shell/board/DragButton.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "classes/shell/CircleViewBoardDelegate.h"
-#include "classes/shell/FloatingBoard.h"
+#include "classes/screens/CircleViewBoardDelegate.h"
+#include "classes/screens/FloatingBoard.h"
 #include "classes/shell/board/BoardView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/net/URLConnectionDelegate.h"
 #include "platform/ui/WebView.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class BespeakMainViewController : public MyNavigationViewController {
 public:

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "classes/common/InternationalUtil.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class TROrderListViewController : public MyNavigationViewController {
 public:

@@ -1,7 +1,7 @@
 #include "classes/voice/VAHomeViewController.h"
 
 #include "classes/common/InternationalUtil.h"
-#include "classes/shell/FloatingBoard.h"
+#include "classes/screens/FloatingBoard.h"
 #include "platform/device/LocationManager.h"
 
 void VAHomeViewController::viewDidLoad() {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 namespace device {
 class LocationManager;

@@ -9,19 +9,19 @@ trap 'rm -rf "$work"' EXIT
 cases=(
   "classes/common/Core.h|classes/account/Feature.h|fail"
   "classes/common/Core.h|classes/common/controls/Control.h|fail"
-  "classes/common/controls/Control.h|classes/shell/Base.h|fail"
+  "classes/common/controls/Control.h|classes/screens/Base.h|fail"
   "platform/ui/View.h|classes/common/Core.h|fail"
   "classes/common/Core.h|tests/support/Helper.h|fail"
-  "classes/shell/Base.h|classes/shell/Board.h|fail"
-  "classes/shell/Base.h|classes/common/controls/Control.h|pass"
+  "classes/screens/Base.h|classes/shell/Board.h|fail"
+  "classes/screens/Base.h|classes/common/controls/Control.h|pass"
   "classes/common/controls/Control.h|classes/common/Core.h|pass"
-  "classes/account/Feature.h|classes/shell/Base.h|pass"
+  "classes/account/Feature.h|classes/screens/Base.h|pass"
   "classes/shell/Board.h|classes/account/Feature.h|pass"
   "classes/common/Core.h|platform/ui/View.h|pass"
   "classes/common/Core.h|Sibling.h|pass"
   "classes/common/Core.h|nlohmann/json.hpp|pass"
 )
-files=(classes/common/Core.h classes/common/controls/Control.h classes/shell/Base.h classes/shell/Board.h
+files=(classes/common/Core.h classes/common/controls/Control.h classes/screens/Base.h classes/shell/Board.h
        classes/account/Feature.h platform/ui/View.h tests/support/Helper.h)
 
 failures=0
@@ -30,7 +30,6 @@ for c in "${cases[@]}"; do
   tree="$work/tree"
   rm -rf "$tree"
   for f in "${files[@]}"; do mkdir -p "$tree/$(dirname "$f")"; echo '#pragma once' >"$tree/$f"; done
-  printf 'classes/shell/Base.h\n' >"$tree/classes/screens.layer"
   echo "#include \"$included\"" >>"$tree/$file"
   if "$script" "$tree" >/dev/null 2>&1; then got=pass; else got=fail; fi
   if [[ "$got" != "$expected" ]]; then

@@ -1,7 +1,7 @@
 #pragma once
 // The forgotten-password reset. Declared here with what the login screen needs to open it;
 // the password work builds the screen itself.
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class ForgetPwdViewController : public MyNavigationViewController {
 public:

@@ -3,7 +3,7 @@
 // work builds the screen under the same name.
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class PlumeraAskForViewController : public MyNavigationViewController {
 public:

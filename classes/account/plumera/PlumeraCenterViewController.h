@@ -3,7 +3,7 @@
 // declared with what its opener needs. The loyalty work builds the page screen itself.
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class PlumeraCenterViewController : public MyNavigationViewController {
 public:

@@ -3,7 +3,7 @@
 // openers set before the push; the registration work builds the screen itself.
 #include <memory>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class TWRegisterViewController : public MyNavigationViewController {
 public:

@@ -15,7 +15,7 @@
 #include "classes/flights/passengers/FrequentFlyer.h"
 #include "classes/flights/passengers/FrequentFlyerCache.h"
 #include "classes/flights/passengers/PassengerRequest.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"

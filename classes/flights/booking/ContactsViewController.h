@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "classes/flights/booking/Passenger.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/device/AddressBook.h"
 #include "platform/ui/TableView.h"
 

@@ -12,7 +12,7 @@
 #include "classes/common/controls/ZQActionSheet.h"
 #include "classes/flights/booking/ContactsViewController.h"
 #include "classes/flights/booking/OrderInfo.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"

@@ -18,7 +18,7 @@
 #include "classes/flights/passengers/FrequentFlyer.h"
 #include "classes/flights/passengers/ViewCallBackDelegate.h"
 #include "classes/flights/products/SaleRules.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"

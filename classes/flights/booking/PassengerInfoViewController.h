@@ -22,7 +22,7 @@
 #include "classes/flights/passengers/FrequentFlyer.h"
 #include "classes/flights/passengers/ViewCallBackDelegate.h"
 #include "classes/flights/products/SaleRules.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TableView.h"

@@ -4,7 +4,7 @@
 // the fill-in screen below. The booking code builds the screen under the same name.
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class SpecialPassengerViewController : public MyNavigationViewController {
 public:

@@ -3,7 +3,7 @@
 // it. The flight-change feature builds it under the same name.
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class FlightChangeHomeController : public MyNavigationViewController {
 public:

@@ -4,7 +4,7 @@
 // builds it under the same name.
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class FlightChangeInfoController : public MyNavigationViewController {
 public:

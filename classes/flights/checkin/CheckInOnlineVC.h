@@ -3,7 +3,7 @@
 // Declared here with what the home screen needs; the check-in code builds it.
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class CheckInOnlineVC : public MyNavigationViewController {
 public:

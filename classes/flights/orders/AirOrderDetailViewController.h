@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "classes/flights/orders/AirOrder.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"

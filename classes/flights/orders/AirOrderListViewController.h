@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "classes/common/controls/PullRefreshTableViewController.h"
+#include "classes/screens/PullRefreshTableViewController.h"
 #include "classes/common/controls/SegmentCustom.h"
 #include "classes/flights/orders/AirOrder.h"
 #include "platform/ui/Label.h"

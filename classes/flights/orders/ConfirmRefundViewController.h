@@ -8,7 +8,7 @@
 #include <string>
 
 #include "classes/flights/orders/AirRefundOrder.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 

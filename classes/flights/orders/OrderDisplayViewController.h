@@ -12,7 +12,7 @@
 
 #include "classes/flights/orders/NewOrder.h"
 #include "classes/flights/orders/PaymentCountdown.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 

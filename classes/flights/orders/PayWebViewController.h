@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/WebView.h"
 

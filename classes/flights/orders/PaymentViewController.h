@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "classes/account/LoginViewCallbackDelegate.h"
+#include "classes/screens/LoginViewCallbackDelegate.h"
 #include "classes/flights/orders/AirOrder.h"
 #include "classes/flights/orders/AirPayment.h"
 #include "classes/flights/orders/PaymentCountdown.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "classes/flights/orders/AirOrder.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/TableView.h"
 
 class RefundAirOrderViewController : public MyNavigationViewController,

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "classes/flights/passengers/CardType.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 

@@ -11,7 +11,7 @@
 
 #include "classes/flights/passengers/Country.h"
 #include "classes/flights/passengers/ViewCallBackDelegate.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 

@@ -6,7 +6,7 @@
 #include "classes/common/RequestResult.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/Utf8.h"
-#include "classes/common/controls/FunctionListController.h"
+#include "classes/screens/FunctionListController.h"
 #include "classes/common/controls/Keyboard.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/passengers/PassengerService.h"

@@ -19,7 +19,7 @@
 #include "classes/flights/passengers/NewPassengerCell.h"
 #include "classes/flights/passengers/NewPassengerDelegate.h"
 #include "classes/flights/passengers/NewPassengerModel.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PickerView.h"

@@ -16,7 +16,7 @@
 #include "classes/common/controls/SegmentCustom.h"
 #include "classes/flights/passengers/NewPassengerDelegate.h"
 #include "classes/flights/passengers/NewPassengerModel.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 

@@ -3,7 +3,7 @@
 // screens give it. The products feature builds it under the same name.
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class IncrementServiceSelectViewController : public MyNavigationViewController {
 public:

@@ -4,7 +4,7 @@
 // name.
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class InrementServiceListViewController : public MyNavigationViewController {
 public:

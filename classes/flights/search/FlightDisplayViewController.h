@@ -13,13 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "classes/account/LoginViewCallbackDelegate.h"
+#include "classes/screens/LoginViewCallbackDelegate.h"
 #include "classes/common/controls/ZQHorizentalTableView.h"
 #include "classes/flights/search/Flight.h"
 #include "classes/flights/search/FlightQueryArgs.h"
 #include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/refdata/calendar/ZQCalendarViewController.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/TableView.h"
 
 class Bespeak;

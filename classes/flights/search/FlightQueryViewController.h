@@ -19,7 +19,7 @@
 #include "classes/refdata/calendar/ZQCalendarViewController.h"
 #include "classes/refdata/pickers/CitySelectViewControllerDelegate.h"
 #include "classes/refdata/route/RouteTables.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/ads/ValueClickDelegate.h"
 #include "classes/shell/banner/AdItem.h"
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class ActivityFlightDisplayViewController : public MyNavigationViewController {
 public:

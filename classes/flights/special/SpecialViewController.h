@@ -4,7 +4,7 @@
 // through the tab bar's stack. The special-fares code builds the screen under the same name.
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class SpecialViewController : public MyNavigationViewController {
 public:

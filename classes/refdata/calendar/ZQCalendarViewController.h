@@ -12,7 +12,7 @@
 
 #include "classes/common/CFGregorianDate.h"
 #include "classes/refdata/calendar/ZQCalendarView.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/foundation/RunLoop.h"
 
 class ZQCalendarViewControllerDelegate {

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "classes/refdata/pickers/AirPortSelectDataDelegate.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/SearchBar.h"
 #include "classes/refdata/pickers/SearchablePicker.h"
 #include "platform/ui/TableView.h"

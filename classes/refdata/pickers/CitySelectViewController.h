@@ -13,7 +13,7 @@
 #include "classes/refdata/location/LocationNetworkDelegate.h"
 #include "classes/refdata/pickers/CitySelectViewControllerDelegate.h"
 #include "classes/refdata/route/RouteTables.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/SearchBar.h"
 #include "classes/refdata/pickers/SearchablePicker.h"
 #include "platform/ui/TableView.h"

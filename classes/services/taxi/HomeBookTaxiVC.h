@@ -3,7 +3,7 @@
 // declared with what the home screen needs. The taxi code builds it.
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 class HomeBookTaxiVC : public MyNavigationViewController {
 public:

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/feedback/FeedbackMessage.h"
 #include "platform/ui/TextView.h"
 

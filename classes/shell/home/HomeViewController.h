@@ -15,9 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "classes/account/LoginViewCallbackDelegate.h"
+#include "classes/screens/LoginViewCallbackDelegate.h"
 #include "classes/shell/banner/Activity.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/version/CloudCommand.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/GestureRecognizer.h"

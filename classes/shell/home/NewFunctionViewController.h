@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 namespace ui {
 class ScrollView;

@@ -1,7 +1,7 @@
 #include "classes/shell/home/RootViewController.h"
 
 #include "classes/common/InternationalUtil.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/UserCenterViewController.h"
 #include "platform/ui/Animation.h"

@@ -7,7 +7,7 @@
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/MoneySymbol.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "platform/ui/Button.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/news/LatestNew.h"
 #include "platform/ui/ScrollView.h"
 

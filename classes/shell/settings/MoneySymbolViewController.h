@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "classes/common/Money.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/TableView.h"
 
 class MoneySymbolViewController : public MyNavigationViewController,

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "classes/common/Language.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/banner/Activity.h"
 #include "platform/ui/TableView.h"
 

@@ -12,7 +12,7 @@
 #include "classes/common/Money.h"
 #include "classes/common/MoneySymbol.h"
 #include "classes/common/controls/ZQActionSheet.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TableView.h"
 

@@ -5,7 +5,7 @@
 #include "classes/account/User.h"
 #include "classes/services/hotel/HotelWebViewController.h"
 #include "classes/shell/CommonWebViewController.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ScrollView.h"

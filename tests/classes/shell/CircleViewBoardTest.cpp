@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/shell/CircleViewBoard.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/ScreenHost.h"
 

@@ -7,7 +7,7 @@
 
 #include "classes/common/BaseEngine.h"
 #include "classes/common/Url.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "hostsim/FakeHost.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/kit/OperationQueue.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/common/controls/CacheImageView.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/ads/BVImageView.h"
 #include "classes/shell/ads/BVScrollerView.h"
 #include "hostsim/FakeHost.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "classes/common/controls/FunctionListController.h"
+#include "classes/screens/FunctionListController.h"
 #include "classes/flights/passengers/NewPassengerModel.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"

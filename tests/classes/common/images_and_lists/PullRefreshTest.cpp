@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/common/controls/HoldTableViewCell.h"
-#include "classes/common/controls/PullRefreshTableViewController.h"
+#include "classes/screens/PullRefreshTableViewController.h"
 #include "classes/shell/CircleViewBoard.h"
 #include "tests/support/ScreenHost.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "classes/shell/CircleViewBoard.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/board/BoardView.h"
 #include "classes/shell/board/CircleView.h"
 #include "classes/voice/VAHomeViewController.h"

@@ -8,7 +8,7 @@
 #include "classes/common/Url.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/shell/ControllerUtil.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/HostCipher.h"
 #include "hostsim/sample/Accounts.h"

@@ -1,4 +1,4 @@
-#include "classes/common/controls/PullRefreshTableViewController.h"
+#include "classes/screens/PullRefreshTableViewController.h"
 
 PullRefreshTableViewController::PullRefreshTableViewController(std::string nibName)
     : PullRefreshScrollViewController(std::move(nibName)) {}

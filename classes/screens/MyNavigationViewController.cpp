@@ -1,4 +1,4 @@
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "classes/common/SignedInUser.h"
 #include "classes/common/controls/NumberPadButton.h"
 #include "classes/common/controls/ProgressIndicator.h"
-#include "classes/shell/FloatingBoard.h"
+#include "classes/screens/FloatingBoard.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/Analytics.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "classes/shell/CircleViewBoardDelegate.h"
+#include "classes/screens/CircleViewBoardDelegate.h"
 
 class MyNavigationViewController;
 

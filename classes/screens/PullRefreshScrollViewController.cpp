@@ -1,4 +1,4 @@
-#include "classes/common/controls/PullRefreshScrollViewController.h"
+#include "classes/screens/PullRefreshScrollViewController.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "classes/common/controls/FunctionListController.h"
+#include "classes/screens/FunctionListController.h"
 
 #include "classes/common/StringUtil.h"
 #include "platform/ui/Device.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "classes/common/controls/PullRefreshScrollViewController.h"
+#include "classes/screens/PullRefreshScrollViewController.h"
 
 class PullRefreshTableViewController : public PullRefreshScrollViewController {
 public:

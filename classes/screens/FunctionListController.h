@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "classes/common/controls/FunctionListDelegate.h"
-#include "classes/shell/MyNavigationViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/TableView.h"
 
 class FunctionListController : public MyNavigationViewController,

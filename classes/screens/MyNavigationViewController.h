@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "classes/shell/CircleViewBoardDelegate.h"
+#include "classes/screens/CircleViewBoardDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
