@@ -55,7 +55,7 @@ set(LANYU_UNITY_SKIP
     classes/refdata/route/VersionBaseAirlinesCache.cpp
     classes/shell/CircleViewBoard.cpp
     classes/shell/CommonWebViewController.cpp
-    classes/shell/MyNavigationViewController.cpp
+    classes/screens/MyNavigationViewController.cpp
     classes/shell/banner/AdItem.cpp
     classes/shell/banner/QueryActivityImgsDataCenter.cpp
     classes/shell/home/HomeViewController.cpp
