@@ -218,7 +218,7 @@ screen
 # The sample gateway's page is served over TLS; paying there marks the order paid, and the
 # page's order-list link shows it among the finished orders, issued.
 tap 第三方
-select 蓝屿演示支付
+select 岚羽演示支付
 wait 2
 screen
 link 确认支付

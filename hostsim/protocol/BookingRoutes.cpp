@@ -4,6 +4,7 @@
 #include "hostsim/Request.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/sample/BookingSample.h"
+#include "hostsim/sample/SampleLocale.h"
 
 namespace hostsim {
 
@@ -14,7 +15,7 @@ const char* const kBookingBaseFields[] = {"userId", "loginId",  "usersIdFk", "de
                                           "terminalType", "subTerminalType", "versionNo", "deviceSNPlus",
                                           "lang",   "channelId", "remoteIP",  "moneyClassId"};
 
-json bookingRefusal(const char* code, const char* text) {
+json bookingRefusal(const char* code, const std::string& text) {
     return {{"ifSuccess", "N"}, {"errorCode", code}, {"description", text}, {"expendField", ""}};
 }
 
@@ -69,16 +70,17 @@ Reply BookingHost::sealed(const json& reply) const {
 }
 
 Reply BookingHost::price(const Request& r) const {
+    const SampleMoney& money = sampleMoney(r);
     const auto out = bookingSampleFlight(r.field("gs"));
-    const auto outFares = out ? bookingSampleLegFares(*out, r.field("gcf")) : std::nullopt;
-    if (!outFares) return Reply::json(bookingMainRefusal("3G_ERR100_002", "航班信息已变更，请重新查询"));
+    const auto outFares = out ? bookingSampleLegFares(*out, r.field("gcf"), money) : std::nullopt;
+    if (!outFares) return Reply::json(bookingMainRefusal("3G_ERR100_002", hostText(r, "航班信息已变更，请重新查询")));
     json dto = {{"goFlight", *outFares}};
     const bool roundTrip = r.field("d") == "1";
     std::optional<json> backFares;
     if (roundTrip) {
         const auto back = bookingSampleFlight(r.field("bs"));
-        backFares = back ? bookingSampleLegFares(*back, r.field("bcf")) : std::nullopt;
-        if (!backFares) return Reply::json(bookingMainRefusal("3G_ERR100_002", "返程航班信息已变更，请重新查询"));
+        backFares = back ? bookingSampleLegFares(*back, r.field("bcf"), money) : std::nullopt;
+        if (!backFares) return Reply::json(bookingMainRefusal("3G_ERR100_002", hostText(r, "返程航班信息已变更，请重新查询")));
         dto["backFlight"] = *backFares;
     }
     const int a = std::atoi(r.field("a").c_str()), c = std::atoi(r.field("c").c_str()),
@@ -94,23 +96,23 @@ Reply BookingHost::price(const Request& r) const {
             port += n * (*leg)[kind]["portFee"].get<double>();
         }
     }
-    auto money = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    auto whole = [](double v) { return std::to_string(static_cast<long long>(v)); };
     dto["discountResvPrice"] = 0;
-    dto["totalPrice"] = money(total);
-    dto["totalFuelFee"] = money(fuel);
-    dto["totalPortPrice"] = money(port);
+    dto["totalPrice"] = whole(total);
+    dto["totalFuelFee"] = whole(fuel);
+    dto["totalPortPrice"] = whole(port);
     return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"flightDetailPricePackageDTO", dto}});
 }
 
 Reply BookingHost::products(const Request& r) const {
     if (r.field("firstSegHeadId").empty() || r.field("firstSegHeadId") == "0")
-        return Reply::json(bookingMainRefusal("3G_ERR200_001", "航班信息不完整"));
+        return Reply::json(bookingMainRefusal("3G_ERR200_001", hostText(r, "航班信息不完整")));
     const bool roundTrip = r.field("flightType") == "1";
     json reply = {{"statusCode", "Y"},
                   {"statusDescription", ""},
                   {"expendField", "XP-" + r.field("firstSegHeadId")},
                   {"XProdQueryDTORes", bookingSampleProducts(r.field("firstRouteAreaFlag"), r.field("firstCabinLevel"),
-                                                             roundTrip, r.field("secondRouteAreaFlag"))}};
+                                                             roundTrip, r.field("secondRouteAreaFlag"), sampleMoney(r))}};
     return Reply::json(reply);
 }
 
@@ -140,39 +142,54 @@ Reply BookingHost::checkCode(const Request& r) {
 Reply BookingHost::reserve(const Request& r) {
     const auto document = openOrder(r);
     if (!document) return sealed(bookingRefusal("ERR803-001", "订单数据无法识别"));
+    const std::string lang = bookingText(*document, "lang");
     for (const char* key : kBookingBaseFields)
-        if (!document->contains(key)) return sealed(bookingRefusal("ERR803-002", "订单数据不完整"));
+        if (!document->contains(key)) return sealed(bookingRefusal("ERR803-002", hostText(lang, "订单数据不完整")));
     if (!document->contains("orderBean") || !(*document)["orderBean"].is_object() || !document->contains("custId"))
-        return sealed(bookingRefusal("ERR803-002", "订单数据不完整"));
+        return sealed(bookingRefusal("ERR803-002", hostText(lang, "订单数据不完整")));
     const std::string userId = bookingText(*document, "userId"), custId = bookingText(*document, "custId");
-    if (userId.empty() || custId.empty()) return sealed(bookingRefusal("ERR803-003", "请先登录"));
+    if (userId.empty() || custId.empty()) return sealed(bookingRefusal("ERR803-003", hostText(lang, "请先登录")));
     const json& bean = (*document)["orderBean"];
     const auto passengers = bookingLegPassengers(bean, "first");
     if (passengers.empty() || !bookingSampleFlight(bookingText(bean, "firstSegId")))
-        return sealed(bookingRefusal("ERR803-004", "订单信息不完整"));
+        return sealed(bookingRefusal("ERR803-004", hostText(lang, "订单信息不完整")));
     // The SMS check is the host's to verify: the order's own flag proves nothing.
     if (restrictionOf(userId) != "0") {
         const std::string phone = bookingText(bean.value("linkMan", json::object()), "linkmanWorkTel");
         std::lock_guard lock(mutex_);
         if (!verified_.count(bookingText(*document, "deviceSN") + "|" + phone))
-            return sealed(bookingRefusal("ERR803-030", "请先完成短信验证"));
+            return sealed(bookingRefusal("ERR803-030", hostText(lang, "请先完成短信验证")));
     }
     std::vector<BookedLeg> legs;
     for (const char* seg : {"firstSegId", "secondSegId"}) {
         const auto f = bookingSampleFlight(bookingText(bean, seg));
         if (!f) continue;
         BookedLeg leg{f->no, f->date, f->fromName, f->toName, f->from, f->to, f->from, f->to, f->takeoff, f->arrival,
-                      bookingText(bean, legs.empty() ? "firstSegAdultCabin" : "secondSegAdultCabin"), 0};
+                      bookingText(bean, legs.empty() ? "firstSegAdultCabin" : "secondSegAdultCabin"), 0,
+                      f->routeAreaFlag};
         for (const auto& c : f->cabins)
             if (c.name == leg.cabinName) leg.price = static_cast<int>(c.price);
         legs.push_back(std::move(leg));
         if (bookingText(bean, "lcType") != "Y") break;
     }
+    // Each passenger pays the fare of their type and what they bought on each leg; the return
+    // leg's entries are matched by list and place.
+    const auto back = bookingLegPassengers(bean, "second");
     std::vector<BookedPassenger> people;
-    for (const auto& [type, p] : passengers) {
+    for (std::size_t n = 0; n < passengers.size(); ++n) {
+        const auto& [type, p] = passengers[n];
         const std::string given = bookingText(p, "personalName");
-        people.push_back({bookingText(p, "familyName") + (given.empty() ? "" : "/" + given), bookingText(p, "cardNo"),
-                          std::atoi(bookingText(p, "cardTypeId").c_str())});
+        BookedPassenger person{bookingText(p, "familyName") + (given.empty() ? "" : "/" + given), bookingText(p, "cardNo"),
+                               std::atoi(bookingText(p, "cardTypeId").c_str()), type};
+        const auto out = bookingSampleProductCost(p);
+        person.insurance[0] = out.insurance;
+        person.extras[0] = out.extras;
+        if (legs.size() > 1 && n < back.size() && back[n].first == type) {
+            const auto ret = bookingSampleProductCost(back[n].second);
+            person.insurance[1] = ret.insurance;
+            person.extras[1] = ret.extras;
+        }
+        people.push_back(std::move(person));
     }
     // The same person twice on one flight while an earlier order waits for its payment.
     for (const auto& held : store_.list(userId, 0))
@@ -180,10 +197,11 @@ Reply BookingHost::reserve(const Request& r) {
             for (const auto& p : people)
                 if (t.value("flightNo", "") == legs.front().flightNo && t.value("oriDate", "") == legs.front().date &&
                     !p.cardNo.empty() && t.value("cardNo", "") == p.cardNo)
-                    return sealed(bookingRefusal(kDuplicateOrderCode, "您已有相同行程的未支付订单，请前往订单列表处理"));
+                    return sealed(bookingRefusal(kDuplicateOrderCode, hostText(lang, "您已有相同行程的未支付订单，请前往订单列表处理")));
     const json linkMan = bean.value("linkMan", json::object());
     const std::string orderNo = store_.addBooked(userId, legs, people, bookingText(linkMan, "linkmanName"),
-                                                 bookingText(linkMan, "linkmanWorkTel"));
+                                                 bookingText(linkMan, "linkmanWorkTel"),
+                                                 bookingText(*document, "moneyClassId"));
     return sealed({{"ifSuccess", "Y"}, {"orderNo", orderNo}, {"description", ""}});
 }
 
@@ -192,7 +210,7 @@ Reply BookingHost::specialFlight(const Request& r) const {
     auto open = [&](const char* name) { return cipher_.decryptField(r.field(name), requestKey); };
     const auto from = open("departureCityCode"), to = open("destinationCityCode");
     if (!from || !to || r.field("isnew") != "y")
-        return Reply::json(bookingMainRefusal("N", "查询参数无法识别"));
+        return Reply::json(bookingMainRefusal("N", hostText(r, "查询参数无法识别")));
     // The sample search's flights of the day; the ticket names its segment.
     Request query;
     query.form = {{"fctc", cipher_.encryptField(*from, requestKey)},
@@ -206,7 +224,7 @@ Reply BookingHost::specialFlight(const Request& r) const {
             if (r.field("segHeadId").empty() || (seg && *seg == r.field("segHeadId")))
                 return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"flightQueryBean", item}});
         }
-    return Reply::json(bookingMainRefusal("N", "该特价航班已售完"));
+    return Reply::json(bookingMainRefusal("N", hostText(r, "该特价航班已售完")));
 }
 
 std::shared_ptr<BookingHost> installBooking(FakeHost& host, CipherKeys keys, BookingHost::KeyPair pair,

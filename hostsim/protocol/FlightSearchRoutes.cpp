@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleTimetable.h"
 
 namespace hostsim {
@@ -17,7 +18,18 @@ std::string price(double value) {
     return buf;
 }
 
-json refusal(const char* text) { return {{"statusCode", "N"}, {"statusDescription", text}}; }
+json refusal(const std::string& text) { return {{"statusCode", "N"}, {"statusDescription", text}}; }
+
+const HostText kSpecialNotice = {"特价舱位不得退改", "特價艙位不得退改", "Special fares cannot be refunded or changed",
+                                 "特別運賃は払い戻し・変更できません"};
+const HostText kSpecialTag = {"特价", "特價", "Special", "特価"};
+
+std::string seatsLeft(const Request& r, int seats) {
+    const std::string n = std::to_string(seats);
+    const HostText text = {"剩余", "剩餘", "Seats left: ", "残り"};
+    const HostText unit = {"张", "張", "", "席"};
+    return hostText(r, text) + n + hostText(r, unit);
+}
 
 // "yyyyMMdd" back to "yyyy-MM-dd".
 std::string dashed(const std::string& date) {
@@ -25,13 +37,14 @@ std::string dashed(const std::string& date) {
     return date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2);
 }
 
-json calendarRoute(const std::string& from, const std::string& to, const std::string& start, int days) {
+json calendarRoute(const std::string& from, const std::string& to, const std::string& start, int days,
+                   const SampleMoney& money) {
     json list = json::array();
     for (int i = 0; i < days; ++i) {
         const std::string day = sampleAddDays(start, i);
         const double lowest = sampleLowestFare(from, to, day);
-        json entry = {{"date", day}, {"price", lowest < 0 ? -1 : lowest}};
-        if (lowest >= 0) entry["priceDisplay"] = "￥" + price(lowest);
+        json entry = {{"date", day}, {"price", lowest < 0 ? -1 : sampleConvert(lowest, money)}};
+        if (lowest >= 0) entry["priceDisplay"] = sampleSigned(lowest, money);
         list.push_back(std::move(entry));
     }
     return {{"flightAirLines", from + "-" + to}, {"version", "1"}, {"dateList", std::move(list)}};
@@ -114,32 +127,34 @@ Reply FlightSearchHost::flights(const Request& r) const {
         return cipher_.decryptField(sealed, requestKey());
     };
     const auto from = open("fctc"), to = open("tctc"), date = open("fd");
-    if (!from || !to || !date) return Reply::json(refusal("查询参数无法识别"));
+    if (!from || !to || !date) return Reply::json(refusal(hostText(r, "查询参数无法识别")));
+    const SampleMoney& money = sampleMoney(r);
     const std::string key = replyKey();
     auto seal = [&](const std::string& plain) { return cipher_.encryptField(plain, key); };
     json list = json::array();
     for (const auto& f : sampleFlights(*from, *to, *date)) {
         const SampleCabin* cheapest = f.cheapest();
+        const double port = f.routeAreaFlag == "1" ? 50 : 90;
         json normal = json::array(), super = json::array();
         for (const auto& c : f.cabins) {
             if (c.seats == 0) continue;
-            json fare = {{"cabinPrice", seal(price(c.price))},
-                         {"cabinPriceDisplay", seal("￥" + price(c.price))},
+            json fare = {{"cabinPrice", seal(sampleAmount(c.price, money))},
+                         {"cabinPriceDisplay", seal(sampleSigned(c.price, money))},
                          {"cabinName", seal(c.name)},
                          {"cabinDisName", c.disName},
                          {"cabinLevel", c.level},
-                         {"cabinNotice", c.level == "S" ? "特价舱位不得退改" : ""},
+                         {"cabinNotice", c.level == "S" ? hostText(r, kSpecialNotice) : ""},
                          {"points", price(c.price / 10)},
                          {"bottomTitle", ""},
                          {"subProdId", f.no + "-" + c.name},
                          {"subProdName", c.disName},
-                         {"subProdPrice", c.price},
+                         {"subProdPrice", sampleConvert(c.price, money)},
                          {"saleSegId", f.no + f.date},
-                         {"cabinAboutPriceDisplay", "剩余" + std::to_string(c.seats) + "张"},
+                         {"cabinAboutPriceDisplay", seatsLeft(r, c.seats)},
                          {"discount", price(c.price * 100 / (f.cabins[2].price))},
-                         {"moneyClassDisplay", "￥"},
+                         {"moneyClassDisplay", money.symbol},
                          {"characters", json::array({c.disName})},
-                         {"activies", c.level == "S" ? json::array({"特价"}) : json::array()},
+                         {"activies", c.level == "S" ? json::array({hostText(r, kSpecialTag)}) : json::array()},
                          {"discountDisplay", ""}};
             (c.level == "F" || c.level == "C" ? super : normal).push_back(std::move(fare));
         }
@@ -164,10 +179,10 @@ Reply FlightSearchHost::flights(const Request& r) const {
                         {"tkTimeStyle", "0"},
                         {"destTimeBJ", f.arrivalDate + " " + f.arrival},
                         {"minCabinName", seal(cheapest ? cheapest->name : "")},
-                        {"minCabinPrice", seal(price(cheapest ? cheapest->price : 0))},
+                        {"minCabinPrice", seal(sampleAmount(cheapest ? cheapest->price : 0, money))},
                         {"subProdId", cheapest ? f.no + "-" + cheapest->name : ""},
                         {"saleSegId", f.no + f.date},
-                        {"moneyClassDisplay", "￥"},
+                        {"moneyClassDisplay", money.symbol},
                         {"cabinLevel", cheapest ? cheapest->level : ""},
                         {"flightNotice", ""},
                         {"priceOfTW", ""},
@@ -175,12 +190,12 @@ Reply FlightSearchHost::flights(const Request& r) const {
                         {"punctuality", std::to_string(70 + static_cast<int>(f.takeoff[4] - '0') * 3)},
                         {"flightDateDisplay", f.date},
                         {"flightWeekDisplay", ""},
-                        {"airportFee", f.routeAreaFlag == "1" ? "50" : "90"},
+                        {"airportFee", sampleAmount(port, money)},
                         {"fuelFee", "0"},
                         {"saleOut", f.soldOut || !cheapest ? "true" : "false"},
                         {"discountDisplay", ""},
-                        {"airportAndFlueDisplay", f.routeAreaFlag == "1" ? "￥50/￥0" : "￥90/￥0"},
-                        {"priceDisplay", cheapest ? "￥" + price(cheapest->price) : ""},
+                        {"airportAndFlueDisplay", sampleSigned(port, money) + "/" + sampleSigned(0, money)},
+                        {"priceDisplay", cheapest ? sampleSigned(cheapest->price, money) : ""},
                         {"moreCabins", {{"listNormCabin", normal}, {"listSuperCabin", super}}}});
     }
     return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"flightQueryList", std::move(list)}});
@@ -189,14 +204,15 @@ Reply FlightSearchHost::flights(const Request& r) const {
 Reply FlightSearchHost::minPrices(const Request& r) const {
     const std::string from = r.field("fctc"), to = r.field("tctc");
     const std::string day = dashed(r.field("fd"));
+    const SampleMoney& money = sampleMoney(r);
     json list = json::array();
     if (!sampleAddDays(day, 0).empty())
         for (int i = -3; i <= 3; ++i) {
             const std::string d = sampleAddDays(day, i);
             const double lowest = sampleLowestFare(from, to, d);
             list.push_back({{"date", d},
-                            {"price", lowest < 0 ? "-" : price(lowest)},
-                            {"priceDisplay", lowest < 0 ? "-" : "￥" + price(lowest)},
+                            {"price", lowest < 0 ? "-" : sampleAmount(lowest, money)},
+                            {"priceDisplay", lowest < 0 ? "-" : sampleSigned(lowest, money)},
                             {"bookSpeak", r.field("bookSpeak")}});
         }
     return Reply::json(list);
@@ -205,17 +221,18 @@ Reply FlightSearchHost::minPrices(const Request& r) const {
 Reply FlightSearchHost::calendar(const Request& r) const {
     const std::string from = r.field("oriCityCode"), to = r.field("destCityCode");
     const std::string start = sampleToday();
+    const SampleMoney& money = sampleMoney(r);
     json map = json::object();
     int n = 0;
     if (from.empty() && to.empty()) {
         std::lock_guard lock(networkMutex_);
-        auto& built = networkCalendars_[start];
+        auto& built = networkCalendars_[start + "|" + money.id];
         if (built.is_null())
             for (const auto& [a, b] : sampleRoutes())
-                built["route" + std::to_string(n++)] = calendarRoute(a, b, start, kNetworkCalendarDays);
+                built["route" + std::to_string(n++)] = calendarRoute(a, b, start, kNetworkCalendarDays, money);
         map = built;
     } else if (isSampleRoute(from, to)) {
-        map["route0"] = calendarRoute(from, to, start, kRouteCalendarDays);
+        map["route0"] = calendarRoute(from, to, start, kRouteCalendarDays, money);
     }
     const int days = from.empty() && to.empty() ? kNetworkCalendarDays : kRouteCalendarDays;
     return Reply::json({{"statusCode", "Y"},
@@ -247,7 +264,12 @@ Reply FlightSearchHost::matching(const Request& r) const {
 Reply FlightSearchHost::activityFlights(const Request& r) const {
     const auto plain = cipher_.decryptMessage(r.field("value"), requestKey());
     const json query = plain ? json::parse(*plain, nullptr, false) : json();
-    if (!query.is_object()) return Reply::json({{"ifSuccess", "N"}, {"description", "活动查询参数无法识别"}});
+    const HostText unreadable = {"活动查询参数无法识别", "活動查詢參數無法識別", "The promotion search could not be read",
+                                 "キャンペーン検索条件を読み取れません"};
+    if (!query.is_object()) return Reply::json({{"ifSuccess", "N"}, {"description", hostText(r, unreadable)}});
+    const auto currency = query.find("moneyClassId");
+    const SampleMoney& money =
+        sampleMoney(currency != query.end() && currency->is_string() ? currency->get<std::string>() : r.field("moneyClassId"));
     const std::string from = query.value("oriCityCode", ""), to = query.value("destCityCode", "");
     json list = json::array();
     for (const auto& f : sampleFlights(from, to, query.value("flightDateBegin", ""))) {
@@ -260,8 +282,8 @@ Reply FlightSearchHost::activityFlights(const Request& r) const {
                         {"takeoffTime", f.takeoff},
                         {"arrivalTime", f.arrival},
                         {"cabinName", cheapest->name},
-                        {"price", price(cheapest->price * 0.8)},
-                        {"priceDisplay", "￥" + price(cheapest->price * 0.8)},
+                        {"price", sampleAmount(cheapest->price * 0.8, money)},
+                        {"priceDisplay", sampleSigned(cheapest->price * 0.8, money)},
                         {"activeName", r.field("activeName")}});
     }
     return Reply::json({{"ifSuccess", "Y"}, {"description", ""}, {"resultList", std::move(list)}});

@@ -7,6 +7,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
+#include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "platform/foundation/Values.h"
 
@@ -15,7 +16,9 @@ namespace hostsim {
 namespace {
 using nlohmann::json;
 
-json orderRefusal(const std::string& text) { return {{"statusCode", "N"}, {"statusDescription", text}}; }
+json orderRefusal(const Request& r, const std::string& text) {
+    return {{"statusCode", "N"}, {"statusDescription", hostText(r, text)}};
+}
 
 long long orderHostNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -76,7 +79,7 @@ json servedOrder(json order, const HostCipher& cipher, const std::string& replyK
 
 Reply OrderHost::list(const Request& r) const {
     const std::string user = r.field("userId");
-    if (user.empty()) return Reply::json(orderRefusal(kNotSignedInText));
+    if (user.empty()) return Reply::json(orderRefusal(r, kNotSignedInText));
     const int page = std::max(1, foundation::values::intValue(r.field("pageNo")));
     const int range = std::max(1, foundation::values::intValue(r.field("pageRange")));
     const int tab = foundation::values::intValue(r.field("payFlag")) == 1 ? 1 : 0;
@@ -93,18 +96,18 @@ Reply OrderHost::list(const Request& r) const {
 
 Reply OrderHost::detail(const Request& r) const {
     const std::string user = r.field("userId");
-    if (user.empty()) return Reply::json(orderRefusal(kNotSignedInText));
+    if (user.empty()) return Reply::json(orderRefusal(r, kNotSignedInText));
     // The order screens seal the number under the field key and send "sortFlag"; the booking
     // confirmation sends it in clear.
     const bool orderScreens = r.form.count("sortFlag") > 0;
     std::string orderNo = r.field("queryInfo");
     if (orderScreens) {
         auto opened = cipher_.decryptField(orderNo);
-        if (!opened) return Reply::json(orderRefusal(kNoOrderText));
+        if (!opened) return Reply::json(orderRefusal(r, kNoOrderText));
         orderNo = *opened;
     }
     auto order = store_.find(user, orderNo);
-    if (!order) return Reply::json(orderRefusal(kNoOrderText));
+    if (!order) return Reply::json(orderRefusal(r, kNoOrderText));
     const std::string firstAirport = order->value("firstOriginAirportCode", "");
     return Reply::json({{"statusCode", "Y"},
                         {"firstOriginAirportCode", firstAirport},
@@ -115,17 +118,17 @@ Reply OrderHost::refundFee(const Request& r) const {
     const std::string user = r.field("userId");
     auto orderNo = cipher_.decryptField(r.field("orderNo"));
     auto ids = cipher_.decryptField(r.field("orderheadId"));
-    if (!orderNo || !ids) return Reply::json(orderRefusal(kNoOrderText));
+    if (!orderNo || !ids) return Reply::json(orderRefusal(r, kNoOrderText));
     auto order = store_.find(user, *orderNo);
-    if (!order) return Reply::json(orderRefusal(kNoOrderText));
+    if (!order) return Reply::json(orderRefusal(r, kNoOrderText));
     long long fare = 0, port = 0, fuel = 0;
     const auto chosen = headIds(*ids);
-    if (chosen.empty()) return Reply::json(orderRefusal(kNotRefundableText));
+    if (chosen.empty()) return Reply::json(orderRefusal(r, kNotRefundableText));
     for (const auto& id : chosen) {
         const json* ticket = nullptr;
         for (const auto& t : (*order)["tickets"])
             if (t.value("orderHeadId", "") == id) ticket = &t;
-        if (!ticket || ticket->value("ticketCanRefund", "") != "true") return Reply::json(orderRefusal(kNotRefundableText));
+        if (!ticket || ticket->value("ticketCanRefund", "") != "true") return Reply::json(orderRefusal(r, kNotRefundableText));
         fare += cents((*ticket)["tktPrice"]);
         port += cents((*ticket)["portPay"]);
         fuel += cents((*ticket)["fuelPrice"]);
@@ -161,14 +164,14 @@ Reply OrderHost::refund(const Request& r) const {
     const auto chosen = headIds(r.field("orderheadId"));
     bool refusable = !chosen.empty();
     auto order = store_.find(user, r.field("orderNo"));
-    if (!order) return Reply::json(orderRefusal(kNoOrderText));
+    if (!order) return Reply::json(orderRefusal(r, kNoOrderText));
     for (const auto& id : chosen) {
         bool found = false;
         for (const auto& t : (*order)["tickets"])
             if (t.value("orderHeadId", "") == id && t.value("ticketCanRefund", "") == "true") found = true;
         refusable = refusable && found;
     }
-    if (!refusable) return Reply::json(orderRefusal(kNotRefundableText));
+    if (!refusable) return Reply::json(orderRefusal(r, kNotRefundableText));
     const std::set<std::string> ids(chosen.begin(), chosen.end());
     store_.update(user, r.field("orderNo"), [&](json& o) {
         bool anyLeft = false, allGone = true;
@@ -195,9 +198,9 @@ Reply OrderHost::cancel(const Request& r) const {
     const std::string user = r.field("userId");
     const std::string orderNo = r.field("orderNo");
     auto order = store_.find(user, orderNo);
-    if (!order) return Reply::json({{"ifSuccess", "N"}, {"message", kNoOrderText}});
+    if (!order) return Reply::json({{"ifSuccess", "N"}, {"message", hostText(r, kNoOrderText)}});
     if (order->value("canCanCel", "") != "true")
-        return Reply::json({{"ifSuccess", "N"}, {"message", kNotCancellableText}});
+        return Reply::json({{"ifSuccess", "N"}, {"message", hostText(r, kNotCancellableText)}});
     store_.update(user, orderNo, [](json& o) {
         o["orderStatusDescript"] = "已取消";
         o["needPay"] = "false";
@@ -214,7 +217,7 @@ Reply OrderHost::cancel(const Request& r) const {
 Reply OrderHost::cancelChange(const Request& r) const {
     const std::string user = r.field("userId");
     auto orderNo = store_.orderOfChange(user, r.field("flightBgAppId"));
-    if (!orderNo) return Reply::json(orderRefusal(kNoOrderText));
+    if (!orderNo) return Reply::json(orderRefusal(r, kNoOrderText));
     store_.update(user, *orderNo, [](json& o) {
         o["existNotPayFlightChange"] = "false";
         o.erase("_changeAppId");

@@ -27,7 +27,7 @@ public:
     static constexpr const char* kCardPagePath = "pay/card/gateway";
     static constexpr const char* kWeChatPath = "pay/wechat/prepay";
     static constexpr const char* kAlipayPath = "pay/alipay/orderString";
-    static constexpr const char* kSampleGatewayName = "蓝屿演示支付";
+    static constexpr const char* kSampleGatewayName = "岚羽演示支付";
     static constexpr const char* kWeChatGatewayName = "微信支付";
     static constexpr int kSamplePayGate = 43;
 

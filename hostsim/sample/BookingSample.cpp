@@ -1,39 +1,97 @@
 #include "hostsim/sample/BookingSample.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace hostsim {
 
 namespace {
 using nlohmann::json;
 
-json bookingSampleDetail(double price, double fuel, double port) {
-    return {{"price", price}, {"fuelFee", fuel}, {"otherFee", 0}, {"portFee", port}};
+// The products on offer, in yuan: insurance by product id, extra baggage by weight, numbered
+// bags by the piece; online check-in is free.
+constexpr double kDomesticInsurance = 30, kAbroadInsurance = 60, kAbroadInfantInsurance = 20, kNumberedBag = 20;
+constexpr const char* kNumberedBagId = "901";
+struct BaggageOffer {
+    const char* weight;
+    const char* id;
+    double price;
+};
+constexpr BaggageOffer kBaggage[] = {{"5", "6", 100}, {"10", "7", 180}};
+
+json bookingSampleDetail(const SampleFare& fare, const SampleMoney& money) {
+    return {{"price", sampleConvert(fare.price, money)},
+            {"fuelFee", sampleConvert(fare.fuel, money)},
+            {"otherFee", 0},
+            {"portFee", sampleConvert(fare.port, money)}};
 }
 
-json bookingSampleLegOffers(const std::string& area, const std::string& level, int leg, json& ins) {
+json bookingSampleLegOffers(const std::string& area, int leg, json& ins, const SampleMoney& money) {
     const bool domestic = area == "1";
     if (domestic) {
-        ins.push_back({{"insType", 1}, {"insCompId", 7}, {"insProdId", 101 + leg}, {"travType", 0}, {"insPrice", 30},
-                       {"insPriceDisplay", "航空意外险 ￥30 <a href=\"http://127.0.0.1/ins/terms\">条款</a>"}});
+        ins.push_back({{"insType", 1}, {"insCompId", 7}, {"insProdId", 101 + leg}, {"travType", 0},
+                       {"insPrice", sampleConvert(kDomesticInsurance, money)},
+                       {"insPriceDisplay", "航空意外险 " + sampleSigned(kDomesticInsurance, money) +
+                                               " <a href=\"http://127.0.0.1/ins/terms\">条款</a>"}});
     } else {
         for (int t = 1; t <= 3; ++t)
             ins.push_back({{"insType", 4}, {"insCompId", 9}, {"insProdId", 400 + 10 * leg + t}, {"travType", t},
-                           {"insPrice", t == 3 ? 20 : 60},
+                           {"insPrice", sampleConvert(t == 3 ? kAbroadInfantInsurance : kAbroadInsurance, money)},
                            {"insPriceDisplay", "境外旅行险 <a href=\"http://127.0.0.1/ins/jw\">条款</a>"}});
     }
-    (void)level;
-    return json::array({{{"baggageWeight", "5"},
-                         {"selectTitle", "5公斤 ￥100"},
-                         {"viewTitle", "加购5公斤 ￥100"},
-                         {"overBaggageNotice", "逾重行李 <a href=\"http://127.0.0.1/bag\">说明</a>"},
-                         {"overBaggageId", "6"}},
-                        {{"baggageWeight", "10"},
-                         {"selectTitle", "10公斤 ￥180"},
-                         {"viewTitle", "加购10公斤 ￥180"},
-                         {"overBaggageNotice", "逾重行李 <a href=\"http://127.0.0.1/bag\">说明</a>"}}});
+    json offers = json::array();
+    for (const auto& b : kBaggage) {
+        const std::string price = sampleSigned(b.price, money);
+        offers.push_back({{"baggageWeight", b.weight},
+                          {"selectTitle", std::string(b.weight) + "公斤 " + price},
+                          {"viewTitle", "加购" + std::string(b.weight) + "公斤 " + price},
+                          {"overBaggageNotice", "逾重行李 <a href=\"http://127.0.0.1/bag\">说明</a>"},
+                          {"overBaggageId", b.id}});
+    }
+    return offers;
+}
+
+double insurancePrice(int productId) {
+    if (productId == 101 || productId == 102) return kDomesticInsurance;
+    if (productId > 400 && productId < 430) return productId % 10 == 3 ? kAbroadInfantInsurance : kAbroadInsurance;
+    return 0;
+}
+
+std::string productText(const json& entry, const char* key) {
+    auto it = entry.find(key);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+int productCount(const json& entry, const char* key) {
+    const int n = std::atoi(productText(entry, key).c_str());
+    return n > 0 ? n : 1;
 }
 } // namespace
+
+SampleFare bookingSampleFare(double adultPrice, const std::string& routeAreaFlag, int passengerType) {
+    const double port = routeAreaFlag == "1" ? 50 : 90;
+    const double fuel = routeAreaFlag == "1" ? 0 : 120;
+    if (passengerType == 2) return {std::round(adultPrice / 2), fuel / 2, 0};
+    if (passengerType == 3) return {std::round(adultPrice / 10), 0, 0};
+    return {adultPrice, fuel, port};
+}
+
+SampleProductCost bookingSampleProductCost(const json& passenger) {
+    SampleProductCost cost;
+    if (!passenger.is_object()) return cost;
+    for (const auto& ins : passenger.value("insuranceInfo", json::array()))
+        if (ins.is_object())
+            cost.insurance += insurancePrice(std::atoi(productText(ins, "insurProdId").c_str())) *
+                              productCount(ins, "insurNum");
+    for (const auto& x : passenger.value("xprodInfo", json::array())) {
+        if (!x.is_object()) continue;
+        const std::string id = productText(x, "xprodId"), info = productText(x, "addInfo");
+        if (id == kNumberedBagId) cost.extras += kNumberedBag * productCount(x, "xprodNum");
+        for (const auto& b : kBaggage)
+            if (id == b.id && info == b.weight) cost.extras += b.price;
+    }
+    return cost;
+}
 
 std::optional<SampleFlight> bookingSampleFlight(const std::string& segmentId) {
     if (segmentId.size() < 12) return std::nullopt;
@@ -45,20 +103,18 @@ std::optional<SampleFlight> bookingSampleFlight(const std::string& segmentId) {
     return std::nullopt;
 }
 
-std::optional<json> bookingSampleLegFares(const SampleFlight& flight, const std::string& cabinName) {
+std::optional<json> bookingSampleLegFares(const SampleFlight& flight, const std::string& cabinName,
+                                          const SampleMoney& money) {
     for (const auto& c : flight.cabins) {
         if (c.name != cabinName) continue;
-        const double port = flight.routeAreaFlag == "1" ? 50 : 90;
-        const double fuel = flight.routeAreaFlag == "1" ? 0 : 120;
-        return json{{"adultCabinDetail", bookingSampleDetail(c.price, fuel, port)},
-                    {"childCabinDetail", bookingSampleDetail(std::round(c.price / 2), fuel / 2, 0)},
-                    {"infantCabinDetail", bookingSampleDetail(std::round(c.price / 10), 0, 0)}};
+        auto detail = [&](int type) { return bookingSampleDetail(bookingSampleFare(c.price, flight.routeAreaFlag, type), money); };
+        return json{{"adultCabinDetail", detail(1)}, {"childCabinDetail", detail(2)}, {"infantCabinDetail", detail(3)}};
     }
     return std::nullopt;
 }
 
 json bookingSampleProducts(const std::string& firstArea, const std::string& firstLevel, bool roundTrip,
-                           const std::string& secondArea) {
+                           const std::string& secondArea, const SampleMoney& money) {
     const bool special = firstLevel == "S";
     json insList = json::array(), secondInsList = json::array();
     json dto = {{"forceBuyAccInsNew",
@@ -71,16 +127,17 @@ json bookingSampleProducts(const std::string& firstArea, const std::string& firs
                 {"autoCheckIn", "false"},
                 {"cabinNotice", special ? "特价舱位不得退改签，请确认后预订" : ""},
                 {"firstNumBagList",
-                 json::array({{{"subProdId", "901"}, {"subProdName", "编号行李"}, {"subProdPrice", "20"},
-                               {"xProdDisplay", "编号行李牌 ￥20/件"}}})},
+                 json::array({{{"subProdId", kNumberedBagId}, {"subProdName", "编号行李"},
+                               {"subProdPrice", sampleAmount(kNumberedBag, money)},
+                               {"xProdDisplay", "编号行李牌 " + sampleSigned(kNumberedBag, money) + "/件"}}})},
                 {"firstCheckInList", json::array({{{"subProdId", "501"},
                                                    {"subProdDisplay", "网上值机 <a href=\"http://127.0.0.1/ci\">说明</a>"},
                                                    {"subProdPrice", 0},
                                                    {"subProdTypeId", "5"}}})}};
-    dto["firstOverBaggageList"] = bookingSampleLegOffers(firstArea, firstLevel, 0, insList);
+    dto["firstOverBaggageList"] = bookingSampleLegOffers(firstArea, 0, insList, money);
     dto["insList"] = std::move(insList);
     if (roundTrip) {
-        dto["secondOverBaggageList"] = bookingSampleLegOffers(secondArea, "", 1, secondInsList);
+        dto["secondOverBaggageList"] = bookingSampleLegOffers(secondArea, 1, secondInsList, money);
         dto["secondInsList"] = std::move(secondInsList);
         dto["secondNumBagList"] = dto["firstNumBagList"];
         dto["secondCheckInList"] = json::array({{{"subProdId", "502"}, {"subProdDisplay", "网上值机（返程）"},

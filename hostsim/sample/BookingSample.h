@@ -8,17 +8,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleTimetable.h"
 
 namespace hostsim {
 
 // The flight behind a segment id of the sample flight search ("<flight no>-<yyyy-MM-dd>").
 std::optional<SampleFlight> bookingSampleFlight(const std::string& segmentId);
-// One leg's "adultCabinDetail", "childCabinDetail" and "infantCabinDetail"; nothing when the
-// fare class is not sold on the flight.
-std::optional<nlohmann::json> bookingSampleLegFares(const SampleFlight& flight, const std::string& cabinName);
-// The "XProdQueryDTORes" of a product query (its form fields).
+// What one passenger of a type (1 adult, 2 child, 3 infant) pays for a leg, in yuan: children
+// half the fare, infants a tenth; taxes by the route's area.
+struct SampleFare {
+    double price = 0, fuel = 0, port = 0;
+};
+SampleFare bookingSampleFare(double adultPrice, const std::string& routeAreaFlag, int passengerType);
+// One leg's "adultCabinDetail", "childCabinDetail" and "infantCabinDetail" in the currency;
+// nothing when the fare class is not sold on the flight.
+std::optional<nlohmann::json> bookingSampleLegFares(const SampleFlight& flight, const std::string& cabinName,
+                                                    const SampleMoney& money = sampleMoney(""));
+// The "XProdQueryDTORes" of a product query (its form fields), priced in the currency.
 nlohmann::json bookingSampleProducts(const std::string& firstRouteAreaFlag, const std::string& firstCabinLevel,
-                                     bool roundTrip, const std::string& secondRouteAreaFlag);
+                                     bool roundTrip, const std::string& secondRouteAreaFlag,
+                                     const SampleMoney& money = sampleMoney(""));
+// The yuan price of what one passenger's entry of an order document buys on one leg: its
+// "insuranceInfo" and "xprodInfo" priced as the product query offers them.
+struct SampleProductCost {
+    double insurance = 0, extras = 0;
+};
+SampleProductCost bookingSampleProductCost(const nlohmann::json& passenger);
 
 } // namespace hostsim

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <map>
 
+#include "hostsim/sample/BookingSample.h"
+#include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleTimetable.h"
 
 namespace hostsim {
@@ -16,6 +20,26 @@ std::string tf(bool v) { return v ? "true" : "false"; }
 long long nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// "yyyy-MM-dd HH:mm:ss" of a moment some days before now, in the host's local time: orders are
+// never booked in the future.
+std::string bookedAt(int daysAgo, int secondsIntoDay = -1) {
+    std::time_t t = static_cast<std::time_t>(nowSeconds()) - static_cast<std::time_t>(daysAgo) * 86400;
+    std::tm local{};
+    localtime_r(&t, &local);
+    if (secondsIntoDay >= 0 && daysAgo > 0) {
+        local.tm_hour = secondsIntoDay / 3600;
+        local.tm_min = secondsIntoDay / 60 % 60;
+        local.tm_sec = secondsIntoDay % 60;
+    }
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    return buf;
+}
+
+std::string ticketNumber(const std::string& orderNo, std::size_t leg, std::size_t passenger) {
+    return "880-" + orderNo.substr(orderNo.size() - 4) + std::to_string(leg) + std::to_string(passenger);
 }
 
 const char* weekdayOf(const std::string& date) {
@@ -64,15 +88,20 @@ json legFields(const std::string& prefix, const BookedLeg& leg) {
 
 json makeOrder(const std::string& orderNo, const std::string& orderDate, const std::vector<BookedLeg>& legs,
                const std::vector<BookedPassenger>& passengers, const std::string& contactName,
-               const std::string& contactTel, const OrderState& s) {
-    const long long portCents = 5000, fuelCents = 0, otherCents = 0;
+               const std::string& contactTel, const OrderState& s, const SampleMoney& currency = sampleMoney("")) {
+    auto inCents = [&](double yuan) { return static_cast<long long>(sampleConvert(yuan, currency)) * 100; };
+    auto display = [&](long long cents) { return currency.symbol + moneyText(cents); };
     long long totalCents = 0;
     json tickets = json::array();
     for (std::size_t l = 0; l < legs.size(); ++l) {
         const auto& leg = legs[l];
-        for (const auto& p : passengers) {
-            const long long fare = static_cast<long long>(leg.price) * 100;
-            const long long money = fare + portCents + fuelCents + otherCents;
+        for (std::size_t n = 0; n < passengers.size(); ++n) {
+            const auto& p = passengers[n];
+            const SampleFare f = bookingSampleFare(leg.price, leg.routeAreaFlag, p.type);
+            const long long fare = inCents(f.price), portCents = inCents(f.port), fuelCents = inCents(f.fuel);
+            const std::size_t slot = l < 2 ? l : 1;
+            const long long insCents = inCents(p.insurance[slot]), xprodCents = inCents(p.extras[slot]);
+            const long long money = fare + portCents + fuelCents + insCents + xprodCents;
             totalCents += money;
             json xprods = json::array();
             tickets.push_back({
@@ -98,26 +127,26 @@ json makeOrder(const std::string& orderNo, const std::string& orderDate, const s
                 {"seatName", leg.cabinName},
                 {"cabinDisplay", "经济舱"},
                 {"seatNo", ""},
-                {"tktNo", s.needPay ? "" : "880-" + orderNo.substr(orderNo.size() - 4) + std::to_string(l)},
+                {"tktNo", s.needPay ? std::string() : ticketNumber(orderNo, l, n)},
                 {"tktPrice", moneyText(fare)},
-                {"tktPriceDisplay", "￥" + moneyText(fare)},
+                {"tktPriceDisplay", display(fare)},
                 {"portPay", moneyText(portCents)},
-                {"portPayDisplay", "￥" + moneyText(portCents)},
+                {"portPayDisplay", display(portCents)},
                 {"fuelPrice", moneyText(fuelCents)},
-                {"fuelPriceDisplay", "￥" + moneyText(fuelCents)},
+                {"fuelPriceDisplay", display(fuelCents)},
                 {"otherFy", ""},
                 {"otherFyDisplay", ""},
-                {"insFee", "0"},
-                {"xprodFee", "0"},
+                {"insFee", moneyText(insCents)},
+                {"xprodFee", moneyText(xprodCents)},
                 {"payGateFy", "0"},
                 {"ticketMoney", moneyText(money)},
-                {"ticketMoneyDisplay", "￥" + moneyText(money)},
+                {"ticketMoneyDisplay", display(money)},
                 {"ticketStatusDescript", s.ticketStatus},
                 {"ticketCanRefund", tf(s.ticketsRefundable)},
                 {"canChangeFlight", tf(s.canChange)},
-                {"welcomeWord", "欢迎乘坐蓝屿航空"},
-                {"moneyClassId", "0"},
-                {"moneyClassCode", "CNY"},
+                {"welcomeWord", "欢迎乘坐岚羽航空"},
+                {"moneyClassId", currency.id},
+                {"moneyClassCode", currency.code},
                 {"xprodBeanOfGetSubProdBooked3s", xprods},
             });
         }
@@ -130,7 +159,7 @@ json makeOrder(const std::string& orderNo, const std::string& orderDate, const s
         {"originDestCity", first.fromCity + (legs.size() > 1 ? "⇌" : "→") + first.toCity},
         {"orderType", legs.size() > 1 ? "2" : "1"},
         {"orderMoney", moneyText(totalCents)},
-        {"orderMoneyDisplay", "￥" + moneyText(totalCents)},
+        {"orderMoneyDisplay", display(totalCents)},
         {"linkmanName", contactName},
         {"workTel", contactTel},
         {"firstOriginAirportCode", first.fromAirportCode},
@@ -142,11 +171,11 @@ json makeOrder(const std::string& orderNo, const std::string& orderDate, const s
         {"existNotPayFlightChange", tf(!s.changeAppId.empty())},
         {"existNotPayXprod", tf(s.unpaidXprod)},
         {"orderCanBuyXprod", tf(s.canBuyXprod)},
-        {"xprodNoPayMoneyDisplay", s.unpaidXprod ? "￥30" : ""},
-        {"companyName", "蓝屿航空"},
-        {"moneyClassId", "0"},
-        {"convertMoneyClassId", "0"},
-        {"moneyClassCode", "CNY"},
+        {"xprodNoPayMoneyDisplay", s.unpaidXprod ? sampleSigned(30, currency) : ""},
+        {"companyName", "岚羽航空"},
+        {"moneyClassId", currency.id},
+        {"convertMoneyClassId", currency.id},
+        {"moneyClassCode", currency.code},
         {"remainTimeSec", "0"},
         {"serviceNotice", ""},
         {"tickets", std::move(tickets)},
@@ -188,7 +217,7 @@ void OrderStore::add(const std::string& userId, json order) {
 
 std::string OrderStore::addBooked(const std::string& userId, const std::vector<BookedLeg>& legs,
                                   const std::vector<BookedPassenger>& passengers, const std::string& contactName,
-                                  const std::string& contactTel) {
+                                  const std::string& contactTel, const std::string& moneyClassId) {
     if (legs.empty()) return {};
     std::string orderNo;
     {
@@ -202,10 +231,33 @@ std::string OrderStore::addBooked(const std::string& userId, const std::vector<B
     s.ticketStatus = "未出票";
     s.needPay = true;
     s.canCancel = true;
-    json order = makeOrder(orderNo, sampleToday() + " 12:00:00", legs, passengers, contactName, contactTel, s);
+    json order = makeOrder(orderNo, bookedAt(0), legs, passengers, contactName, contactTel, s, sampleMoney(moneyClassId));
     order["_payDeadline"] = nowSeconds() + kPaySeconds;
     add(userId, std::move(order));
     return orderNo;
+}
+
+bool OrderStore::markPaid(const std::string& userId, const std::string& orderNo) {
+    return update(userId, orderNo, [&](json& o) {
+        o["needPay"] = "false";
+        o["payFlag"] = "1";
+        o["orderStatusDescript"] = "已出票";
+        o["remainTimeSec"] = "0";
+        o["canCanCel"] = "false";
+        o["canRefund"] = "true";
+        o["canChangeFlight"] = "true";
+        o["orderCanBuyXprod"] = "true";
+        o.erase("_payDeadline");
+        o["_tab"] = 1;
+        std::map<std::string, std::size_t> seen; // passengers by leg, for the ticket numbers
+        for (auto& t : o["tickets"]) {
+            const std::size_t leg = t.value("ticketOrderType", "1") == "2" ? 1 : 0;
+            t["ticketStatusDescript"] = "已出票";
+            t["ticketCanRefund"] = "true";
+            t["canChangeFlight"] = "true";
+            t["tktNo"] = ticketNumber(orderNo, leg, seen[t.value("ticketOrderType", "1")]++);
+        }
+    });
 }
 
 std::optional<json> OrderStore::find(const std::string& userId, const std::string& orderNo) const {
@@ -256,7 +308,7 @@ void addSampleOrders(OrderStore& store, const std::string& userId) {
     const std::vector<BookedPassenger> one = {{"张晓岚", "110101198805201234", 1}};
     const std::vector<BookedPassenger> two = {{"张晓岚", "110101198805201234", 1}, {"李明", "E12345678", 2}};
     const std::string contact = "张晓岚", tel = "13800138000";
-    auto add = [&](const char* no, const char* date, std::vector<BookedLeg> legs, const std::vector<BookedPassenger>& who,
+    auto add = [&](const char* no, const std::string& date, std::vector<BookedLeg> legs, const std::vector<BookedPassenger>& who,
                    const OrderState& s) {
         json order = makeOrder(no, date, legs, who, contact, tel, s);
         if (s.needPay) order["_payDeadline"] = nowSeconds() + OrderStore::kPaySeconds;
@@ -270,38 +322,38 @@ void addSampleOrders(OrderStore& store, const std::string& userId) {
     OrderState flown = paid;
     flown.status = "已使用";
     flown.ticketStatus = "已使用";
-    add("A20260001", "2026-01-08 09:12:40", {sampleLeg("LY1301", -300)}, one, flown);
-    add("A20260002", "2026-02-16 20:05:11", {sampleLeg("LY1305", -280, true)}, one, flown);
+    add("A20260001", bookedAt(330, 33160), {sampleLeg("LY1301", -300)}, one, flown);
+    add("A20260002", bookedAt(310, 72311), {sampleLeg("LY1305", -280, true)}, one, flown);
     OrderState refunded = paid;
     refunded.status = "已退票";
     refunded.ticketStatus = "已退票";
-    add("A20260003", "2026-06-02 14:30:00", {sampleLeg("LY1309", -150)}, one, refunded);
+    add("A20260003", bookedAt(170, 52200), {sampleLeg("LY1309", -150)}, one, refunded);
     OrderState cancelled = paid;
     cancelled.status = "已取消";
     cancelled.ticketStatus = "已取消";
-    add("A20260004", "2026-09-19 11:45:27", {sampleLeg("LY1301", 40)}, one, cancelled);
+    add("A20260004", bookedAt(80, 42327), {sampleLeg("LY1301", 40)}, one, cancelled);
     OrderState change = paid;
     change.canRefund = true;
     change.ticketsRefundable = true;
     change.changeAppId = "FC20260005";
-    add("A20260005", "2026-11-02 08:20:00", {sampleLeg("LY1305", 12)}, one, change);
+    add("A20260005", bookedAt(40, 30000), {sampleLeg("LY1305", 12)}, one, change);
     OrderState products = paid;
     products.unpaidXprod = true;
-    add("A20260006", "2026-11-20 16:02:33", {sampleLeg("LY1309", 18)}, one, products);
+    add("A20260006", bookedAt(22, 57753), {sampleLeg("LY1309", 18)}, one, products);
     OrderState open = paid;
     open.canRefund = true;
     open.canChange = true;
     open.canBuyXprod = true;
     open.ticketsRefundable = true;
-    add("A20260007", "2026-12-01 10:20:15", {sampleLeg("LY1301", 20), sampleLeg("LY1306", 25, true)}, two, open);
+    add("A20260007", bookedAt(12, 37215), {sampleLeg("LY1301", 20), sampleLeg("LY1306", 25, true)}, two, open);
     // Unfinished tab.
     OrderState unpaid;
     unpaid.status = "未付款";
     unpaid.ticketStatus = "未出票";
     unpaid.needPay = true;
     unpaid.canCancel = true;
-    add("A20260008", "2026-12-10 19:40:02", {sampleLeg("LY1303", 30), sampleLeg("LY1308", 34, true)}, one, unpaid);
-    add("A20260009", "2026-12-12 09:03:51", {sampleLeg("LY1301", 28)}, two, unpaid);
+    add("A20260008", bookedAt(3, 70802), {sampleLeg("LY1303", 30), sampleLeg("LY1308", 34, true)}, one, unpaid);
+    add("A20260009", bookedAt(1, 32631), {sampleLeg("LY1301", 28)}, two, unpaid);
 }
 
 } // namespace hostsim

@@ -8,6 +8,7 @@
 // Fields of the host's own, never served, start with "_": "_tab" (0 unfinished, 1 finished),
 // "_payDeadline" (seconds since 1970 by the host's clock; the served "remainTimeSec" counts
 // down to it) and "_changeAppId" (the unpaid flight change's application id).
+#include <array>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -26,13 +27,17 @@ struct BookedLeg {
     std::string fromAirportCode, toAirportCode;
     std::string takeOff, arrive; // "HH:mm"
     std::string cabinName;       // "Y"
-    int price = 0;               // yuan
+    int price = 0;               // the adult fare, yuan
+    std::string routeAreaFlag = "1";
 };
 
 struct BookedPassenger {
     std::string name;
     std::string cardNo;
     int cardTypeId = 1;
+    int type = 1; // 1 adult, 2 child, 3 infant: the fare follows it
+    // What the passenger's products cost on each leg, yuan.
+    std::array<double, 2> insurance{}, extras{};
 };
 
 class OrderStore {
@@ -44,9 +49,12 @@ public:
     void add(const std::string& userId, nlohmann::json order);
     // A new unpaid order for a submitted booking (one ticket per passenger and leg); returns
     // its number.
+    // Counted in the currency of `moneyClassId` (the yuan for an unknown one).
     std::string addBooked(const std::string& userId, const std::vector<BookedLeg>& legs,
                           const std::vector<BookedPassenger>& passengers, const std::string& contactName,
-                          const std::string& contactTel);
+                          const std::string& contactTel, const std::string& moneyClassId = "0");
+    // The order paid: tickets issued and refundable, products on sale. False when there is none.
+    bool markPaid(const std::string& userId, const std::string& orderNo);
     std::optional<nlohmann::json> find(const std::string& userId, const std::string& orderNo) const;
     // The owner's orders on a tab, the latest added first.
     std::vector<nlohmann::json> list(const std::string& userId, int tab) const;

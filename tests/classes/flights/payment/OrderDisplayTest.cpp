@@ -68,7 +68,7 @@ TEST_F(OrderDisplayTest, SectionsAndRowHeightsFollowTheLegsTicketsAndWelcome) {
         std::vector<double> ticketHeights;
         int welcomeHeight;
     };
-    const std::string longWelcome = "欢迎乘坐蓝屿航空，祝您旅途愉快，本航班提供免费餐食与饮品，敬请享用";
+    const std::string longWelcome = "欢迎乘坐岚羽航空，祝您旅途愉快，本航班提供免费餐食与饮品，敬请享用";
     const std::vector<Case> cases = {
         {"one ticket, no welcome, a seat",
          "A20260009",
