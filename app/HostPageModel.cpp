@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "platform/net/URL.h"
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLRequest.h"
 
@@ -65,18 +66,10 @@ std::string attribute(const std::string& tag, const std::string& name) {
 }
 
 std::string resolve(const std::string& href, const std::string& base) {
-    if (href.find("://") != std::string::npos || href.rfind("javascript:", 0) == 0 || href.rfind("mailto:", 0) == 0 ||
-        href.rfind("tel:", 0) == 0)
-        return href;
-    const auto scheme = base.find("://");
-    if (scheme == std::string::npos) return href;
-    const auto pathStart = base.find('/', scheme + 3);
-    const std::string origin = base.substr(0, pathStart);
-    if (href.rfind("//", 0) == 0) return base.substr(0, scheme + 1) + href;
-    if (!href.empty() && href[0] == '/') return origin + href;
-    std::string dir = pathStart == std::string::npos ? origin + "/" : base.substr(0, base.find_first_of("?#", pathStart));
-    dir = dir.substr(0, dir.rfind('/') + 1);
-    return dir + href;
+    if (href.rfind("javascript:", 0) == 0 || href.rfind("mailto:", 0) == 0 || href.rfind("tel:", 0) == 0) return href;
+    const auto page = net::URL::parse(base);
+    const auto target = page ? page->resolve(href) : net::URL::parse(href);
+    return target ? target->string() : href;
 }
 
 } // namespace

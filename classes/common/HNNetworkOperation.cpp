@@ -14,6 +14,7 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/URL.h"
 #include "platform/net/URLConnection.h"
 #include "platform/ui/Application.h"
 
@@ -21,10 +22,6 @@ namespace {
 constexpr const char* kCRLF = "\r\n";
 
 bool hasBodyMethod(const std::string& m) { return m == "POST" || m == "PUT" || m == "PATCH"; }
-
-std::string withQuery(const std::string& url, const std::string& query) {
-    return url + (url.find('?') == std::string::npos ? "?" : "&") + query;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -92,15 +89,9 @@ std::string HNNetworkOperation::propertyListEncode(const Params& fields) {
 }
 
 bool HNNetworkOperation::isParsableURL(const std::string& url) {
-    auto colon = url.find("://");
-    if (colon == std::string::npos || colon == 0) return false;
-    if (!std::isalpha(static_cast<unsigned char>(url[0]))) return false;
-    for (std::size_t i = 0; i < colon; ++i) {
-        unsigned char c = static_cast<unsigned char>(url[i]);
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
-    }
-    const std::size_t hostStart = colon + 3;
-    if (hostStart >= url.size() || url[hostStart] == '/' || url[hostStart] == '?') return false;
+    if (!net::URL::parse(url)) return false;
+    // libcurl is lenient where the platform's own parser is not: no raw spaces, controls,
+    // non-ASCII bytes or broken escapes.
     static const std::string forbidden = "\"<>\\^`{|} ";
     for (std::size_t i = 0; i < url.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(url[i]);
@@ -123,7 +114,7 @@ HNNetworkOperation::Ptr HNNetworkOperation::initWithURLString(const std::string&
     const std::string m = method.empty() ? "GET" : method;
     std::string finalUrl = url;
     if ((m == "GET" || m == "DELETE") && !op->fields_.empty())
-        finalUrl = withQuery(url, formEncode(op->fields_));
+        finalUrl = net::URL::appendingQuery(url, formEncode(op->fields_));
     op->setCustomURL(url);
     op->badURL_ = !isParsableURL(finalUrl);
     op->request_ = net::URLRequest(finalUrl, net::CachePolicy::ReloadIgnoringLocalCacheData, kTimeout);
@@ -143,11 +134,11 @@ HNNetworkOperation::Ptr HNNetworkOperation::self() {
 }
 
 void HNNetworkOperation::setCustomURL(const std::string& url) {
-    postFullURL_ = withQuery(url, formEncode(fields_));
+    postFullURL_ = net::URL::appendingQuery(url, formEncode(fields_));
     Params unique = fields_;
     for (const char* k : {"userId", "loginId", "remoteIP", "usersIdFk", "Etag"}) unique.erase(k);
     // std::map yields the pairs sorted by name, so equal requests give equal texts.
-    postUniqueURL_ = withQuery(url, formEncode(unique));
+    postUniqueURL_ = net::URL::appendingQuery(url, formEncode(unique));
 }
 
 std::string HNNetworkOperation::uniqueIdentifier() const {

@@ -8,6 +8,7 @@
 #include "classes/common/Url.h"
 #include "classes/common/Utf8.h"
 #include "classes/common/monitor/MonitorCenter.h"
+#include "platform/net/URL.h"
 #include "platform/net/URLConnection.h"
 
 namespace {
@@ -19,8 +20,8 @@ std::string removeFirst(std::string text, const std::string& part) {
 }
 
 std::string withoutQuery(const std::string& url) {
-    auto q = url.find_first_of("?#");
-    return q == std::string::npos ? url : url.substr(0, q);
+    const auto address = net::URL::parse(url);
+    return address ? address->withoutUserAndQuery() : "(no address)";
 }
 } // namespace
 
@@ -64,8 +65,7 @@ void HttpRequest::buildURL() {
         if (!query.empty()) query += '&';
         query += k + "=" + Url::urlEncodeValue(v);
     }
-    newUrl_ = urlString_;
-    if (!query.empty()) newUrl_ += (urlString_.find('?') == std::string::npos ? "?" : "&") + query;
+    newUrl_ = query.empty() ? urlString_ : net::URL::appendingQuery(urlString_, query);
 }
 
 std::string HttpRequest::getNewUrlString() const { return newUrl_; }
@@ -134,5 +134,5 @@ std::string HttpRequest::urlEncode(const std::string& urlString, const Params& p
         if (!query.empty()) query += '&';
         query += k + "=" + Url::urlEncodeValue(v);
     }
-    return urlString + (urlString.find('?') == std::string::npos ? "?" : "&") + query;
+    return net::URL::appendingQuery(urlString, query);
 }

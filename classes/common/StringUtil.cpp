@@ -12,6 +12,7 @@
 #include "classes/common/Md5.h"
 #include "classes/common/Url.h"
 #include "platform/foundation/Values.h"
+#include "platform/net/URL.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMetrics.h"
@@ -280,10 +281,9 @@ json StringUtil::parseURL(const json& link, bool encode) {
         return result;
     }
     result["URLType"] = "1";
-    size_t q = text.find('?');
-    if (q == std::string::npos) return result;
-    std::string query = text.substr(q + 1);
-    if (size_t hash = query.find('#'); hash != std::string::npos) query.resize(hash);
+    const auto address = net::URL::parse(text);
+    if (!address || address->query().empty()) return result;
+    const std::string& query = address->query();
     result["URLAppAction"] = activity ? "gotoActivityFlights" : flightRes ? "gotoAppFlightRes" : "gotoApp";
 
     json map = json::object();

@@ -1,28 +1,21 @@
 #include "classes/common/UrlScheme.h"
 
 #include "classes/common/Url.h"
+#include "platform/net/URL.h"
 
 std::string UrlScheme::urlWith(const std::string& url, const Params& queryParams) {
-    std::string out = url;
-    bool first = true;
+    std::string query;
     for (const auto& [name, value] : queryParams) {
-        if (first) {
-            out += url.find('?') == std::string::npos ? '?' : '&';
-            first = false;
-        } else {
-            out += '&';
-        }
-        out += name + "=" + Url::percentEscape(value, "-._~");
+        if (!query.empty()) query += '&';
+        query += name + "=" + Url::percentEscape(value, "-._~");
     }
-    return out;
+    return queryParams.empty() ? url : net::URL::appendingQuery(url, query);
 }
 
 std::optional<UrlScheme::Params> UrlScheme::queryParams(const std::string& url) {
-    const auto q = url.find('?');
-    if (q == std::string::npos) return std::nullopt;
-    std::string query = url.substr(q + 1);
-    if (const auto hash = query.find('#'); hash != std::string::npos) query.resize(hash);
-    if (query.empty()) return std::nullopt;
+    const auto address = net::URL::parse(url);
+    if (!address || address->query().empty()) return std::nullopt;
+    const std::string& query = address->query();
     Params params;
     std::size_t start = 0;
     while (start <= query.size()) {

@@ -13,6 +13,6 @@ public:
     static std::string urlWith(const std::string& url, const Params& queryParams);
     // The query's pairs with percent-decoded values; a later pair overrides an earlier one. A
     // part without "=" gives an empty value; a value whose escapes are no UTF-8 is kept as
-    // sent. Nothing when the URL has no query.
+    // sent. Nothing when the URL has no query or is no address.
     static std::optional<Params> queryParams(const std::string& url);
 };

@@ -20,6 +20,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/URL.h"
 #include "platform/sdk/Alipay.h"
 #include "platform/sdk/PushService.h"
 #include "platform/sdk/QQ.h"
@@ -29,16 +30,6 @@
 #include "platform/ui/Window.h"
 
 namespace {
-
-// "scheme://host..." split into its lower-case scheme and host.
-std::pair<std::string, std::string> schemeAndHost(const std::string& url) {
-    auto colon = url.find("://");
-    if (colon == std::string::npos) return {};
-    auto hostEnd = url.find_first_of("/?#", colon + 3);
-    return {StringUtil::lowercase(url.substr(0, colon)), StringUtil::lowercase(url.substr(colon + 3, hostEnd == std::string::npos
-                                                                           ? std::string::npos
-                                                                           : hostEnd - colon - 3))};
-}
 
 std::string sendResultText(int code, bool weibo) {
     if (code == 0) return localized("classes_delegate_01001", "发送成功");
@@ -112,7 +103,8 @@ bool AppDelegate::handleOpenUrl(const std::string& url) {
     // Only Alipay's own login reply signs anybody in: any other application's URL with a query
     // (a payment result, a share reply) must neither start a login nor tear down the screens.
     const std::string scheme = StringUtil::lowercase(DeploymentConfig::text("alipayScheme"));
-    if (scheme.empty() || schemeAndHost(url) != std::make_pair(scheme, std::string(sdk::Alipay::kLoginHost)))
+    const auto address = net::URL::parse(url);
+    if (scheme.empty() || !address || address->scheme() != scheme || !address->isOnHost(sdk::Alipay::kLoginHost))
         return true;
     auto params = UrlScheme::queryParams(url);
     if (!params) return true;

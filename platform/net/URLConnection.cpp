@@ -3,6 +3,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/TransferDriver.h"
+#include "platform/net/URL.h"
 
 namespace net {
 
@@ -15,10 +16,8 @@ bool isTrustFailure(long code) {
 }
 
 std::string hostOf(const std::string& url) {
-    auto start = url.find("://");
-    start = (start == std::string::npos) ? 0 : start + 3;
-    auto end = url.find_first_of(":/?#", start);
-    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const auto parsed = URL::parse(url);
+    return parsed ? parsed->host() : std::string();
 }
 } // namespace
 

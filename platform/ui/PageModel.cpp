@@ -1,5 +1,6 @@
 #include "platform/ui/PageModel.h"
 
+#include "platform/net/URL.h"
 #include "platform/net/URLRequest.h"
 
 namespace ui {
@@ -14,9 +15,9 @@ std::shared_ptr<PageModel>& sharedModel() {
 std::optional<WebPage> PageModel::pageFor(const net::URLRequest& request) {
     const std::string& url = request.url();
     if (auto it = pages_.find(url); it != pages_.end()) return it->second;
-    auto q = url.find('?');
-    if (q != std::string::npos)
-        if (auto it = pages_.find(url.substr(0, q)); it != pages_.end()) return it->second;
+    // A page stands for its address whatever query it is asked with.
+    if (const auto address = net::URL::parse(url); address && !address->query().empty())
+        if (auto it = pages_.find(address->withoutUserAndQuery()); it != pages_.end()) return it->second;
     if (url.rfind("about:", 0) == 0) return WebPage{};
     return std::nullopt;
 }

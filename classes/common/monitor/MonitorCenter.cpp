@@ -23,6 +23,7 @@
 #include "platform/foundation/Uuid.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/MimeType.h"
+#include "platform/net/URL.h"
 #include "platform/net/URLConnection.h"
 
 namespace {
@@ -194,7 +195,7 @@ void MonitorCenter::uploadFileAtPath(const std::string& archivePath) {
     std::string query;
     for (const auto& [name, value] : BaseEngine::addBaseParams())
         query += (query.empty() ? "" : "&") + name + "=" + Url::urlEncodeValue(value);
-    url += (url.find('?') == std::string::npos ? "?" : "&") + query;
+    url = net::URL::appendingQuery(url, query);
     uploadFileAtPath(archivePath, "file", url, std::nullopt,
                      [weak = weak_from_this()](bool accepted, const std::string&) {
                          auto self = weak.lock();

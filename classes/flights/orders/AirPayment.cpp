@@ -10,6 +10,7 @@
 #include "classes/common/SharedInstance.h"
 #include "classes/common/Url.h"
 #include "platform/foundation/Values.h"
+#include "platform/net/URL.h"
 
 namespace {
 namespace values = foundation::values;
@@ -27,17 +28,6 @@ nlohmann::json airPaymentBody(const std::optional<std::string>& body) {
 bool airPaymentNonEmptyArray(const nlohmann::json& dic, const char* key) {
     const auto& v = values::field(dic, key);
     return v.is_array() && !v.empty();
-}
-
-// "https://host:port/path?query" -> {"https", "host"}.
-std::pair<std::string, std::string> airPaymentSchemeAndHost(const std::string& url) {
-    const auto colon = url.find("://");
-    if (colon == std::string::npos) return {};
-    const auto start = colon + 3;
-    const auto end = url.find_first_of(":/?#", start);
-    std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (host.find('@') != std::string::npos) return {}; // credentials in an address are refused
-    return {url.substr(0, colon), host};
 }
 } // namespace
 
@@ -169,28 +159,27 @@ std::string AirPaymentService::aliPayArgQuery(const std::string& paymentUrl) {
 namespace payment {
 
 bool isPaymentHostAddress(const std::string& url) {
-    const auto [scheme, host] = airPaymentSchemeAndHost(url);
-    if (scheme != "https" || host.empty()) return false;
+    const auto address = net::URL::parse(url);
+    if (!address || address->scheme() != "https") return false;
     const auto configured = DeploymentConfig::value("paymentHosts");
     if (configured.is_array() && !configured.empty()) {
         for (const auto& h : configured)
-            if (h.is_string() && h.get<std::string>() == host) return true;
+            if (h.is_string() && address->isOnHost(h.get<std::string>())) return true;
         return false;
     }
-    return airPaymentSchemeAndHost(Url::appendToPayRootUrl("")).second == host;
+    const auto payRoot = net::URL::parse(Url::appendToPayRootUrl(""));
+    return payRoot && address->isOnHost(payRoot->host());
 }
 
 bool isUsableGatewayAddress(const std::string& url) { return isPaymentHostAddress(url); }
 
 std::string appendQuery(const std::string& url, const std::vector<std::pair<std::string, std::string>>& pairs) {
-    std::string out = url;
-    char joint = url.find('?') == std::string::npos ? '?' : '&';
+    std::string query;
     for (const auto& [key, value] : pairs) {
-        out += joint;
-        out += key + "=" + Url::urlEncodeValue(value);
-        joint = '&';
+        if (!query.empty()) query += '&';
+        query += key + "=" + Url::urlEncodeValue(value);
     }
-    return out;
+    return pairs.empty() ? url : net::URL::appendingQuery(url, query);
 }
 
 std::string makeNonce() {
@@ -204,10 +193,10 @@ std::string makeNonce() {
 
 XprodTarget readXprodAddress(const std::string& url) {
     XprodTarget t;
-    const auto q = url.find('?');
-    if (q == std::string::npos) return t;
-    const auto end = url.find('?', q + 1);
-    const std::string query = url.substr(q + 1, end == std::string::npos ? std::string::npos : end - q - 1);
+    const auto address = net::URL::parse(url);
+    if (!address) return t;
+    // A second "?" ends what is read, as the payment pages have always written it.
+    const std::string query = address->query().substr(0, address->query().find('?'));
     std::size_t start = 0;
     while (start <= query.size()) {
         const auto amp = query.find('&', start);

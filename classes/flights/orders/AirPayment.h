@@ -82,7 +82,7 @@ public:
 // Payment addresses.
 namespace payment {
 // An https address whose host is one of the deployment's payment hosts ("paymentHosts", else
-// the host of the payment root).
+// the host of the payment root), read as the connection reads it and naming no user.
 bool isPaymentHostAddress(const std::string& url);
 // A gateway address that may be opened or queried.
 bool isUsableGatewayAddress(const std::string& url);

@@ -22,6 +22,7 @@ struct Recorder : net::URLConnectionDelegate {
     std::function<std::optional<net::URLRequest>(const net::URLRequest&, const net::URLResponse*)> onWillSend;
     std::optional<net::TrustDecision> trustAnswer;
     int trustAsked = 0;
+    std::string trustHost;
 
     bool done() const { return finished || error.has_value(); }
     void note(const char* what) {
@@ -53,6 +54,7 @@ struct Recorder : net::URLConnectionDelegate {
     }
     net::TrustDecision decideServerTrust(net::URLConnection& c, const net::ServerTrust& t) override {
         ++trustAsked;
+        trustHost = t.host;
         return trustAnswer ? *trustAnswer : URLConnectionDelegate::decideServerTrust(c, t);
     }
 };

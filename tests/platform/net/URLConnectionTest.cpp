@@ -338,6 +338,7 @@ TEST_F(TlsTest, SelfSignedHostIsRefusedUnlessTheDelegateProceeds) {
     ASSERT_TRUE(refused->error);
     EXPECT_EQ(refused->error->code, kURLErrorServerCertificateUntrusted);
     EXPECT_EQ(refused->trustAsked, 1);
+    EXPECT_EQ(refused->trustHost, "127.0.0.1"); // the host alone, as libcurl connects to it
     EXPECT_FALSE(refused->response);
     EXPECT_TRUE(host.requests().empty());
 

@@ -7,6 +7,7 @@
 #include "classes/flights/products/IncrementServiceSelectViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/net/URL.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -52,6 +53,10 @@ protected:
         d().advance(6);
         return screen;
     }
+    // The payment host written as user info: libcurl takes the page from elsewhere.example.
+    std::string disguised() {
+        return "https://" + net::URL::parse(payRoot())->host() + ":1@elsewhere.example/pay/jumpToOrderList";
+    }
     // The sample gateway's page and its paid page, as the host serves them.
     void addPaymentPages(const std::string& sig) {
         ui::WebPage page;
@@ -63,13 +68,15 @@ protected:
         paid.links = {{"查看订单", payRoot() + "pay/jumpToOrderList"},
                       {"购买增值服务", payRoot() + "pay/goXprod?orderNo=" + sig + "&moneyClassId=0&coverMoneyClassId=141"},
                       {"完成", payRoot() + "pay/newAppCannotBack"},
-                      {"别处订单", "https://elsewhere.example/pay/jumpToOrderList"}};
+                      {"别处订单", "https://elsewhere.example/pay/jumpToOrderList"},
+                      {"伪装订单", disguised()}};
         pages->addPage(payRoot() + PaymentHost::kSamplePaidPath, paid);
         pages->addPage(payRoot() + "pay/newAppCannotBack", ui::WebPage{"完成", "", {}, {}, 200});
         pages->addPage(payRoot() + "pay/goXprod",
                        ui::WebPage{"增值服务", "", {{"完成", payRoot() + "pay/newAppCannotBack"}}, {}, 200});
         // Another site showing the same marker links.
         pages->addPage("https://elsewhere.example/pay/jumpToOrderList", paid);
+        pages->addPage(disguised(), paid);
     }
 
     foundation::ScopedManualClock clock;
@@ -138,9 +145,11 @@ TEST_F(PaymentScreensTest, ThePaidPageLeadsBackIntoTheApplicationOnlyFromThePaym
     d().settle();
     EXPECT_EQ(page->myWebView()->pageTitle(), "支付成功");
 
-    ASSERT_TRUE(d().tapLink("别处订单"));
-    d().settle();
-    EXPECT_EQ(top(), page) << "a marker on another host is only a page";
+    for (const char* link : {"别处订单", "伪装订单"}) {
+        ASSERT_TRUE(d().tapLink(link));
+        d().settle();
+        EXPECT_EQ(top(), page) << link << ": a marker on another host is only a page";
+    }
 
     ASSERT_TRUE(d().tapLink("查看订单"));
     d().settle();

@@ -121,6 +121,10 @@ TEST_F(PaymentServiceTest, OnlyHttpsAddressesOnThePaymentHostAreUsed) {
              {"http://127.0.0.1:" + port + "/pay/x?a=1", false},
              {"https://evil.example/pay/x?a=1", false},
              {"https://127.0.0.1@evil.example/pay", false},
+             // User info that reads like a port: libcurl goes to evil.example.
+             {"https://127.0.0.1:" + port + "@evil.example/pay", false},
+             {"https://127.0.0.1:1@evil.example/pay", false},
+             {"https://u@127.0.0.1:" + port + "/pay", false},
              {"javascript:alert(1)", false},
              {"", false},
          })
