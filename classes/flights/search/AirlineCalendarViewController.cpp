@@ -1,7 +1,6 @@
 #include "classes/flights/search/AirlineCalendarViewController.h"
 
 #include "classes/common/DateUtil.h"
-#include "classes/common/Notify.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/refdata/calendar/CalendarStringUtil.h"
 #include "platform/foundation/Dispatch.h"
@@ -37,15 +36,7 @@ void AirlineCalendarViewController::viewDidLoad() {
     } else {
         observeFares();
     }
-    std::weak_ptr<AirlineCalendarViewController> weak = selfAs<AirlineCalendarViewController>();
-    frame_.build(
-        *view(),
-        [weak](int tag) {
-            if (auto s = weak.lock()) s->dateModeButtonClick(tag);
-        },
-        [weak] {
-            if (auto s = weak.lock()) s->confirmButtonClick();
-        });
+    frame_.buildFor(*this);
     isCalendarRefreshed_ = false;
     isGetCalendarNotification_ = false;
     needRefreshCount_ = 1; // the calendar's first drawing
@@ -211,12 +202,8 @@ void AirlineCalendarViewController::goBack() {
 }
 
 void AirlineCalendarViewController::confirmButtonClick() {
-    if (auto refusal = CalendarScreenFrame::roundTripRefusal(selectedGoDate_, selectedReturnDate_)) {
-        Notify::showAlertDialog({}, *refusal);
-        return;
-    }
-    auto self = shared_from_this();
-    if (auto nav = navigationController()) nav->pop(true);
+    auto self = shared_from_this(); // the stack may hold the last reference
+    if (!CalendarScreenFrame::confirmRoundTrip(*this, selectedGoDate_, selectedReturnDate_)) return;
     if (auto d = delegate_.lock()) d->fromDateDidSelected(selectedGoDate_, selectedReturnDate_);
 }
 

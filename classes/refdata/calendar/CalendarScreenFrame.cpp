@@ -4,8 +4,10 @@
 
 #include "classes/common/DateUtil.h"
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/Notify.h"
 #include "classes/common/StringUtil.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TextMetrics.h"
 
 void CalendarScreenFrame::build(ui::View& view, std::function<void(int)> onTab, std::function<void()> onConfirm) {
@@ -157,4 +159,14 @@ std::optional<std::string> CalendarScreenFrame::roundTripRefusal(const CFGregori
     if (DateUtil::compareOneCFDate(back, go) < 0)
         return localized("trip_flights_controller_03014", "请选择不早于出发日期的返程日期");
     return std::nullopt;
+}
+
+bool CalendarScreenFrame::confirmRoundTrip(ui::ViewController& screen, const CFGregorianDate& go,
+                                           const CFGregorianDate& back) {
+    if (auto refusal = roundTripRefusal(go, back)) {
+        Notify::showAlertDialog({}, *refusal);
+        return false;
+    }
+    if (auto nav = screen.navigationController()) nav->pop(true);
+    return true;
 }

@@ -17,6 +17,10 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
+namespace ui {
+class ViewController;
+}
+
 class CalendarScreenFrame {
 public:
     struct Festival {
@@ -32,6 +36,20 @@ public:
 
     // Builds the views into `view`; a tab reports its tag (1 departure, 2 return).
     void build(ui::View& view, std::function<void(int tag)> onTab, std::function<void()> onConfirm);
+    // The same into a screen's view, its tabs calling dateModeButtonClick and its confirm
+    // button confirmButtonClick.
+    template <class Screen>
+    void buildFor(Screen& screen) {
+        std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(screen.shared_from_this());
+        build(
+            *screen.view(),
+            [weak](int tag) {
+                if (auto s = weak.lock()) s->dateModeButtonClick(tag);
+            },
+            [weak] {
+                if (auto s = weak.lock()) s->confirmButtonClick();
+            });
+    }
     // The tab captions, the confirm title and the screen's title in the current language.
     void writeTexts();
     static std::string title();
@@ -48,6 +66,9 @@ public:
     static std::string dateLabelText(const CFGregorianDate& date);
     // Why a round trip cannot be confirmed, or nothing when it can (the same day passes).
     static std::optional<std::string> roundTripRefusal(const CFGregorianDate& go, const CFGregorianDate& back);
+    // Confirming a round trip: the refusal in an alert, or the screen popped and true (the
+    // caller then reports the dates).
+    static bool confirmRoundTrip(ui::ViewController& screen, const CFGregorianDate& go, const CFGregorianDate& back);
 
     std::shared_ptr<ui::View> goReturnSectionView, activeImageView, festivalScrollView, confirmView;
     std::shared_ptr<ui::ScrollView> mainScrollView;

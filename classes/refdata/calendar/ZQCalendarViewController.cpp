@@ -6,7 +6,6 @@
 #include "classes/common/DateUtil.h"
 #include "classes/common/DeviceCalendar.h"
 #include "classes/common/InternationalUtil.h"
-#include "classes/common/Notify.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -69,15 +68,7 @@ void ZQCalendarViewController::viewDidLoad() {
         isWangFanMode_ = false;
         curDateModeValue_ = 1;
     }
-    std::weak_ptr<ZQCalendarViewController> weak = selfAs<ZQCalendarViewController>();
-    frame_.build(
-        *view(),
-        [weak](int tag) {
-            if (auto s = weak.lock()) s->dateModeButtonClick(tag);
-        },
-        [weak] {
-            if (auto s = weak.lock()) s->confirmButtonClick();
-        });
+    frame_.buildFor(*this);
     convertFlightData();
     if (!isSimpleMode_) {
         if (!goCalDay_) {
@@ -375,12 +366,8 @@ void ZQCalendarViewController::dateModeButtonClick(int tag) {
 }
 
 void ZQCalendarViewController::confirmButtonClick() {
-    if (auto refusal = CalendarScreenFrame::roundTripRefusal(selectedGoDate_, selectedReturnDate_)) {
-        Notify::showAlertDialog({}, *refusal);
-        return;
-    }
-    auto self = shared_from_this();
-    if (auto nav = navigationController()) nav->pop(true);
+    auto self = shared_from_this(); // the stack may hold the last reference
+    if (!CalendarScreenFrame::confirmRoundTrip(*this, selectedGoDate_, selectedReturnDate_)) return;
     if (auto d = delegate_.lock()) d->fromDateDidSelected(selectedGoDate_, selectedReturnDate_);
 }
 
