@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/testing/CommandRunner.h"
+#include "app/ProgramLoop.h"
 
 namespace {
 bool validPort(const std::string& s) {
@@ -72,5 +72,5 @@ std::string AppOptions::usage() {
            "Commands come from --script, a pipe or the terminal, one per line; arguments with\n"
            "spaces go in double quotes, lines starting with # are skipped. After each command\n"
            "the program prints what changed on the screen.\n" +
-           ui::testing::CommandRunner::help();
+           ProgramLoop::helpText();
 }

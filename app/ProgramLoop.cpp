@@ -1,13 +1,62 @@
 #include "app/ProgramLoop.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
 #include "platform/testing/CommandRunner.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/ScreenDiff.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
 
-int ProgramLoop::run(std::istream& in, std::ostream& out, Input input) {
+namespace {
+
+using Runner = ui::testing::CommandRunner;
+
+// The help line of `open`, in the column of the driver's summaries.
+std::string openHelpLine() {
+    const std::string help = Runner::help();
+    const std::string first = help.substr(0, help.find('\n'));
+    const auto gap = first.find("  ", 2);
+    const auto column = gap == std::string::npos ? first.size() : first.find_first_not_of(' ', gap);
+    std::string usage = "  open NAME";
+    usage.resize(std::max(column, usage.size() + 2), ' ');
+    return usage + "push a screen no entry of the client reaches (beyond what a person can do)\n";
+}
+
+Runner::Result openScreen(ui::testing::Driver& driver, const std::vector<std::string>& args,
+                          const ProgramLoop::Openers& openers) {
+    Runner::Result r;
+    r.ok = false;
+    if (args.size() != 2) {
+        r.message = "usage: open NAME";
+        return r;
+    }
+    auto it = openers.find(args[1]);
+    if (it == openers.end()) {
+        r.message = "no screen to open named " + args[1] + " (open offers:";
+        for (const auto& [name, opener] : openers) r.message += " " + name;
+        r.message += ")";
+        return r;
+    }
+    auto top = driver.topViewController();
+    auto nav = top ? top->navigationController() : nullptr;
+    if (!nav) {
+        r.message = "no navigation shown to open " + args[1] + " on";
+        return r;
+    }
+    it->second(*nav);
+    driver.settle();
+    r.ok = true;
+    return r;
+}
+
+} // namespace
+
+std::string ProgramLoop::helpText() { return Runner::help() + openHelpLine(); }
+
+int ProgramLoop::run(std::istream& in, std::ostream& out, Input input, const Openers& openers) {
     const bool script = input == Input::Script;
     ui::testing::Driver driver;
     ui::testing::CommandRunner runner(driver);
@@ -17,7 +66,9 @@ int ProgramLoop::run(std::istream& in, std::ostream& out, Input input) {
     for (int number = 1;; ++number) {
         if (!script) out << "> " << std::flush;
         if (!std::getline(in, line)) break;
-        auto r = runner.run(line);
+        const auto args = Runner::split(line);
+        auto r = !args.empty() && args.front() == "open" ? openScreen(driver, args, openers) : runner.run(line);
+        if (r.printed && !args.empty() && args.front() == "help") r.message = helpText();
         if (r.skipped) continue;
         if (script) out << "> " << line << "\n";
         if (r.quit) break;

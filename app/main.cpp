@@ -17,6 +17,7 @@
 #include "app/ProgramLoop.h"
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/monitor/MonitorCenter.h"
+#include "classes/flights/search/AirlineCalendarViewController.h"
 #include "classes/shell/AppDelegate.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
@@ -24,6 +25,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 
 namespace {
 
@@ -91,10 +93,19 @@ int main(int argc, char** argv) {
     ui::testing::Driver().settle();
 
     if (!options.host.empty()) std::cout << (HostCheck::ping(options.host) ? "host: ok" : "host: unreachable") << "\n";
+    // Screens the client offers that none of its entries opens.
+    const ProgramLoop::Openers openers = {
+        {"AirlineCalendarViewController", [](ui::NavigationController& nav) {
+             auto calendar = std::make_shared<AirlineCalendarViewController>();
+             calendar->setIsWangFanMode(true);
+             nav.push(calendar, true);
+             calendar->refreshView();
+         }}};
     int status = 0;
-    if (!options.script.empty()) status = ProgramLoop::run(script, std::cout, ProgramLoop::Input::Script);
-    else if (isatty(STDIN_FILENO)) status = ProgramLoop::run(std::cin, std::cout, ProgramLoop::Input::Terminal);
-    else status = ProgramLoop::run(std::cin, std::cout, ProgramLoop::Input::Script);
+    if (!options.script.empty()) status = ProgramLoop::run(script, std::cout, ProgramLoop::Input::Script, openers);
+    else if (isatty(STDIN_FILENO))
+        status = ProgramLoop::run(std::cin, std::cout, ProgramLoop::Input::Terminal, openers);
+    else status = ProgramLoop::run(std::cin, std::cout, ProgramLoop::Input::Script, openers);
     // Background work still running (a cache write, a parse) would otherwise meet the
     // process-wide state that exit tears down; its results may still need the main loop.
     foundation::RunLoop::main().runUntil([] { return foundation::Dispatch::globalPending() == 0; }, 5.0);

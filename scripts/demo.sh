@@ -8,7 +8,7 @@
 # entered, the terms, the submission, the order
 # confirmation, the payment with the sample gateway and the order list showing the order issued;
 # then the traveller's air orders: the list, an order's detail, and an unpaid order with its pay
-# bar and countdown. Last, the user
+# bar and countdown; a round-trip fare calendar no entry opens (the program's `open`). Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -261,6 +261,29 @@ quit
 EOF_ORDERS
 echo "== orders =="
 client --script "$work/orders.lanyu"
+cat >"$work/calendar.lanyu" <<'EOF_CALENDAR'
+# A round-trip fare calendar that no entry of the client opens, pushed by `open` (beyond what a
+# person can do). Without the route's fares it waits five seconds, then offers the next 90 days:
+# a departure in the last row (the month turns to it), a confirm refused for want of a return,
+# a return, confirmed.
+wait 2
+open AirlineCalendarViewController
+wait 5
+screen
+tapat 68,285 fareCalendar
+wait 1
+screen
+tap 确认
+alert 0
+tapat 205,285 fareCalendar
+wait 1
+tap 确认
+wait 1
+screen
+quit
+EOF_CALENDAR
+echo "== a fare calendar no entry opens =="
+client --script "$work/calendar.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

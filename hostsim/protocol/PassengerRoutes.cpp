@@ -212,7 +212,10 @@ Reply PassengerHost::remove(const Request& r) {
 
 Reply PassengerHost::cardTypes(const Request& r) const {
     std::lock_guard lock(mutex_);
-    auto it = cardTypes_.find(r.field("routeAreaFlag"));
+    // The older blocking client sends its fields in the query.
+    std::string flag = r.field("routeAreaFlag");
+    if (auto q = r.query.find("routeAreaFlag"); flag.empty() && q != r.query.end()) flag = q->second;
+    auto it = cardTypes_.find(flag);
     // Booking asks with kinds of its own ("001" and others): they get the international list.
     if (it == cardTypes_.end()) it = cardTypes_.find("011");
     if (it == cardTypes_.end()) return Reply::json({{"result", "N"}, {"message", "无证件类型"}});

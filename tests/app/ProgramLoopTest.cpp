@@ -11,6 +11,7 @@
 #include "platform/testing/ScreenDiff.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
@@ -96,6 +97,38 @@ TEST_F(ProgramLoopTest, SwitchesCheckButtonsAndWebPagesShowWhatTheyHold) {
         const std::string answer = answerTo(c.script);
         EXPECT_NE(answer.find(c.line), std::string::npos) << answer;
     }
+}
+
+TEST(ProgramLoopOpenTest, OpenPushesANamedScreenAndSaysWhatItOffers) {
+    foundation::ScopedManualClock clock;
+    auto window = std::make_shared<Window>();
+    window->setRootViewController(std::make_shared<NavigationController>(std::make_shared<ViewController>()));
+    window->makeKeyAndVisible();
+    class Extra : public ViewController {
+    public:
+        std::string className() const override { return "ExtraScreen"; }
+    };
+    const ProgramLoop::Openers openers = {
+        {"ExtraScreen", [](NavigationController& nav) { nav.push(std::make_shared<Extra>(), true); }}};
+    struct Case {
+        const char* script;
+        int status;
+        const char* line; // in the output
+    } cases[] = {
+        {"open ExtraScreen\n", 0, "screen: ExtraScreen\n"},
+        {"open Nothing\n", 1, "error: line 1: no screen to open named Nothing (open offers: ExtraScreen)\n"},
+        {"open\n", 1, "usage: open NAME"},
+        {"help\n", 0, "  open NAME"},
+        {"help\n", 0, "(beyond what a person can do)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::istringstream in(c.script);
+        std::ostringstream out;
+        EXPECT_EQ(ProgramLoop::run(in, out, ProgramLoop::Input::Script, openers), c.status);
+        EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
+    }
+    EXPECT_NE(ProgramLoop::helpText().find("  swipe left|right|up|down [TEXT]"), std::string::npos);
 }
 
 TEST(ScreenDiffTest, ANewScreenComesWholeTheSameScreenByItsChanges) {

@@ -117,14 +117,23 @@ void OrderInfoViewController::viewDidLoad() {
     flightInfoArray_.clear();
     if (orderInfo_->fromFlight) flightInfoArray_.push_back(orderInfo_->fromFlight);
     if (orderInfo_->flightType != 0 && orderInfo_->toFlight) flightInfoArray_.push_back(orderInfo_->toFlight);
-    if (contacts_) {
+    // A view rebuilt after a memory warning keeps the contact as the traveller left it.
+    if (contacts_ && first) {
         contactorName_ = contacts_->name;
         contactorPhone_ = contacts_->phone;
-    } else {
+    } else if (first) {
         contactorName_ = orderInfoNoSpaces(User::sharedInstance()->realName());
         contactorPhone_ = getUserPhoneNumber();
     }
     if (first) initOrderData();
+}
+
+void OrderInfoViewController::didReceiveMemoryWarning() {
+    MyNavigationViewController::didReceiveMemoryWarning();
+    if (!isViewLoaded() || view()->window()) return;
+    // Passengers, contact, baggage and code stay; the next showing rebuilds the view from them.
+    orderInfoTableView_.reset();
+    setView(nullptr);
 }
 
 void OrderInfoViewController::viewWillAppear(bool animated) {

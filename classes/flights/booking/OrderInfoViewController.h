@@ -49,6 +49,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void didReceiveMemoryWarning() override;
     void viewWillDisappear(bool animated) override;
     void backPrePage(ui::View* sender) override;
 

@@ -17,6 +17,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace {
@@ -52,6 +53,9 @@ void PassengerFormViewController::viewDidLoad() {
     internationalTableView_->setBackgroundColor(ui::Color::clear());
     view()->addSubview(internationalTableView_);
 
+    // A view rebuilt after a memory warning keeps the record, its document type and products.
+    const bool again = viewBuiltOnce_;
+    viewBuiltOnce_ = true;
     if (!frequentFlyer) {
         frequentFlyer.emplace();
         frequentFlyer->isOld = false;
@@ -60,10 +64,12 @@ void PassengerFormViewController::viewDidLoad() {
     if (!isModifyAction && isDomesticForm()) frequentFlyer->type = 1;
     if (frequentFlyer->type == 0) frequentFlyer->type = 1;
 
-    if (orderInfo_->cardTypeList && !orderInfo_->cardTypeList->empty()) initCardType();
-    else if (isModifyAction) getCardType();
+    if (!again) {
+        if (orderInfo_->cardTypeList && !orderInfo_->cardTypeList->empty()) initCardType();
+        else if (isModifyAction) getCardType();
+    }
 
-    if (isModifyAction) {
+    if (isModifyAction && !again) {
         const auto saved = FrequentFlyerCache::getInstance()->readData();
         const auto found = std::find_if(saved.begin(), saved.end(),
                                         [&](const FrequentFlyer& s) { return s.isEqual(*frequentFlyer); });
@@ -73,10 +79,23 @@ void PassengerFormViewController::viewDidLoad() {
     birthdayDataPicker_->setMode(ui::DatePickerMode::Date);
     birthdayDataPicker_->setLocale(InternationalUtil::getCurrLocale());
     initData();
-    if (!isModifyAction) initProducts();
+    if (!isModifyAction && !again) initProducts();
     initLayout();
     internationalTableView_->setDataSource(self);
     internationalTableView_->setDelegate(self);
+    // One tap beside the fields closes the keyboard; a tap on a control stays the control's.
+    auto tap = std::make_shared<ui::TapGestureRecognizer>(
+        ifAlive(self, [](PassengerFormViewController& me, ui::GestureRecognizer&) { me.hideKeyboard(); }));
+    tap->setCancelsTouchesInView(false);
+    view()->addGestureRecognizer(tap);
+}
+
+void PassengerFormViewController::didReceiveMemoryWarning() {
+    MyNavigationViewController::didReceiveMemoryWarning();
+    if (!isViewLoaded() || view()->window()) return;
+    // The record and its product choices stay; the next showing lays the form out again.
+    internationalTableView_.reset();
+    setView(nullptr);
 }
 
 // ---- document types

@@ -63,6 +63,8 @@ public:
     void setOrderInfo(std::shared_ptr<OrderInfo> o) { orderInfo_ = std::move(o); }
 
     void viewDidLoad() override;
+    // Off screen, the view goes; the next showing builds the form again from the record.
+    void didReceiveMemoryWarning() override;
 
     void confirmBtnClick();
     void birthdayButtonClick();
@@ -170,6 +172,7 @@ protected:
     std::optional<CardType> cardType_;
     int frequentFlyerModifyIndex_ = -1;
     std::shared_ptr<ui::TableView> internationalTableView_;
+    bool viewBuiltOnce_ = false;
     std::shared_ptr<ZQActionSheet> typeSheet_, dateSheet_;
     std::shared_ptr<ui::DatePicker> birthdayDataPicker_, activeDatePicker_;
     std::weak_ptr<ui::Label> tempObj_;

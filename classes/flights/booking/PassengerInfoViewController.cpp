@@ -15,6 +15,7 @@
 #include "classes/flights/booking/DomesticViewController.h"
 #include "classes/flights/booking/InternationalViewController.h"
 #include "classes/flights/booking/OrderDataCenter.h"
+#include "classes/flights/booking/PassengerInfoCell.h"
 #include "classes/flights/passengers/CardType.h"
 #include "classes/flights/passengers/FrequentFlyerCache.h"
 #include "classes/flights/products/ProductRowViews.h"
@@ -265,8 +266,8 @@ bool PassengerInfoViewController::isSelected(const FrequentFlyer& record) const 
 
 std::shared_ptr<ui::TableViewCell> PassengerInfoViewController::cellForRow(ui::TableView&, ui::IndexPath ip) {
     const auto& r = recordAt(ip);
-    auto cell = std::make_shared<ui::TableViewCell>();
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    // A fresh cell each time: a ticked row carries product rows that another row must not keep.
+    auto cell = PassengerInfoCell::create();
     std::string name, typeName, number;
     if (isDomesticRoute_) {
         name = passengerPickerText(r.nameCN);
@@ -285,19 +286,11 @@ std::shared_ptr<ui::TableViewCell> PassengerInfoViewController::cellForRow(ui::T
         if (auto t = CardType::getCardTypeById(type, orderInfo_->cardTypePragram)) typeName = t->cardTypeName.value_or("");
         number = EncryptString::encryptCardNo(type, passengerPickerText(r.cardNo2));
     }
-    auto add = [&](ui::Rect frame, const std::string& text) {
-        auto label = std::make_shared<ui::Label>(frame);
-        label->setText(text);
-        label->setFont(ui::Font::system(14));
-        cell->contentView()->addSubview(label);
-        return label;
-    };
-    add(ui::Rect(15, 12, 90, 20), name);
-    add(ui::Rect(110, 12, 70, 20), typeName);
-    add(ui::Rect(180, 12, 110, 20), number);
+    cell->nameLabel->setText(name);
+    cell->cardTypeNameLabel->setText(typeName);
+    cell->cardNoLabel->setText(number);
     const bool selected = isSelected(r);
-    if (selected) cell->setAccessoryType(ui::TableViewCellAccessoryType::Checkmark);
-    cell->contentView()->setClipsToBounds(true);
+    cell->setMarked(selected);
     const bool lastRow = ip.section + 1 == numberOfSections(*passengerTableView_) &&
                          ip.row + 1 == numberOfRows(*passengerTableView_, ip.section);
     const bool withProducts = selected && productRowCount(ip.section, ip.row) > 0;
@@ -530,4 +523,15 @@ void PassengerInfoViewController::confirmBtnClick() {
         return;
     }
     if (auto nav = navigationController()) nav->pop(true);
+}
+
+void PassengerInfoViewController::didReceiveMemoryWarning() {
+    MyNavigationViewController::didReceiveMemoryWarning();
+    if (!isViewLoaded() || view()->window()) return;
+    // The ticks and the product choices stay; the next showing lists the archive again.
+    passengerTableView_.reset();
+    confirmBtn_.reset();
+    addNewPassenger_.reset();
+    divizActionSheet_.reset();
+    setView(nullptr);
 }

@@ -79,6 +79,8 @@ public:
     static std::string sectionLetter(const std::string& name);
     const std::vector<FrequentFlyer>& selectedFrequentFlyerArr() const { return selected_; }
     std::shared_ptr<ui::TableView> passengerTableView() const { return passengerTableView_; }
+    // Off screen, the view goes; the next showing builds it again.
+    void didReceiveMemoryWarning() override;
 
 private:
     void initData();

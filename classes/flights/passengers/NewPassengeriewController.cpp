@@ -8,13 +8,16 @@
 #include "classes/common/Utf8.h"
 #include "classes/screens/FunctionListController.h"
 #include "classes/common/controls/Keyboard.h"
+#include "classes/common/controls/NumberPadButton.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/flights/passengers/NewPassengerName.h"
 #include "classes/flights/passengers/PassengerService.h"
 #include "classes/flights/passengers/PassengerTypeList.h"
 #include "classes/flights/passengers/PassengerViewController.h"
 #include "classes/health/MaterialCertificatesVC.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -56,22 +59,8 @@ bool editorIdentityCardWrong(const std::string& typeName, const std::string& num
 NewPassengeriewController::NewPassengeriewController() : MyNavigationViewController("NewPassengeriewController") {}
 
 std::vector<std::string> NewPassengeriewController::titles() const {
-    if (!isInteratiional)
-        return {localized("trip_frequentFlyer_controller_02001", "姓名"),
-                localized("trip_frequentFlyer_controller_02002", "证件类型"),
-                localized("trip_frequentFlyer_controller_02003", "证件号码"),
-                localized("trip_frequentFlyer_controller_03004", "出生日期"),
-                localized("trip_frequentFlyer_controller_02004", "联系电话")};
-    return {localized("trip_frequentFlyer_controller_03001", "姓(英文)"),
-            localized("trip_frequentFlyer_controller_03002", "名(英文)"),
-            localized("trip_frequentFlyer_controller_03003", "性別"),
-            localized("trip_frequentFlyer_controller_03004", "出生日期"),
-            localized("trip_frequentFlyer_controller_03005", "证件签发国"),
-            localized("trip_frequentFlyer_controller_03006", "证件类型"),
-            localized("trip_frequentFlyer_controller_03007", "证件号码"),
-            localized("trip_frequentFlyer_controller_03008", "证件有效期"),
-            localized("trip_frequentFlyer_controller_03009", "国籍"),
-            localized("trip_frequentFlyer_controller_030010", "联系电话")};
+    auto names = NewPassengerName::sharedInstance();
+    return isInteratiional ? names->InternationalList() : names->DomesticList();
 }
 
 // The edited passenger's values, one per row.
@@ -147,6 +136,14 @@ void NewPassengeriewController::viewDidLoad() {
     saveButton_->setFrame(saveFrame);
     nextButton_->setFrame(saveFrame);
     nextButton_->setHidden(true);
+    if (!isInteratiional) {
+        // A tap beside the domestic form closes the keyboard; the form and buttons lie above.
+        keyboardCover_ = std::make_shared<ui::Button>(view()->bounds());
+        keyboardCover_->setBackgroundColor(ui::Color::clear());
+        keyboardCover_->setAccessibilityIdentifier("keyboardCover");
+        keyboardCover_->addAction(ui::TouchUpInside, ifAlive(self, &NewPassengeriewController::keyBoardResign));
+        view()->addSubview(keyboardCover_);
+    }
     view()->addSubview(listTableView_);
     view()->addSubview(saveButton_);
     view()->addSubview(nextButton_);
@@ -186,6 +183,15 @@ void NewPassengeriewController::buildForm() {
 std::shared_ptr<NewPassengerCell> NewPassengeriewController::buildRow(int row, const std::vector<std::string>& values) {
     auto cell = NewPassengerCell::create();
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    // An indented line under each row, a full one under the last.
+    const bool last = row + 1 == rowCount();
+    for (const auto& [tag, frame] : {std::pair{12, ui::Rect(15, 43, 305, 0.5)}, std::pair{15, ui::Rect(0, 42, 320, 0.5)}}) {
+        auto line = std::make_shared<ui::View>(frame);
+        line->setTag(tag);
+        line->setBackgroundColor(ui::Color::rgb(200, 199, 204));
+        line->setHidden((tag == 15) != last);
+        cell->contentView()->addSubview(line);
+    }
     auto& field = *cell->numberText;
     field.setDelegate(selfAs<NewPassengeriewController>());
     cell->titleLabel->setText(titles()[static_cast<std::size_t>(row)]);
@@ -272,7 +278,11 @@ void NewPassengeriewController::didSelectRow(ui::TableView&, ui::IndexPath ip) {
         case 4:
         case 8: openListPicker(ip.row, true); break;
         case 5: openListPicker(ip.row, false); break;
-        case 7: openDateSheet(false); break;
+        case 7:
+            openDateSheet(false);
+            // The expiry sheet covers the lower rows: the number above it stays in sight.
+            listTableView_->scrollToRow({0, 6}, ui::TableViewScrollPosition::Bottom, false);
+            break;
         default: break;
         }
         return;
@@ -388,6 +398,7 @@ void NewPassengeriewController::saveData() {
     if (saving_) return;
     view()->endEditing(true);
     isRefreshPopViewController_ = true;
+    if (!isInteratiional && !isTallScreen()) moveBoundsTo(0);
     auto model = readForm(true);
     if (!model) return;
     saving_ = true;
@@ -487,13 +498,13 @@ void NewPassengeriewController::checkAnswered(const std::vector<NewPassengerMode
     bool proof = isOld == "1" && InternationalUtil::userLanguage() == "zh-Hans";
     if (!isAdd && isInteratiional) proof = proof && auditStatus == "-1";
     saveEnded();
-    if (proof) return openProof(plainOfSave_);
+    if (proof) return openProof(plainOfSave_, true);
     if (!isTop()) return;
     if (isAdd) showTitledAlert(localized("trip_frequentFlyer_controller_01009", "添加成功"), kAddedAlertTag, true);
     else showTitledAlert(localized("trip_frequentFlyer_controller_01008", "修改成功"), kChangedAlertTag, true);
 }
 
-void NewPassengeriewController::openProof(const json& plain) {
+void NewPassengeriewController::openProof(const json& plain, bool fromSave) {
     auto proof = std::make_shared<MaterialCertificatesVC>();
     auto text = [&](const char* key) { return stringValue(field(plain, key)); };
     proof->oldCardType = text(isInteratiional ? "cardType2" : "cardType1");
@@ -504,6 +515,10 @@ void NewPassengeriewController::openProof(const json& plain) {
     proof->userId = text("userCustId");
     proof->userName = isInteratiional ? text("personalNameEN") + text("familyNameEN") : text("nameCN");
     if (isInteratiional) proof->internationalDic = plain;
+    if (isInteratiional && !fromSave) {
+        proof->familyNameEN = text("familyNameEN");
+        proof->personalNameEN = text("personalNameEN");
+    }
     proof->isOldInteratiional = isInteratiional;
     proof->isInteratiional = isInteratiional;
     if (auto nav = navigationController()) nav->push(proof, true);
@@ -513,7 +528,8 @@ void NewPassengeriewController::uploadCertificationClick() {
     auto model = readForm(false);
     if (!model) return;
     openProof(isInteratiional ? model->getGuoWaiNewPassengerDicForNoencrypt()
-                              : model->getGuoNeiNewPassengerDicForNoencrypt());
+                              : model->getGuoNeiNewPassengerDicForNoencrypt(),
+              false);
 }
 
 void NewPassengeriewController::showTitledAlert(const std::string& message, int tag, bool withDelegate) {
@@ -600,4 +616,49 @@ void NewPassengeriewController::backPrePage(ui::View*) {
 void NewPassengeriewController::backPrePageWithRefresh() {
     cancalHttp();
     editorBackToList(*this, true);
+}
+
+// ---- keyboard ----
+
+bool NewPassengeriewController::isTallScreen() const { return ui::Screen::bounds().height() >= 568; }
+
+void NewPassengeriewController::moveBoundsTo(double y) {
+    auto v = view();
+    ui::Rect b = v->bounds();
+    b.origin = {0, y};
+    ui::Animation::animate(0.3, [v, b] { v->setBounds(b); });
+}
+
+bool NewPassengeriewController::shouldBeginEditing(ui::TextField& field) {
+    setActivtyTextField(std::static_pointer_cast<ui::TextField>(field.shared_from_this()));
+    creatDoneBtn();
+    if (auto done = keyBoardDownBtn()) done->setHidden(field.keyboardType() != ui::KeyboardType::NumberPad);
+    return true;
+}
+
+void NewPassengeriewController::didBeginEditing(ui::TextField& field) {
+    auto& inputs = inputUIArray();
+    inputs.clear();
+    for (int row : isInteratiional ? std::vector<int>{0, 1} : std::vector<int>{0, 2, 4})
+        if (auto f = fieldOfRow(row)) inputs.push_back(f);
+    if (!isInteratiional && field.tag() > 101 && !isTallScreen()) moveBoundsTo(80);
+}
+
+bool NewPassengeriewController::shouldReturn(ui::TextField& field) {
+    MyNavigationViewController::shouldReturn(field);
+    if (field.tag() == 102) keyBoardResign();
+    return true;
+}
+
+void NewPassengeriewController::keyBoardResign() {
+    view()->endEditing(true);
+    moveBoundsTo(0);
+}
+
+void NewPassengeriewController::keyboardWillShow(const foundation::Notification& n) {
+    // The international form keeps the edited field above the keyboard; the domestic one has
+    // lifted itself already.
+    if (isInteratiional) return MyNavigationViewController::keyboardWillShow(n);
+    if (auto done = keyBoardDownBtn(); done && !done->superview())
+        if (auto window = NumberPadButton::keyboardWindow()) window->addSubview(done);
 }

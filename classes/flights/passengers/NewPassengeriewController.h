@@ -73,6 +73,14 @@ public:
     void didSelectRow(ui::PickerView& p, int row, int component) override;
     void clickedButtonAtIndex(ui::AlertView& alert, int index) override;
 
+    // Keyboard: the return key moves through the typed rows; on a 480-point screen the domestic
+    // form lifts its lower rows 80 points above the keyboard and a tap beside the form closes it.
+    bool shouldBeginEditing(ui::TextField& field) override;
+    void didBeginEditing(ui::TextField& field) override;
+    bool shouldReturn(ui::TextField& field) override;
+    void keyBoardResign() override;
+    void keyboardWillShow(const foundation::Notification& n) override;
+
     // The field of a row (tag 100 + row domestic, 200 + row international).
     std::shared_ptr<ui::TextField> fieldOfRow(int row) const;
     bool isOldMode() const;
@@ -82,6 +90,7 @@ public:
     std::shared_ptr<ui::Button> saveButton() const { return saveButton_; }
     std::shared_ptr<ui::Button> nextButton() const { return nextButton_; }
     std::shared_ptr<ui::Button> rButton() const { return rButton_; }
+    std::shared_ptr<ui::Button> keyboardCover() const { return keyboardCover_; }
 
 private:
     int rowCount() const { return isInteratiional ? 10 : 5; }
@@ -96,16 +105,19 @@ private:
     void saveAnswered(const nlohmann::json& reply);
     void checkAfterSave();
     void checkAnswered(const std::vector<NewPassengerModel>& list);
-    void openProof(const nlohmann::json& plain);
+    // The proof button (not a save) also hands over the English names.
+    void openProof(const nlohmann::json& plain, bool fromSave);
     void deletePassenger(const std::string& userCustId);
     void saveEnded();
     void showTitledAlert(const std::string& message, int tag = 0, bool withDelegate = false);
     void openListPicker(int row, bool countries);
     void openDateSheet(bool birthDay);
     bool isTop() const;
+    void moveBoundsTo(double y);
+    bool isTallScreen() const;
 
     std::shared_ptr<ui::TableView> listTableView_;
-    std::shared_ptr<ui::Button> saveButton_, nextButton_, rButton_;
+    std::shared_ptr<ui::Button> saveButton_, nextButton_, rButton_, keyboardCover_;
     std::map<int, std::shared_ptr<NewPassengerCell>> tempReuseDict_;
     std::vector<std::string> genderArray_;
     std::vector<std::string> cartNameArray1_, cartNameArray2_, cityArray_;

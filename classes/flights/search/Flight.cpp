@@ -1,6 +1,7 @@
 #include "classes/flights/search/Flight.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <tuple>
 
@@ -112,6 +113,57 @@ std::vector<FlightCabin> Flight::getCabinsAfterPriceAscendCompare() const {
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const FlightCabin& a, const FlightCabin& b) { return FlightCabin::compare(a, b) < 0; });
     return sorted;
+}
+
+namespace {
+std::optional<FlightCabin> sortedCabinAt(const Flight& f, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= f.cabins.size()) return std::nullopt;
+    return f.getCabinsAfterPriceAscendCompare()[static_cast<std::size_t>(index)];
+}
+} // namespace
+
+std::string Flight::getOnlinePriceAtCabinStr(int index) const {
+    auto c = sortedCabinAt(*this, index);
+    if (!c) return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", c->salePrice);
+    return text;
+}
+
+std::string Flight::getDisplayPriceAtCabinStr(int index) const {
+    auto c = sortedCabinAt(*this, index);
+    return c ? c->displayPrice : std::string();
+}
+
+std::string Flight::getNoticeAtCabinStr(int index) const {
+    auto c = sortedCabinAt(*this, index);
+    return c ? c->notice : std::string();
+}
+
+std::string Flight::getCabinNameAtCabin(int index) const {
+    auto c = sortedCabinAt(*this, index);
+    return c ? c->cabinName : std::string();
+}
+
+std::string Flight::getCabinLabelAtCabin(int index) const {
+    auto c = sortedCabinAt(*this, index);
+    if (!c) return {};
+    return c->cabinFlag == "S" ? c->cabinFlag : c->cabinDisName;
+}
+
+void Flight::setChooseCabinIndex(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= cabins.size()) return;
+    chooseCabin = cabins[static_cast<std::size_t>(index)];
+}
+
+void Flight::setChooseCabinByStr(const std::string& label) {
+    if (label.empty() || cabins.empty()) return;
+    for (const auto& c : getCabinsAfterPriceAscendCompare()) {
+        if ((routeAreaFlag == "1" ? c.cabinFlag : c.cabinName) == label) {
+            chooseCabin = c;
+            return;
+        }
+    }
 }
 
 int Flight::compareByTakeOffTime(const Flight& a, const Flight& b) {

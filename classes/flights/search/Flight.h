@@ -112,6 +112,10 @@ public:
     std::string airportAndFlueDisplay;
     std::string priceDisplay;
     bool specialPrice = false;
+    // Kept as given; nothing fills or reads them.
+    std::string flightDate, flightNumber, flightFromTime, flightFromAirport, flightToTime, flightToAirport,
+        ticketPrice, airportBuildAndFuel;
+    std::string cabinName, flightSeg;
     double adultPrice = 0, otherFee = 0, childPrice = 0, childOtherFee = 0, infantOtherFee = 0;
 
     static std::shared_ptr<Flight> getInstance();
@@ -139,6 +143,18 @@ public:
     void addCarbin(FlightCabin cabin) { cabins.push_back(std::move(cabin)); }
     std::size_t getCabinSize() const { return cabins.size(); }
     std::vector<FlightCabin> getCabinsAfterPriceAscendCompare() const;
+    // Values of the cabin at that place of the sorted list; the caller keeps the index below
+    // getCabinSize (outside it: the empty text).
+    std::string getOnlinePriceAtCabinStr(int index) const; // the sale price without decimals
+    std::string getDisplayPriceAtCabinStr(int index) const;
+    std::string getNoticeAtCabinStr(int index) const;
+    std::string getCabinNameAtCabin(int index) const;
+    std::string getCabinLabelAtCabin(int index) const; // "S", else the display name
+    // Chooses a copy of the cabin at that place of the list as it stands; nothing out of range.
+    void setChooseCabinIndex(int index);
+    // Chooses the first cabin of the sorted list whose label (level on a domestic route, else
+    // fare class) is the text; nothing for an empty text or no cabins.
+    void setChooseCabinByStr(const std::string& label);
 
     // Three-way orders (-1 puts `a` first). Flights without a usable take-off time go last in
     // the ascending order and first in the descending one; equal keys compare 0.

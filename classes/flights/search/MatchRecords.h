@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "classes/common/Result.h"
 #include "classes/flights/search/DestCity.h"
 
 struct RecordResult {
@@ -25,6 +26,12 @@ struct RecordFlightResult {
     std::string desCity;
     std::string errMsg;
 };
+
+// The message-analysis reply ("processAnalysisMessage") read into a flight or into an order's
+// trip. A non-empty "errMsg" is the failure, with its text; an empty reply is the network
+// message. "flightNo", "depCity" and "desCity" are taken only when not empty.
+Result<RecordFlightResult> readAnalysisFlight(const nlohmann::json& reply);
+Result<RecordResult> readAnalysisOrder(const nlohmann::json& reply);
 
 struct MatchFlightInfo {
     std::string bookId, segHeadId, flightDate, flightNo, flightSegment, flightCompanyId, minPrice, minSeat,

@@ -21,6 +21,10 @@ public:
     virtual ~ZQCalendarViewDataSource() = default;
     virtual std::shared_ptr<ZQCalendarGridView> calendarGridViewForRow(ZQCalendarView& view, unsigned row,
                                                                        unsigned column, const ZQCalDay& day) = 0;
+    // Offered to a data source; the month view draws its own header and does not ask.
+    virtual std::shared_ptr<ZQCalendarViewHeaderView> headerViewForCalendarView(ZQCalendarView& /*view*/) {
+        return nullptr;
+    }
 };
 
 class ZQCalendarViewDelegate {

@@ -6,14 +6,11 @@
 #include "classes/common/DateUtil.h"
 #include "classes/common/DeviceCalendar.h"
 #include "classes/common/InternationalUtil.h"
-#include "classes/common/Notify.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TextMetrics.h"
 
 namespace {
 
@@ -71,8 +68,7 @@ void ZQCalendarViewController::viewDidLoad() {
         isWangFanMode_ = false;
         curDateModeValue_ = 1;
     }
-    buildOutlets();
-    modifyUI();
+    frame_.buildFor(*this);
     convertFlightData();
     if (!isSimpleMode_) {
         if (!goCalDay_) {
@@ -98,68 +94,15 @@ void ZQCalendarViewController::viewDidLoad() {
     }
     const auto& shown = curDateModeValue_ == 2 ? returnCalDay_ : goCalDay_;
     calView_->setDate(shown ? shown->date() : DeviceCalendar::now());
-    mainScrollView_->addSubview(calView_);
+    frame_.mainScrollView->addSubview(calView_);
     refreshLayout();
-}
-
-void ZQCalendarViewController::buildOutlets() {
-    const ui::Rect b = view()->bounds();
-    view()->setBackgroundColor(ui::Color::white());
-    goReturnSectionView_ = std::make_shared<ui::View>(ui::Rect{0, 0, b.width(), 54});
-    for (int tag = 1; tag <= 2; ++tag) {
-        auto tab = std::make_shared<ui::Button>(ui::Rect{(tag - 1) * b.width() / 2, 0, b.width() / 2, 50});
-        tab->setTag(tag);
-        std::weak_ptr<ZQCalendarViewController> weak =
-            std::static_pointer_cast<ZQCalendarViewController>(shared_from_this());
-        tab->addAction(ui::TouchUpInside, [weak, tag] {
-            if (auto s = weak.lock()) s->dateModeButtonClick(tag);
-        });
-        goReturnSectionView_->addSubview(tab);
-    }
-    goDataTagLabel_ = std::make_shared<ui::Label>(ui::Rect{10, 4, b.width() / 2 - 20, 20});
-    goDateLabel_ = std::make_shared<ui::Label>(ui::Rect{10, 26, b.width() / 2 - 20, 20});
-    returnDateTagLabel_ = std::make_shared<ui::Label>(ui::Rect{b.width() / 2 + 10, 4, b.width() / 2 - 20, 20});
-    returnDateLabel_ = std::make_shared<ui::Label>(ui::Rect{b.width() / 2 + 10, 26, b.width() / 2 - 20, 20});
-    for (auto& l : {goDataTagLabel_, goDateLabel_, returnDateTagLabel_, returnDateLabel_}) {
-        l->setUserInteractionEnabled(false);
-        goReturnSectionView_->addSubview(l);
-    }
-    activeImageView_ = std::make_shared<ui::View>(ui::Rect{0, 50, b.width() / 2, 4});
-    goReturnSectionView_->addSubview(activeImageView_);
-    mainScrollView_ = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, b.width(), b.height()});
-    festivalScrollView_ = std::make_shared<ui::View>(ui::Rect{0, 315, b.width(), 10});
-    mainScrollView_->addSubview(festivalScrollView_);
-    confirmView_ = std::make_shared<ui::View>(ui::Rect{0, b.height() - 50, b.width(), 50});
-    confirmButton_ = std::make_shared<ui::Button>(ui::Rect{10, 5, b.width() - 20, 40});
-    std::weak_ptr<ZQCalendarViewController> weak = std::static_pointer_cast<ZQCalendarViewController>(shared_from_this());
-    confirmButton_->addAction(ui::TouchUpInside, [weak] {
-        if (auto s = weak.lock()) s->confirmButtonClick();
-    });
-    confirmView_->addSubview(confirmButton_);
-    view()->addSubview(goReturnSectionView_);
-    view()->addSubview(mainScrollView_);
-    view()->addSubview(confirmView_);
-}
-
-void ZQCalendarViewController::modifyUI() {
-    activeImageView_->setBackgroundColor(ui::Color::rgb(0, 191, 0));
-    confirmButton_->layer().setCornerRadius(3);
-    confirmButton_->setClipsToBounds(true);
-    goDataTagLabel_->setTextColor(ui::Color::rgb(154, 154, 154));
-    returnDateTagLabel_->setTextColor(ui::Color::rgb(154, 154, 154));
-}
-
-void ZQCalendarViewController::markLangLable() {
-    setTitle(localized("trip_flights_controller_03001", "选择日期"));
-    goDataTagLabel_->setText(localized("trip_flights_controller_03009", "出发日期"));
-    returnDateTagLabel_->setText(localized("trip_flights_controller_03010", "返程日期"));
-    confirmButton_->setTitle(localized("trip_flights_controller_03011", "确认"));
 }
 
 void ZQCalendarViewController::viewWillAppear(bool animated) {
     MyNavigationViewController::viewWillAppear(animated);
     isHandChange_ = false;
-    markLangLable();
+    setTitle(CalendarScreenFrame::title());
+    frame_.writeTexts();
     // The base screen drops every observation when it is covered or closed; a picker kept by
     // its opener and shown again listens for fares again.
     if (!isSimpleMode_) {
@@ -178,36 +121,9 @@ void ZQCalendarViewController::convertFlightData() {
     returnDateDict_ = indexFaresByDate(returnDateArray_);
 }
 
-std::string ZQCalendarViewController::dateLabelText(const CFGregorianDate& date) const {
-    if (!DateUtil::isCFDateValidForYMD(date)) return "";
-    return StringUtil::cfGregorianDateToStringYMD(date) + " " + DateUtil::getDateRemindInfoForCFDate(date);
-}
-
 void ZQCalendarViewController::refreshLayout() {
-    const double w = mainScrollView_->frame().width();
-    const double h = view()->bounds().height();
-    if (isWangFanMode_) {
-        mainScrollView_->setFrame({0, 54, w, h - 54});
-        goReturnSectionView_->setHidden(false);
-        confirmView_->setHidden(false);
-        goDateLabel_->setText(dateLabelText(selectedGoDate_));
-        returnDateLabel_->setText(dateLabelText(selectedReturnDate_));
-    } else {
-        mainScrollView_->setFrame({0, 0, w, h});
-        goReturnSectionView_->setHidden(true);
-        confirmView_->setHidden(true);
-    }
-    if (calView_) {
-        ui::Rect f = festivalScrollView_->frame();
-        f.origin.y = calView_->frame().maxY();
-        festivalScrollView_->setFrame(f);
-    }
-    ui::Rect c = confirmView_->frame();
-    c.origin.y = h - c.height();
-    confirmView_->setFrame(c);
-    ui::Rect a = activeImageView_->frame();
-    a.origin.x = curDateModeValue_ == 1 ? 0 : a.width();
-    activeImageView_->setFrame(a);
+    frame_.layout(isWangFanMode_, selectedGoDate_, selectedReturnDate_, curDateModeValue_,
+                  calView_ ? std::optional(calView_->frame().maxY()) : std::nullopt);
 }
 
 void ZQCalendarViewController::showLoading() { ProgressIndicator::showDialWithView(view()); }
@@ -280,6 +196,10 @@ std::string ZQCalendarViewController::baseTitle(const ZQCalDay& day) const {
     if (day.isToday()) return localized("trip_flights_controller_03018", "今天");
     if (day.isFirstDay()) return day.getLocalizedMonthName();
     return "";
+}
+
+std::shared_ptr<ZQCalendarViewHeaderView> ZQCalendarViewController::headerViewForCalendarView(ZQCalendarView&) {
+    return ZQCalendarViewHeaderView::viewFromNib();
 }
 
 void ZQCalendarViewController::configGridView(ZQCalendarView& view, ZQCalendarGridView& grid) {
@@ -399,11 +319,11 @@ void ZQCalendarViewController::calendarViewDidSelectDay(ZQCalendarView&, const Z
     if (isWangFanMode_ && curDateModeValue_ == 1) {
         goCalDay_ = day;
         selectedGoDate_ = picked;
-        goDateLabel_->setText(dateLabelText(selectedGoDate_));
+        frame_.goDateLabel->setText(CalendarScreenFrame::dateLabelText(selectedGoDate_));
         if (DateUtil::isCFDateValidForYMD(selectedReturnDate_) &&
             DateUtil::compareOneCFDate(selectedReturnDate_, selectedGoDate_) < 0) {
             setSelectedReturnDate(getReturnDayByGoDay());
-            returnDateLabel_->setText(dateLabelText(selectedReturnDate_));
+            frame_.returnDateLabel->setText(CalendarScreenFrame::dateLabelText(selectedReturnDate_));
         }
         dateModeButtonClick(2);
         return;
@@ -411,7 +331,7 @@ void ZQCalendarViewController::calendarViewDidSelectDay(ZQCalendarView&, const Z
     if (isWangFanMode_) {
         returnCalDay_ = day;
         selectedReturnDate_ = picked;
-        returnDateLabel_->setText(dateLabelText(selectedReturnDate_));
+        frame_.returnDateLabel->setText(CalendarScreenFrame::dateLabelText(selectedReturnDate_));
         return;
     }
     // One tap chooses; further taps before the screen closes are ignored.
@@ -441,28 +361,13 @@ void ZQCalendarViewController::dateModeButtonClick(int tag) {
     curDateModeValue_ = tag;
     isHandChange_ = true;
     showLoading();
-    ui::Rect target = activeImageView_->frame();
-    if (auto button = goReturnSectionView_->viewWithTag(tag)) target.origin.x = button->frame().x();
-    auto bar = activeImageView_;
-    ui::Animation::animate(0.3, [bar, target] { bar->setFrame(target); });
+    frame_.moveMarkerTo(tag);
     refreshCalendarView(true);
 }
 
 void ZQCalendarViewController::confirmButtonClick() {
-    if (!DateUtil::isCFDateValidForYMD(selectedGoDate_)) {
-        Notify::showAlertDialog({}, localized("trip_flights_controller_03012", "请选择出发日期"));
-        return;
-    }
-    if (!DateUtil::isCFDateValidForYMD(selectedReturnDate_)) {
-        Notify::showAlertDialog({}, localized("trip_flights_controller_03013", "请选择返程日期"));
-        return;
-    }
-    if (DateUtil::compareOneCFDate(selectedReturnDate_, selectedGoDate_) < 0) {
-        Notify::showAlertDialog({}, localized("trip_flights_controller_03014", "请选择不早于出发日期的返程日期"));
-        return;
-    }
-    auto self = shared_from_this();
-    if (auto nav = navigationController()) nav->pop(true);
+    auto self = shared_from_this(); // the stack may hold the last reference
+    if (!CalendarScreenFrame::confirmRoundTrip(*this, selectedGoDate_, selectedReturnDate_)) return;
     if (auto d = delegate_.lock()) d->fromDateDidSelected(selectedGoDate_, selectedReturnDate_);
 }
 
@@ -514,50 +419,15 @@ void ZQCalendarViewController::calendarDataDidGet(const nlohmann::json& fares) {
 }
 
 void ZQCalendarViewController::calendarDidDraw(const Messages& messages) {
-    for (auto v : std::vector(festivalScrollView_->subviews())) v->removeFromSuperview();
-    const ui::Font font = ui::Font::named("Arial", 14);
-    double y = 10;
-    auto rightLabel = [&](const std::string& text, std::optional<ui::Color> color) {
-        const double height = std::max(24.0, ui::TextMetrics::measure(text, font, 185, 10).height);
-        auto label = std::make_shared<ui::Label>(ui::Rect{125, y, 185, height});
-        label->setFont(font);
-        label->setBackgroundColor(ui::Color::clear());
-        label->setNumberOfLines(10);
-        label->setText(text);
-        if (color) label->setTextColor(*color);
-        festivalScrollView_->addSubview(label);
-        y += height;
+    std::vector<CalendarScreenFrame::Festival> entries;
+    auto text = [](const std::map<std::string, std::string>& m, const char* key) {
+        auto it = m.find(key);
+        return it != m.end() ? it->second : std::string();
     };
-    for (const auto& m : messages) {
-        auto dateLabel = std::make_shared<ui::Label>(ui::Rect{10, y, 105, 24});
-        dateLabel->setFont(font);
-        dateLabel->setBackgroundColor(ui::Color::clear());
-        auto it = m.find("date");
-        dateLabel->setText(it != m.end() ? it->second : std::string());
-        festivalScrollView_->addSubview(dateLabel);
-        if (auto f = m.find("festival"); f != m.end() && !f->second.empty()) rightLabel(f->second, std::nullopt);
-        if (auto a = m.find("activity"); a != m.end() && !a->second.empty())
-            rightLabel(a->second, ui::Color::rgb(255, 87, 4));
-    }
-    ui::Rect list = festivalScrollView_->frame();
-    list.origin.y = calView_->frame().y() + calView_->gridScrollView()->frame().y() +
-                    calView_->gridScrollView()->frame().height();
-    list.size.height = y;
-    festivalScrollView_->setFrame(list);
-    double body = list.maxY() + 10;
-    const double h = view()->bounds().height();
-    if (!confirmView_->isHidden()) {
-        ui::Rect bar = confirmView_->frame();
-        const ui::Rect main = mainScrollView_->frame();
-        if (body + main.y() + bar.height() > h) {
-            bar.origin.y = h - bar.height();
-            body += main.y() + main.height() + bar.height() - h;
-        } else {
-            bar.origin.y = body + main.y();
-        }
-        confirmView_->setFrame(bar);
-    }
-    mainScrollView_->setContentSize({mainScrollView_->frame().width(), body});
+    for (const auto& m : messages) entries.push_back({text(m, "date"), text(m, "festival"), text(m, "activity")});
+    const double top =
+        calView_->frame().y() + calView_->gridScrollView()->frame().y() + calView_->gridScrollView()->frame().height();
+    frame_.showFestivals(entries, top, {105, 125, 185, 10});
     if (isHandChange_) {
         isHandChange_ = false;
         hideLoading();
@@ -568,4 +438,12 @@ void ZQCalendarViewController::backPrePage(ui::View*) {
     hideLoading();
     if (isWangFanMode_ || !isPoped_)
         if (auto nav = navigationController()) nav->pop(true);
+}
+
+void ZQCalendarViewController::didReceiveMemoryWarning() {
+    MyNavigationViewController::didReceiveMemoryWarning();
+    if (!isViewLoaded() || view()->window()) return;
+    calView_.reset();
+    frame_ = CalendarScreenFrame();
+    setView(nullptr);
 }

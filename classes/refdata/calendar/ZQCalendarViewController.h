@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "classes/common/CFGregorianDate.h"
+#include "classes/refdata/calendar/CalendarScreenFrame.h"
 #include "classes/refdata/calendar/ZQCalendarView.h"
 #include "classes/screens/MyNavigationViewController.h"
 #include "platform/foundation/RunLoop.h"
@@ -51,17 +52,20 @@ public:
     const CFGregorianDate& selectedGoDate() const { return selectedGoDate_; }
     const CFGregorianDate& selectedReturnDate() const { return selectedReturnDate_; }
     std::shared_ptr<ZQCalendarView> calView() const { return calView_; }
-    std::shared_ptr<ui::Label> goDateLabel() const { return goDateLabel_; }
-    std::shared_ptr<ui::Label> returnDateLabel() const { return returnDateLabel_; }
-    std::shared_ptr<ui::View> festivalScrollView() const { return festivalScrollView_; }
+    std::shared_ptr<ui::Label> goDateLabel() const { return frame_.goDateLabel; }
+    std::shared_ptr<ui::Label> returnDateLabel() const { return frame_.returnDateLabel; }
+    std::shared_ptr<ui::View> festivalScrollView() const { return frame_.festivalScrollView; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void backPrePage(ui::View* sender) override;
+    // Off screen, the calendar and the view go; the next showing builds them again.
+    void didReceiveMemoryWarning() override;
 
     // The month grid's data source and delegate.
     std::shared_ptr<ZQCalendarGridView> calendarGridViewForRow(ZQCalendarView& view, unsigned row, unsigned column,
                                                                const ZQCalDay& day) override;
+    std::shared_ptr<ZQCalendarViewHeaderView> headerViewForCalendarView(ZQCalendarView& view) override;
     void configGridView(ZQCalendarView& view, ZQCalendarGridView& grid) override;
     void editGridView(ZQCalendarGridView& grid, const ZQCalDay& selectDay) override;
     void calendarViewDidSelectDay(ZQCalendarView& view, const ZQCalDay& day) override;
@@ -74,9 +78,6 @@ public:
     CFGregorianDate getReturnDayByGoDay() const;
 
 private:
-    void buildOutlets();
-    void modifyUI();
-    void markLangLable();
     void convertFlightData();
     void refreshLayout();
     void refreshCalendarView(bool animated);
@@ -85,7 +86,6 @@ private:
     void cancelLoadView();
     void showLoading();
     void hideLoading();
-    std::string dateLabelText(const CFGregorianDate& date) const;
     std::string baseTitle(const ZQCalDay& day) const;
     const FareIndex& fareSide() const;
     static bool hasPrice(const nlohmann::json& record);
@@ -103,8 +103,5 @@ private:
     bool isHandChange_ = false, isPoped_ = false;
     std::shared_ptr<foundation::Cancelable> cancelLoadTimer_, retryTimer_;
     std::shared_ptr<ZQCalendarView> calView_;
-    std::shared_ptr<ui::ScrollView> mainScrollView_;
-    std::shared_ptr<ui::View> festivalScrollView_, goReturnSectionView_, activeImageView_, confirmView_;
-    std::shared_ptr<ui::Label> goDateLabel_, returnDateLabel_, goDataTagLabel_, returnDateTagLabel_;
-    std::shared_ptr<ui::Button> confirmButton_;
+    CalendarScreenFrame frame_;
 };

@@ -5,15 +5,18 @@
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
 
+FeedbackDataEngine::Params FeedbackDataEngine::fieldsOf(const FeedbackMessage& message) {
+    return {{"content", StringUtil::convertEmpty(message.content)},
+            {"email", StringUtil::convertEmpty(message.email)},
+            {"cellphoneNo", StringUtil::convertEmpty(message.cellphoneNo)}};
+}
+
 void FeedbackDataEngine::saveFeedBackMessage(const FeedbackMessage& message, std::function<void()> success,
                                              std::function<void(const std::string&)> error) {
     auto fail = [error](const std::string& text) {
         if (error) error(text);
     };
-    const Params fields = {{"content", StringUtil::convertEmpty(message.content)},
-                           {"email", StringUtil::convertEmpty(message.email)},
-                           {"cellphoneNo", StringUtil::convertEmpty(message.cellphoneNo)}};
-    auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kPath), fields);
+    auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kPath), fieldsOf(message));
     op->addCompletionHandler(
         [success, fail](const OperationPtr& done) {
             ReplyTexts texts = ReplyTexts::standard();

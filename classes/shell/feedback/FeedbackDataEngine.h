@@ -14,4 +14,6 @@ public:
 
     void saveFeedBackMessage(const FeedbackMessage& message, std::function<void()> success,
                              std::function<void(const std::string&)> error);
+    // The opinion's form fields, blank or "null" texts sent empty (both senders).
+    static Params fieldsOf(const FeedbackMessage& message);
 };

@@ -2,8 +2,15 @@
 
 #include "classes/common/ReplyExamination.h"
 #include "classes/common/RequestResult.h"
+#include "classes/common/SharedInstance.h"
 #include "classes/common/Url.h"
 #include "platform/foundation/Values.h"
+
+namespace {
+SharedInstance<LatestNewsEngine> gLatestNewsEngine;
+}
+
+std::shared_ptr<LatestNewsEngine> LatestNewsEngine::getInstance() { return gLatestNewsEngine.get(); }
 
 std::optional<std::vector<LatestNew>> LatestNewsEngine::parseNews(std::string_view body) {
     using foundation::values::field;

@@ -14,6 +14,8 @@ public:
     static constexpr const char* kPath = "tovane3g/remote/wr/processSearchHotSale.wr?action=queryNewsOutputJosn";
     using Success = std::function<void(const std::vector<LatestNew>&)>;
     using Error = std::function<void(const std::string&)>;
+    // A shared engine made on first use; the data centre keeps its own.
+    static std::shared_ptr<LatestNewsEngine> getInstance();
 
     void getLatestNewsData(Success success, Error error);
     // The announcements of a reply body; nothing when an element cannot be read. A body that

@@ -17,7 +17,9 @@
 #include "classes/shell/settings/SettingLanguageViewController.h"
 #include "classes/shell/settings/SettingViewCell.h"
 #include "classes/shell/web/COShareView.h"
+#include "classes/shell/web/ShareChannels.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/WeChat.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
@@ -486,4 +488,56 @@ std::string SettingViewController::recommendationText() {
                      "我刚刚用岚羽航空手机客户端订了张机票，价格超级给力，客户端超级好用。客户端还能查航班动态、办理登机牌、"
                      "叫出租车、订酒店，在客户端预订还有专享优惠。客户端下载地址：") +
            Url::appendToMWebRootUrl("download.html");
+}
+
+// ---- sharing by channel
+
+namespace {
+const ShareChannels::Texts kSettingShareTexts = {
+    {"trip_Setting_controller_00027", "您还未安装新浪微博"},
+    {"trip_Setting_controller_00020", "您还未安装微信客户端！"},
+    {"trip_Setting_controller_00021", "设备不支持短信功能"},
+    {"trip_Setting_controller_00022", "设备不支持邮件功能或者邮件未配置"},
+    {"trip_Setting_controller_00023", "用户取消发送"},
+    {"trip_Setting_controller_00024", "已保存"},
+    {"trip_Setting_controller_00025", "已发送"},
+    {"trip_Setting_controller_00026", "发送失败"},
+};
+} // namespace
+
+void SettingViewController::btnClick(int tag) {
+    switch (tag) {
+    case kShareWeiboTag: ShareChannels::weibo(recommendationText(), kSettingShareTexts); break;
+    case kShareWeChatTag:
+        ShareChannels::weChat(recommendationText(), sdk::WeChat::kSceneSession, kSettingShareTexts);
+        break;
+    case kShareSmsTag: displaySMSComposerSheet(); break;
+    case kShareMailTag: displayMailComposerSheet(); break;
+    default: break;
+    }
+}
+
+void SettingViewController::displaySMSComposerSheet() {
+    auto self = selfAs<SettingViewController>();
+    ShareChannels::sms(recommendationText(), self, self, kSettingShareTexts);
+}
+
+void SettingViewController::displayMailComposerSheet() {
+    auto self = selfAs<SettingViewController>();
+    ShareChannels::mail(recommendationText(), self, self, kSettingShareTexts);
+}
+
+void SettingViewController::mailComposeDidFinish(device::MailComposer& composer, device::MailComposeResult result) {
+    ShareChannels::mailFinished(composer, result, kSettingShareTexts);
+}
+
+void SettingViewController::messageComposeDidFinish(device::SmsComposer& composer,
+                                                    device::MessageComposeResult result) {
+    ShareChannels::messageFinished(composer, result, kSettingShareTexts);
+}
+
+void SettingViewController::hideView() {
+    if (!isViewLoaded()) return;
+    for (const auto& v : std::vector(view()->subviews()))
+        if (v->tag() == 100 || v->tag() == 99) v->removeFromSuperview();
 }

@@ -13,6 +13,8 @@
 #include "classes/common/MoneySymbol.h"
 #include "classes/common/controls/ZQActionSheet.h"
 #include "classes/screens/MyNavigationViewController.h"
+#include "platform/device/MailComposer.h"
+#include "platform/device/SmsComposer.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TableView.h"
 
@@ -26,7 +28,9 @@ class SettingViewController : public MyNavigationViewController,
                               public ui::TableViewDelegate,
                               public ui::PickerViewDataSource,
                               public ui::PickerViewDelegate,
-                              public ZQActionSheetDelegate {
+                              public ZQActionSheetDelegate,
+                              public device::MailComposerDelegate,
+                              public device::SmsComposerDelegate {
 public:
     static constexpr int kVoiceClickPickerTag = 100;
     static constexpr int kVoicePlayPickerTag = 101;
@@ -75,6 +79,15 @@ public:
     static int calc_charsetNum(const std::string& text);
 
     void share();
+    // Sharing the recommendation through one channel, named by the button's tag.
+    static constexpr int kShareWeChatTag = 101, kShareSmsTag = 102, kShareWeiboTag = 103, kShareMailTag = 104;
+    void btnClick(int tag);
+    void displaySMSComposerSheet();
+    void displayMailComposerSheet();
+    void mailComposeDidFinish(device::MailComposer& composer, device::MailComposeResult result) override;
+    void messageComposeDidFinish(device::SmsComposer& composer, device::MessageComposeResult result) override;
+    // Takes away the screen's views tagged 100 or 99.
+    void hideView();
     // The recommendation text shared from this screen.
     static std::string recommendationText();
 

@@ -3,8 +3,8 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
 #include "classes/common/controls/UIButtonCustom.h"
+#include "classes/shell/web/ShareChannels.h"
 #include "platform/sdk/WeChat.h"
-#include "platform/sdk/Weibo.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -31,6 +31,16 @@ std::string targetName(int i) { return localized(kTargets[i].key, kTargets[i].na
 
 void notify(const char* key, const char* text) { Notify::showAlertDialog({}, localized(key, text)); }
 
+const ShareChannels::Texts kPanelTexts = {
+    {"common_components_share_COMShareModalVC_0106", "您还未安装新浪微博"},
+    {"common_components_share_COMShareModalVC_0107", "您还未安装微信客户端！"},
+    {"common_components_share_COMShareModalVC_0113", "设备不支持短信功能"},
+    {"common_components_share_COMShareModalVC_0108", "设备不支持邮件功能或者邮件未配置"},
+    {"common_components_share_COMShareModalVC_0109", "用户取消发送"},
+    {"common_components_share_COMShareModalVC_0110", "已保存"},
+    {"common_components_share_COMShareModalVC_0111", "已发送"},
+    {"common_components_share_COMShareModalVC_0112", "发送失败"},
+};
 constexpr int kColumns = 4;
 constexpr double kMaxContentHeight = 322;
 } // namespace
@@ -191,57 +201,24 @@ void COShareView::shareEnter(int index) {
         notify("common_components_share_COMShareModalVC_0105", "分享失败");
 }
 
-void COShareView::shareSinaWeibo(const std::string& text) {
-    if (!sdk::Weibo::isWeiboAppInstalled())
-        return notify("common_components_share_COMShareModalVC_0106", "您还未安装新浪微博");
-    sdk::Weibo::sendRequest({text});
-}
+void COShareView::shareSinaWeibo(const std::string& text) { ShareChannels::weibo(text, kPanelTexts); }
 
 void COShareView::shareTencenttWeixin(const std::string& text, int scene) {
-    if (!sdk::WeChat::isWXAppInstalled())
-        return notify("common_components_share_COMShareModalVC_0107", "您还未安装微信客户端！");
-    sdk::WeChat::sendReq({text, true, scene});
+    ShareChannels::weChat(text, scene, kPanelTexts);
 }
 
 void COShareView::shareAppleSMS(const std::string& text) {
-    if (!device::SmsComposer::isAvailable()) return;
-    if (!device::SmsComposer::canSendText())
-        return notify("common_components_share_COMShareModalVC_0113", "设备不支持短信功能");
-    auto composer = std::make_shared<device::SmsComposer>();
-    composer->setBody(text);
-    composer->setMessageComposeDelegate(selfAs<COShareView>());
-    if (auto root = rootScreen()) root->presentViewController(composer, true);
+    ShareChannels::sms(text, rootScreen(), selfAs<COShareView>(), kPanelTexts);
 }
 
 void COShareView::shareAppleMail(const std::string& text) {
-    if (!device::MailComposer::isAvailable()) return;
-    if (!device::MailComposer::canSendMail())
-        return notify("common_components_share_COMShareModalVC_0108", "设备不支持邮件功能或者邮件未配置");
-    auto composer = std::make_shared<device::MailComposer>();
-    composer->setSubject("");
-    composer->setMessageBody(text, false);
-    composer->setMailComposeDelegate(selfAs<COShareView>());
-    if (auto root = rootScreen()) root->presentViewController(composer, true);
+    ShareChannels::mail(text, rootScreen(), selfAs<COShareView>(), kPanelTexts);
 }
 
-// Each result's notice; the composer then closes.
 void COShareView::mailComposeDidFinish(device::MailComposer& composer, device::MailComposeResult result) {
-    using R = device::MailComposeResult;
-    switch (result) {
-    case R::Cancelled: notify("common_components_share_COMShareModalVC_0109", "用户取消发送"); break;
-    case R::Saved: notify("common_components_share_COMShareModalVC_0110", "已保存"); break;
-    case R::Sent: notify("common_components_share_COMShareModalVC_0111", "已发送"); break;
-    case R::Failed: notify("common_components_share_COMShareModalVC_0112", "发送失败"); break;
-    }
-    composer.dismissViewController(true);
+    ShareChannels::mailFinished(composer, result, kPanelTexts);
 }
 
 void COShareView::messageComposeDidFinish(device::SmsComposer& composer, device::MessageComposeResult result) {
-    using R = device::MessageComposeResult;
-    switch (result) {
-    case R::Cancelled: notify("common_components_share_COMShareModalVC_0109", "用户取消发送"); break;
-    case R::Sent: notify("common_components_share_COMShareModalVC_0111", "已发送"); break;
-    case R::Failed: notify("common_components_share_COMShareModalVC_0112", "发送失败"); break;
-    }
-    composer.dismissViewController(true);
+    ShareChannels::messageFinished(composer, result, kPanelTexts);
 }

@@ -6,6 +6,7 @@
 #include "classes/common/controls/WaitHUD.h"
 #include "classes/flights/booking/ContactsViewController.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
+#include "classes/flights/booking/OrderRequest.h"
 #include "classes/flights/booking/PassengerInfoViewController.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/OrderDisplayViewController.h"
@@ -243,6 +244,57 @@ TEST_F(OrderInfoScreenTest, SmsCodeIsSentCountedDownAndChecked) {
     book();
     waitIdle();
     EXPECT_TRUE(std::dynamic_pointer_cast<OrderDisplayViewController>(app->nav->topViewController())) << d().dump();
+}
+
+TEST_F(OrderInfoScreenTest, AnOffScreenMemoryWarningRebuildsFillInAndPickerWithWhatWasEntered) {
+    hostsim::fillSamplePassengerLists(*passengers);
+    hostsim::fillSamplePassengers(*passengers);
+    User::sharedInstance()->setUserId("U1001");
+    bh->setRestriction("U1001", "1"); // the SMS code row shows
+    auto o = sampleBooking(false);
+    open(o);
+    const auto fareQueries = host.requestsTo(OrderRequest::kPricePath).size();
+    ASSERT_TRUE(d().tap("添加乘机人"));
+    waitIdle();
+    auto picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
+    ASSERT_TRUE(picker) << d().dump();
+    ASSERT_TRUE(d().selectRow(picker->passengerTableView(), 0, 0));
+    ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+    waitIdle();
+    ASSERT_TRUE(d().tap(d().find("编号行李牌 ￥20/件"))) << d().dump();
+    ASSERT_TRUE(d().pickRow("1份")) << d().lastError();
+    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+    ASSERT_TRUE(d().clearText(d().findByTag(OrderInfoViewController::kNameTag))) << d().lastError();
+    ASSERT_TRUE(d().type(d().findByTag(OrderInfoViewController::kNameTag), "李雷")) << d().lastError();
+    ASSERT_TRUE(d().pressReturn());
+    ASSERT_TRUE(d().type(d().findByTag(OrderInfoViewController::kCodeTag), "123456")) << d().lastError() << d().dump();
+    ASSERT_TRUE(d().pressReturn());
+
+    // The picker opens again; both lie off screen under a third screen when memory runs short.
+    ASSERT_TRUE(d().tap("添加乘机人"));
+    waitIdle();
+    picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
+    ASSERT_TRUE(picker);
+    app->nav->push(std::make_shared<ui::ViewController>(), false);
+    d().settle();
+    ui::Application::shared().simulateMemoryWarning();
+    EXPECT_FALSE(screen->isViewLoaded());
+    EXPECT_FALSE(picker->isViewLoaded());
+    app->nav->pop(false);
+    waitIdle();
+    ASSERT_TRUE(picker->isViewLoaded());
+    EXPECT_EQ(picker->selectedFrequentFlyerArr().size(), 1u) << "the tick stays";
+    ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+    waitIdle();
+    EXPECT_EQ(app->nav->topViewController(), screen);
+    EXPECT_EQ(screen->passengerArray().size(), 1u);
+    EXPECT_EQ(screen->numFirstBagCount(), 1);
+    EXPECT_EQ(screen->contactorName(), "李雷");
+    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+    auto code = std::dynamic_pointer_cast<ui::TextField>(d().findByTag(OrderInfoViewController::kCodeTag));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->text(), "123456");
+    EXPECT_EQ(host.requestsTo(OrderRequest::kPricePath).size(), fareQueries) << "no second fare query";
 }
 
 TEST_F(OrderInfoScreenTest, ContactComesFromTheAddressBook) {

@@ -5,12 +5,14 @@
 
 #include "classes/account/User.h"
 #include "classes/common/DeviceCalendar.h"
+#include "classes/common/EncryptString.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/WaitHUD.h"
 #include "classes/flights/booking/DomesticViewController.h"
 #include "classes/flights/booking/InternationalViewController.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
+#include "classes/flights/booking/PassengerInfoCell.h"
 #include "classes/flights/booking/PassengerInfoViewController.h"
 #include "classes/flights/passengers/FrequentFlyerCache.h"
 #include "classes/flights/products/ProductRowViews.h"
@@ -238,13 +240,40 @@ TEST_F(PassengerFormsTest, DomesticNewPassengerComesBackTickedInThePicker) {
     // The picker lists the saved record ticked; confirming puts it on the fill-in screen.
     auto table = picker->passengerTableView();
     ASSERT_EQ(table->numberOfSections(), 1) << d().dump();
-    auto cell = table->cellForRow({0, 0});
+    auto cell = std::dynamic_pointer_cast<PassengerInfoCell>(table->cellForRow({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->accessoryType(), ui::TableViewCellAccessoryType::Checkmark);
+    EXPECT_FALSE(cell->markImageView->isHidden());
+    EXPECT_EQ(cell->cardNoLabel->text(), EncryptString::encryptCardNo(1, "110101199001010038"));
     ASSERT_TRUE(d().tap("确  定")) << d().lastError();
     d().settle();
     EXPECT_EQ(app->nav->topViewController(), fillIn);
     EXPECT_EQ(fillIn->passengerArray().size(), 1u);
+}
+
+TEST_F(PassengerFormsTest, ATapBesideTheFieldsHidesTheKeyboardAndAnOffScreenFormComesBackAsLeft) {
+    auto o = sampleBooking("1");
+    auto form = newFromPicker<DomesticViewController>(o);
+    ASSERT_TRUE(form);
+    type("请输入真实姓名", "王五");
+    auto name = std::dynamic_pointer_cast<ui::TextField>(d().find("王五"));
+    ASSERT_TRUE(name && name->isFirstResponder());
+    ASSERT_TRUE(d().tap("姓名")) << d().lastError() << d().dump();
+    EXPECT_FALSE(name->isFirstResponder());
+    EXPECT_EQ(form->frequentFlyer->nameCN, "王五");
+    const auto productRows = form->safetyArray.size();
+
+    app->nav->push(std::make_shared<ui::ViewController>(), false);
+    d().settle();
+    ui::Application::shared().simulateMemoryWarning();
+    EXPECT_FALSE(form->isViewLoaded());
+    app->nav->pop(false);
+    waitIdle();
+    ASSERT_TRUE(form->isViewLoaded());
+    EXPECT_TRUE(d().find("王五")) << d().dump();
+    EXPECT_TRUE(d().find("身份证"));
+    EXPECT_EQ(form->frequentFlyer->cardType1, "1");
+    EXPECT_EQ(form->safetyArray.size(), productRows);
 }
 
 TEST_F(PassengerFormsTest, DomesticPhoneAndDuplicateRefusalsWriteNothing) {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "classes/account/User.h"
+#include "classes/common/InternationalUtil.h"
 #include "classes/flights/passengers/CardType.h"
+#include "classes/flights/passengers/CardTypeModel.h"
 #include "classes/flights/passengers/Country.h"
 #include "classes/flights/passengers/FrequentFlyer.h"
 #include "classes/flights/passengers/FrequentFlyerCache.h"
 #include "classes/flights/passengers/NewPassengerModel.h"
+#include "classes/flights/passengers/NewPassengerName.h"
 #include "classes/flights/passengers/PassengerTypeList.h"
 #include "platform/foundation/Sandbox.h"
 
@@ -179,6 +182,28 @@ TEST(CardTypeTest, RecordsAndLookupById) {
     EXPECT_EQ(c.countryNameEN, "China");
     PassengerTypeList::reset();
     EXPECT_FALSE(PassengerTypeList::shareTance()->countryList);
+}
+
+TEST(CardTypeTest, TheOlderModelReadsBothKindsAlike) {
+    const json entry = {{"cardTypeId", 2}, {"cardTypeName", "护照"}, {"catdTypeCode", "PP"}};
+    for (const auto& m : {CardTypeModel::initWithGuoNeiDic(entry), CardTypeModel::initWithGuoWaiDic(entry)}) {
+        EXPECT_EQ(m.cardTypeId, "2");
+        EXPECT_EQ(m.cardTypeName, "护照");
+        EXPECT_EQ(m.catdTypeCode, "PP");
+    }
+    EXPECT_FALSE(CardTypeModel::initWithGuoNeiDic({{"cardTypeCode", "PP"}}).catdTypeCode);
+}
+
+TEST(NewPassengerModelTest, FormTitlesFollowTheLanguageOfTheCall) {
+    auto names = NewPassengerName::sharedInstance();
+    InternationalUtil::setUserlanguage("zh-Hans");
+    ASSERT_EQ(names->DomesticList().size(), 5u);
+    ASSERT_EQ(names->InternationalList().size(), 10u);
+    EXPECT_EQ(names->DomesticList()[2], "证件号码");
+    EXPECT_EQ(names->InternationalList()[8], "国籍");
+    InternationalUtil::setUserlanguage("en");
+    EXPECT_NE(names->DomesticList()[2], "证件号码");
+    InternationalUtil::setUserlanguage("zh-Hans");
 }
 
 TEST(NewPassengerModelTest, LookupsGenderDatesAndKeyboards) {

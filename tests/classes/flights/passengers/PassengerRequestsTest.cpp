@@ -1,10 +1,15 @@
+#include <atomic>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "classes/account/User.h"
 #include "classes/common/GetOrderSecretEngine.h"
+#include "classes/flights/passengers/PassengerModels.h"
 #include "classes/flights/passengers/PassengerService.h"
 #include "hostsim/protocol/PassengerRoutes.h"
 #include "hostsim/sample/SamplePassengers.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/support/HttpTestSupport.h"
 
@@ -223,6 +228,64 @@ TEST_F(PassengerRequestsTest, ReferenceListsAndTheirFailures) {
     settle(add);
     EXPECT_TRUE(add.ok);
     EXPECT_TRUE(add.value.is_null());
+}
+
+TEST_F(PassengerRequestsTest, TheBlockingTwinReadsAPageOfTheMainServiceInTheClear) {
+    // Its callers run it on a background thread.
+    auto offMain = [&](const std::function<void()>& work) {
+        std::atomic<bool> done{false};
+        foundation::Dispatch::globalAsync([&] {
+            work();
+            done = true;
+            foundation::RunLoop::main().wakeUp();
+        });
+        waitFor([&] { return done.load(); });
+    };
+    const json page = {{"statusCode", "Y"},
+                       {"queryUserCustDto",
+                        {{"custNumSum", "2"},
+                         {"list", {{{"nameCN", "张三"}, {"familyNameEN", "ZHANG"}}, {{"nameCN", "李四"}}}}}}};
+    struct Case {
+        const char* name;
+        Reply reply;
+        const char* custType;
+        std::optional<std::size_t> count;
+    } cases[] = {
+        {"a domestic page", Reply::json(page), "1", 2},
+        {"refused", Reply::json({{"statusCode", "N"}}), "1", 0},
+        {"none saved", Reply::json({{"statusCode", "Y"}, {"queryUserCustDto", {{"custNumSum", "0"}}}}), "1",
+         std::nullopt},
+        {"unreadable", Reply::nonJson(), "1", std::nullopt},
+        {"an international page", Reply::json(page), "2", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ph->failNext(PassengerHost::kListPath, c.reply);
+        std::optional<std::vector<NewPassengerModel>> got;
+        offMain([&] { got = PassengerModels::shareTance()->getPassengerFromePageNO("1", c.custType); });
+        ASSERT_EQ(got.has_value(), c.count.has_value());
+        if (!got) continue;
+        ASSERT_EQ(got->size(), *c.count);
+        if (got->empty()) continue;
+        if (std::string(c.custType) == "1") EXPECT_EQ(got->front().nameCN, "张三");
+        else EXPECT_EQ(got->front().familyNameEN, "ZHANG");
+    }
+    auto sent = host.requestsTo(PassengerHost::kListPath).back();
+    EXPECT_EQ(sent.query.at("pageNo"), "1");
+    EXPECT_EQ(sent.query.at("custType"), "2");
+
+    std::optional<json> types, none;
+    json deleted;
+    offMain([&] {
+        types = PassengerModels::shareTance()->getCardType();
+        deleted = PassengerModels::shareTance()->deletePaessngerWithNo("C42");
+    });
+    ASSERT_TRUE(types);
+    EXPECT_EQ((*types)["cardTypes"][0]["cardTypeName"], "身份证");
+    EXPECT_EQ(host.requestsTo(PassengerHost::kDeletePath).back().query.at("userCustId"), "C42");
+    ph->failNext(PassengerHost::kCardTypePath, Reply::json(json::object()));
+    offMain([&] { none = PassengerModels::shareTance()->getCardTypeGuoWai(); });
+    EXPECT_FALSE(none) << "an empty reply gives nothing";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/controls/WaitHUD.h"
 #include "classes/flights/passengers/NewPassengeriewController.h"
+#include "classes/health/MaterialCertificatesVC.h"
 #include "classes/flights/passengers/PassengerTypeList.h"
 #include "classes/flights/passengers/PassengerViewController.h"
 #include "hostsim/protocol/PassengerRoutes.h"
@@ -13,6 +14,7 @@
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
@@ -189,7 +191,12 @@ TEST_F(PassengerScreensTest, EditorChecksTheFormBeforeSending) {
     ASSERT_TRUE(d().type("请输入证件上的名", "LEI"));
     pickBirthDate();
     ASSERT_TRUE(d().type(editor()->fieldOfRow(6), "G12345678"));
-    ASSERT_TRUE(d().selectRow(editor()->listTableView(), 0, 7));
+    // The expiry row brings the number row down to the table's bottom edge, here its top.
+    auto table = editor()->listTableView();
+    ASSERT_TRUE(d().scroll(table, 90)) << d().lastError();
+    EXPECT_GT(table->contentOffset().y, 0);
+    ASSERT_TRUE(d().selectRow(table, 0, 7));
+    EXPECT_EQ(table->contentOffset().y, 0);
     ASSERT_TRUE(d().tap("確定"));
     ASSERT_TRUE(d().tap("保存"));
     EXPECT_EQ(alertText(), "请填写 联系电话");
@@ -253,6 +260,74 @@ TEST_F(PassengerScreensTest, ARefusedChangeKeepsTheForm) {
     EXPECT_EQ(app->nav->topViewController(), ed);
     EXPECT_TRUE(ed->rButton()->isEnabled());
     EXPECT_EQ(ed->fieldOfRow(0)->text(), "张晓岚");
+}
+
+TEST_F(PassengerScreensTest, DomesticKeyboardLiftsTheLowerRowsOnASmallScreenAndATapBesideClosesIt) {
+    struct ScreenHeight {
+        ~ScreenHeight() { ui::Screen::reset(); }
+    } restore;
+    ui::Screen::setHeight(480);
+    openList();
+    ASSERT_TRUE(d().tap("新增")) << d().lastError();
+    auto ed = editor();
+    ASSERT_TRUE(ed);
+    auto lift = [&] {
+        d().settle();
+        return ed->view()->bounds().y();
+    };
+    // An indented line under each row, a full one under the last.
+    for (int row : {0, 4}) {
+        auto content = ed->listTableView()->cellForRow({0, row})->contentView();
+        EXPECT_EQ(content->viewWithTag(12)->isHidden(), row == 4) << row;
+        EXPECT_EQ(content->viewWithTag(15)->isHidden(), row != 4) << row;
+    }
+    ASSERT_TRUE(d().tap(ed->fieldOfRow(0))) << d().lastError();
+    EXPECT_EQ(lift(), 0) << "the name row stays";
+    EXPECT_EQ(ed->inputUIArray().size(), 3u) << "name, number and phone take the return key";
+    ASSERT_TRUE(d().tap(ed->fieldOfRow(2))) << d().lastError();
+    EXPECT_EQ(lift(), 80);
+    ASSERT_TRUE(d().type(ed->fieldOfRow(2), "110101199001011234"));
+    ASSERT_TRUE(d().pressReturn()) << d().lastError();
+    EXPECT_EQ(lift(), 0) << "return on the number closes the keyboard and lowers the form";
+    EXPECT_FALSE(ed->fieldOfRow(2)->isFirstResponder());
+
+    // The phone's number pad gets the done button; a tap beside the form closes it.
+    ASSERT_TRUE(d().tap(ed->fieldOfRow(4))) << d().lastError();
+    EXPECT_EQ(lift(), 80);
+    ASSERT_TRUE(ed->keyBoardDownBtn());
+    EXPECT_FALSE(ed->keyBoardDownBtn()->isHidden());
+    ASSERT_TRUE(d().tapAt(ed->keyboardCover(), {160, 250})) << d().lastError();
+    EXPECT_EQ(lift(), 0);
+    EXPECT_FALSE(ed->fieldOfRow(4)->isFirstResponder());
+
+    // On a tall screen nothing lifts.
+    ui::Screen::setHeight(568);
+    ASSERT_TRUE(d().tap(ed->fieldOfRow(2))) << d().lastError();
+    EXPECT_EQ(lift(), 0);
+}
+
+TEST_F(PassengerScreensTest, TheProofButtonHandsOverTheEnglishNames) {
+    PassengerTypeList::shareTance()->countryList = json::array({{{"code", "CN"}, {"name", "中国"}, {"nameEN", "China"}}});
+    NewPassengerModel elder;
+    elder.userCustId = "UC9", elder.familyNameEN = "WANG", elder.personalNameEN = "LAOBO", elder.gender = "1";
+    elder.birthdate = "19500101", elder.countryOfIssue2 = "CN", elder.cardType2 = "2", elder.cardNo2 = "E7654321";
+    elder.passportExpireDate2 = "20300101", elder.nationality = "CN", elder.tel = "13900001111";
+    elder.isOld = "1", elder.auditStatus = "-1";
+    auto ed = std::make_shared<NewPassengeriewController>();
+    ed->isInteratiional = true;
+    ed->dataDic = elder;
+    ed->tempNewPass = elder;
+    ed->cardTypeArray1 = json::array({{{"cardTypeId", "2"}, {"cardTypeName", "护照"}}});
+    ed->cityListArray = PassengerTypeList::shareTance()->countries();
+    app->nav->push(ed, true);
+    d().settle();
+
+    ASSERT_TRUE(d().tap("提供材料证明")) << d().lastError() << d().dump();
+    auto proof = std::dynamic_pointer_cast<MaterialCertificatesVC>(app->nav->topViewController());
+    ASSERT_TRUE(proof);
+    EXPECT_EQ(proof->familyNameEN, "WANG");
+    EXPECT_EQ(proof->personalNameEN, "LAOBO");
+    EXPECT_EQ(proof->userName, "LAOBOWANG");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "classes/flights/search/FlightCalendar.h"
 #include "classes/flights/search/FlightFactory.h"
 #include "classes/flights/search/FlightQueryArgs.h"
+#include "classes/flights/search/MatchRecords.h"
 #include "hostsim/protocol/HostCipher.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "tests/support/TestDeployment.h"
@@ -141,6 +142,86 @@ TEST(FlightRecordsTest, CabinOrderPutsSpecialLevelFirstAndEqualsCompareEqual) {
         c.cabinName = name;
         EXPECT_EQ(c.isSpecialPrice(), expected.first);
         EXPECT_EQ(c.isLowerDiscount(), expected.second);
+    }
+}
+
+TEST(FlightRecordsTest, CabinListIsReadInCabinOrderAndChosenByPlaceOrLabel) {
+    auto cabin = [](const char* flag, const char* name, double price, const char* disName) {
+        FlightCabin c;
+        c.cabinFlag = flag;
+        c.cabinName = name;
+        c.salePrice = price;
+        c.cabinDisName = disName;
+        c.displayPrice = "¥" + std::to_string(static_cast<int>(price));
+        c.notice = std::string(name) + " notice";
+        return c;
+    };
+    Flight f;
+    f.setChooseCabinIndex(0);
+    f.setChooseCabinByStr("Y");
+    EXPECT_FALSE(f.chooseCabin) << "no cabins: nothing chosen";
+    f.addCarbin(cabin("Y", "B", 880.6, "经济舱"));
+    f.addCarbin(cabin("S", "P1", 1200, "超值头等"));
+    f.addCarbin(cabin("Y", "R1", 450, "特价舱"));
+    ASSERT_EQ(f.getCabinSize(), 3u);
+    // Sorted: the "S" cabin first whatever its price, then by price.
+    struct Case {
+        int index;
+        const char* price;
+        const char* name;
+        const char* label;
+    } cases[] = {{0, "1200", "P1", "S"}, {1, "450", "R1", "特价舱"}, {2, "881", "B", "经济舱"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(f.getOnlinePriceAtCabinStr(c.index), c.price);
+        EXPECT_EQ(f.getCabinNameAtCabin(c.index), c.name);
+        EXPECT_EQ(f.getCabinLabelAtCabin(c.index), c.label);
+        EXPECT_EQ(f.getNoticeAtCabinStr(c.index), std::string(c.name) + " notice");
+    }
+    EXPECT_EQ(f.getDisplayPriceAtCabinStr(1), "¥450");
+
+    f.setChooseCabinIndex(3);
+    EXPECT_FALSE(f.chooseCabin) << "past the end: nothing";
+    f.setChooseCabinIndex(0);
+    EXPECT_EQ(f.getChooseCabinName(), "B");
+    // By label: the fare class abroad, the level at home (the first in cabin order).
+    f.routeAreaFlag = "3";
+    f.setChooseCabinByStr("R1");
+    EXPECT_EQ(f.getChooseCabinName(), "R1");
+    f.routeAreaFlag = "1";
+    f.setChooseCabinByStr("Y");
+    EXPECT_EQ(f.getChooseCabinName(), "R1");
+    f.setChooseCabinByStr("");
+    EXPECT_EQ(f.getChooseCabinName(), "R1");
+    f.setChooseCabinByStr("S");
+    EXPECT_EQ(f.getChooseCabinName(), "P1");
+}
+
+TEST(FlightRecordsTest, AnalysisReplyFillsAFlightOrAnOrderAndItsErrorIsTheFailure) {
+    const json found = {{"flightNo", "LY1234"}, {"depCity", "PEK"}, {"desCity", "null"}, {"errMsg", " "}};
+    auto flight = readAnalysisFlight(found);
+    ASSERT_TRUE(flight) << flight.error();
+    EXPECT_EQ(flight->flightNo, "LY1234");
+    EXPECT_EQ(flight->depCity, "PEK");
+    EXPECT_EQ(flight->desCity, "") << "\"null\" counts as empty";
+    auto order = readAnalysisOrder(found);
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->orderNo, "LY1234");
+    EXPECT_EQ(order->fromDestCityThreeCode, "PEK");
+    struct Case {
+        json reply;
+        const char* failure;
+    } cases[] = {
+        {json::object(), "网络连接异常,请稍后再试!"},
+        {json(), "网络连接异常,请稍后再试!"},
+        {{{"errMsg", "无法识别的短信"}, {"flightNo", "LY1"}}, "无法识别的短信"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.dump());
+        auto r = readAnalysisFlight(c.reply);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error(), c.failure);
+        EXPECT_EQ(readAnalysisOrder(c.reply).error(), c.failure);
     }
 }
 

@@ -254,3 +254,21 @@ TEST_F(DatePickerTest, FaresArriveLaterOrNeverAndNotAfterClosing) {
 }
 
 } // namespace
+
+TEST_F(DatePickerTest, AnOffScreenMemoryWarningRebuildsThePickerWithItsChoice) {
+    picker->setSelectedGoDate(day(2015, 2, 14));
+    open(1, false, true);
+    host.nav->push(std::make_shared<ui::ViewController>(), false);
+    host.driver.settle();
+    ui::Application::shared().simulateMemoryWarning();
+    EXPECT_FALSE(picker->isViewLoaded());
+    EXPECT_FALSE(picker->calView());
+    host.nav->pop(true);
+    host.driver.settle();
+    ASSERT_TRUE(picker->calView());
+    EXPECT_EQ(cell(2015, 2, 14)->title(), "出发");
+    // Offered to the month view, which draws its own header.
+    auto header = picker->headerViewForCalendarView(*picker->calView());
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->className(), "ZQCalendarViewHeaderView");
+}

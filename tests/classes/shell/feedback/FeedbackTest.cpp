@@ -8,9 +8,11 @@
 #include "classes/shell/feedback/FeedBackDataCenter.h"
 #include "classes/shell/feedback/FeedbackSuccessView.h"
 #include "classes/shell/feedback/FeedbackViewController.h"
+#include "classes/shell/feedback/GetFeedbackData.h"
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/ShellRoutes.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
@@ -85,6 +87,27 @@ TEST_F(Feedback, SendsThenThanksAndClosesThreeSecondsLater) {
     driver().advance(0.2);
     driver().settle();
     EXPECT_FALSE(feedbackShown());
+}
+
+TEST_F(Feedback, TheBlockingSenderPostsTheSameFieldsAndAnswersTheReply) {
+    host.route(hostsim::kFeedbackPath, [](const hostsim::Request&) {
+        return hostsim::Reply::json({{"statusCode", "Y"}, {"statusDescription", "ok"}});
+    });
+    nlohmann::json reply;
+    bool done = false;
+    // Its callers run it on a background thread.
+    foundation::Dispatch::globalAsync([&] {
+        reply = GetFeedbackData().saveFeedBackMessage({"座椅很舒服", "NULL", "13800000000"});
+        done = true;
+        foundation::RunLoop::main().wakeUp();
+    });
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return done; }));
+    EXPECT_EQ(reply.value("statusCode", ""), "Y");
+    const auto sent = host.requestsTo(hostsim::kFeedbackPath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].query.at("content"), "座椅很舒服");
+    EXPECT_EQ(sent[0].query.at("email"), "");
+    EXPECT_EQ(sent[0].query.at("cellphoneNo"), "13800000000");
 }
 
 // A tap on the thanks closes at once; the timer then closes nothing more.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "classes/common/Url.h"
 #include "classes/common/controls/DottyPageControl.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/news/LatestNewsDataCenter.h"
@@ -8,6 +9,7 @@
 #include "classes/shell/news/MainPageViewController.h"
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/ShellRoutes.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "tests/classes/shell/home/HomeHost.h"
@@ -34,6 +36,25 @@ TEST(LatestNewsReply, ReadsAnnouncementsAndRefusesUnreadableOnes) {
         EXPECT_TRUE(empty->empty());
     }
     EXPECT_FALSE(LatestNewsEngine::parseNews(R"({"list":[{"id":1},"text"]})"));
+}
+
+TEST(LatestNewsReply, TheSharedEngineIsMadeOnceAndFetchesTheNews) {
+    auto engine = LatestNewsEngine::getInstance();
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(LatestNewsEngine::getInstance(), engine);
+    hostsim::FakeHost host;
+    host.start();
+    Url::setAllRootsHost("127.0.0.1:" + std::to_string(host.port()));
+    host.route(hostsim::kLatestNewsPath, [](const hostsim::Request&) {
+        return hostsim::Reply::json({{"list", {newsItem(3, "新航线开通", "2014-10-15 09:30:00", "n")}}});
+    });
+    std::optional<std::size_t> count;
+    engine->getLatestNewsData([&](const std::vector<LatestNew>& news) { count = news.size(); },
+                              [&](const std::string&) { count = 0; });
+    EXPECT_TRUE(foundation::RunLoop::main().runUntil([&] { return count.has_value(); }));
+    EXPECT_EQ(count, 1u);
+    host.stop();
+    Url::setAllRootsHost("");
 }
 
 struct NewsHost {

@@ -12,6 +12,10 @@
 #include "classes/shell/settings/SettingViewCell.h"
 #include "hostsim/FakeHost.h"
 #include "hostsim/sample/CurrencyList.h"
+#include "platform/device/MailComposer.h"
+#include "platform/device/SmsComposer.h"
+#include "platform/sdk/WeChat.h"
+#include "platform/sdk/Weibo.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
@@ -205,6 +209,74 @@ TEST(Settings, NicknameRefusesTypingPastItsWeight) {
     EXPECT_EQ(field->text(), "abcdefghi中");
     ASSERT_TRUE(h.driver.pressReturn());
     EXPECT_EQ(foundation::UserDefaults::standard().stringForKey(SettingViewController::kNicknameKey), "abcdefghi中");
+}
+
+TEST(Settings, SharingByChannelSaysWhatIsMissingAndHowTheComposerEnded) {
+    HomeHost h(options());
+    auto s = openSettings(h);
+    ASSERT_TRUE(s);
+    struct Reset {
+        ~Reset() {
+            sdk::Weibo::reset(), sdk::WeChat::reset();
+            device::SmsComposer::reset(), device::MailComposer::reset();
+        }
+    } reset;
+    sdk::Weibo::registerApp("1234567"), sdk::WeChat::registerApp("wx1234567");
+    sdk::Weibo::setInstalled(false), sdk::WeChat::setInstalled(false);
+    device::SmsComposer::setCanSendText(false), device::MailComposer::setCanSendMail(false);
+    struct Missing {
+        int tag;
+        const char* alert;
+    } missing[] = {{SettingViewController::kShareWeiboTag, "您还未安装新浪微博"},
+                   {SettingViewController::kShareWeChatTag, "您还未安装微信客户端！"},
+                   {SettingViewController::kShareSmsTag, "设备不支持短信功能"},
+                   {SettingViewController::kShareMailTag, "设备不支持邮件功能或者邮件未配置"}};
+    for (const auto& c : missing) {
+        SCOPED_TRACE(c.tag);
+        s->btnClick(c.tag);
+        EXPECT_EQ(h.alertMessage(), c.alert);
+        ASSERT_TRUE(h.driver.tapAlertButton(0)) << h.driver.lastError();
+    }
+    sdk::Weibo::setInstalled(true), sdk::WeChat::setInstalled(true);
+    s->btnClick(SettingViewController::kShareWeiboTag);
+    s->btnClick(SettingViewController::kShareWeChatTag);
+    ASSERT_FALSE(sdk::Weibo::sentRequests().empty());
+    EXPECT_EQ(sdk::Weibo::sentRequests().back().text, SettingViewController::recommendationText());
+    ASSERT_FALSE(sdk::WeChat::sentRequests().empty());
+    EXPECT_EQ(sdk::WeChat::sentRequests().back().text, SettingViewController::recommendationText());
+
+    // The composers carry the text; the person's ending is told, and the composer goes.
+    device::SmsComposer::setCanSendText(true), device::MailComposer::setCanSendMail(true);
+    struct Composed {
+        int tag;
+        const char* screen;
+        const char* button;
+        const char* alert;
+    } composed[] = {{SettingViewController::kShareSmsTag, "SmsComposer", "发送", "已发送"},
+                    {SettingViewController::kShareMailTag, "MailComposer", "取消", "用户取消发送"}};
+    for (const auto& c : composed) {
+        SCOPED_TRACE(c.screen);
+        s->btnClick(c.tag);
+        h.driver.settle();
+        auto top = h.driver.topViewController();
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->className(), c.screen);
+        ASSERT_TRUE(h.driver.tap(c.button)) << h.driver.lastError() << h.driver.dump();
+        EXPECT_EQ(h.alertMessage(), c.alert);
+        ASSERT_TRUE(h.driver.tapAlertButton(0)) << h.driver.lastError();
+        h.driver.settle();
+        EXPECT_EQ(h.driver.topViewController(), s);
+    }
+
+    for (int tag : {99, 100, 101}) {
+        auto v = std::make_shared<ui::View>(ui::Rect(0, 0, 10, 10));
+        v->setTag(tag);
+        s->view()->addSubview(v);
+    }
+    s->hideView();
+    EXPECT_FALSE(s->view()->viewWithTag(99));
+    EXPECT_FALSE(s->view()->viewWithTag(100));
+    EXPECT_TRUE(s->view()->viewWithTag(101));
 }
 
 TEST(Settings, ClearingTheCacheSaysSo) {
