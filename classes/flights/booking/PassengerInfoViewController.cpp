@@ -476,8 +476,7 @@ void PassengerInfoViewController::didSelectRow(ui::TableView& t, ui::IndexPath i
 void PassengerInfoViewController::addNewPassengerCallBack(const FrequentFlyer& record) { selected_.push_back(record); }
 
 void PassengerInfoViewController::addNewPassenger() {
-    auto nav = navigationController();
-    if (!nav || nav->topViewController().get() != this) return;
+    if (!isOnTop()) return;
     std::shared_ptr<ui::ViewController> form;
     if (isDomesticRoute_) {
         auto domestic = std::make_shared<DomesticViewController>();
@@ -490,7 +489,7 @@ void PassengerInfoViewController::addNewPassenger() {
         international->setInternationalCallBackDelegate(selfAs<PassengerInfoViewController>());
         form = international;
     }
-    nav->push(form, true);
+    pushIfOnTop(form);
 }
 
 void PassengerInfoViewController::confirmBtnClick() {

@@ -102,7 +102,6 @@ private:
     void showTitledAlert(const std::string& message, int tag = 0, bool withDelegate = false);
     void openListPicker(int row, bool countries);
     void openDateSheet(bool birthDay);
-    bool isTop() const;
 
     std::shared_ptr<ui::TableView> listTableView_;
     std::shared_ptr<ui::Button> saveButton_, nextButton_, rButton_;
