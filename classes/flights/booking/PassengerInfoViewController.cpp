@@ -162,24 +162,29 @@ void PassengerInfoViewController::parseFrequentFlyerData(const json& reply) {
                     r->isDomesticRoute = orderInfo_->isDomesticOrder;
                     records.push_back(*r);
                 }
-            cache->deleteDataFromNet();
-            for (auto& local : cache->readData()) records.push_back(local);
-            cache->writeData(records);
-        } else {
-            cache->deleteDataFromNet();
         }
+        // The host's list replaces its earlier copy; the entries made on the device follow it.
+        // What the host sent is shown whether or not the cache takes it (a failed write is
+        // logged where it fails).
+        auto local = cache->readData();
+        std::erase_if(local, [](const FrequentFlyer& f) { return f.isFromNet; });
+        records.insert(records.end(), local.begin(), local.end());
+        cache->writeData(records);
+        showFrequentFlyers(records);
     } else {
         Notify::showAlertDialog({}, reply.value("description", std::string()));
+        queryFrequentFlyer();
     }
-    queryFrequentFlyer();
     ProgressIndicator::hideDialWithView(view());
 }
 
-void PassengerInfoViewController::queryFrequentFlyer() {
+void PassengerInfoViewController::queryFrequentFlyer() { showFrequentFlyers(FrequentFlyerCache::getInstance()->readData()); }
+
+void PassengerInfoViewController::showFrequentFlyers(const std::vector<FrequentFlyer>& records) {
     frequentFlyerDataSource_.clear();
     frequentFlyerFirstWord_.clear();
     try {
-        for (const auto& r : FrequentFlyerCache::getInstance()->readData()) {
+        for (const auto& r : records) {
             const bool needsType = !r.isDomesticRoute || r.type == 1;
             if (needsType &&
                 !CardType::getCardTypeById(passengerPickerInt(r.isDomesticRoute ? r.cardType1 : r.cardType2),
