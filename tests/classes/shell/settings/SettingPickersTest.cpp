@@ -121,6 +121,13 @@ TEST(SettingPickers, AChangeThatCannotBeKeptIsTold) {
         std::function<void()> block; // makes the change's file unwritable
         std::function<void(HomeHost&)> change;
         std::function<void(HomeHost&, SettingViewController&)> check;
+        std::string told = "设置未能保存，下次启动时将恢复原设置";
+    };
+    // The settings folder as a file: no preference can be written.
+    const auto blockPreferences = [] {
+        const fs::path folder = foundation::Sandbox::preferences();
+        fs::remove_all(folder);
+        std::ofstream(folder) << "a file where the folder should be";
     };
     const Case cases[] = {
         {"currency",
@@ -138,12 +145,7 @@ TEST(SettingPickers, AChangeThatCannotBeKeptIsTold) {
              ASSERT_TRUE(h.driver.tap("确  定"));
          },
          [](HomeHost&, SettingViewController& s) { EXPECT_EQ(s.moneyTypeStr(), "人民币") << "the row keeps the choice in force"; }},
-        {"nickname",
-         [] {
-             const fs::path folder = foundation::Sandbox::preferences();
-             fs::remove_all(folder);
-             std::ofstream(folder) << "a file where the folder should be";
-         },
+        {"nickname", blockPreferences,
          [](HomeHost& h) {
              ASSERT_TRUE(h.driver.type(h.driver.first<ui::TextField>(), "小岚")) << h.driver.lastError();
              ASSERT_TRUE(h.driver.pressReturn());
@@ -152,6 +154,15 @@ TEST(SettingPickers, AChangeThatCannotBeKeptIsTold) {
              EXPECT_EQ(foundation::UserDefaults::standard().stringForKey(SettingViewController::kNicknameKey), "小岚")
                  << "in force until the next start";
          }},
+        {"language", blockPreferences,
+         [](HomeHost& h) {
+             ASSERT_TRUE(h.driver.selectRow("语言"));
+             ASSERT_TRUE(h.driver.selectRow("English"));
+             ASSERT_TRUE(h.driver.tap("确  定")) << h.driver.lastError();
+             ASSERT_TRUE(h.driver.waitUntil([&] { return h.top().get() == &h.home(); }));
+         },
+         [](HomeHost&, SettingViewController&) { EXPECT_EQ(InternationalUtil::userLanguage(), "en"); },
+         "The setting could not be saved on this device; it will be as before at the next start"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +172,7 @@ TEST(SettingPickers, AChangeThatCannotBeKeptIsTold) {
         PostCounter money("MoneySymbolChange");
         c.block();
         c.change(h);
-        EXPECT_EQ(h.alertMessage(), "设置未能保存，下次启动时将恢复原设置");
+        EXPECT_EQ(h.alertMessage(), c.told);
         EXPECT_EQ(money.count(), 0);
         c.check(h, *settings);
     }
