@@ -178,7 +178,9 @@ void PassengerInfoViewController::parseFrequentFlyerData(const json& reply) {
     ProgressIndicator::hideDialWithView(view());
 }
 
-void PassengerInfoViewController::queryFrequentFlyer() { showFrequentFlyers(FrequentFlyerCache::getInstance()->readData()); }
+void PassengerInfoViewController::queryFrequentFlyer() {
+    showFrequentFlyers(FrequentFlyerCache::getInstance()->readData());
+}
 
 void PassengerInfoViewController::showFrequentFlyers(const std::vector<FrequentFlyer>& records) {
     frequentFlyerDataSource_.clear();
@@ -481,7 +483,6 @@ void PassengerInfoViewController::didSelectRow(ui::TableView& t, ui::IndexPath i
 void PassengerInfoViewController::addNewPassengerCallBack(const FrequentFlyer& record) { selected_.push_back(record); }
 
 void PassengerInfoViewController::addNewPassenger() {
-    if (!isOnTop()) return;
     std::shared_ptr<ui::ViewController> form;
     if (isDomesticRoute_) {
         auto domestic = std::make_shared<DomesticViewController>();

@@ -44,8 +44,8 @@ void showIndicator(ui::ViewController& screen, FlightLinkActions::Indicator indi
 }
 } // namespace
 
-void FlightLinkActions::runResultSearch(const std::weak_ptr<MyNavigationViewController>& screen, const nlohmann::json& listDic,
-                                        Indicator indicator) {
+void FlightLinkActions::runResultSearch(const std::weak_ptr<MyNavigationViewController>& screen,
+                                        const nlohmann::json& listDic, Indicator indicator) {
     auto s = screen.lock();
     if (!s) return;
     showIndicator(*s, indicator);
@@ -73,8 +73,8 @@ void FlightLinkActions::runResultSearch(const std::weak_ptr<MyNavigationViewCont
     });
 }
 
-void FlightLinkActions::pushToActivityFlights(const std::weak_ptr<MyNavigationViewController>& screen, const std::string& url,
-                                              Indicator indicator) {
+void FlightLinkActions::pushToActivityFlights(const std::weak_ptr<MyNavigationViewController>& screen,
+                                              const std::string& url, Indicator indicator) {
     const nlohmann::json parsed = StringUtil::parseURL(url, true);
     if (foundation::values::stringValue(foundation::values::field(parsed, "URLAppAction")) != "gotoActivityFlights")
         return;

@@ -144,7 +144,9 @@ TEST(SettingPickers, AChangeThatCannotBeKeptIsTold) {
              ASSERT_TRUE(h.driver.selectRow(picker->myTable(), 0, 1)) << h.driver.lastError();
              ASSERT_TRUE(h.driver.tap("确  定"));
          },
-         [](HomeHost&, SettingViewController& s) { EXPECT_EQ(s.moneyTypeStr(), "人民币") << "the row keeps the choice in force"; }},
+         [](HomeHost&, SettingViewController& s) {
+             EXPECT_EQ(s.moneyTypeStr(), "人民币") << "the row keeps the choice in force";
+         }},
         {"nickname", blockPreferences,
          [](HomeHost& h) {
              ASSERT_TRUE(h.driver.type(h.driver.first<ui::TextField>(), "小岚")) << h.driver.lastError();
