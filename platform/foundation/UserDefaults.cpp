@@ -1,5 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include <iostream>
+
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
@@ -12,6 +14,21 @@ constexpr const char* kFileName = "com.lanyu.client.plist";
 constexpr const char* kLanguagesKey = "AppleLanguages";
 
 std::filesystem::path filePath() { return Sandbox::preferences() / kFileName; }
+
+// A file that is there but cannot be read is moved aside and told, not overwritten by the next
+// change: it may still be mended by hand, and the reset to a first start is not silent.
+void keepDamagedAside(const std::filesystem::path& file) {
+    std::filesystem::path aside = file;
+    aside += ".damaged";
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec)
+        std::cerr << "defaults: " << file.string() << " cannot be read nor moved aside (" << ec.message()
+                  << "); starting from the defaults\n";
+    else
+        std::cerr << "defaults: " << file.string() << " cannot be read; kept as " << aside.filename().string()
+                  << ", starting from the defaults\n";
+}
 } // namespace
 
 UserDefaults& UserDefaults::standard() {
@@ -27,9 +44,13 @@ void UserDefaults::loadLocked() const {
     if (loaded_) return;
     loaded_ = true;
     values_ = nlohmann::json::object();
-    if (auto v = PropertyList::read(filePath()); v && v->dictionary()) {
+    const auto file = filePath();
+    if (auto v = PropertyList::read(file); v && v->dictionary()) {
         values_ = v->toJson();
+        return;
     }
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) keepDamagedAside(file);
 }
 
 bool UserDefaults::saveLocked() const { return PropertyList::write(filePath(), Value::fromJson(values_)); }

@@ -1,6 +1,9 @@
 #pragma once
 // Persistent preferences of the application, one JSON file under Library/Preferences.
 // Thread-safe; every change is written through at synchronize() and at each set (small file).
+// synchronize() answers whether the file holds the values; a change that could not be written
+// still reads back until the next start. A file that cannot be read is logged and kept aside
+// (".damaged" added to its name), and the values start empty, as on a first start.
 // "AppleLanguages" answers Locale::preferredLanguages() unless the application set it.
 #include <mutex>
 #include <string>

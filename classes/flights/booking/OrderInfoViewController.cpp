@@ -238,15 +238,6 @@ void OrderInfoViewController::clickedButtonAtIndex(ui::AlertView& alert, int ind
     }
 }
 
-bool OrderInfoViewController::isTopScreen() {
-    auto nav = navigationController();
-    return nav && nav->topViewController().get() == this;
-}
-
-void OrderInfoViewController::pushIfTop(const std::shared_ptr<ui::ViewController>& screen) {
-    if (isTopScreen()) navigationController()->push(screen, true);
-}
-
 // ---- The list
 
 int OrderInfoViewController::numberOfSections(ui::TableView&) { return hasBaggageSection() ? 5 : 4; }
@@ -304,7 +295,7 @@ void OrderInfoViewController::didSelectRow(ui::TableView& t, ui::IndexPath ip) {
         auto web = std::make_shared<CommonWebViewController>("CommonWebViewController");
         web->setUrlString(Url::appendToMWebRootUrl("remote/notice.do?action=notice&lang=" +
                                                    InternationalUtil::userLanguageforHttp()));
-        pushIfTop(web);
+        pushIfOnTop(web);
     }
 }
 
@@ -432,7 +423,7 @@ void OrderInfoViewController::clickAddPassenger() {
     keyBoardResign();
     auto picker = std::make_shared<PassengerInfoViewController>();
     picker->setOrderInfo(orderInfo_);
-    pushIfTop(picker);
+    pushIfOnTop(picker);
 }
 
 void OrderInfoViewController::openPassenger(int index) {
@@ -456,7 +447,7 @@ void OrderInfoViewController::openPassenger(int index) {
     form->setOrderInfo(orderInfo_);
     form->isModifyAction = true;
     form->passengerModifyIndex = index;
-    pushIfTop(form);
+    pushIfOnTop(form);
 }
 
 void OrderInfoViewController::fitBagCounts(int n, int& first, int& second) {
@@ -488,7 +479,7 @@ void OrderInfoViewController::clickAddContacts() {
     keyBoardResign();
     auto picker = std::make_shared<ContactsViewController>();
     picker->setAddressBookCallBackDelegate(selfAs<OrderInfoViewController>());
-    pushIfTop(picker);
+    pushIfOnTop(picker);
 }
 
 void OrderInfoViewController::callBack(const Contacts& contact) {

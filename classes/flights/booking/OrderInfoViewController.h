@@ -113,8 +113,6 @@ private:
     bool hasBaggageSection() const { return canBuyFirstNumBag_ || canBuySecondNumBag_; }
     int contactSection() const { return hasBaggageSection() ? 3 : 2; }
     bool showsCodeRow() const { return userRestrict_ != 0 && userRestrict_ != -1; }
-    bool isTopScreen();
-    void pushIfTop(const std::shared_ptr<ui::ViewController>& screen);
     void hideLoading();
     void alert(const std::string& message);
     void alertTagged(const std::string& message, int tag);

@@ -163,24 +163,31 @@ void PassengerInfoViewController::parseFrequentFlyerData(const json& reply) {
                     r->isDomesticRoute = orderInfo_->isDomesticOrder;
                     records.push_back(*r);
                 }
-            cache->deleteDataFromNet();
-            for (auto& local : cache->readData()) records.push_back(local);
-            cache->writeData(records);
-        } else {
-            cache->deleteDataFromNet();
         }
+        // The host's list replaces its earlier copy; the entries made on the device follow it.
+        // What the host sent is shown whether or not the cache takes it (a failed write is
+        // logged where it fails).
+        auto local = cache->readData();
+        std::erase_if(local, [](const FrequentFlyer& f) { return f.isFromNet; });
+        records.insert(records.end(), local.begin(), local.end());
+        cache->writeData(records);
+        showFrequentFlyers(records);
     } else {
         Notify::showAlertDialog({}, reply.value("description", std::string()));
+        queryFrequentFlyer();
     }
-    queryFrequentFlyer();
     ProgressIndicator::hideDialWithView(view());
 }
 
 void PassengerInfoViewController::queryFrequentFlyer() {
+    showFrequentFlyers(FrequentFlyerCache::getInstance()->readData());
+}
+
+void PassengerInfoViewController::showFrequentFlyers(const std::vector<FrequentFlyer>& records) {
     frequentFlyerDataSource_.clear();
     frequentFlyerFirstWord_.clear();
     try {
-        for (const auto& r : FrequentFlyerCache::getInstance()->readData()) {
+        for (const auto& r : records) {
             const bool needsType = !r.isDomesticRoute || r.type == 1;
             if (needsType &&
                 !CardType::getCardTypeById(passengerPickerInt(r.isDomesticRoute ? r.cardType1 : r.cardType2),
@@ -469,8 +476,6 @@ void PassengerInfoViewController::didSelectRow(ui::TableView& t, ui::IndexPath i
 void PassengerInfoViewController::addNewPassengerCallBack(const FrequentFlyer& record) { selected_.push_back(record); }
 
 void PassengerInfoViewController::addNewPassenger() {
-    auto nav = navigationController();
-    if (!nav || nav->topViewController().get() != this) return;
     std::shared_ptr<ui::ViewController> form;
     if (isDomesticRoute_) {
         auto domestic = std::make_shared<DomesticViewController>();
@@ -483,7 +488,7 @@ void PassengerInfoViewController::addNewPassenger() {
         international->setInternationalCallBackDelegate(selfAs<PassengerInfoViewController>());
         form = international;
     }
-    nav->push(form, true);
+    pushIfOnTop(form);
 }
 
 void PassengerInfoViewController::confirmBtnClick() {

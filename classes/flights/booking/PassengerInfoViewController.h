@@ -88,6 +88,7 @@ private:
     void getFrequentFlyerData();
     void parseFrequentFlyerData(const nlohmann::json& reply);
     void queryFrequentFlyer();
+    void showFrequentFlyers(const std::vector<FrequentFlyer>& records);
     const FrequentFlyer& recordAt(ui::IndexPath ip) const;
     bool isSelected(const FrequentFlyer& record) const;
     void buildProducts();

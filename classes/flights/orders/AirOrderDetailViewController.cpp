@@ -61,15 +61,6 @@ AirOrderDetailViewController::~AirOrderDetailViewController() {
     if (bubbleview_) bubbleview_->removeFromSuperview();
 }
 
-bool AirOrderDetailViewController::isTop() const {
-    auto nav = navigationController();
-    return nav && nav->topViewController().get() == this;
-}
-
-void AirOrderDetailViewController::push(const std::shared_ptr<ui::ViewController>& screen) {
-    if (auto nav = navigationController(); nav && isTop()) nav->push(screen, true);
-}
-
 void AirOrderDetailViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     setTitle(airOrderDetailText("02000", "订单详情"));
@@ -164,7 +155,7 @@ void AirOrderDetailViewController::perform(AirOrderDetailAction action) {
         buy->setMoneyClassId(std::to_string(o.convertMoneyClassId));
         buy->setOrderNo(o.orderNo);
         buy->setCovertMoneyClassId(o.convertMoneyClassId);
-        push(buy);
+        pushIfOnTop(buy);
         break;
     }
     case AirOrderDetailAction::cancelOrder: {
@@ -179,7 +170,7 @@ void AirOrderDetailViewController::perform(AirOrderDetailAction action) {
     case AirOrderDetailAction::changeFlight: {
         auto change = std::make_shared<FlightChangeHomeController>("FlightChangeHomeController");
         change->setOrderNo(o.orderNo);
-        push(change);
+        pushIfOnTop(change);
         break;
     }
     case AirOrderDetailAction::cancelChangeFlight:
@@ -188,19 +179,19 @@ void AirOrderDetailViewController::perform(AirOrderDetailAction action) {
         info->setOrderNo(o.orderNo);
         info->setFromButtonType(action == AirOrderDetailAction::cancelChangeFlight ? 3 : 2);
         info->setFirstOriginAirportCode(o.firstOriginAirportCode);
-        push(info);
+        pushIfOnTop(info);
         break;
     }
     case AirOrderDetailAction::refundOrder: {
         auto refund = std::make_shared<RefundAirOrderViewController>("RefundAirOrderViewController");
         refund->setAirOrder(o);
-        push(refund);
+        pushIfOnTop(refund);
         break;
     }
     case AirOrderDetailAction::goToIncrementService: {
         auto list = std::make_shared<InrementServiceListViewController>("InrementServiceListViewController");
         list->setOrderId(o.orderNo);
-        push(list);
+        pushIfOnTop(list);
         break;
     }
     }
@@ -240,7 +231,7 @@ void AirOrderDetailViewController::clickedButtonAtIndex(ui::AlertView& alert, in
 
 void AirOrderDetailViewController::backPrePage(ui::View*) {
     cancalHttp();
-    if (!isTop()) return;
+    if (!isOnTop()) return;
     auto nav = navigationController();
     if (nav && AirOrderListViewController::returnToOrderList(*nav, false)) closeTimer();
 }
@@ -503,14 +494,14 @@ void AirOrderDetailViewController::goToPay() {
             if (!s) return;
             ProgressIndicator::hideDialWithView(s->view());
             // A second tap's reply finds the payment screen on top and opens nothing.
-            if (!s->isTop()) return;
+            if (!s->isOnTop()) return;
             fresh.orderSig = fresh.orderNo;
             fresh.orderSigFlag = "0";
             fresh.type = "1";
             auto payment = std::make_shared<PaymentViewController>("PaymentViewController");
             payment->setOrder(std::move(fresh));
             payment->setWhichPay(1);
-            s->navigationController()->push(payment, false);
+            s->pushIfOnTop(payment, false);
         },
         [weak](const std::string& text) {
             auto s = weak.lock();

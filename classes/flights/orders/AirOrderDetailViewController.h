@@ -84,8 +84,6 @@ public:
     int getHeight() const;
 
 private:
-    bool isTop() const;
-    void push(const std::shared_ptr<ui::ViewController>& screen);
     void drawPassengers(ui::View& content) const;
     void setBubbleView();
 

@@ -111,8 +111,7 @@ void PaymentViewController::backPrePage(ui::View* sender) {
 
 void PaymentViewController::clickedButtonAtIndex(ui::AlertView&, int index) {
     if (index != 0) return;
-    auto nav = navigationController();
-    if (nav && nav->topViewController().get() == this) nav->pop(true);
+    if (isOnTop()) navigationController()->pop(true);
 }
 
 void PaymentViewController::finishOnMain(std::weak_ptr<PaymentViewController> weak,

@@ -499,7 +499,7 @@ void NewPassengeriewController::checkAnswered(const std::vector<NewPassengerMode
     if (!isAdd && isInteratiional) proof = proof && auditStatus == "-1";
     saveEnded();
     if (proof) return openProof(plainOfSave_, true);
-    if (!isTop()) return;
+    if (!isOnTop()) return;
     if (isAdd) showTitledAlert(localized("trip_frequentFlyer_controller_01009", "添加成功"), kAddedAlertTag, true);
     else showTitledAlert(localized("trip_frequentFlyer_controller_01008", "修改成功"), kChangedAlertTag, true);
 }
@@ -540,10 +540,6 @@ void NewPassengeriewController::showTitledAlert(const std::string& message, int 
     alert->show();
 }
 
-bool NewPassengeriewController::isTop() const {
-    auto nav = navigationController();
-    return nav && !nav->viewControllers().empty() && nav->viewControllers().back().get() == this;
-}
 
 // ---- delete ----
 
@@ -594,8 +590,8 @@ void NewPassengeriewController::deletePassenger(const std::string& userCustId) {
 
 namespace {
 void editorBackToList(NewPassengeriewController& me, bool refresh) {
+    if (!me.isOnTop()) return;
     auto nav = me.navigationController();
-    if (!nav || nav->viewControllers().empty() || nav->viewControllers().back().get() != &me) return;
     for (const auto& vc : nav->viewControllers()) {
         if (auto list = std::dynamic_pointer_cast<PassengerViewController>(vc)) {
             list->setIsRefresh(refresh);

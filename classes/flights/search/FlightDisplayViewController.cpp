@@ -73,16 +73,6 @@ std::string FlightDisplayViewController::legDate() const {
         .value_or("");
 }
 
-bool FlightDisplayViewController::isOnScreen() const {
-    return isViewLoaded() && const_cast<FlightDisplayViewController*>(this)->view()->window() != nullptr;
-}
-
-bool FlightDisplayViewController::isTopOfStack() const {
-    auto self = const_cast<FlightDisplayViewController*>(this)->selfAs<FlightDisplayViewController>();
-    auto nav = self->navigationController();
-    return nav && nav->topViewController() == self;
-}
-
 void FlightDisplayViewController::showLoading() {
     if (isViewLoaded()) ProgressIndicator::showDialWithView(view());
 }
@@ -317,7 +307,7 @@ void FlightDisplayViewController::calendarDataDidGet(const nlohmann::json& objec
 }
 
 void FlightDisplayViewController::backPrePage(ui::View* sender) {
-    if (!isTopOfStack()) return;
+    if (!isOnTop()) return;
     if (curFlightFilterArg_ && curFlightFilterArg_->resvType == 1 && curFlightFilterArg_->querytype == 1)
         curFlightFilterArg_->querytype = 0;
     MyNavigationViewController::backPrePage(sender);
@@ -663,7 +653,7 @@ void FlightDisplayViewController::reloadFlightData() {
             s->flightsDidLoad_ = true;
             s->finishJoinIfDone();
             s->clearFlightInfo();
-            if (!message.empty() && s->isOnScreen()) Notify::showAlertDialog({}, message);
+            if (!message.empty()) s->alertIfOnTop({}, message);
         });
 }
 
@@ -683,7 +673,7 @@ void FlightDisplayViewController::reloadMinList() {
             s->hideLoading();
             s->showRightButton();
             s->clearFlightInfo();
-            if (s->isOnScreen()) Notify::showAlertDialog({}, noFlightText());
+            s->alertIfOnTop({}, noFlightText());
         }
         s->horizentalTableView_->reloadData();
         if (auto index = s->legDayIndex()) {
@@ -720,7 +710,7 @@ void FlightDisplayViewController::refreshMinPriceList() {
             s->showRightButton();
             s->minPriceArray_ = nlohmann::json::array();
             s->horizentalTableView_->reloadData();
-            if (!message.empty() && s->isOnScreen()) Notify::showAlertDialog({}, message);
+            if (!message.empty()) s->alertIfOnTop({}, message);
         });
 }
 
@@ -893,7 +883,7 @@ void FlightDisplayViewController::jumpToSecondFlightDisplayVC() {
             if (!s) return;
             s->hideLoading();
             s->showRightButton();
-            if (!s->isTopOfStack()) return; // the traveller has moved on
+            if (!s->isOnTop()) return; // the traveller has moved on
             auto second = std::make_shared<FlightDisplayViewController>();
             second->setMinPriceArray(result.MinPriceResult);
             second->setCurFlightFilterArg(s->curFlightFilterArg_);
@@ -906,7 +896,7 @@ void FlightDisplayViewController::jumpToSecondFlightDisplayVC() {
             second->setToCityName(s->fromCityName_);
             second->setTicketSource(s->ticketSource_);
             second->setHidesBottomBarWhenPushed(true);
-            if (auto nav = s->navigationController()) nav->push(second, true);
+            s->pushIfOnTop(second);
         },
         [weak](const std::string& message) {
             auto s = weak.lock();
@@ -915,7 +905,7 @@ void FlightDisplayViewController::jumpToSecondFlightDisplayVC() {
             s->showRightButton();
             s->curFlightFilterArg_->querytype = 0;
             // A network or host failure says so; only an empty text means no flight that day.
-            if (s->isOnScreen()) Notify::showAlertDialog({}, message.empty() ? noFlightText() : message);
+            s->alertIfOnTop({}, message.empty() ? noFlightText() : message);
         });
 }
 

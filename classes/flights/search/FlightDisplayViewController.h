@@ -148,8 +148,6 @@ private:
     bool isReturnLeg() const;
     double topPrice() const;
     std::string legDate() const;
-    bool isOnScreen() const;
-    bool isTopOfStack() const;
     void showLoading();
     void hideLoading();
     // The strip's index of the leg's day, if it has it.

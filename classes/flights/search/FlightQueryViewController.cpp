@@ -212,15 +212,6 @@ std::string FlightQueryViewController::getNumStr(int n) {
 
 // ---- helpers --------------------------------------------------------------------------------
 
-bool FlightQueryViewController::isFlightTabBarOnTop() const {
-    auto self = const_cast<FlightQueryViewController*>(this)->selfAs<FlightQueryViewController>();
-    auto nav = self->navigationController();
-    if (!nav) return false;
-    auto top = nav->topViewController();
-    if (auto tabs = self->tabBarController()) return top == tabs;
-    return top == self;
-}
-
 bool FlightQueryViewController::isOnScreen() const {
     return isViewLoaded() && const_cast<FlightQueryViewController*>(this)->view()->window() != nullptr;
 }
@@ -509,7 +500,7 @@ void FlightQueryViewController::startQueryFlights(int /*unused*/) {
             auto s = weak.lock();
             if (!s) return;
             s->hideLoading();
-            if (!s->isFlightTabBarOnTop()) return; // the traveller has moved on
+            if (!s->isOnTop()) return; // the traveller has moved on
             auto results = std::make_shared<FlightDisplayViewController>();
             results->setCanSelQueryBackDates(s->canSelQueryBackDates_);
             results->setCanSelQueryGoDates(s->canSelQueryGoDates_);
@@ -520,7 +511,7 @@ void FlightQueryViewController::startQueryFlights(int /*unused*/) {
             results->setFromCityName(s->fromCityLabel_->text());
             results->setToCityName(s->toCityLabel_->text());
             results->setHidesBottomBarWhenPushed(true);
-            if (auto nav = s->navigationController()) nav->push(results, true);
+            s->pushIfOnTop(results);
         },
         [weak](const std::string& message) {
             auto s = weak.lock();
@@ -698,7 +689,7 @@ void FlightQueryViewController::buttonClick(int index) {
             return;
         }
         const std::string action = queryText(parsed, "URLAppAction");
-        std::weak_ptr<ui::ViewController> weakScreen = selfAs<ui::ViewController>();
+        std::weak_ptr<MyNavigationViewController> weakScreen = selfAs<MyNavigationViewController>();
         if (action == "gotoActivityFlights") {
             FlightLinkActions::pushToActivityFlights(weakScreen, item.adUrl, FlightLinkActions::Indicator::OverView);
             return;
@@ -722,11 +713,11 @@ void FlightQueryViewController::buttonClick(int index) {
                     auto s = weak.lock();
                     if (!s) return;
                     s->hideLoading();
-                    if (!s->isFlightTabBarOnTop()) return;
+                    if (!s->isOnTop()) return;
                     auto results = std::make_shared<FlightDisplayViewController>();
                     results->setJumpResult(std::move(result));
                     results->setHidesBottomBarWhenPushed(true);
-                    if (auto nav = s->navigationController()) nav->push(results, true);
+                    s->pushIfOnTop(results);
                 },
                 [weak](const std::string& message) {
                     auto s = weak.lock();

@@ -130,7 +130,6 @@ private:
     void buildOutlets();
     void layoutDateBlock(bool roundTrip);
     // The tab bar holding this screen (or the screen itself) is the top of its stack.
-    bool isFlightTabBarOnTop() const;
     bool isOnScreen() const;
     void showLoading();
     void hideLoading();

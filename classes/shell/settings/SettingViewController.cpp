@@ -14,6 +14,7 @@
 #include "classes/shell/feedback/FeedbackViewController.h"
 #include "classes/shell/home/NewFunctionViewController.h"
 #include "classes/shell/settings/MoneySymbolViewController.h"
+#include "classes/shell/settings/SettingChoiceList.h"
 #include "classes/shell/settings/SettingLanguageViewController.h"
 #include "classes/shell/settings/SettingViewCell.h"
 #include "classes/shell/web/COShareView.h"
@@ -64,10 +65,12 @@ int settingClickRow() {
     return stored == kSettingClickTypes[1] ? 1 : 0;
 }
 
+// Stores a changed value; the traveller is told when it could not be written.
 void settingStore(const std::string& value, const char* key) {
     auto& defaults = foundation::UserDefaults::standard();
+    if (defaults.stringForKey(key) == value) return; // unchanged: told already if it was not kept
     defaults.setString(value, key);
-    defaults.synchronize();
+    if (!defaults.synchronize()) settingchoice::tellNotKept();
 }
 } // namespace
 

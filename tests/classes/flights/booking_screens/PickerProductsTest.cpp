@@ -1,10 +1,14 @@
 // The product rows under ticked passengers on the passenger picker, used through the UI driver
-// against the fake host's saved passengers and its product offers.
+// against the fake host's saved passengers and its product offers; and the saved passengers
+// themselves when the device cannot keep their copy.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "classes/account/User.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/flights/booking/PassengerInfoViewController.h"
+#include "classes/flights/passengers/FrequentFlyerCache.h"
 #include "classes/flights/products/ProductRowViews.h"
 #include "classes/flights/products/XProdFactory.h"
 #include "classes/shell/CommonWebViewController.h"
@@ -88,6 +92,16 @@ protected:
     std::unique_ptr<lanyu::testing::ScreenHost> app;
     std::shared_ptr<PassengerInfoViewController> picker;
 };
+
+// The host's saved passengers are listed whether or not their copy on the device can be written.
+TEST_F(PickerProductsTest, SavedPassengersShowWhenTheirCopyCannotBeKept) {
+    const auto file = FrequentFlyerCache::getInstance()->cacheFile();
+    ASSERT_TRUE(file);
+    std::filesystem::create_directories(*file / "blocked"); // a folder cannot be replaced by the file
+    openPicker(booking("S"));
+    EXPECT_TRUE(d().find("张晓岚")) << d().dump();
+    EXPECT_TRUE(FrequentFlyerCache::getInstance()->readData().empty());
+}
 
 TEST_F(PickerProductsTest, ForcedInsuranceStaysBoughtAndChoicesComeBack) {
     auto o = booking("S");

@@ -9,6 +9,7 @@
 #include "hostsim/Reply.h"
 #include "hostsim/sample/Banners.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/flights/query/FlightScreensHost.h"
@@ -28,6 +29,20 @@ class FlightQueryScreenTest : public FlightScreens {
 protected:
     // An arrival for Guangzhou that differs from the one shown, so that choosing it loads fares.
     std::string otherArrival() { return query->toCity() && query->toCity()->threeCode == "CTU" ? "KMG" : "CTU"; }
+    // Taps the view, holds the answer on `path` until another screen is on top, then lets it go:
+    // nothing is pushed over that screen and no alert shows.
+    void expectDroppedAfterMovingOn(const char* path, const std::shared_ptr<ui::View>& tapped) {
+        host.setWakesMainLoop(true); // the held request's arrival is what the test waits for
+        fs->hold(path);
+        ASSERT_TRUE(app->driver.tap(tapped)) << app->driver.lastError();
+        waitFor([&] { return !host.requestsTo(path).empty(); });
+        auto other = std::make_shared<MyNavigationViewController>();
+        app->nav->push(other, false);
+        fs->release(path);
+        ASSERT_TRUE(lanyu::testing::waitUntilIdle(app->driver));
+        EXPECT_EQ(app->nav->topViewController(), other);
+        EXPECT_EQ(ui::Application::shared().visibleAlert(), nullptr);
+    }
 };
 
 TEST_F(FlightQueryScreenTest, OpensOneWayWithDefaultCitiesAndDates) {
@@ -232,16 +247,24 @@ TEST_F(FlightQueryScreenTest, DatePickerChoosesTheDeparture) {
 // A late answer is not pushed over a screen the traveller has moved to.
 TEST_F(FlightQueryScreenTest, ALateSearchAnswerIsDropped) {
     openQuery();
-    host.setWakesMainLoop(true); // the held request's arrival is what the test waits for
-    fs->hold(hostsim::FlightSearchHost::kFlightsPath);
-    ASSERT_TRUE(app->driver.tap(query->searchButton())) << app->driver.lastError();
-    waitFor([&] { return !host.requestsTo(hostsim::FlightSearchHost::kFlightsPath).empty(); });
-    auto other = std::make_shared<MyNavigationViewController>();
-    app->nav->push(other, false);
-    fs->release(hostsim::FlightSearchHost::kFlightsPath);
-    waitFor([&] { return !loadingShown(); });
-    app->driver.runUntilIdle();
-    EXPECT_EQ(app->nav->topViewController(), other);
+    expectDroppedAfterMovingOn(hostsim::FlightSearchHost::kFlightsPath, query->searchButton());
+}
+
+// A promotion banner's list is not pushed over a screen the traveller has moved to.
+TEST_F(FlightQueryScreenTest, ALatePromotionListIsDropped) {
+    const json promotion = {{"oriCityCode", "PEK"},    {"destCityCode", "SHA"}, {"flightDateBegin", day(2)},
+                            {"flightDateEnd", day(2)}, {"flightDateGo", ""},    {"custType", "1"},
+                            {"companyId", "0"},        {"termId", "T1"},        {"channelId", "9"},
+                            {"searchFlag", "1"},       {"moneyClassId", "21"}};
+    const std::string link =
+        "http://m.example/p?gotoActivityFlights=0&activeName=promo&value=" + fs->promotionValue(promotion);
+    host.route(kAdPath, [=](const hostsim::Request&) {
+        json item = {{"adImg", "http://m.example/a.png"}, {"adName", "promo"}, {"adUrl", link}};
+        return hostsim::Reply::json({{"statusCode", "Y"}, {"advertisementDtos", json::array({item})}});
+    });
+    openQuery();
+    waitFor([&] { return query->banner() != nullptr; });
+    expectDroppedAfterMovingOn(hostsim::FlightSearchHost::kActivityFlightsPath, query->banner());
 }
 
 TEST_F(FlightQueryScreenTest, BannerLinksFillTheFormOrOpenResults) {
