@@ -1,7 +1,8 @@
 // A round-trip flight search whose reply holds 100 flights of 10 fares each: through the data
 // centre (key pair, lowest fares and flight query side by side, fields enciphered, the reply
 // examined, deciphered and assembled into flights) against bare libcurl posting the same three
-// requests with OpenSSL deciphering the same fields and nlohmann-json parsing the same reply.
+// requests with OpenSSL deciphering the same fields (each key scheduled once) and nlohmann-json
+// parsing the same reply, walked by reference.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -69,7 +70,7 @@ std::string flightReply(const FlightSearchHost& fs) {
 World& world() {
     static World* w = [] {
         auto* w = new World();
-        auto home = std::filesystem::temp_directory_path() / ("lanyu-bench-fs-" + std::to_string(::getpid()));
+        const auto home = bench::temporary("lanyu-bench-fs");
         foundation::Sandbox::setRoot(home / "home");
         foundation::Keychain::setFilePath(home / "keychain.json");
         w->initVector = DeploymentConfig::text(DeploymentConfig::kInitVector);
@@ -135,14 +136,18 @@ bool bareSearch() {
     std::string body = bare->baseBody + plainFields;
     for (const auto& [name, plain] : sealedFields)
         body += std::string("&") + name + "=" +
-                bench::escaped(bench::b64(bench::des3(true, plain, requestKey, w.initVector, bare->ctx).value_or("")));
+                bench::escaped(bench::b64(bench::des3(true, plain, requestKey, w.initVector, bare->cipher).value_or("")));
     ok = bare->post(w.flightsUrl, body);
     const json reply = ok ? json::parse(bare->sink, nullptr, false) : json();
     auto open = [&](const json& v) {
-        return bench::des3(false, bench::unb64(v.get<std::string>()), replyKey, w.initVector, bare->ctx);
+        return bench::des3(false, bench::unb64(v.get<std::string>()), replyKey, w.initVector, bare->cipher);
     };
-    ok = ok && reply.is_object() && reply["flightQueryList"].size() == kFlights;
-    for (const auto& item : ok ? reply["flightQueryList"] : json::array()) {
+    ok = ok && reply.is_object() && reply.value("statusCode", "") == "Y";
+    if (!ok) return false;
+    // Walked by reference: the list is the reply's own, as the client's is.
+    const json& list = reply.at("flightQueryList");
+    if (list.size() != kFlights) return false;
+    for (const auto& item : list) {
         ok = ok && open(item["segId"]) && open(item["minCabinName"]) && open(item["minCabinPrice"]);
         for (const auto& fare : item["moreCabins"]["listNormCabin"])
             ok = ok && open(fare["cabinName"]) && open(fare["cabinPrice"]) && open(fare["cabinPriceDisplay"]);
@@ -173,6 +178,6 @@ BENCHMARK(BM_BareFlightSearch)->UseRealTime()->MinTime(1.0);
 
 int main(int argc, char** argv) {
     return bench::runWithRatio(argc, argv,
-                               "round-trip flight search, 100 flights x 10 fares (vs libcurl + OpenSSL + nlohmann-json)",
+                               "round-trip flight search, 100 flights x 10 fares (vs libcurl + OpenSSL + nlohmann-json)", 1.20,
                                clientSearch, bareSearch);
 }

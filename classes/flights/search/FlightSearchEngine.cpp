@@ -12,6 +12,7 @@
 #include "classes/flights/search/Flight.h"
 #include "classes/flights/search/FlightFactory.h"
 #include "classes/refdata/route/AirlinesPicker.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Values.h"
 
 namespace {
@@ -99,12 +100,21 @@ void FlightSearchEngine::requestFlights_Engine(const FlightFilterArg& filter, co
     dict.ErrorBlock = fail;
     dict.ResponeseBlock = [success, fail, replyKey = keys->reply, resvType = filter.resvType,
                            leg = filter.querytype](const OperationPtr& done) {
-        auto reply = examineReply(*done, searchTexts(searchFailed()));
-        if (!reply) return fail(reply.error());
-        auto provider = std::make_shared<FlightProvider>(resvType, leg);
-        if (const auto& list = field(*reply, "flightQueryList"); list.is_array())
-            for (const auto& item : list) provider->addFlights(FlightFactory::assembleFlight(item, replyKey));
-        if (success) success(std::move(provider));
+        // A reply of a hundred flights takes milliseconds to read, decipher and assemble: a
+        // worker does it, and the main thread is handed the finished flights (or the text).
+        foundation::Dispatch::globalAsync([done, success, fail, replyKey, resvType, leg] {
+            auto reply = examineReply(*done, searchTexts(searchFailed()));
+            if (!reply) {
+                foundation::Dispatch::mainAsync([fail, text = reply.error()] { fail(text); });
+                return;
+            }
+            auto provider = std::make_shared<FlightProvider>(resvType, leg);
+            if (const auto& list = field(*reply, "flightQueryList"); list.is_array())
+                for (const auto& item : list) provider->addFlights(FlightFactory::assembleFlight(item, replyKey));
+            foundation::Dispatch::mainAsync([success, provider = std::move(provider)]() mutable {
+                if (success) success(std::move(provider));
+            });
+        });
     };
     requestWithParams(dict);
 }
