@@ -398,10 +398,16 @@ void RunLoop::advanceManualClock(ManualClock& clock, TimePoint target) {
         auto next = nextTimerTime();
         if (awaits && outsideWorkPending()) {
             // The work is taken to have been instant: the real time spent here is not added.
+            // A reply that starts the next request (through a task or two) is awaited too.
             // Each wait is bounded by its step, so a host that never answers costs no more
             // than real time would and its requests still time out.
             const TimePoint stepEnd = next && *next < target ? *next : target;
-            runUntil([this] { return !outsideWorkPending(); }, std::max(0.0, toSeconds(stepEnd - clock.now())));
+            runUntil(
+                [this] {
+                    std::lock_guard lock(mutex_);
+                    return tasks_.empty() && !outsideWorkPending();
+                },
+                std::max(0.0, toSeconds(stepEnd - clock.now())));
             next = nextTimerTime();
         }
         if (!next || *next > target) break;
