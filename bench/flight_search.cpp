@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/BareExchange.h"
+#include "bench/FlightReply.h"
 #include "bench/RatioMain.h"
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/Url.h"
@@ -38,34 +39,6 @@ struct World {
     std::string keyPairUrl, flightsUrl, minPriceUrl;
 };
 
-// The flight reply, built once with its protected values sealed under the pair's reply text.
-std::string flightReply(const FlightSearchHost& fs) {
-    const std::string key = hostsim::HostCipher::shorten(fs.pair().second);
-    auto seal = [&](const std::string& v) { return fs.cipher().encryptField(v, key); };
-    json list = json::array();
-    for (int i = 0; i < kFlights; ++i) {
-        json fares = json::array();
-        for (int c = 0; c < kFares; ++c)
-            fares.push_back({{"cabinName", seal("C" + std::to_string(c))},
-                             {"cabinPrice", seal(std::to_string(500 + 10 * c))},
-                             {"cabinPriceDisplay", seal("￥" + std::to_string(500 + 10 * c))},
-                             {"cabinDisName", "经济舱"}, {"cabinLevel", "Y"}, {"cabinNotice", ""},
-                             {"points", "50"}, {"subProdId", "S" + std::to_string(c)}, {"saleSegId", "G"},
-                             {"discount", "0.8"}, {"moneyClassDisplay", "￥"}, {"characters", json::array({"餐食"})}});
-        char time[8];
-        std::snprintf(time, sizeof time, "%02d:%02d", 6 + i / 6, (i * 7) % 60);
-        list.push_back({{"NO", "LY" + std::to_string(1000 + i)}, {"companyId", "0"}, {"segId", seal("SEG" + std::to_string(i))},
-                        {"tkCity", "北京"}, {"tkCityTC", "PEK"}, {"tkAirport", "首都机场"}, {"tkAirportTC", "PEK"},
-                        {"tkDate", kGoDate}, {"tkTime", time}, {"arvCity", "上海"}, {"arvCityTC", "SHA"},
-                        {"arvAirport", "虹桥机场"}, {"arvAirportTC", "SHA"}, {"arvTime", "23:00"},
-                        {"routeAreaFlag", "1"}, {"routeFlag", "0"}, {"destTimeBJ", std::string(kGoDate) + " 23:00"},
-                        {"minCabinName", seal("C0")}, {"minCabinPrice", seal("500")}, {"moneyClassDisplay", "￥"},
-                        {"cabinLevel", "Y"}, {"discount", "0.8"}, {"punctuality", "0.9"}, {"airportFee", "50"},
-                        {"fuelFee", "0"}, {"saleOut", "false"}, {"priceDisplay", "￥500"},
-                        {"moreCabins", {{"listNormCabin", std::move(fares)}, {"listSuperCabin", json::array()}}}});
-    }
-    return json{{"statusCode", "Y"}, {"statusDescription", ""}, {"flightQueryList", std::move(list)}}.dump();
-}
 
 World& world() {
     static World* w = [] {
@@ -78,7 +51,7 @@ World& world() {
         w->fs = hostsim::installFlightSearch(w->host,
                                              {DeploymentConfig::text(DeploymentConfig::kFieldKey),
                                               DeploymentConfig::text(DeploymentConfig::kMessageKey), w->initVector});
-        const std::string flights = flightReply(*w->fs);
+        const std::string flights = bench::flightReply(*w->fs, kGoDate, kFlights, kFares);
         w->host.route(FlightSearchHost::kFlightsPath, [flights](const hostsim::Request&) {
             return hostsim::Reply::text(200, flights, {{"Content-Type", "application/json"}});
         });
