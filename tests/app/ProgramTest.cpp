@@ -217,7 +217,7 @@ TEST(LanyuProgram, StartsPastTheIntroAgainstTheHostAndLeavesNoEmptyCrashFile) {
             << entry.path();
 }
 
-TEST(LanyuProgram, AScriptWaitsOnItsOwnClockAndTheTerminalClockOnTheWall) {
+TEST(LanyuProgram, AScriptWaitsOnItsOwnClockUnlessAskedForTheWallsClock) {
     using Wall = std::chrono::steady_clock;
     // Two hours of waiting end at once on the program's own clock (a sleep would meet the
     // child's alarm); asked for the real clock, a wait takes its time.
