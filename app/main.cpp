@@ -20,6 +20,7 @@
 #include "classes/flights/search/AirlineCalendarViewController.h"
 #include "classes/shell/AppDelegate.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
@@ -76,6 +77,15 @@ int main(int argc, char** argv) {
         script.str(*text);
     }
 
+    // A script plays on the program's own clock: nothing waits for time to pass on the wall.
+    // Installed before anything schedules a timer on the real one.
+    const bool terminal = options.script.empty() && isatty(STDIN_FILENO);
+    if (options.clock == "manual" || (options.clock.empty() && !terminal)) {
+        auto* ownClock = new foundation::ManualClock(); // never destroyed: threads read it at exit
+        ownClock->setAwaitsOutsideWork(true);
+        foundation::Clock::install(ownClock);
+    }
+
     foundation::Sandbox::setRoot(std::filesystem::absolute(home));
     // The home screen shows the introduction pages until this is set (its stored spelling).
     if (options.skipIntro) foundation::UserDefaults::standard().setBool(true, "firstLauch");
@@ -103,13 +113,14 @@ int main(int argc, char** argv) {
          }}};
     int status = 0;
     if (!options.script.empty()) status = ProgramLoop::run(script, std::cout, ProgramLoop::Input::Script, openers);
-    else if (isatty(STDIN_FILENO))
-        status = ProgramLoop::run(std::cin, std::cout, ProgramLoop::Input::Terminal, openers);
+    else if (terminal) status = ProgramLoop::run(std::cin, std::cout, ProgramLoop::Input::Terminal, openers);
     else status = ProgramLoop::run(std::cin, std::cout, ProgramLoop::Input::Script, openers);
     // Background work still running (a cache write, a parse) would otherwise meet the
     // process-wide state that exit tears down; its results may still need the main loop.
     foundation::RunLoop::main().runUntil([] { return foundation::Dispatch::globalPending() == 0; }, 5.0);
     app.requestTerminate();
+    // The defaults are written off the main thread; what is pending lands before the exit.
+    foundation::UserDefaults::standard().synchronize();
     // Screens go before the process-wide state they use at exit; a run that did not crash
     // leaves no crash record behind.
     ui::Application::resetForTests();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/sample/SampleData.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 
 extern char** environ;
@@ -121,6 +123,8 @@ TEST(LanyuProgram, WrongOptionsFilesAndFoldersAreOneLineAndStatusTwo) {
          "lanyu: home folder " + (file / "home").string() + ": cannot be created: Not a directory"},
         {"home is a file", {"--home", file}, "lanyu: home folder " + file.string() + ": is not a folder"},
         {"resources missing", {"--resources", missing}, "lanyu: --resources " + missing.string() + ": no such folder"},
+        {"clock unknown", {"--clock", "fast"},
+         "lanyu: --clock wants real or manual, not \"fast\" (lanyu --help lists the options)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,10 +207,29 @@ TEST(LanyuProgram, StartsPastTheIntroAgainstTheHostAndLeavesNoEmptyCrashFile) {
     EXPECT_EQ(r.out.rfind("host: ok\nscreen: ", 0), 0u) << r.out;
     EXPECT_EQ(r.out.find("NewFunctionViewController"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("> help\n  screen "), std::string::npos) << r.out;
+    // The defaults are written off the main thread; the program flushes them before it exits.
+    const auto defaults = foundation::PropertyList::read(home / "Library/Preferences/com.lanyu.client.plist");
+    ASSERT_TRUE(defaults) << "no defaults file";
+    EXPECT_EQ(defaults->toJson().value("firstLauch", false), true);
     for (const auto& entry : fs::recursive_directory_iterator(home))
         EXPECT_FALSE(entry.is_regular_file() && entry.file_size() == 0 &&
                      entry.path().filename().string().find("Crash") != std::string::npos)
             << entry.path();
+}
+
+TEST(LanyuProgram, AScriptWaitsOnItsOwnClockUnlessAskedForTheWallsClock) {
+    using Wall = std::chrono::steady_clock;
+    // Two hours of waiting end at once on the program's own clock (a sleep would meet the
+    // child's alarm); asked for the real clock, a wait takes its time.
+    auto t0 = Wall::now();
+    Outcome own = run(lanyu({"--sample"}), "wait 3600\nwait 3600\ntap 提交\n");
+    EXPECT_EQ(own.status, 0) << own.out << own.err;
+    EXPECT_NE(own.out.find("+ alert \"提示\" \"请输入姓名\""), std::string::npos) << own.out;
+    EXPECT_LT(Wall::now() - t0, std::chrono::seconds(30));
+    t0 = Wall::now();
+    Outcome real = run(lanyu({"--sample", "--clock", "real"}), "wait 0.5\n");
+    EXPECT_EQ(real.status, 0) << real.out << real.err;
+    EXPECT_GE(Wall::now() - t0, std::chrono::milliseconds(500));
 }
 
 TEST(DemoScript, StopsClearlyWhenItsHostCannotListenAndLeavesNothingBehind) {
