@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
@@ -38,12 +40,22 @@ public:
     // tab bar controllers, the one shown.
     std::shared_ptr<ViewController> topViewController() const;
 
-    // Visible views, front-most first: exact text (or accessibility label, identifier or
-    // placeholder), then text containing it.
+    // Texts compare as a person reads them: every run of white space is one space, and none at
+    // either end ("预  订" reads "预 订").
+    static std::string folded(std::string_view text);
+    // Views on the screen that read the text exactly (or by accessibility label, identifier or
+    // placeholder), else those whose text contains it; of those, the ones that take a touch
+    // themselves come first, then reading order (top to bottom, then left to right). `keep`
+    // narrows the views looked at.
+    std::vector<std::shared_ptr<View>> findAll(const std::string& text,
+                                               const std::function<bool(View&)>& keep = {}) const;
+    // The first of findAll.
     std::shared_ptr<View> find(const std::string& text) const;
     std::shared_ptr<View> findById(const std::string& identifier) const;
     std::shared_ptr<View> findByTag(int tag) const;
     std::vector<std::shared_ptr<View>> findAllByClass(const std::string& className) const;
+    // Views that show on the screen (some part inside it and their clipping parents), the
+    // front-most first.
     std::vector<std::shared_ptr<View>> visibleViews() const;
     template <class T>
     std::shared_ptr<T> first() const {
@@ -113,10 +125,19 @@ private:
     std::optional<Point> reach(const std::shared_ptr<View>& view, std::optional<Point> at = std::nullopt) const;
     // The view's part that shows in its window (window coordinates).
     static Rect shownRect(const View& view);
+    // Where the view's shown part starts on the screen, rounded: (top, left).
+    static std::pair<long, long> readingPlace(const View& view);
     // A finger already down moving from a to b (window coordinates).
     static void moveFinger(Window& w, Point a, Point b);
     // One finger from a to b (window coordinates); resting still before lifting when told.
     bool stroke(Window& w, Point a, Point b, bool rest);
+    // A stretch of a line across a scroll view where a finger lands on it (window coordinates):
+    // from lo to hi along the axis, at `across` on the other.
+    struct Span {
+        double lo, hi, across;
+    };
+    std::optional<Span> touchableSpan(const std::shared_ptr<ScrollView>& view, bool horizontal) const;
+    // Strokes until the content has moved that far or rests at its edge.
     bool scrollAxis(const std::shared_ptr<ScrollView>& view, double distance, bool horizontal);
     bool scrollRowIntoView(const std::shared_ptr<TableView>& table, int section, int row);
     // Turns one wheel by rows: taps on rows in sight, strokes for longer ways.
