@@ -97,6 +97,10 @@ TEST(LanyuProgram, WrongOptionsFilesAndFoldersAreOneLineAndStatusTwo) {
     writeFile(file, "text");
     writeFile(broken, "{\n  \"a\": 1,\n  oops\n}\n");
     writeFile(list, "[1, 2]");
+    // Cipher keys the hosts share: of another length or type, every enciphered request fails.
+    const fs::path shortKey = scratch() / "short-key.json", numberIv = scratch() / "number-iv.json";
+    writeFile(shortKey, "{\"mobileHost\": \"m.example\", \"fieldKey\": \"0123456789\"}");
+    writeFile(numberIv, "{\"initVector\": 20261214}");
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -115,6 +119,10 @@ TEST(LanyuProgram, WrongOptionsFilesAndFoldersAreOneLineAndStatusTwo) {
          "lanyu: --config " + broken.string() + ": is not JSON: line 3, column 3: syntax error while parsing object key"},
         {"config not an object", {"--config", list},
          "lanyu: --config " + list.string() + ": is JSON but not an object (it holds array)"},
+        {"cipher key too short", {"--config", shortKey},
+         "lanyu: --config " + shortKey.string() + ": \"fieldKey\" must be a text of 24 characters, not 10"},
+        {"cipher key a number", {"--config", numberIv},
+         "lanyu: --config " + numberIv.string() + ": \"initVector\" must be a text of 8 characters, not number"},
         {"script is a folder", {"--script", dir}, "lanyu: --script " + dir.string() + ": is a folder, not a file"},
         {"script missing", {"--script", missing}, "lanyu: --script " + missing.string() + ": no such file"},
         {"home under a file", {"--home", (file / "home").string()},
