@@ -223,6 +223,8 @@ std::string ScreenDump::describe(View& v) {
             else
                 for (auto& text : innerTexts(*b)) line += " " + inQuotes(text);
             if (auto img = b->currentImage(); img && !img->name().empty()) line += " image=" + escaped(img->name());
+            else if (auto bg = b->currentBackgroundImage(); bg && !bg->name().empty())
+                line += " background=" + escaped(bg->name());
         }
         if (auto on = checkState(*b)) line += *on ? " [on]" : " [off]";
     }

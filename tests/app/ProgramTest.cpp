@@ -217,6 +217,19 @@ TEST(LanyuProgram, StartsPastTheIntroAgainstTheHostAndLeavesNoEmptyCrashFile) {
             << entry.path();
 }
 
+TEST(LanyuProgram, TheCityPickerFindsTheDeviceAtItsSamplePosition) {
+    hostsim::FakeHost host;
+    hostsim::installSampleData(host);
+    host.start();
+    Outcome r = run(lanyu({"--host", "127.0.0.1:" + std::to_string(host.port()), "--skip-intro"}),
+                    "wait 1\ntap 机票\nwait 1\ntap fromCityButton\nwait 1\nscreen\n");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string shown = r.out.substr(std::min(r.out.rfind("> screen\n"), r.out.size()));
+    EXPECT_NE(shown.find("CitySelectViewController"), std::string::npos) << r.out;
+    EXPECT_NE(shown.find("Label \"北京市\""), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("正在定位"), std::string::npos) << shown;
+}
+
 TEST(DemoScript, StopsClearlyWhenItsHostCannotListenAndLeavesNothingBehind) {
     hostsim::FakeHost taken;
     taken.start();
@@ -246,4 +259,23 @@ TEST(DemoScript, ReadsAScriptFromTheCallersFolderAndRemovesItsTemporaryDevice) {
     EXPECT_NE(r.out.find("host: ok\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("+ alert \"提示\" \"请输入姓名\""), std::string::npos) << r.out;
     EXPECT_TRUE(fs::is_empty(tmp)) << "the temporary home and its keychain are gone";
+}
+
+TEST(DemoScript, AKeptDeviceStartsAgainInChineseAndYuan) {
+    // Left in English and US dollars by an earlier demo.
+    const fs::path home = scratch() / "kept", tmp = scratch() / "demo-tmp";
+    fs::create_directories(home / "Library/Preferences");
+    fs::create_directories(home / "Documents");
+    fs::create_directories(tmp);
+    writeFile(home / "Library/Preferences/com.lanyu.client.plist",
+              "{\n \"lanyuArchive\": 1,\n \"root\": {\n  \"firstLauch\": true,\n  \"userLanguage\": \"en\"\n }\n}");
+    writeFile(home / "Documents/MoneySymbol", "21");
+    writeFile(scratch() / "taxi.lanyu", "tap 用车\n");
+    Outcome r = run({"/bin/bash", LANYU_SOURCE_DIR "/scripts/demo.sh", "--script", (scratch() / "taxi.lanyu").string()}, "",
+                    {"LANYU_BIN_DIR=" LANYU_BUILD_DIR, "LANYU_PORT=0", "LANYU_HOME=" + home.string(), "TMPDIR=" + tmp.string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("screen: LoginViewController"), std::string::npos) << r.out;
+    EXPECT_NE(readAll(home / "Library/Preferences/com.lanyu.client.plist").find("\"userLanguage\": \"zh-Hans\""),
+              std::string::npos);
+    EXPECT_NE(readAll(home / "Documents/MoneySymbol"), "21");
 }

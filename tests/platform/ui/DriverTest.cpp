@@ -114,6 +114,7 @@ struct AlikeTexts {
         date->setText("05-17\x1b[2J");
         day->addSubview(date);
         root->addSubview(day);
+        button({250, 240, 60, 40}, "", "banner", root)->setBackgroundImage(Image::named("banner1"));
         list->setContentSize({320, 2000});
         root->addSubview(list);
         // A pay bar over the list's lower part and its middle strip.
@@ -155,7 +156,7 @@ TEST(DriverMatching, TheDumpShowsButtonsInnerTextsChosenViewsAndEscapesControls)
     ui::testing::Driver d;
     const std::string dump = d.dump();
     for (const char* line : {"  Button \"张晓岚\" \"去程\"\n", "  Button \"预  订\" [selected]\n", "  StripDay [selected]\n",
-                             "    Label \"05-17\\x1b[2J\"\n"})
+                             "    Label \"05-17\\x1b[2J\"\n", "  Button background=banner1\n"})
         EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
     EXPECT_EQ(dump.find('\x1b'), std::string::npos) << dump;
     EXPECT_EQ(dump.find("登录"), std::string::npos) << "the closed drawer is not on the screen\n" << dump;
