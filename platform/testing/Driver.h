@@ -1,7 +1,9 @@
 #pragma once
 // Drives the application the way a person would, for tests and the lanyu program: find views
-// by text, accessibility identifier, tag or class; tap, type, select rows, turn pickers, answer
-// alerts, swipe, drag, scroll, pull, go back; move the clock; dump the screen. Every action
+// by text (as a person reads it: the exact text before one that contains it, spaces folded,
+// the first in reading order), accessibility identifier, tag or class; tap, type, select rows,
+// turn pickers, answer alerts, swipe, drag, scroll, pull, go back; move the clock; dump the
+// screen. Only what shows on the screen is found or touched. Every action
 // touches what is on screen: it fails when its target is missing, hidden, off screen, or
 // covered (by a loading indicator, a sheet, an alert or another window), and lastError() says
 // why. Unless told otherwise, actions wait until transitions and animations have settled.
@@ -73,6 +75,7 @@ public:
     bool clearText(const std::string& field);
     bool clearText(const std::shared_ptr<View>& field);
     bool pressReturn();
+    // The row holding a view that reads the text (as findAll reads it), the first in reading order.
     bool selectRow(const std::string& rowText);
     bool selectRow(const std::shared_ptr<TableView>& table, int section, int row);
     bool deleteRow(const std::shared_ptr<TableView>& table, int section, int row);
