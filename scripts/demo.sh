@@ -68,6 +68,9 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 
+# Made before the host starts: its shell opens them only after the loop below may look.
+: >"$work/host.out"
+: >"$work/host.err"
 "$hostsim" --port "${LANYU_PORT:-18081}" --sample-data >"$work/host.out" 2>"$work/host.err" &
 host_pid=$!
 # The host says where it listens once it does; if it ends first, it could not.
