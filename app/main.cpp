@@ -19,6 +19,7 @@
 #include "classes/common/monitor/MonitorCenter.h"
 #include "classes/flights/search/AirlineCalendarViewController.h"
 #include "classes/shell/AppDelegate.h"
+#include "platform/device/LocationSimulator.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
@@ -29,6 +30,8 @@
 #include "platform/ui/NavigationController.h"
 
 namespace {
+
+constexpr double kSampleLatitude = 39.9087, kSampleLongitude = 116.3975;
 
 int refuse(const std::string& what, const std::string& why) {
     std::cerr << "lanyu: " << what << ": " << why << "\n";
@@ -66,7 +69,11 @@ int main(int argc, char** argv) {
     if (!options.config.empty()) {
         auto config = InputFile::readObject(options.config, why);
         if (!config) return refuse("--config " + options.config, why);
-        for (auto& [key, value] : config->items()) DeploymentConfig::set(key, value);
+        for (auto& [key, value] : config->items()) {
+            if (auto problem = DeploymentConfig::cipherValueProblem(key, value); !problem.empty())
+                return refuse("--config " + options.config, problem);
+            DeploymentConfig::set(key, value);
+        }
     }
     if (!options.host.empty()) DeploymentConfig::set(DeploymentConfig::kAllRootsHost, options.host);
     if (!options.caFile.empty()) net::Settings::setExtraCaFile(options.caFile);
@@ -95,6 +102,8 @@ int main(int argc, char** argv) {
         AppDelegateFactory::set([](const AppOptions&) -> std::shared_ptr<ui::ApplicationDelegate> {
             return std::make_shared<AppDelegate>();
         });
+    // The device stands where its sample position is (Beijing), so locating ends with a city.
+    device::LocationSimulator::setCoordinate(kSampleLatitude, kSampleLongitude);
     // Web views show what the host serves.
     ui::PageModel::setShared(std::make_shared<HostPageModel>());
     auto& app = ui::Application::shared();

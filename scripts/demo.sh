@@ -68,6 +68,9 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 
+# Made before the host starts: its shell opens them only after the loop below may look.
+: >"$work/host.out"
+: >"$work/host.err"
 "$hostsim" --port "${LANYU_PORT:-18081}" --sample-data >"$work/host.out" 2>"$work/host.err" &
 host_pid=$!
 # The host says where it listens once it does; if it ends first, it could not.
@@ -90,6 +93,11 @@ if [ -z "$port" ]; then
 fi
 
 home=${LANYU_HOME:-$work/home}
+# A kept device may still show the language and currency an earlier demo chose (English, the
+# US dollar): both go back to the device's first ones, simplified Chinese and the yuan.
+prefs="$home/Library/Preferences/com.lanyu.client.plist"
+if [ -f "$prefs" ]; then sed -i 's/"userLanguage": *"[^"]*"/"userLanguage": "zh-Hans"/' "$prefs"; fi
+rm -f "$home/Documents/MoneySymbol"
 client() { "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "$@"; }
 if [ "${#args[@]}" -gt 0 ] || [ "$#" -gt 0 ]; then
   status=0
@@ -115,6 +123,7 @@ tap 春季特惠
 wait 1
 back
 tap 用车
+clear 手机号/电子邮箱
 type 手机号/电子邮箱 13800138000
 type 登录密码 lanyu123
 return
@@ -145,18 +154,19 @@ screen
 back
 wait 1
 screen
-# The outbound flights with their date strip; the first flight unfolds into its fares.
+# The outbound flights with their date strip; the first flight with seats (one that shows a
+# price, not "已售完") unfolds into its fares.
 tap 查询
 wait 3
 screen
-select 北京机场
+select ￥
 wait 1
 screen
 # Its first fare books it: the return leg is searched and listed.
 select 经济舱
 wait 3
 screen
-select 上海机场
+select ￥
 wait 1
 select 经济舱
 wait 2

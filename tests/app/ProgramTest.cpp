@@ -99,6 +99,10 @@ TEST(LanyuProgram, WrongOptionsFilesAndFoldersAreOneLineAndStatusTwo) {
     writeFile(file, "text");
     writeFile(broken, "{\n  \"a\": 1,\n  oops\n}\n");
     writeFile(list, "[1, 2]");
+    // Cipher keys the hosts share: of another length or type, every enciphered request fails.
+    const fs::path shortKey = scratch() / "short-key.json", numberIv = scratch() / "number-iv.json";
+    writeFile(shortKey, "{\"mobileHost\": \"m.example\", \"fieldKey\": \"0123456789\"}");
+    writeFile(numberIv, "{\"initVector\": 20261214}");
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -117,6 +121,10 @@ TEST(LanyuProgram, WrongOptionsFilesAndFoldersAreOneLineAndStatusTwo) {
          "lanyu: --config " + broken.string() + ": is not JSON: line 3, column 3: syntax error while parsing object key"},
         {"config not an object", {"--config", list},
          "lanyu: --config " + list.string() + ": is JSON but not an object (it holds array)"},
+        {"cipher key too short", {"--config", shortKey},
+         "lanyu: --config " + shortKey.string() + ": \"fieldKey\" must be a text of 24 characters, not 10"},
+        {"cipher key a number", {"--config", numberIv},
+         "lanyu: --config " + numberIv.string() + ": \"initVector\" must be a text of 8 characters, not number"},
         {"script is a folder", {"--script", dir}, "lanyu: --script " + dir.string() + ": is a folder, not a file"},
         {"script missing", {"--script", missing}, "lanyu: --script " + missing.string() + ": no such file"},
         {"home under a file", {"--home", (file / "home").string()},
@@ -232,6 +240,19 @@ TEST(LanyuProgram, AScriptWaitsOnItsOwnClockUnlessAskedForTheWallsClock) {
     EXPECT_GE(Wall::now() - t0, std::chrono::milliseconds(500));
 }
 
+TEST(LanyuProgram, TheCityPickerFindsTheDeviceAtItsSamplePosition) {
+    hostsim::FakeHost host;
+    hostsim::installSampleData(host);
+    host.start();
+    Outcome r = run(lanyu({"--host", "127.0.0.1:" + std::to_string(host.port()), "--skip-intro"}),
+                    "wait 1\ntap 机票\nwait 1\ntap fromCityButton\nwait 1\nscreen\n");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string shown = r.out.substr(std::min(r.out.rfind("> screen\n"), r.out.size()));
+    EXPECT_NE(shown.find("CitySelectViewController"), std::string::npos) << r.out;
+    EXPECT_NE(shown.find("Label \"北京市\""), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("正在定位"), std::string::npos) << shown;
+}
+
 TEST(DemoScript, StopsClearlyWhenItsHostCannotListenAndLeavesNothingBehind) {
     hostsim::FakeHost taken;
     taken.start();
@@ -261,4 +282,23 @@ TEST(DemoScript, ReadsAScriptFromTheCallersFolderAndRemovesItsTemporaryDevice) {
     EXPECT_NE(r.out.find("host: ok\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("+ alert \"提示\" \"请输入姓名\""), std::string::npos) << r.out;
     EXPECT_TRUE(fs::is_empty(tmp)) << "the temporary home and its keychain are gone";
+}
+
+TEST(DemoScript, AKeptDeviceStartsAgainInChineseAndYuan) {
+    // Left in English and US dollars by an earlier demo.
+    const fs::path home = scratch() / "kept", tmp = scratch() / "demo-tmp";
+    fs::create_directories(home / "Library/Preferences");
+    fs::create_directories(home / "Documents");
+    fs::create_directories(tmp);
+    writeFile(home / "Library/Preferences/com.lanyu.client.plist",
+              "{\n \"lanyuArchive\": 1,\n \"root\": {\n  \"firstLauch\": true,\n  \"userLanguage\": \"en\"\n }\n}");
+    writeFile(home / "Documents/MoneySymbol", "21");
+    writeFile(scratch() / "taxi.lanyu", "tap 用车\n");
+    Outcome r = run({"/bin/bash", LANYU_SOURCE_DIR "/scripts/demo.sh", "--script", (scratch() / "taxi.lanyu").string()}, "",
+                    {"LANYU_BIN_DIR=" LANYU_BUILD_DIR, "LANYU_PORT=0", "LANYU_HOME=" + home.string(), "TMPDIR=" + tmp.string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("screen: LoginViewController"), std::string::npos) << r.out;
+    EXPECT_NE(readAll(home / "Library/Preferences/com.lanyu.client.plist").find("\"userLanguage\": \"zh-Hans\""),
+              std::string::npos);
+    EXPECT_NE(readAll(home / "Documents/MoneySymbol"), "21");
 }

@@ -321,7 +321,10 @@ TEST(Settings, AboutRowsOpenTheirScreens) {
     EXPECT_EQ(ui::Application::shared().openedURLs().back().rfind("itms-apps://", 0), 0u);
     EXPECT_NE(ui::Application::shared().openedURLs().back().find("/app/id"), std::string::npos);
 
-    ASSERT_TRUE(h.driver.selectRow("意见反馈"));
+    // The last rows lie below the screen's edge until the list is moved up.
+    EXPECT_FALSE(h.driver.selectRow("意见反馈"));
+    ASSERT_TRUE(h.driver.scroll(h.driver.first<ui::TableView>(), 1000)) << h.driver.lastError();
+    ASSERT_TRUE(h.driver.selectRow("意见反馈")) << h.driver.lastError();
     EXPECT_EQ(h.top()->className(), "FeedbackViewController");
     EXPECT_EQ(h.top()->title(), "意见反馈");
     ASSERT_TRUE(h.driver.back());
