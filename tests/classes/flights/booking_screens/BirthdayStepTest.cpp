@@ -10,7 +10,7 @@
 #include "classes/common/controls/WaitHUD.h"
 #include "classes/flights/booking/BirthdayAddViewController.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
-#include "classes/flights/booking/SpecialPassengerViewController.h"
+#include "classes/health/SpecialPassengerViewController.h"
 #include "classes/flights/orders/OrderDisplayViewController.h"
 #include "classes/flights/passengers/FrequentFlyerCache.h"
 #include "hostsim/protocol/BookingRoutes.h"
