@@ -1,5 +1,7 @@
 #include "classes/health/HealthyGardenDetailViewController.h"
 
+#include <algorithm>
+
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Utf8.h"
@@ -90,3 +92,14 @@ std::string HealthyGardenDetailViewController::shareText(const HealthMessage& m)
 }
 
 void HealthyGardenDetailViewController::shareClick() { COShareView::showShareViewContent(shareText(healthMessage_)); }
+
+void HealthyGardenDetailViewController::viewDidDisappear(bool animated) {
+    MyNavigationViewController::viewDidDisappear(animated);
+    auto nav = navigationController();
+    const auto self = selfAs<HealthyGardenDetailViewController>();
+    if (nav && std::find(nav->viewControllers().begin(), nav->viewControllers().end(), self) !=
+                   nav->viewControllers().end())
+        return;
+    cancalHttp();
+    ProgressIndicator::hideDialWithView(view());
+}

@@ -25,6 +25,8 @@ public:
     void setHealthMessage(HealthMessage m) { healthMessage_ = std::move(m); }
 
     void viewDidLoad() override;
+    // Closed by any way (also the home button): its requests and indicator go with it.
+    void viewDidDisappear(bool animated) override;
     void didDismiss(ui::AlertView& alert, int index) override;
     void shareClick();
     // "title:text...line", the text cut to kShareTextLength characters when it has as many.

@@ -1,5 +1,7 @@
 #include "classes/health/HealthyGardenListViewController.h"
 
+#include <algorithm>
+
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
@@ -111,4 +113,15 @@ void HealthyGardenListViewController::getLogo(const std::string& url,
         [weak](const std::optional<std::string>&) {
             if (auto c = weak.lock()) c->logoImageView()->setHidden(true);
         });
+}
+
+void HealthyGardenListViewController::viewDidDisappear(bool animated) {
+    MyNavigationViewController::viewDidDisappear(animated);
+    auto nav = navigationController();
+    const auto self = selfAs<HealthyGardenListViewController>();
+    if (nav && std::find(nav->viewControllers().begin(), nav->viewControllers().end(), self) !=
+                   nav->viewControllers().end())
+        return;
+    cancalHttp();
+    ProgressIndicator::hideDialWithView(view());
 }

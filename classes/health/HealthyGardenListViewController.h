@@ -26,6 +26,8 @@ public:
     std::string className() const override { return "HealthyGardenListViewController"; }
 
     void viewDidLoad() override;
+    // Closed by any way (also the home button): its requests and indicator go with it.
+    void viewDidDisappear(bool animated) override;
     void viewWillAppear(bool animated) override;
 
     int numberOfSections(ui::TableView&) override { return 1; }
