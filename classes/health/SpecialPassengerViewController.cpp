@@ -93,6 +93,7 @@ void SpecialPassengerViewController::viewDidLoad() {
                                   ui::Font::system(13), ui::Color::gray(), ui::Color::rgb(0, 122, 255), false);
     declarationLabel_->setDelegate(self);
     agreeSwitch_ = std::make_shared<ui::Switch>(ui::Rect(255, 7, 51, 31));
+    agreeSwitch_->setAccessibilityIdentifier("declarationAgreeSwitch");
     agreeSwitch_->addAction(ui::ValueChanged, ifAlive(self, [](SpecialPassengerViewController& me) {
                                 if (me.specialPassengerApply_) me.specialPassengerApply_->iagree = me.agreeSwitch_->isOn();
                             }));
