@@ -1,7 +1,5 @@
 #include "classes/health/HealthyGardenDetailViewController.h"
 
-#include <algorithm>
-
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Utf8.h"
@@ -12,7 +10,7 @@
 #include "platform/ui/NavigationController.h"
 
 void HealthyGardenDetailViewController::viewDidLoad() {
-    MyNavigationViewController::viewDidLoad();
+    HealthyGardenScreen::viewDidLoad();
     view()->setBackgroundColor(ui::Color::white());
     titleLabel_ = std::make_shared<ui::Label>(ui::Rect(15, 10, 290, 44));
     titleLabel_->setFont(ui::Font::boldSystem(17));
@@ -57,14 +55,7 @@ void HealthyGardenDetailViewController::viewDidLoad() {
                     me.from_->setText(localized("healthy_garden_detail_view_01003", "来源:") + m.tipSource);
                     me.showContent(true);
                 }),
-        ifAlive(self, [](HealthyGardenDetailViewController& me, const std::optional<std::string>& text) {
-            ProgressIndicator::hideDialWithView(me.view());
-            if (!text) return;
-            auto alert = std::make_shared<ui::AlertView>(localized("healthy_garden_list_view_01005", "提示"), *text,
-                                                         me.selfAs<HealthyGardenDetailViewController>(),
-                                                         localized("healthy_garden_list_view_01006", "确定"));
-            alert->show();
-        }));
+        ifAlive(self, &HealthyGardenDetailViewController::requestFailed));
     addCancalHttpArrWithURLString(HealthyGardenEngine::kDetailPath, std::nullopt);
 }
 
@@ -74,9 +65,6 @@ void HealthyGardenDetailViewController::showContent(bool shown) {
         v->setHidden(!shown);
 }
 
-void HealthyGardenDetailViewController::didDismiss(ui::AlertView&, int) {
-    if (auto nav = navigationController()) nav->pop(true);
-}
 
 std::string HealthyGardenDetailViewController::shareText(const HealthMessage& m) {
     const auto characters = utf8Characters(m.message);
@@ -93,13 +81,3 @@ std::string HealthyGardenDetailViewController::shareText(const HealthMessage& m)
 
 void HealthyGardenDetailViewController::shareClick() { COShareView::showShareViewContent(shareText(healthMessage_)); }
 
-void HealthyGardenDetailViewController::viewDidDisappear(bool animated) {
-    MyNavigationViewController::viewDidDisappear(animated);
-    auto nav = navigationController();
-    const auto self = selfAs<HealthyGardenDetailViewController>();
-    if (nav && std::find(nav->viewControllers().begin(), nav->viewControllers().end(), self) !=
-                   nav->viewControllers().end())
-        return;
-    cancalHttp();
-    ProgressIndicator::hideDialWithView(view());
-}

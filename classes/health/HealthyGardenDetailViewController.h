@@ -7,27 +7,23 @@
 #include <string>
 
 #include "classes/health/HealthMessage.h"
-#include "classes/screens/MyNavigationViewController.h"
-#include "platform/ui/AlertView.h"
+#include "classes/health/HealthyGardenScreen.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 
-class HealthyGardenDetailViewController : public MyNavigationViewController, public ui::AlertViewDelegate {
+class HealthyGardenDetailViewController : public HealthyGardenScreen {
 public:
     // Longer texts are cut to this many characters in a share.
     static constexpr std::size_t kShareTextLength = 25;
 
-    HealthyGardenDetailViewController() : MyNavigationViewController("HealthyGardenDetailViewController") {}
+    HealthyGardenDetailViewController() : HealthyGardenScreen("HealthyGardenDetailViewController") {}
     std::string className() const override { return "HealthyGardenDetailViewController"; }
 
     const HealthMessage& healthMessage() const { return healthMessage_; }
     void setHealthMessage(HealthMessage m) { healthMessage_ = std::move(m); }
 
     void viewDidLoad() override;
-    // Closed by any way (also the home button): its requests and indicator go with it.
-    void viewDidDisappear(bool animated) override;
-    void didDismiss(ui::AlertView& alert, int index) override;
     void shareClick();
     // "title:text...line", the text cut to kShareTextLength characters when it has as many.
     static std::string shareText(const HealthMessage& m);

@@ -63,12 +63,14 @@ Result<HealthMessage> HealthyGardenEngine::parseDetail(std::string_view body) {
     return Failure{healthFormatText(), {}};
 }
 
-void HealthyGardenEngine::getHealthyMessage(ListSuccess success, Error error) {
-    auto op = clearOperationWithURLString(Url::appendToEBusiness3gRootUrl(kListPath), {{"tipType", "all"}});
+// Posts the fields to the path and hands the body, read by `parse`, to the handlers.
+template <class Parse, class Success>
+void HealthyGardenEngine::post(const char* path, const Params& fields, Parse parse, Success success, Error error) {
+    auto op = clearOperationWithURLString(Url::appendToEBusiness3gRootUrl(path), fields);
     op->addCompletionHandler(
-        [success, error](const OperationPtr& done) {
+        [parse, success, error](const OperationPtr& done) {
             const std::string* body = done->responseBody();
-            healthDeliver(parseList(body ? *body : std::string_view()), success, error);
+            healthDeliver(parse(body ? *body : std::string_view()), success, error);
         },
         [error](const OperationPtr&, const net::NetError& e) {
             if (error) error(e.domain);
@@ -76,21 +78,16 @@ void HealthyGardenEngine::getHealthyMessage(ListSuccess success, Error error) {
     enqueueOperation(op, true);
 }
 
+void HealthyGardenEngine::getHealthyMessage(ListSuccess success, Error error) {
+    post(kListPath, {{"tipType", "all"}}, &HealthyGardenEngine::parseList, std::move(success), std::move(error));
+}
+
 void HealthyGardenEngine::getHealthyMessageDetail(const std::string& tipId, DetailSuccess success, Error error) {
     if (tipId.empty()) {
         if (error) error(healthFormatText());
         return;
     }
-    auto op = clearOperationWithURLString(Url::appendToEBusiness3gRootUrl(kDetailPath), {{"tipId", tipId}});
-    op->addCompletionHandler(
-        [success, error](const OperationPtr& done) {
-            const std::string* body = done->responseBody();
-            healthDeliver(parseDetail(body ? *body : std::string_view()), success, error);
-        },
-        [error](const OperationPtr&, const net::NetError& e) {
-            if (error) error(e.domain);
-        });
-    enqueueOperation(op, true);
+    post(kDetailPath, {{"tipId", tipId}}, &HealthyGardenEngine::parseDetail, std::move(success), std::move(error));
 }
 
 void HealthyGardenEngine::getImageWithURL(const std::string& url, ImageSuccess success, Error error) {

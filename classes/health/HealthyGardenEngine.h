@@ -37,4 +37,8 @@ public:
     static constexpr const char* kNoDescription = "no-description";
     static Result<std::vector<HealthMessage>> parseList(std::string_view body);
     static Result<HealthMessage> parseDetail(std::string_view body);
+
+private:
+    template <class Parse, class Success>
+    void post(const char* path, const Params& fields, Parse parse, Success success, Error error);
 };

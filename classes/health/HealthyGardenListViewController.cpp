@@ -1,7 +1,5 @@
 #include "classes/health/HealthyGardenListViewController.h"
 
-#include <algorithm>
-
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
@@ -22,7 +20,7 @@ std::shared_ptr<ui::View> clearBand(double height) {
 } // namespace
 
 void HealthyGardenListViewController::viewDidLoad() {
-    MyNavigationViewController::viewDidLoad();
+    HealthyGardenScreen::viewDidLoad();
     setTitle(localized("healthy_garden_list_view_01001", "健康园地"));
     auto self = selfAs<HealthyGardenListViewController>();
     healthyMessageTableView_ = std::make_shared<ui::TableView>(view()->bounds());
@@ -43,14 +41,7 @@ void HealthyGardenListViewController::viewDidLoad() {
                     if (list.empty()) me.noDatalable_->setHidden(false);
                     else me.healthyMessageTableView_->reloadData();
                 }),
-        ifAlive(self, [](HealthyGardenListViewController& me, const std::optional<std::string>& text) {
-            ProgressIndicator::hideDialWithView(me.view());
-            if (!text) return;
-            auto alert = std::make_shared<ui::AlertView>(localized("healthy_garden_list_view_01005", "提示"), *text,
-                                                         me.selfAs<HealthyGardenListViewController>(),
-                                                         localized("healthy_garden_list_view_01006", "确定"));
-            alert->show();
-        }));
+        ifAlive(self, &HealthyGardenListViewController::requestFailed));
 
     if (!noDatalable_) {
         noDatalable_ = std::make_shared<ui::Label>(ui::Rect(0, 100, view()->bounds().width(), 100));
@@ -65,7 +56,7 @@ void HealthyGardenListViewController::viewDidLoad() {
 }
 
 void HealthyGardenListViewController::viewWillAppear(bool animated) {
-    MyNavigationViewController::viewWillAppear(animated);
+    HealthyGardenScreen::viewWillAppear(animated);
     // Also brings the opened row's card back to white.
     foundation::Dispatch::after(kReloadDelay, ifAlive(selfAs<HealthyGardenListViewController>(),
                                                       [](HealthyGardenListViewController& me) {
@@ -98,9 +89,6 @@ void HealthyGardenListViewController::didSelectRow(ui::TableView& t, ui::IndexPa
     if (auto nav = navigationController()) nav->push(detail, true);
 }
 
-void HealthyGardenListViewController::didDismiss(ui::AlertView&, int) {
-    if (auto nav = navigationController()) nav->pop(true);
-}
 
 void HealthyGardenListViewController::getLogo(const std::string& url,
                                               const std::shared_ptr<HealthyGardenListCell>& cell) {
@@ -115,13 +103,3 @@ void HealthyGardenListViewController::getLogo(const std::string& url,
         });
 }
 
-void HealthyGardenListViewController::viewDidDisappear(bool animated) {
-    MyNavigationViewController::viewDidDisappear(animated);
-    auto nav = navigationController();
-    const auto self = selfAs<HealthyGardenListViewController>();
-    if (nav && std::find(nav->viewControllers().begin(), nav->viewControllers().end(), self) !=
-                   nav->viewControllers().end())
-        return;
-    cancalHttp();
-    ProgressIndicator::hideDialWithView(view());
-}

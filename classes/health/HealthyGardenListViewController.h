@@ -7,27 +7,23 @@
 #include <vector>
 
 #include "classes/health/HealthMessage.h"
-#include "classes/screens/MyNavigationViewController.h"
-#include "platform/ui/AlertView.h"
+#include "classes/health/HealthyGardenScreen.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
 class HealthyGardenListCell;
 
-class HealthyGardenListViewController : public MyNavigationViewController,
+class HealthyGardenListViewController : public HealthyGardenScreen,
                                         public ui::TableViewDataSource,
-                                        public ui::TableViewDelegate,
-                                        public ui::AlertViewDelegate {
+                                        public ui::TableViewDelegate {
 public:
     // The delay of the reload that clears the pressed card when the list shows again.
     static constexpr double kReloadDelay = 0.4;
 
-    HealthyGardenListViewController() : MyNavigationViewController("HealthyGardenListViewController") {}
+    HealthyGardenListViewController() : HealthyGardenScreen("HealthyGardenListViewController") {}
     std::string className() const override { return "HealthyGardenListViewController"; }
 
     void viewDidLoad() override;
-    // Closed by any way (also the home button): its requests and indicator go with it.
-    void viewDidDisappear(bool animated) override;
     void viewWillAppear(bool animated) override;
 
     int numberOfSections(ui::TableView&) override { return 1; }
@@ -35,7 +31,6 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& t, ui::IndexPath ip) override;
     double heightForRow(ui::TableView&, ui::IndexPath) override;
     void didSelectRow(ui::TableView& t, ui::IndexPath ip) override;
-    void didDismiss(ui::AlertView& alert, int index) override;
 
     // Shows the picture at the address in the cell's logo view; hides the view when none came.
     void getLogo(const std::string& url, const std::shared_ptr<HealthyGardenListCell>& cell);

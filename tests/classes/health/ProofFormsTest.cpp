@@ -118,16 +118,7 @@ protected:
         ASSERT_TRUE(d().tap(ImagePickerController::kUseTitle)) << d().dump();
         d().settle();
     }
-    // The message of the alert on top, answered; "" when none shows.
-    std::string answerAlert() {
-        d().settle();
-        auto a = ui::Application::shared().visibleAlert();
-        if (!a) return "";
-        const auto text = a->message();
-        EXPECT_TRUE(d().tapAlertButton(0));
-        d().settle();
-        return text;
-    }
+    std::string answerAlert() { return lanyu::testing::answerAlert(d()); }
     std::string commit() {
         EXPECT_TRUE(d().tap("提 交")) << d().lastError();
         waitIdle();

@@ -82,13 +82,7 @@ protected:
     // "下一步", and the alert's message when one shows ("" when none).
     std::string next() {
         EXPECT_TRUE(d().tap("下一步")) << d().lastError();
-        d().settle();
-        auto a = ui::Application::shared().visibleAlert();
-        if (!a) return "";
-        const auto text = a->message();
-        EXPECT_TRUE(d().tapAlertButton(0));
-        d().settle();
-        return text;
+        return lanyu::testing::answerAlert(d());
     }
     void waitIdle() { ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump(); }
     ui::testing::Driver& d() { return app->driver; }

@@ -1,0 +1,31 @@
+#include "classes/health/HealthyGardenScreen.h"
+
+#include <algorithm>
+
+#include "classes/common/InternationalUtil.h"
+#include "classes/common/controls/ProgressIndicator.h"
+#include "platform/ui/NavigationController.h"
+
+void HealthyGardenScreen::viewDidDisappear(bool animated) {
+    MyNavigationViewController::viewDidDisappear(animated);
+    auto nav = navigationController();
+    const auto self = selfAs<HealthyGardenScreen>();
+    if (nav && std::find(nav->viewControllers().begin(), nav->viewControllers().end(), self) !=
+                   nav->viewControllers().end())
+        return;
+    cancalHttp();
+    ProgressIndicator::hideDialWithView(view());
+}
+
+void HealthyGardenScreen::didDismiss(ui::AlertView&, int) {
+    if (auto nav = navigationController()) nav->pop(true);
+}
+
+void HealthyGardenScreen::requestFailed(const std::optional<std::string>& text) {
+    ProgressIndicator::hideDialWithView(view());
+    if (!text) return;
+    auto alert = std::make_shared<ui::AlertView>(localized("healthy_garden_list_view_01005", "提示"), *text,
+                                                 selfAs<HealthyGardenScreen>(),
+                                                 localized("healthy_garden_list_view_01006", "确定"));
+    alert->show();
+}
