@@ -15,6 +15,7 @@
 #include "classes/flights/passengers/PassengerViewController.h"
 #include "classes/health/MaterialCertificatesVC.h"
 #include "classes/health/ProofCardTypes.h"
+#include "classes/health/ScreenGone.h"
 #include "classes/screens/FunctionListController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Values.h"
@@ -91,6 +92,11 @@ void CertificateFormViewController::viewDidLoad() {
         tap->setCancelsTouchesInView(false);
         view()->addGestureRecognizer(tap);
     }
+}
+
+void CertificateFormViewController::viewDidDisappear(bool animated) {
+    MyNavigationViewController::viewDidDisappear(animated);
+    releaseIfGone(*this);
 }
 
 void CertificateFormViewController::buildCommitButton(double y) {

@@ -54,6 +54,7 @@ public:
     std::shared_ptr<nlohmann::json> cardTypeArray1 = std::make_shared<nlohmann::json>(nlohmann::json::array());
 
     void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
 
     int numberOfSections(ui::TableView&) override { return 1; }
     int numberOfRows(ui::TableView&, int) override { return static_cast<int>(rows_.size()); }

@@ -1,20 +1,13 @@
 #include "classes/health/HealthyGardenScreen.h"
 
-#include <algorithm>
-
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/health/ScreenGone.h"
 #include "platform/ui/NavigationController.h"
 
 void HealthyGardenScreen::viewDidDisappear(bool animated) {
     MyNavigationViewController::viewDidDisappear(animated);
-    auto nav = navigationController();
-    const auto self = selfAs<HealthyGardenScreen>();
-    if (nav && std::find(nav->viewControllers().begin(), nav->viewControllers().end(), self) !=
-                   nav->viewControllers().end())
-        return;
-    cancalHttp();
-    ProgressIndicator::hideDialWithView(view());
+    releaseIfGone(*this);
 }
 
 void HealthyGardenScreen::didDismiss(ui::AlertView&, int) {

@@ -8,6 +8,7 @@
 #include "classes/health/HealthyGardenListViewController.h"
 #include "classes/shell/web/COShareView.h"
 #include "hostsim/protocol/HealthTipRoutes.h"
+#include "hostsim/sample/Images.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -94,6 +95,26 @@ TEST_F(HealthTipsTest, ListOpensATipWhoseShareCutsItsText) {
         list->healthyMessageTableView()->cellForRow(ui::IndexPath{0, 1}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->messageView()->backgroundColor(), ui::Color::white());
+}
+
+// The list's logo operation: a picture shows in the cell's logo view, anything else hides it.
+TEST_F(HealthTipsTest, LogoShowsAPictureAndHidesOtherwise) {
+    host.route("POST", "images/tip-logo.png", Reply::bytes(hostsim::solidPng(28, 16, 200, 30, 30), "image/png"));
+    host.route("POST", "images/tip-page.png", Reply::text(200, "<html></html>"));
+    auto list = openList();
+    for (const auto& [path, shown] : std::vector<std::pair<std::string, bool>>{{"images/tip-logo.png", true},
+                                                                              {"images/tip-page.png", false}}) {
+        SCOPED_TRACE(path);
+        auto cell = HealthyGardenListCell::create();
+        cell->setShowsNewMarker(true);
+        cell->logoImageView()->setImage(std::nullopt);
+        list->getLogo(host.baseUrl() + path, cell);
+        ASSERT_TRUE(d().waitUntil([&] { return cell->logoImageView()->image() || cell->logoImageView()->isHidden(); }));
+        EXPECT_EQ(!cell->logoImageView()->isHidden(), shown);
+        if (shown) {
+            EXPECT_EQ(cell->logoImageView()->image()->width(), 28);
+        }
+    }
 }
 
 TEST(HealthShareTextTest, TextsOfTwentyFiveCharactersOrMoreAreCut) {

@@ -1,6 +1,10 @@
 // The proof material of a saved passenger over 70 through the UI driver against the fake host:
 // from the saved-passenger editor to the chooser and the three forms, their checks, the date
 // and photo sheets, what the host receives, and the way back to the reloaded list.
+#include <atomic>
+#include <chrono>
+#include <future>
+
 #include <gtest/gtest.h>
 
 #include "classes/account/User.h"
@@ -398,3 +402,30 @@ TEST_F(ProofFormsTest, ChooserKeepsTheDocumentTypesPerLanguage) {
     }
 }
 } // namespace
+
+// The traveller leaves before the answer: the form is gone, and the answer touches nothing.
+TEST_F(ProofFormsTest, AnswerAfterTheFormIsGoneDoesNothing) {
+    // The host holds the proof's answer until the form is gone.
+    std::atomic<bool> arrived{false};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    host.route("POST", SpecialTravelerHost::kTovanePath, [&arrived, released](const hostsim::Request&) {
+        arrived = true;
+        released.wait_for(std::chrono::seconds(10));
+        return Reply::json({{"ifSuccess", "Y"}});
+    });
+    std::weak_ptr<TovaneCertificationViewController> gone;
+    {
+        auto form = pushForm<TovaneCertificationViewController>();
+        gone = form;
+        ASSERT_TRUE(d().tap("提 交")) << d().lastError();
+        ASSERT_TRUE(d().waitUntil([&] { return arrived.load(); }));
+        app->nav->popToRoot(false);
+        d().settle();
+    }
+    EXPECT_TRUE(gone.expired());
+    release.set_value();
+    waitIdle();
+    EXPECT_EQ(answerAlert(), "");
+    EXPECT_EQ(app->nav->viewControllers().size(), 1u);
+}

@@ -11,6 +11,7 @@
 #include "classes/flights/orders/OrderDisplayViewController.h"
 #include "classes/health/SpecialPassengerApply.h"
 #include "classes/health/SpecialPassengerViewController.h"
+#include "classes/shell/CommonWebViewController.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/OrderRoutes.h"
 #include "platform/foundation/Clock.h"
@@ -173,9 +174,19 @@ TEST_F(DeclarationFormsTest, RoundTripFormsKeepTheirValuesGoingBackAndCopyTheCom
     // The declaration line links the page in the request language.
     const auto url = SpecialPassengerViewController::declarationPageUrl();
     EXPECT_NE(url.find("/mApp/notice/zh_cn/tslvyssm.html"), std::string::npos) << url;
-    bool linked = false;
-    for (const auto& run : first->declarationLabel()->runs()) linked |= run.link == url;
-    EXPECT_TRUE(linked);
+    // A tap on the bracketed title opens the page.
+    auto label = first->declarationLabel();
+    std::optional<ui::Point> onLink;
+    for (double x = 0; x < label->bounds().width() && !onLink; x += 4)
+        if (label->linkAt({x, label->bounds().height() / 2}) == url) onLink = ui::Point{x, label->bounds().height() / 2};
+    ASSERT_TRUE(onLink) << "the title is a link to the page";
+    ASSERT_TRUE(d().tapAt(label, *onLink)) << d().lastError();
+    d().settle();
+    auto page = std::dynamic_pointer_cast<CommonWebViewController>(app->nav->topViewController());
+    ASSERT_TRUE(page) << d().dump();
+    EXPECT_EQ(page->urlString(), url);
+    ASSERT_TRUE(d().back()) << d().lastError();
+    waitIdle();
 
     fill({"一厂", "一路", "普通话", "同行甲"}, true);
     EXPECT_EQ(next(), "");
