@@ -25,6 +25,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/device/ImagePickerController.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -32,6 +33,18 @@
 namespace {
 
 constexpr double kSampleLatitude = 39.9087, kSampleLongitude = 116.3975;
+
+// The photo the device's album and camera offer: a 480 x 360 colour gradient.
+foundation::Image samplePicture() {
+    constexpr int w = 480, h = 360;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(w * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 255 / w), static_cast<std::uint8_t>(y * 255 / h),
+                                     160, 255});
+    return foundation::Image(w, h, std::move(rgba), "sample-photo");
+}
 
 int refuse(const std::string& what, const std::string& why) {
     std::cerr << "lanyu: " << what << ": " << why << "\n";
@@ -104,6 +117,7 @@ int main(int argc, char** argv) {
         });
     // The device stands where its sample position is (Beijing), so locating ends with a city.
     device::LocationSimulator::setCoordinate(kSampleLatitude, kSampleLongitude);
+    device::ImagePickerController::setDevicePicture(samplePicture(), ui::Rect(60, 30, 360, 300));
     // Web views show what the host serves.
     ui::PageModel::setShared(std::make_shared<HostPageModel>());
     auto& app = ui::Application::shared();

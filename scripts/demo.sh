@@ -8,7 +8,9 @@
 # entered, the terms, the submission, the order
 # confirmation, the payment with the sample gateway and the order list showing the order issued;
 # then the traveller's air orders: the list, an order's detail, and an unpaid order with its pay
-# bar and countdown; a round-trip fare calendar no entry opens (the program's `open`). Last, the user
+# bar and countdown; a round-trip fare calendar no entry opens (the program's `open`). Then a
+# booking for the account's passenger over 70 through the special-passenger form, and the health
+# tips from the user centre. Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -294,6 +296,77 @@ quit
 EOF_CALENDAR
 echo "== a fare calendar no entry opens =="
 client --script "$work/calendar.lanyu"
+cat >"$work/elderly.lanyu" <<'EOF_ELDERLY'
+# A passenger over 70: a one-way booking for the account's saved passenger 张国华 stops at the
+# special-passenger form; filled in and ticked, it lets the order go to the confirmation.
+wait 2
+tap 机票
+wait 2
+tap 单程
+tap fromCityButton
+wait 1
+select "北京 Beijing"
+wait 1
+tap toCityButton
+wait 1
+select "上海 Shanghai"
+wait 1
+tap 查询
+wait 3
+select ￥
+wait 1
+select 经济舱
+wait 3
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+clear 登录密码
+type 登录密码 lanyu123
+return
+wait 3
+tap 添加乘机人
+wait 2
+select 张国华
+tap "确  定"
+wait 1
+scroll 0 2000 添加乘机人
+tap 获取验证码
+wait 2
+alert 0
+type 请输入验证码 246810
+return
+tap acceptRuleSwitch
+tap "预  订"
+wait 3
+screen
+type 工作单位 岚羽机械厂
+type 家庭住址 北京市朝阳区建国路1号
+type 常用语言 普通话
+type 随行人员 张晓岚
+return
+tap declarationAgreeSwitch
+tap 下一步
+wait 3
+screen
+quit
+EOF_ELDERLY
+echo "== a passenger over 70 =="
+client --script "$work/elderly.lanyu"
+cat >"$work/health.lanyu" <<'EOF_HEALTH'
+# The health tips from the user centre: the list, a tip and its share panel.
+wait 2
+tap homeUserButton
+select 健康园地
+wait 2
+screen
+select 老年旅客出行提示
+wait 2
+screen
+tap 分享
+screen
+quit
+EOF_HEALTH
+echo "== health tips =="
+client --script "$work/health.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

@@ -156,6 +156,8 @@ public:
     bool checkPassengerNum() const;
     // Side steps before submission.
     bool isMissBirthday();
+    // The declarations of the passengers over 70 (simplified Chinese only); an order without
+    // any leaves no list behind.
     bool isExistOldPassenger();
 
     // Prepares the passengers for the order document: return-leg copies and products rebuilt.

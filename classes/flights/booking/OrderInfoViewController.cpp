@@ -18,7 +18,7 @@
 #include "classes/flights/booking/InternationalViewController.h"
 #include "classes/flights/booking/OrderDataCenter.h"
 #include "classes/flights/booking/PassengerInfoViewController.h"
-#include "classes/flights/booking/SpecialPassengerViewController.h"
+#include "classes/health/SpecialPassengerViewController.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/OrderDisplayViewController.h"
 #include "classes/flights/passengers/CardType.h"
@@ -725,7 +725,8 @@ void OrderInfoViewController::addUserConnectAndRule() {
             hideLoading();
         } else if (orderInfo_->isExistOldPassenger()) {
             auto step = std::make_shared<SpecialPassengerViewController>();
-            step->setCurrentIndex(0);
+            step->setOrderInfo(orderInfo_);
+            SpecialPassengerViewController::setCurrentIndex(0);
             if (auto nav = navigationController()) nav->push(step, true);
             hideLoading();
         } else {
