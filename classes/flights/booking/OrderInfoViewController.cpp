@@ -200,8 +200,10 @@ void OrderInfoViewController::getRestrict() {
             int value = 0;
             if (data.is_number()) value = data.get<int>();
             else if (data.is_string()) value = std::atoi(data.get<std::string>().c_str());
+            // The request layer turns every failure into -1: that is not an answer, so the gate
+            // stays shut and asks again at the next booking.
             me.userRestrict_ = r.ok() ? value : -1;
-            me.restrictKnown_ = r.ok();
+            me.restrictKnown_ = r.ok() && value != -1;
             if (me.showsCodeRow()) me.orderInfoTableView_->reloadData();
         }));
 }
@@ -663,6 +665,9 @@ void OrderInfoViewController::resetCheckTimer() {
 // ---- Submission
 
 void OrderInfoViewController::clickOrderTicketBtn() {
+    // A field still being edited holds text not yet taken (the code, a changed phone): ending
+    // the editing commits it before any check reads it, and puts the keyboard away.
+    hiddenKeyboard(nullptr);
     ProgressIndicator::showDialWithView(view());
     foundation::Dispatch::after(0.1, ifAlive(selfAs<OrderInfoViewController>(), &OrderInfoViewController::sendAirOrder));
 }

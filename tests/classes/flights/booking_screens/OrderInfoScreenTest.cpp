@@ -1,8 +1,11 @@
 // The order fill-in screen through the UI driver, against the fake host's booking routes.
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 #include "classes/account/User.h"
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/RequestResult.h"
 #include "classes/common/controls/WaitHUD.h"
 #include "classes/flights/booking/ContactsViewController.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
@@ -29,6 +32,7 @@
 
 namespace {
 using hostsim::BookingHost;
+using hostsim::Reply;
 
 const BookingHost::KeyPair kOrderInfoPair = {"Bk1Qm2Xp9Wd4Rt6Yh3Nc8Vb5Zs", "Bo2Jw8Pe5Ku1Mx7Hq4Ta9Cd6Ry"};
 
@@ -243,6 +247,80 @@ TEST_F(OrderInfoScreenTest, SmsCodeIsSentCountedDownAndChecked) {
     book();
     waitIdle();
     EXPECT_TRUE(std::dynamic_pointer_cast<OrderDisplayViewController>(app->nav->topViewController())) << d().dump();
+}
+
+// A requirement the host did not give (a refusal, an error page, a dropped connection) is not
+// "no check": the booking stops with the network text and the requirement is asked again.
+TEST_F(OrderInfoScreenTest, UnknownSmsRequirementNeverBooks) {
+    const std::vector<std::pair<Reply, std::string>> cases = {{Reply::json({{"ifSuccess", "N"}}), "110101199001010011"},
+                                                               {Reply::status(500), "110101199001010038"},
+                                                               {Reply::closeWithoutReply(), "110101199001010058"}};
+    for (const auto& [failed, cardNo] : cases) {
+        auto asked = std::make_shared<std::atomic<int>>(0);
+        host.route("POST", BookingHost::kRestrictPath, [asked, failed](const hostsim::Request&) {
+            return ++*asked == 1 ? failed : Reply::json({{"ifSuccess", "Y"}, {"flag", "0"}});
+        });
+        auto o = sampleBooking(false);
+        bookingtest::add(*o, {adult("张三", cardNo)});
+        open(o);
+        acceptTerms();
+        book();
+        waitIdle();
+        EXPECT_EQ(takeAlert(), RequestResult::networkMessage());
+        EXPECT_TRUE(host.requestsTo(BookingHost::kReservePath).empty());
+        EXPECT_EQ(*asked, 2) << "the requirement is asked again";
+        book();
+        waitIdle();
+        EXPECT_TRUE(std::dynamic_pointer_cast<OrderDisplayViewController>(app->nav->topViewController())) << d().dump();
+        app->nav->popToRoot(false);
+        d().settle();
+        host.clearRequests();
+    }
+}
+
+// What is typed counts even when the field is still being edited as the traveller books; the
+// number pad's bar goes with the keyboard and is not left over the next screen.
+TEST_F(OrderInfoScreenTest, TextBeingTypedCountsWhenBooking) {
+    auto doneBar = [&] {
+        for (const auto& v : d().visibleViews())
+            if (auto b = std::dynamic_pointer_cast<ui::Button>(v); b && b->currentTitle() == "完成") return true;
+        return false;
+    };
+    // Books with the keyboard still up: "预  订" is in sight, nothing scrolls.
+    auto bookWhileTyping = [&] {
+        ASSERT_TRUE(d().tap("预  订")) << d().lastError() << d().dump();
+        d().advance(0.2);
+        d().settle();
+        waitIdle();
+    };
+    struct Case {
+        std::string flag, phone, cardNo;
+    };
+    for (const auto& c : {Case{"1", "13900001111", "110101199001010011"}, Case{"0", "13900002222", "110101199001010038"}}) {
+        SCOPED_TRACE(c.flag);
+        bh->setRestriction("U7", c.flag);
+        auto o = sampleBooking(false);
+        bookingtest::add(*o, {adult("张三", c.cardNo)});
+        open(o);
+        acceptTerms();
+        ASSERT_TRUE(d().clearText(d().findByTag(OrderInfoViewController::kPhoneTag)));
+        ASSERT_TRUE(d().type(d().findByTag(OrderInfoViewController::kPhoneTag), c.phone));
+        EXPECT_TRUE(doneBar()) << d().dump();
+        if (c.flag == "1") {
+            ASSERT_TRUE(d().tap("获取验证码"));
+            waitIdle();
+            EXPECT_NE(takeAlert().find("验证码已发送"), std::string::npos);
+            ASSERT_TRUE(d().type(d().findByTag(OrderInfoViewController::kCodeTag), BookingHost::kSampleSmsCode));
+        }
+        bookWhileTyping();
+        ASSERT_TRUE(std::dynamic_pointer_cast<OrderDisplayViewController>(app->nav->topViewController())) << d().dump();
+        EXPECT_FALSE(doneBar()) << d().dump();
+        const auto filed = orders.list("U7", 0);
+        EXPECT_TRUE(std::any_of(filed.begin(), filed.end(),
+                                [&](const auto& order) { return order.value("workTel", "") == c.phone; }));
+        app->nav->popToRoot(false);
+        d().settle();
+    }
 }
 
 TEST_F(OrderInfoScreenTest, ContactComesFromTheAddressBook) {
