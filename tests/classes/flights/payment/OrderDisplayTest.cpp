@@ -151,6 +151,7 @@ TEST_F(OrderDisplayTest, TheCountdownStartsFromTheHostsSecondsAndItsBubbleFadesO
     EXPECT_EQ(PaymentCountdown::changeCountToTimer(6000), "100:00") << "minutes are not capped";
     ASSERT_TRUE(countdown->bubbleview());
     EXPECT_EQ(countdown->bubbleview()->alpha(), 1);
+    EXPECT_EQ(countdown->timerLabel()->text(), "30:00") << "the time left shows before the first tick";
     d().advance(1);
     EXPECT_EQ(countdown->timerLabel()->text(), "29:59");
     d().advance(4);

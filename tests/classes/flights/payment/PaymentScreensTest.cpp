@@ -79,6 +79,7 @@ protected:
 
 TEST_F(PaymentScreensTest, GatewaysAreListedByTabCreditFirst) {
     auto screen = openPayment(ticketOrder());
+    EXPECT_NE(screen->countdown()->timerLabel()->text(), "00:00") << "the time left shows before the first tick";
     EXPECT_EQ(screen->title(), "支付方式选择");
     EXPECT_FALSE(screen->myTableView()->isHidden());
     EXPECT_FALSE(screen->bottomView()->isHidden());
