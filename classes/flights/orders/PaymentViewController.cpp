@@ -4,6 +4,7 @@
 
 #include "classes/account/LoginViewController.h"
 #include "classes/account/User.h"
+#include "classes/common/DESEncrytion.h"
 #include "classes/common/DeviceInfo.h"
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
@@ -11,6 +12,7 @@
 #include "classes/common/Notify.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
+#include "classes/flights/orders/AirOrderServiceDataCenter.h"
 #include "classes/flights/orders/PayWebViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -97,6 +99,37 @@ void PaymentViewController::viewWillAppear(bool animated) {
     myTableView_->setFrame({0, 0, width, height - 50});
     bottomView_->setFrame({0, height - 50, width, 50});
     if (isAirOrder()) countdown_->appear(navigationItem());
+    if (appeared_ && isAirOrder()) leaveIfPaid();
+    appeared_ = true;
+}
+
+void PaymentViewController::leaveIfPaid() {
+    auto weak = std::weak_ptr(selfAs<PaymentViewController>());
+    AirOrderServiceDataCenter::sharedInstance()->queryAirOrderDetail(
+        DESEncrytion::encryptWithText(order_->orderSig.value_or(std::string())).value_or(std::string()), 0,
+        [weak](AirOrder fresh) {
+            auto s = weak.lock();
+            if (!s || fresh.needPay) return;
+            auto nav = s->navigationController();
+            if (!nav || nav->topViewController() != s) return;
+            s->countdown_->stop();
+            showPaidOrder(*nav);
+        },
+        // Unknown stays as it was: the gateways are still offered.
+        [](const std::string&) {});
+}
+
+void PaymentViewController::showPaidOrder(ui::NavigationController& nav) {
+    if (AirOrderListViewController::returnToOrderList(nav, true)) return;
+    std::vector<std::shared_ptr<ui::ViewController>> stack;
+    for (const auto& screen : nav.viewControllers())
+        if (screen->className() != "PaymentViewController" && screen->className() != "PayWebViewController" &&
+            screen->className() != "OrderDisplayViewController")
+            stack.push_back(screen);
+    auto list = std::make_shared<AirOrderListViewController>("AirOrderListViewController");
+    list->setIfRefresh(false);
+    stack.push_back(list);
+    nav.setViewControllers(std::move(stack), true);
 }
 
 void PaymentViewController::viewWillDisappear(bool animated) {

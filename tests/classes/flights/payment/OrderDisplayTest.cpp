@@ -183,6 +183,26 @@ TEST_F(OrderDisplayTest, PayingOpensThePaymentScreenForTheFreshOrder) {
         << "the confirmation's bubble leaves with it";
 }
 
+// An order paid meanwhile (on another device, or before coming back here) is not paid again:
+// the pay bar shows it among the orders instead.
+TEST_F(OrderDisplayTest, ThePayBarOfAPaidOrderShowsTheOrderList) {
+    auto screen = open("A20260009", 1);
+    changeOrder("A20260009", [](json& o) {
+        o["needPay"] = "false";
+        o["payFlag"] = "1";
+        o.erase("_payDeadline");
+    });
+    ASSERT_TRUE(d().tap("orderDisplayPay")) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([&] {
+        d().settle();
+        return std::dynamic_pointer_cast<AirOrderListViewController>(top()) != nullptr;
+    })) << d().dump();
+    for (const auto& s : app->nav->viewControllers()) {
+        EXPECT_NE(s->className(), "PaymentViewController");
+        EXPECT_NE(s, screen);
+    }
+}
+
 TEST_F(OrderDisplayTest, APayReplyAfterLeavingPushesNothing) {
     auto screen = open("A20260009");
     const auto before = host.requestsTo(OrderHost::kDetailPath).size();
