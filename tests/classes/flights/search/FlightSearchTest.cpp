@@ -168,6 +168,7 @@ TEST_F(FlightSearchTest, MainSearchCallsOneHandlerOnceAndTheFlightHalfWins) {
         {"flights refused with a text", FlightSearchHost::kFlightsPath, Reply::json(refusedWithText), "该航线暂停销售",
          false},
         {"flights not JSON", FlightSearchHost::kFlightsPath, Reply::nonJson(), "返回数据格式错误", false},
+        {"flights an empty object", FlightSearchHost::kFlightsPath, Reply::json(json::object()), "返回数据格式错误", false},
         {"flights without body", FlightSearchHost::kFlightsPath, Reply::empty(), "网络连接异常,请稍后再试!", false},
         {"flights dropped", FlightSearchHost::kFlightsPath, Reply::closeWithoutReply(), "网络连接异常,请稍后再试!", false},
         {"no flight", FlightSearchHost::kFlightsPath, Reply::json({{"statusCode", "Y"}}),
