@@ -13,6 +13,7 @@
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/common/monitor/MonitorCenter.h"
 #include "classes/flights/booking/BirthdayAddViewController.h"
 #include "classes/flights/booking/DomesticViewController.h"
 #include "classes/flights/booking/InternationalViewController.h"
@@ -414,8 +415,9 @@ std::shared_ptr<ui::View> OrderInfoViewController::setSecondSectionView(int row)
             typeName = localized("trip_flights_controller_normal_order_OrderInfoVC_010014", "出生日期");
         }
         second = typeName + "  " + p->getCardNoLabel(orderInfo_->isDomesticOrder);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         second.clear();
+        MonitorCenter::logInfo(std::string("-[OrderInfoViewController setSecondSectionView:] ") + e.what(), 2);
     }
     v->addSubview(orderInfoLabel(ui::Rect(70, 20, 230, 18), second, 12));
     return v;

@@ -32,8 +32,6 @@ std::string paymentText(const std::string& number, const char* text) {
     return localized("trip_payment_controller_" + number, text);
 }
 
-std::string paymentClosedText() { return paymentText("0106", "此渠道暂不开放，请选择其它支付方式"); }
-
 std::string paymentShortVersion() {
     return foundation::values::stringValue(foundation::Bundle::main()->infoValue("CFBundleShortVersionString"));
 }
@@ -200,7 +198,7 @@ void PaymentViewController::initPaymentList() {
                     for (const auto& gateway : *group.subGateways) {
                         if (gateway.payGate != 43) continue;
                         if (!payment::isUsableGatewayAddress(gateway.paymentUrl))
-                            throw NamedException("", paymentClosedText());
+                            throw NamedException("", payment::closedChannelText());
                         const std::string address = payment::appendQuery(
                             gateway.paymentUrl,
                             {{"versionNo", version}, {"terminalType", "i"}, {"subterminalType", "i"}, {"userId", userId}});
@@ -342,7 +340,7 @@ void PaymentViewController::didSelectRow(ui::TableView&, ui::IndexPath ip) {
     if (ip.row < 0 || ip.row >= static_cast<int>(gateways.size())) return;
     const SubGateways& gateway = gateways[ip.row];
     if (!payment::isUsableGatewayAddress(gateway.paymentUrl)) {
-        Notify::showAlertDialog({}, paymentClosedText());
+        Notify::showAlertDialog({}, payment::closedChannelText());
         return;
     }
     const std::string address = gatewayAddress(gateway);

@@ -258,6 +258,14 @@ TEST_F(PaymentScreensTest, RefusalsAndMissingClientsAreShownAndLeaveTheScreen) {
         {"alipay signature", [] { User::sharedInstance()->setIsAlipay(true); sdk::Alipay::setPayAnswer(2); }, "签名错误！"},
         {"alipay missing", [] { User::sharedInstance()->setIsAlipay(true); sdk::Alipay::setPayAnswer(1); },
          "您还没有安装支付宝快捷支付，请先安装。"},
+        {"alipay gateway on plain http",
+         [&] {
+             User::sharedInstance()->setIsAlipay(true);
+             payment->setGatewayList(json::array({{{"gateFlag", 2},
+                                                   {"subGateways", json::array({{{"payGate", 7},
+                                                                                 {"paymentUrl", "http://127.0.0.1/pay"}}})}}}));
+         },
+         closed},
         {"lone gateway on plain http",
          [&] {
              payment->setGatewayList(json::array({{{"gateFlag", 4},
