@@ -23,6 +23,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
@@ -147,6 +149,28 @@ TEST_F(OrderInfoScreenTest, OpensWithFlightsTotalsPassengersAndMaskedContact) {
     EXPECT_EQ(phone->text(), "138****5678");
     EXPECT_EQ(screen->contactorPhone(), "13812345678");
     EXPECT_EQ(screen->orderInfo()->booker->workTel, "13812345678");
+}
+
+// The flight row: its leg's icon, a long flight number on two lines; the booking button's look.
+TEST_F(OrderInfoScreenTest, FlightRowAndBookingButton) {
+    auto o = sampleBooking();
+    o->fromFlight->NO0 = "LY1234567";
+    open(o);
+    auto number = std::dynamic_pointer_cast<ui::Label>(d().find("LY1234567"));
+    ASSERT_TRUE(number) << d().dump();
+    EXPECT_EQ(number->numberOfLines(), 2);
+    bool legIcon = false;
+    for (const auto& v : d().visibleViews())
+        if (auto i = std::dynamic_pointer_cast<ui::ImageView>(v); i && i->image() && i->image()->name() == "flight_go.png")
+            legIcon = true;
+    EXPECT_TRUE(legIcon) << d().dump();
+    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+    std::shared_ptr<ui::Button> book;
+    for (const auto& v : d().visibleViews())
+        if (auto b = std::dynamic_pointer_cast<ui::Button>(v); b && b->currentTitle() == "预  订") book = b;
+    ASSERT_TRUE(book) << d().dump();
+    EXPECT_TRUE(book->titleLabel()->font().bold);
+    EXPECT_EQ(book->titleLabel()->font().size, 18);
 }
 
 TEST_F(OrderInfoScreenTest, BaggageNeedsPassengersAndFollowsRemovals) {
