@@ -28,6 +28,43 @@ class FlightQueryScreenTest : public FlightScreens {
 protected:
     // An arrival for Guangzhou that differs from the one shown, so that choosing it loads fares.
     std::string otherArrival() { return query->toCity() && query->toCity()->threeCode == "CTU" ? "KMG" : "CTU"; }
+    // A finger moves the banner to that page and taps its picture.
+    void tapBannerPage(int page) {
+        auto& d = app->driver;
+        auto strip = query->banner()->imageSV();
+        std::shared_ptr<ui::View> picture;
+        for (const auto& v : strip->subviews())
+            if (v->tag() == page && v->className() == "BVImageView") picture = v;
+        ASSERT_TRUE(picture);
+        for (int tries = 0; tries < 3; ++tries) {
+            const int shown = static_cast<int>(strip->contentOffset().x / strip->frame().width() + 0.5);
+            if (shown != page) {
+                ASSERT_TRUE(d.scroll(strip, (page - shown) * strip->frame().width(), 0)) << d.lastError();
+            }
+            if (d.tap(picture)) return;
+        }
+        FAIL() << d.lastError() << d.dump();
+    }
+    // The date control opens the date picker; a finger on the day chooses it.
+    void pickGoDay(const std::string& want) {
+        auto& d = app->driver;
+        ASSERT_TRUE(d.tap(query->fromDateButton())) << d.lastError();
+        waitFor([&] { return std::dynamic_pointer_cast<ZQCalendarViewController>(top()) != nullptr && !loadingShown(); });
+        d.settle();
+        std::shared_ptr<ZQCalendarGridView> cell;
+        for (auto& v : d.findAllByClass("ZQCalendarGridView")) {
+            auto c = std::static_pointer_cast<ZQCalendarGridView>(v);
+            const auto& cd = *c->calDay();
+            char text[16];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", cd.getYear(), cd.getMonth(), cd.getDay());
+            if (want == text) cell = c;
+        }
+        ASSERT_TRUE(cell) << want;
+        ASSERT_TRUE(d.tap(cell)) << d.lastError();
+        d.advance(1);
+        d.settle();
+        ASSERT_EQ(top(), query) << d.dump();
+    }
 };
 
 TEST_F(FlightQueryScreenTest, OpensOneWayWithDefaultCitiesAndDates) {
@@ -140,8 +177,9 @@ TEST_F(FlightQueryScreenTest, RoundTripKeepsALaterReturnAndReplacesAnEarlierOne)
     selectCity("CAN", 1);
     waitFor([&] { return query->isCalendarLoaded(); });
     const std::string to = otherArrival();
-    holdCalendar("CAN", to, json::array({fare(day(2), 500)}), json::array({fare(day(5), 400)}));
+    holdCalendar("CAN", to, json::array({fare(day(2), 500), fare(day(7), 520)}), json::array({fare(day(5), 400)}));
     selectCity(to, 2);
+    ASSERT_EQ(query->fromDateLabel()->text(), day(2));
     ASSERT_EQ(query->toDateLabel()->text(), day(5));
     ASSERT_TRUE(app->driver.tap("往返")) << app->driver.lastError();
     EXPECT_EQ(query->ticketType(), 1);
@@ -149,7 +187,7 @@ TEST_F(FlightQueryScreenTest, RoundTripKeepsALaterReturnAndReplacesAnEarlierOne)
     EXPECT_EQ(query->toDateLabel()->text(), day(5)) << "a later return stays";
     EXPECT_EQ(query->fromDateView()->frame(), (ui::Rect{54, 0, 133, 70}));
     ASSERT_TRUE(app->driver.tap("单程")) << app->driver.lastError();
-    query->markGoDate(day(7)); // a new departure alone leaves the return alone
+    pickGoDay(day(7)); // a new departure alone leaves the return alone
     EXPECT_EQ(query->toDateLabel()->text(), day(5));
     ASSERT_TRUE(app->driver.tap("往返")) << app->driver.lastError();
     EXPECT_EQ(query->toDateLabel()->text(), day(8)) << "an earlier return is chosen again";
@@ -261,10 +299,10 @@ TEST_F(FlightQueryScreenTest, BannerLinksFillTheFormOrOpenResults) {
     waitFor([&] { return query->banner() != nullptr; });
     EXPECT_EQ(query->adsArray().size(), 3u) << "items without an image are dropped";
 
-    query->buttonClick(2); // a link without the arrival does nothing
+    tapBannerPage(2); // a link without the arrival does nothing
     EXPECT_EQ(query->ticketType(), 0);
 
-    query->buttonClick(0);
+    tapBannerPage(0);
     waitFor([&] { return query->isJumpEnd(); });
     EXPECT_EQ(query->ticketType(), 1);
     EXPECT_EQ(query->fromCity()->threeCode, "CAN");
@@ -274,7 +312,7 @@ TEST_F(FlightQueryScreenTest, BannerLinksFillTheFormOrOpenResults) {
     EXPECT_EQ(top(), query) << "no search starts";
 
     const auto depth = app->nav->viewControllers().size();
-    query->buttonClick(1);
+    tapBannerPage(1);
     auto shown = waitForResults(depth + 1);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->title(), "北京 → 上海");

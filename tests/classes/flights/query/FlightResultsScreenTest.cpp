@@ -237,18 +237,31 @@ TEST_F(FlightResultsScreenTest, FailedReturnSearchShowsItsOwnText) {
     EXPECT_EQ(out->curFlightFilterArg()->querytype, 0);
 }
 
+// A flight the host marks sold out while it still lists fares cannot be booked through them.
 TEST_F(FlightResultsScreenTest, SoldOutFlightCannotBeBooked) {
-    auto r = search(false);
+    auto search = fs;
+    host.route(FlightSearchHost::kFlightsPath, [search](const hostsim::Request& r) {
+        hostsim::Reply reply = search->flights(r);
+        json body = json::parse(reply.body);
+        for (auto& f : body["flightQueryList"])
+            if (!f["moreCabins"]["listNormCabin"].empty()) {
+                f["saleOut"] = "true";
+                break;
+            }
+        return hostsim::Reply::json(body);
+    });
+    auto r = this->search(false);
     int soldOut = -1;
-    for (std::size_t i = 0; i < r->curFlightsArray().size(); ++i)
-        if (!r->curFlightsArray()[i].isBookable() && r->curFlightsArray()[i].moreCabins &&
+    for (std::size_t i = 0; i < r->curFlightsArray().size() && soldOut < 0; ++i)
+        if (r->curFlightsArray()[i].isSaleOut && r->curFlightsArray()[i].moreCabins &&
             !r->curFlightsArray()[i].moreCabins->empty())
             soldOut = static_cast<int>(i);
-    if (soldOut < 0) GTEST_SKIP() << "no sold-out flight with fares on this day";
-    ASSERT_TRUE(tapRow(r, soldOut));
-    ASSERT_TRUE(tapRow(r, soldOut + 2));
+    ASSERT_GE(soldOut, 0) << "the scripted flight is listed with its fares";
+    ASSERT_TRUE(tapRow(r, soldOut)) << app->driver.lastError();
+    ASSERT_TRUE(tapRow(r, soldOut + 2)) << app->driver.lastError();
     EXPECT_EQ(takeAlert(), "该航班已售完");
     EXPECT_EQ(top(), r);
+    EXPECT_FALSE(std::dynamic_pointer_cast<OrderInfoViewController>(top()));
 }
 
 } // namespace
