@@ -347,6 +347,78 @@ TEST_F(OrderInfoScreenTest, TextBeingTypedCountsWhenBooking) {
     }
 }
 
+// Without baggage by the piece the section is not there; the contact follows the passengers.
+TEST_F(OrderInfoScreenTest, NoBaggageOfferNoBaggageSection) {
+    auto booking = bh;
+    host.route("POST", BookingHost::kProductsPath, [booking](const hostsim::Request& r) {
+        auto reply = booking->products(r);
+        auto body = nlohmann::json::parse(reply.body);
+        body["XProdQueryDTORes"].erase("firstNumBagList");
+        body["XProdQueryDTORes"].erase("secondNumBagList");
+        return Reply::json(body);
+    });
+    open(sampleBooking());
+    EXPECT_EQ(screen->orderInfoTableView()->numberOfSections(), 4);
+    EXPECT_FALSE(d().find("按件行李")) << d().dump();
+    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+    EXPECT_TRUE(d().find("联系人"));
+}
+
+// A fare the host no longer sells sends the traveller to the orders; any other refusal back.
+TEST_F(OrderInfoScreenTest, FareRefusalsLeadToTheOrdersOrBack) {
+    struct Case {
+        std::string cabin;
+        Reply reply;
+        bool toOrders;
+    };
+    const std::vector<Case> cases = {
+        {"ZZ", Reply(), true},
+        {"", Reply::json({{"statusCode", "N"}, {"statusDescription", "系统繁忙"}}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toOrders);
+        if (!c.reply.body.empty()) host.route("POST", BookingHost::kPricePath, c.reply);
+        auto o = sampleBooking();
+        if (!c.cabin.empty()) o->fromFlight->chooseCabin->cabinName = c.cabin;
+        open(o);
+        EXPECT_EQ(takeAlert(), c.toOrders ? "航班信息已变更，请重新查询" : "系统繁忙");
+        d().settle();
+        if (c.toOrders)
+            EXPECT_TRUE(std::dynamic_pointer_cast<AirOrderListViewController>(app->nav->topViewController())) << d().dump();
+        else
+            EXPECT_NE(app->nav->topViewController(), screen) << d().dump();
+        app->nav->popToRoot(false);
+        d().settle();
+    }
+}
+
+// Requirement 2 stops every booking with the code refusal, before any code is checked.
+TEST_F(OrderInfoScreenTest, SmsRequirementTwoRefusesTheBooking) {
+    bh->setRestriction("U7", "2");
+    open(sampleBooking());
+    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+    EXPECT_TRUE(d().find("验证码")) << "the code row shows";
+    acceptTerms();
+    book();
+    waitIdle();
+    EXPECT_EQ(takeAlert(), "验证码输入错误，请重新输入！");
+    EXPECT_TRUE(host.requestsTo(BookingHost::kCheckCodePath).empty());
+    EXPECT_TRUE(host.requestsTo(BookingHost::kReservePath).empty());
+}
+
+// In English the countdown reads "59 s".
+TEST_F(OrderInfoScreenTest, EnglishCountdownReadsSeconds) {
+    InternationalUtil::setUserlanguage("en");
+    bh->setRestriction("U7", "1");
+    open(sampleBooking());
+    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+    ASSERT_TRUE(d().tap("Get code")) << d().lastError() << d().dump();
+    waitIdle();
+    takeAlert();
+    d().advance(1);
+    EXPECT_TRUE(d().find("59 s")) << d().dump();
+}
+
 TEST_F(OrderInfoScreenTest, ContactComesFromTheAddressBook) {
     device::AddressBook::setPeople({{"小明", "", "王", {"(010) 8888-\xC2\xA0" "1234"}}, {"", "", "", {}}});
     open(sampleBooking());
