@@ -256,4 +256,29 @@ TEST_F(PickerProductsTest, FailedSavedPassengerLookUpSaysSo) {
         d().settle();
     }
 }
+// Listed are the saved passengers of the booking's route kind whose document type the route
+// takes; a fare for adults only leaves children and infants out.
+TEST_F(PickerProductsTest, PickerListsOnlyPassengersTheFareAndRouteTake) {
+    passengers->addPassenger("U1001", {{"userCustId", "UC1010"}, {"nameCN", "赵无证"}, {"cardType1", "7"},
+                                       {"cardNo1", "X7"}, {"birthdate", "19900101"}, {"gender", "1"},
+                                       {"passengerType", "1"}, {"isOld", "0"}, {"age", "37"}});
+    struct Case {
+        bool activeCabin;
+        std::vector<std::string> shown, hidden;
+    };
+    const std::vector<Case> cases = {
+        {false, {"张晓岚", "王小雨"}, {"XIAOLAN", "赵无证"}},
+        {true, {"张晓岚"}, {"王小雨", "XIAOLAN", "赵无证"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.activeCabin);
+        auto o = booking("Y");
+        o->isActiveCabin = c.activeCabin;
+        openPicker(o);
+        for (const auto& name : c.shown) EXPECT_TRUE(d().find(name)) << name << d().dump();
+        for (const auto& name : c.hidden) EXPECT_FALSE(d().find(name)) << name;
+        app->nav->popToRoot(false);
+        d().settle();
+    }
+}
 } // namespace
