@@ -162,6 +162,39 @@ TEST_F(FlightResultsScreenTest, StripDayReRunsBothAndWaitsForBoth) {
     EXPECT_TRUE(r->navigationItem().rightBarButtonItem());
 }
 
+// A strip that could not be loaded offers "刷新列表", which asks for it again.
+TEST_F(FlightResultsScreenTest, AFailedStripOffersARefresh) {
+    fs->failNext(FlightSearchHost::kMinPricePath, hostsim::Reply::status(500));
+    auto r = search(false);
+    waitFor([&] { return !loadingShown(); });
+    ASSERT_TRUE(r->refreshMinButton()) << app->driver.dump();
+    ASSERT_FALSE(r->refreshMinButton()->isHidden());
+    const auto asked = host.requestsTo(FlightSearchHost::kMinPricePath).size();
+    ASSERT_TRUE(app->driver.tap("刷新列表")) << app->driver.lastError();
+    waitFor([&] { return host.requestsTo(FlightSearchHost::kMinPricePath).size() > asked && !loadingShown(); });
+    waitFor([&] { return r->minPriceArray().is_array() && !r->minPriceArray().empty(); });
+    EXPECT_TRUE(r->refreshMinButton()->isHidden());
+}
+
+// A day the strip shows without a fare ("-") has no flights: choosing it asks for none.
+TEST_F(FlightResultsScreenTest, ADayWithoutAFareAsksForNoFlights) {
+    auto search = fs;
+    host.route(FlightSearchHost::kMinPricePath, [search](const hostsim::Request& req) {
+        json days = json::parse(search->minPrices(req).body);
+        if (days.is_array() && days.size() > 4) days[4]["price"] = days[4]["priceDisplay"] = "-"; // the day after
+        return hostsim::Reply::json(days);
+    });
+    auto r = this->search(false);
+    const int none = 4;
+    ASSERT_TRUE(r->minPriceArray().is_array() && r->minPriceArray().size() > 4u);
+    ASSERT_EQ(r->minPriceArray()[none].value("price", ""), "-");
+    const auto flightsBefore = host.requestsTo(FlightSearchHost::kFlightsPath).size();
+    ASSERT_TRUE(tapStripDay(r, none)) << app->driver.lastError();
+    waitFor([&] { return !loadingShown(); });
+    app->driver.runUntilIdle();
+    EXPECT_EQ(host.requestsTo(FlightSearchHost::kFlightsPath).size(), flightsBefore);
+}
+
 TEST_F(FlightResultsScreenTest, OneWayPickSignedOutPassesTheLoginGate) {
     auto r = search(false);
     pickFare(r);
