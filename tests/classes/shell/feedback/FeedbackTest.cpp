@@ -87,6 +87,32 @@ TEST_F(Feedback, SendsThenThanksAndClosesThreeSecondsLater) {
     EXPECT_FALSE(feedbackShown());
 }
 
+// Leaving while the opinion is on its way: the late answer shows nothing and closes nothing.
+TEST_F(Feedback, LeavingMidRequestLeavesTheNextScreenAlone) {
+    auto gate = std::make_shared<std::promise<void>>();
+    auto answered = gate->get_future().share();
+    host.route(hostsim::kFeedbackPath, [answered](const hostsim::Request&) {
+        answered.wait_for(std::chrono::seconds(10));
+        return hostsim::Reply::json({{"statusCode", "Y"}});
+    });
+    open();
+    auto below = screens->nav->viewControllers().front();
+    ASSERT_TRUE(driver().type("联系电话", "13800000000"));
+    ASSERT_TRUE(driver().tap("提  交"));
+    ASSERT_TRUE(driver().waitUntil([&] { return !host.requestsTo(hostsim::kFeedbackPath).empty(); }));
+    ASSERT_TRUE(driver().back()) << driver().lastError() << driver().dump();
+    driver().settle();
+    ASSERT_EQ(screens->nav->topViewController(), below);
+    gate->set_value();
+    ASSERT_TRUE(lanyu::testing::waitUntilIdle(driver()));
+    driver().advance(5);
+    driver().settle();
+    EXPECT_EQ(screens->nav->topViewController(), below);
+    EXPECT_EQ(screens->nav->viewControllers().size(), 1u);
+    EXPECT_EQ(alertMessage(), "");
+    EXPECT_FALSE(driver().find("提交成功，感谢您的支持！"));
+}
+
 // A tap on the thanks closes at once; the timer then closes nothing more.
 TEST_F(Feedback, TapOnTheThanksClosesAtOnceAndOnlyOnce) {
     open();
