@@ -51,14 +51,7 @@ protected:
         ASSERT_TRUE(d.tap(query->fromDateButton())) << d.lastError();
         waitFor([&] { return std::dynamic_pointer_cast<ZQCalendarViewController>(top()) != nullptr && !loadingShown(); });
         d.settle();
-        std::shared_ptr<ZQCalendarGridView> cell;
-        for (auto& v : d.findAllByClass("ZQCalendarGridView")) {
-            auto c = std::static_pointer_cast<ZQCalendarGridView>(v);
-            const auto& cd = *c->calDay();
-            char text[16];
-            std::snprintf(text, sizeof text, "%04d-%02d-%02d", cd.getYear(), cd.getMonth(), cd.getDay());
-            if (want == text) cell = c;
-        }
+        auto cell = calendarDay(want);
         ASSERT_TRUE(cell) << want;
         ASSERT_TRUE(d.tap(cell)) << d.lastError();
         d.advance(1);
@@ -250,14 +243,7 @@ TEST_F(FlightQueryScreenTest, DatePickerChoosesTheDeparture) {
             break;
         }
     ASSERT_FALSE(want.empty());
-    std::shared_ptr<ZQCalendarGridView> cell;
-    for (auto& v : app->driver.findAllByClass("ZQCalendarGridView")) {
-        auto c = std::static_pointer_cast<ZQCalendarGridView>(v);
-        const auto& d = *c->calDay();
-        char text[16];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.getYear(), d.getMonth(), d.getDay());
-        if (want == text) cell = c;
-    }
+    auto cell = calendarDay(want);
     ASSERT_TRUE(cell);
     ASSERT_TRUE(app->driver.tap(cell)) << app->driver.lastError();
     app->driver.advance(1);

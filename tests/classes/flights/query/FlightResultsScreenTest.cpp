@@ -5,6 +5,8 @@
 #include "classes/flights/booking/OrderInfo.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/search/FlightResultCells.h"
+#include "classes/refdata/calendar/ZQCalendarGridView.h"
+#include "classes/refdata/calendar/ZQCalendarViewController.h"
 #include "hostsim/Reply.h"
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/Label.h"
@@ -255,6 +257,41 @@ TEST_F(FlightResultsScreenTest, RoundTripSearchesTheReturnLegThenBooksBoth) {
     app->driver.tapAlertButton(0);
     ASSERT_TRUE(app->driver.back()) << app->driver.lastError() << app->driver.dump();
     EXPECT_EQ(out->curFlightFilterArg()->querytype, 0);
+}
+
+// On the return leg the price calendar offers the return's days and a day chosen there is
+// searched as the new return.
+TEST_F(FlightResultsScreenTest, PriceCalendarOnTheReturnLegChoosesTheReturn) {
+    User::sharedInstance()->setIsLoggedIn(true);
+    auto out = search(true, 5);
+    const auto depth = app->nav->viewControllers().size();
+    pickFare(out);
+    auto back = waitForResults(depth + 1);
+    ASSERT_TRUE(back);
+    waitFor([&] { return !loadingShown() && back->navigationItem().rightBarButtonItem() != nullptr; });
+    std::string want;
+    for (const auto& d : back->canSelQueryBackDates())
+        if (d.value("date", "") > day(6) && d.contains("priceDisplay")) {
+            want = d["date"];
+            break;
+        }
+    ASSERT_FALSE(want.empty()) << back->canSelQueryBackDates().dump();
+    ASSERT_TRUE(app->driver.tap(app->driver.findById("priceCalendarButton"))) << app->driver.lastError();
+    waitFor([&] { return std::dynamic_pointer_cast<ZQCalendarViewController>(top()) != nullptr && !loadingShown(); });
+    app->driver.settle();
+    auto picker = std::dynamic_pointer_cast<ZQCalendarViewController>(top());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->curDateModeValue(), 2) << "the return's calendar";
+    auto cell = calendarDay(want);
+    ASSERT_TRUE(cell) << want;
+    ASSERT_TRUE(app->driver.tap(cell)) << app->driver.lastError();
+    app->driver.advance(1);
+    app->driver.settle();
+    waitFor([&] { return top() == back && !loadingShown(); });
+    EXPECT_EQ(back->curFlightFilterArg()->secondDate, want);
+    EXPECT_EQ(back->curFlightFilterArg()->firstDate, day(3)) << "the outbound stays";
+    ASSERT_FALSE(back->curFlightsArray().empty());
+    EXPECT_EQ(back->curFlightsArray().front().date, want);
 }
 
 // A failed return-leg search says why; the outbound list stays on the outbound leg.

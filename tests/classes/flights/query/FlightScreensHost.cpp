@@ -129,6 +129,17 @@ void FlightScreens::selectCity(const std::string& code, int side) {
     ASSERT_EQ(top(), query) << d.dump();
 }
 
+std::shared_ptr<ZQCalendarGridView> FlightScreens::calendarDay(const std::string& ymd) {
+    for (auto& v : app->driver.findAllByClass("ZQCalendarGridView")) {
+        auto c = std::static_pointer_cast<ZQCalendarGridView>(v);
+        const auto& d = *c->calDay();
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.getYear(), d.getMonth(), d.getDay());
+        if (ymd == text) return c;
+    }
+    return nullptr;
+}
+
 void FlightScreens::login() {
     auto login = std::dynamic_pointer_cast<LoginViewController>(top());
     ASSERT_TRUE(login);

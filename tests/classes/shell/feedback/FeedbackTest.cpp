@@ -49,6 +49,16 @@ protected:
         return alert ? alert->message() : std::string();
     }
     bool feedbackShown() const { return screens->nav->topViewController() == screen; }
+    // The host's acceptance waits until the returned promise is kept (ten seconds at most).
+    std::shared_ptr<std::promise<void>> holdTheAnswer() {
+        auto gate = std::make_shared<std::promise<void>>();
+        auto answered = gate->get_future().share();
+        host.route(hostsim::kFeedbackPath, [answered](const hostsim::Request&) {
+            answered.wait_for(std::chrono::seconds(10));
+            return hostsim::Reply::json({{"statusCode", "Y"}});
+        });
+        return gate;
+    }
 
     foundation::ScopedManualClock clock;
     hostsim::FakeHost host;
@@ -57,12 +67,7 @@ protected:
 };
 
 TEST_F(Feedback, SendsThenThanksAndClosesThreeSecondsLater) {
-    auto gate = std::make_shared<std::promise<void>>();
-    auto answered = gate->get_future().share();
-    host.route(hostsim::kFeedbackPath, [answered](const hostsim::Request&) {
-        answered.wait_for(std::chrono::seconds(10));
-        return hostsim::Reply::json({{"statusCode", "Y"}});
-    });
+    auto gate = holdTheAnswer();
     open();
     EXPECT_TRUE(driver().find("您反馈的意见和建议，对我们日后改进有很大帮助。非常感谢！"));
     ASSERT_TRUE(driver().type(screen->textView(), "座椅很舒服")) << driver().lastError();
@@ -89,12 +94,7 @@ TEST_F(Feedback, SendsThenThanksAndClosesThreeSecondsLater) {
 
 // Leaving while the opinion is on its way: the late answer shows nothing and closes nothing.
 TEST_F(Feedback, LeavingMidRequestLeavesTheNextScreenAlone) {
-    auto gate = std::make_shared<std::promise<void>>();
-    auto answered = gate->get_future().share();
-    host.route(hostsim::kFeedbackPath, [answered](const hostsim::Request&) {
-        answered.wait_for(std::chrono::seconds(10));
-        return hostsim::Reply::json({{"statusCode", "Y"}});
-    });
+    auto gate = holdTheAnswer();
     open();
     auto below = screens->nav->viewControllers().front();
     ASSERT_TRUE(driver().type("联系电话", "13800000000"));
