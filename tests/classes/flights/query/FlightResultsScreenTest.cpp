@@ -294,6 +294,25 @@ TEST_F(FlightResultsScreenTest, PriceCalendarOnTheReturnLegChoosesTheReturn) {
     EXPECT_EQ(back->curFlightsArray().front().date, want);
 }
 
+// Asked for the lowest cabin, a flight does not unfold into fares: a tap books its cheapest fare.
+TEST_F(FlightResultsScreenTest, LowestCabinModeBooksTheCheapestFareAtOnce) {
+    User::sharedInstance()->setIsLoggedIn(true);
+    auto r = search(false);
+    r->curFlightFilterArg()->cabin = "1";
+    const int f = bookableRow(r);
+    ASSERT_GE(f, 0);
+    const Flight flight = r->curFlightsArray()[static_cast<std::size_t>(f)];
+    ASSERT_TRUE(tapRow(r, f)) << app->driver.lastError();
+    waitFor([&] { return std::dynamic_pointer_cast<OrderInfoViewController>(top()) != nullptr; });
+    auto info = std::dynamic_pointer_cast<OrderInfoViewController>(top())->orderInfo();
+    ASSERT_TRUE(info->fromFlight && info->fromFlight->chooseCabin);
+    EXPECT_EQ(info->fromFlight->chooseCabin->cabinName, flight.minCabinName);
+    EXPECT_EQ(info->fromFlight->chooseCabin->salePrice, flight.minCabinPrice);
+    waitFor([] { return !net::kit::OperationQueue::isNetworkActivityVisible(); });
+    app->driver.settle();
+    app->driver.tapAlertButton(0);
+}
+
 // A failed return-leg search says why; the outbound list stays on the outbound leg.
 TEST_F(FlightResultsScreenTest, FailedReturnSearchShowsItsOwnText) {
     User::sharedInstance()->setIsLoggedIn(true);
