@@ -5,6 +5,7 @@
 #include "classes/flights/booking/OrderInfo.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/search/FlightResultCells.h"
+#include "classes/travel/Bespeak.h"
 #include "classes/refdata/calendar/ZQCalendarGridView.h"
 #include "classes/refdata/calendar/ZQCalendarViewController.h"
 #include "hostsim/Reply.h"
@@ -311,6 +312,26 @@ TEST_F(FlightResultsScreenTest, LowestCabinModeBooksTheCheapestFareAtOnce) {
     waitFor([] { return !net::kit::OperationQueue::isNetworkActivityVisible(); });
     app->driver.settle();
     app->driver.tapAlertButton(0);
+}
+
+// Watching a fare: days above the cap read "--" on the strip, and choosing one says that no
+// flight meets the watch instead of searching.
+TEST_F(FlightResultsScreenTest, FareWatchModeKeepsToThePriceCap) {
+    auto r = search(false);
+    auto watch = std::make_shared<Bespeak>();
+    watch->topPrice = "1";
+    r->setBespeak(watch);
+    r->curFlightFilterArg()->bookSpeak = "bookSpeak";
+    r->horizentalTableView()->reloadData();
+    app->driver.settle();
+    const auto shown = std::dynamic_pointer_cast<MinPriceCell>(r->horizentalTableView()->cellForIndexPath(ui::IndexPath{0, 4}));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->priceLabel->text(), "--");
+    const auto flightsBefore = host.requestsTo(FlightSearchHost::kFlightsPath).size();
+    ASSERT_TRUE(tapStripDay(r, 4)) << app->driver.lastError();
+    EXPECT_EQ(takeAlert(), "您所查询的日期没有符合您预约条件的航班,请选择其他日期查询!");
+    EXPECT_EQ(host.requestsTo(FlightSearchHost::kFlightsPath).size(), flightsBefore);
+    EXPECT_TRUE(r->curFlightsArray().empty());
 }
 
 // A failed return-leg search says why; the outbound list stays on the outbound leg.
