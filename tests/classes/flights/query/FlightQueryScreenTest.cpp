@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/refdata/calendar/ZQCalendarGridView.h"
 #include "classes/refdata/calendar/ZQCalendarViewController.h"
@@ -266,6 +269,39 @@ TEST_F(FlightQueryScreenTest, ALateSearchAnswerIsDropped) {
     waitFor([&] { return !loadingShown(); });
     app->driver.runUntilIdle();
     EXPECT_EQ(app->nav->topViewController(), other);
+}
+
+// A dropped answer for a route the form left marks the fares loaded only when no newer load is
+// on its way: the date picker must still wait for the newer one.
+TEST_F(FlightQueryScreenTest, ADroppedCalendarAnswerWaitsForTheNewerLoad) {
+    const std::string fill = "http://m.example/p?gotoApp=true&fromCityThreeCode=CAN&toCityThreeCode=CTU&goDate=" + day(4);
+    host.route(kAdPath, [=](const hostsim::Request&) {
+        json list = json::array({{{"adImg", "http://m.example/a.png"}, {"adName", "ad"}, {"adUrl", fill}}});
+        return hostsim::Reply::json({{"statusCode", "Y"}, {"advertisementDtos", list}});
+    });
+    openQuery();
+    waitFor([&] { return query->banner() != nullptr; });
+    // The calendar answers for each arrival wait for their own gate.
+    auto ctu = std::make_shared<std::promise<void>>(), kmg = std::make_shared<std::promise<void>>();
+    auto search = fs;
+    host.route(hostsim::FlightSearchHost::kCalendarPath,
+               [search, ctuOpen = ctu->get_future().share(), kmgOpen = kmg->get_future().share()](const hostsim::Request& r) {
+                   const bool kunming = r.field("oriCityCode") == "KMG" || r.field("destCityCode") == "KMG";
+                   (kunming ? kmgOpen : ctuOpen).wait_for(std::chrono::seconds(10));
+                   return search->calendar(r);
+               });
+    const auto asked = [&] { return host.requestsTo(hostsim::FlightSearchHost::kCalendarPath).size(); };
+    const auto before = asked();
+    tapBannerPage(0);
+    waitFor([&] { return asked() > before; });
+    selectCity("KMG", 2);
+    waitFor([&] { return asked() > before + 1; });
+    ASSERT_FALSE(query->isCalendarLoaded());
+    ctu->set_value(); // the link's answer, for a route the form has left
+    ASSERT_TRUE(app->driver.waitUntil([&] { return query->isJumpEnd(); })) << "the link's load has ended";
+    EXPECT_FALSE(query->isCalendarLoaded()) << "the newer load is still on its way";
+    kmg->set_value();
+    waitFor([&] { return query->isCalendarLoaded(); });
 }
 
 TEST_F(FlightQueryScreenTest, BannerLinksFillTheFormOrOpenResults) {
