@@ -826,24 +826,11 @@ void FlightDisplayViewController::reserveFlight() {
         Notify::showAlertDialog({}, localized("trip_flights_controller_05005", "该航班已售完"));
         return;
     }
-    if (!f.chooseCabin) f.chooseCabin = FlightCabin{};
-    FlightCabin& cabin = *f.chooseCabin;
     if (isLowestCabinMode()) {
-        cabin.cabinFlag = f.cabinLevel;
-        cabin.cabinName = f.minCabinName;
-        cabin.salePrice = f.minCabinPrice;
-        cabin.displayPrice = f.priceDisplay;
-        if (!f.saleSegId.empty()) cabin.saleSegId = f.saleSegId;
-        if (!f.subProdId.empty()) cabin.subProdId = f.subProdId;
+        f.chooseCheapestCabin();
     } else {
         if (!selectedCabin_) return;
-        const MoreCabin& m = *selectedCabin_;
-        cabin.cabinFlag = m.cabinLevel;
-        cabin.cabinName = m.cabinName;
-        cabin.salePrice = m.cabinPrice;
-        cabin.displayPrice = m.cabinPriceDisplay;
-        if (!m.saleSegId.empty()) cabin.saleSegId = m.saleSegId;
-        if (!m.subProdId.empty()) cabin.subProdId = m.subProdId;
+        f.chooseCabinFrom(*selectedCabin_);
     }
     if (!curOrderInfo_) curOrderInfo_ = OrderInfo::init();
     if (f.resvType == 0) {

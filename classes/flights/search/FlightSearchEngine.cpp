@@ -30,6 +30,7 @@ ReplyTexts searchTexts(std::string refusalFallback = {}) {
     texts.noBody = RequestResult::networkMessage();
     texts.notJson = formatError();
     texts.notObject = formatError();
+    texts.emptyIsNotObject = true;
     texts.refusalFallback = std::move(refusalFallback);
     return texts;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "classes/flights/search/DestCity.h"
 #include "classes/flights/search/Flight.h"
 #include "classes/flights/search/FlightCalendar.h"
 #include "classes/flights/search/FlightFactory.h"
@@ -46,6 +47,25 @@ TEST(FlightRecordsTest, TheLegFollowsQueryAndTripType) {
     EXPECT_FALSE(copy.bookSpeak);
     EXPECT_FALSE(copy.channelId);
     EXPECT_EQ(copy.cabin, "1");
+}
+
+// Cities are one place when name, English name and code agree; a city missing any of them is
+// no known place and equals none, itself included.
+TEST(FlightRecordsTest, CitiesMissingANameOrCodeEqualNoCity) {
+    const DestCity beijing("北京", "Beijing", "PEK", "BJ");
+    DestCity otherArea = beijing;
+    otherArea.areaName = "GJ";
+    EXPECT_TRUE(beijing == otherArea) << "the area takes no part";
+    struct Case {
+        DestCity a, b;
+    };
+    for (const auto& c : {Case{DestCity("", "Beijing", "PEK", "BJ"), DestCity("", "Beijing", "PEK", "BJ")},
+                          Case{DestCity("北京", "", "PEK", "BJ"), DestCity("北京", "", "PEK", "BJ")},
+                          Case{DestCity("北京", "Beijing", "", "BJ"), DestCity("北京", "Beijing", "", "BJ")},
+                          Case{DestCity(), DestCity()}, Case{DestCity("北京", "Beijing", "", "BJ"), beijing}}) {
+        EXPECT_FALSE(c.a == c.b) << c.a.name << "/" << c.a.engName << "/" << c.a.threeCode;
+        EXPECT_FALSE(c.a == c.a);
+    }
 }
 
 TEST(FlightRecordsTest, LowestFareDateIsSentAsEightDigitsOrNothing) {
