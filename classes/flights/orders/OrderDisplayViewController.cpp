@@ -351,7 +351,7 @@ void OrderDisplayViewController::goToPaymentView() {
             ProgressIndicator::hideDialWithView(s->view());
             // An order paid already is never offered for payment again.
             if (!fresh.needPay) {
-                if (s->isTop()) {
+                if (s->isOnTop()) {
                     s->countdown_->stop();
                     PaymentViewController::showPaidOrder(*s->navigationController());
                 }
