@@ -139,7 +139,8 @@ endfunction()
 # one CTest entry each. A test program runs all its tests in one process: under the sanitizers
 # starting a process costs more than most tests, and the suite's hooks reset shared state
 # before each test. A failing test is named in the program's output (the last "[ RUN ]" line
-# names one that crashed or hung). TIMEOUT bounds the whole program (300 s unless given).
+# names one that crashed or hung). TIMEOUT bounds the whole program: 120 s unless given, some
+# four times what the slowest program takes on a loaded machine.
 function(lanyu_test name)
   cmake_parse_arguments(L "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${L_SOURCES})
@@ -150,7 +151,7 @@ function(lanyu_test name)
   target_link_libraries(lanyu_pch_test PRIVATE GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM lanyu_pch_test)
   if(NOT L_TIMEOUT)
-    set(L_TIMEOUT 300)
+    set(L_TIMEOUT 120)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${L_TIMEOUT}
