@@ -12,19 +12,21 @@
 namespace fuzzdevice {
 
 inline const std::filesystem::path& folder() {
-    static const std::filesystem::path dir = [] {
+    // Never destroyed: the exit handler that removes the folder runs after static destructors
+    // registered later would have freed it.
+    static const std::filesystem::path* dir = [] {
         std::string templ = (std::filesystem::temp_directory_path() / "lanyu-fuzz-XXXXXX").string();
         if (!::mkdtemp(templ.data())) std::abort();
-        std::filesystem::path d = templ;
-        foundation::Sandbox::setRoot(d / "home");
-        foundation::Keychain::setFilePath(d / "keychain.json");
+        auto* d = new std::filesystem::path(templ);
+        foundation::Sandbox::setRoot(*d / "home");
+        foundation::Keychain::setFilePath(*d / "keychain.json");
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(folder(), ec);
         });
         return d;
     }();
-    return dir;
+    return *dir;
 }
 
 } // namespace fuzzdevice
