@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace foundation {
@@ -78,6 +79,9 @@ ScopedManualClock::ScopedManualClock() : previous_(Clock::installed()) {
 
 ScopedManualClock::~ScopedManualClock() {
     Clock::install(previous_);
+    // A background job (a log record stamping its time) may have taken this clock just before:
+    // it finishes before the clock goes.
+    Dispatch::waitForBackgroundWork(10);
     RunLoop::main().wakeUp();
 }
 

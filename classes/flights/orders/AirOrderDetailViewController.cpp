@@ -353,7 +353,8 @@ std::shared_ptr<ui::TableViewCell> AirOrderDetailViewController::cellForRow(ui::
     }
     const std::size_t k = static_cast<std::size_t>(ip.section - 3);
     if (k >= btnArray_.size()) return cell;
-    const auto& [title, action] = btnArray_[k];
+    const std::string& title = btnArray_[k].first;
+    const Action action = btnArray_[k].second;
     auto button = std::make_shared<ui::Button>(ui::Rect(15, 10, 290, 38));
     button->setTitle(title, ui::StateNormal);
     button->setTitle(title, ui::StateHighlighted);
