@@ -69,8 +69,14 @@ void TROrderListTableViewCell::initControl() {
     tap_ = t;
     addGestureToCell();
     cellBG->addGestureRecognizer(tap_);
-    textFieldTitle->setEnabled(false);
+    setTitleEditable(false);
     cellBG->addSubview(rightView);
+}
+
+void TROrderListTableViewCell::setTitleEditable(bool editable) {
+    // A disabled name lets its touches through to the row's gestures.
+    textFieldTitle->setEnabled(editable);
+    textFieldTitle->setUserInteractionEnabled(editable);
 }
 
 void TROrderListTableViewCell::addGestureToCell() {
@@ -133,7 +139,7 @@ void TROrderListTableViewCell::resetCellWithText(const std::string& text) {
     addGestureToCell();
     textFieldTitle->setText(text);
     textFieldTitle->resignFirstResponder();
-    textFieldTitle->setEnabled(false);
+    setTitleEditable(false);
     imageViewDetail->setHidden(false);
     expandToRight();
     isEdit_ = false;
@@ -141,7 +147,7 @@ void TROrderListTableViewCell::resetCellWithText(const std::string& text) {
 
 void TROrderListTableViewCell::onRenameClick() {
     expandToRight();
-    textFieldTitle->setEnabled(true);
+    setTitleEditable(true);
     textFieldTitle->becomeFirstResponder();
     setIsEdit(true);
     if (auto d = orderListDelegate.lock()) d->didBeginEdit(indexPath);
@@ -163,7 +169,7 @@ bool TROrderListTableViewCell::shouldReturn(ui::TextField& field) {
         return true;
     }
     field.resignFirstResponder();
-    field.setEnabled(false);
+    setTitleEditable(false);
     addGestureToCell();
     imageViewDetail->setHidden(false);
     if (d) d->didRenameOrderListCell(indexPath, field.text());

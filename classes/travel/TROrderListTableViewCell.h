@@ -38,6 +38,7 @@ public:
     void initControl();
     void addGestureToCell();
     void removeGestureFromCell();
+    void setTitleEditable(bool editable);
     void setIsRightViewShow(bool show);
     bool isRightViewShow() const { return isRightViewShow_; }
     void setIsEdit(bool edit);

@@ -248,7 +248,7 @@ void TROrderListViewController::keyboardWillHide() {
     if (currentCell_ && currentCell_->isEdit()) {
         currentCell_->setIsEdit(false);
         currentCell_->textFieldTitle->resignFirstResponder();
-        currentCell_->textFieldTitle->setEnabled(false);
+        currentCell_->setTitleEditable(false);
         currentCell_->imageViewDetail->setHidden(false);
         currentCell_->expandToRight();
     }

@@ -132,6 +132,8 @@ void TRTravelTaskViewController::initTask() {
             block->setHidden(true);
         } else {
             block->labelTitle->setText(arrTask_[i]->plan_name.value_or(""));
+            // The header's touch area reads as the task it opens.
+            block->shadeView->setAccessibilityLabel(arrTask_[i]->plan_name.value_or(""));
             block->arrThingInfo = TRSQLiteService::inquireTableThing(arrTask_[i]->plan_id);
             block->labelProgress->setProgress(computeProgress(block->arrThingInfo));
             block->labelProgressTotal->setText(std::to_string(block->arrThingInfo.size()));
