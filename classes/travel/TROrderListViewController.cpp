@@ -257,12 +257,10 @@ void TROrderListViewController::keyboardWillHide() {
 
 void TROrderListViewController::didDeleteCell(ui::IndexPath ip) {
     indexPath_ = ip;
-    auto sheet = std::make_shared<ui::ActionSheet>(
-        localized("trip_Travel_TROrderListViewController_01003", "确定删除该事项吗?"),
-        std::static_pointer_cast<ui::ActionSheetDelegate>(selfAs<TROrderListViewController>()),
-        localized("trip_Travel_TROrderListViewController_01004", "取消"),
-        localized("trip_Travel_TROrderListViewController_01005", "确定"));
-    sheet->showInView(view());
+    travelui::showDeleteSheet(*this, std::static_pointer_cast<ui::ActionSheetDelegate>(selfAs<TROrderListViewController>()),
+                              localized("trip_Travel_TROrderListViewController_01003", "确定删除该事项吗?"),
+                              localized("trip_Travel_TROrderListViewController_01004", "取消"),
+                              localized("trip_Travel_TROrderListViewController_01005", "确定"));
 }
 
 void TROrderListViewController::clickedButtonAtIndex(ui::ActionSheet&, int index) {

@@ -21,6 +21,25 @@ std::shared_ptr<ui::Button> setRightButton(ui::ViewController& screen, const std
     return button;
 }
 
+void showDeleteSheet(ui::ViewController& screen, const std::shared_ptr<ui::ActionSheetDelegate>& delegate,
+                     const std::string& title, const std::string& cancel, const std::string& destructive) {
+    auto sheet = std::make_shared<ui::ActionSheet>(title, delegate, cancel, destructive);
+    sheet->showInView(screen.view());
+}
+
+ProgressRings addProgressRings(ui::View& into) {
+    auto faint = std::make_shared<ui::ProgressRing>(ui::Rect(5, 34, 82, 82));
+    faint->setTrackColor(ui::Color::white());
+    faint->setProgressColor(ui::Color::white());
+    faint->setAlpha(0.4);
+    auto arc = std::make_shared<ui::ProgressRing>(ui::Rect(5, 34, 83, 83));
+    arc->setTrackColor(ui::Color::clear());
+    arc->setProgressColor(ui::Color::white());
+    into.addSubview(faint);
+    into.addSubview(arc);
+    return {faint, arc};
+}
+
 bool isTopOfStack(ui::ViewController& screen) {
     auto nav = screen.navigationController();
     return nav && nav->topViewController().get() == &screen;

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ProgressRing.h"
 #include "platform/ui/ViewController.h"
 
 namespace travelui {
@@ -14,6 +16,16 @@ namespace travelui {
 // placed as the screen's right bar item; the action runs on touch up inside.
 std::shared_ptr<ui::Button> setRightButton(ui::ViewController& screen, const std::string& title, double width,
                                            double height, std::function<void()> action);
+// The platform action sheet asking to confirm a delete: the destructive button (index 0) and
+// the cancel button, reported to the delegate.
+void showDeleteSheet(ui::ViewController& screen, const std::shared_ptr<ui::ActionSheetDelegate>& delegate,
+                     const std::string& title, const std::string& cancel, const std::string& destructive);
+// A task's two progress rings: the faint full circle and the white arc over it, added to `into`.
+struct ProgressRings {
+    std::shared_ptr<ui::ProgressRing> faint, arc;
+};
+ProgressRings addProgressRings(ui::View& into);
+
 // The screen is the top of its navigation stack.
 bool isTopOfStack(ui::ViewController& screen);
 

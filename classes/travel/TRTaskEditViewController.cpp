@@ -45,19 +45,14 @@ void TRTaskEditViewController::viewDidLoad() {
     bg->setFrame(ui::Rect(0, 0, 96, 150));
     view()->addSubview(bg);
 
-    progressInitLabel = std::make_shared<ui::ProgressRing>(ui::Rect(5, 34, 82, 82));
-    progressInitLabel->setTrackColor(ui::Color::white());
-    progressInitLabel->setProgressColor(ui::Color::white());
-    progressInitLabel->setAlpha(0.4);
-    progressLabel = std::make_shared<ui::ProgressRing>(ui::Rect(5, 34, 83, 83));
-    progressLabel->setTrackColor(ui::Color::clear());
-    progressLabel->setProgressColor(ui::Color::white());
+    auto rings = travelui::addProgressRings(*view());
+    progressInitLabel = rings.faint;
+    progressLabel = rings.arc;
     progressLabel->setProgress(progressLevel);
     labelTotalThing = std::make_shared<ui::Label>(ui::Rect(5, 45, 82, 44));
     labelTotalThing->setFont(ui::Font::named("HelveticaNeue-Thin", 50));
     labelTotalThing->setText(std::to_string(totalThingCount));
-    for (auto v : std::initializer_list<std::shared_ptr<ui::View>>{progressInitLabel, progressLabel, labelTotalThing})
-        view()->addSubview(v);
+    view()->addSubview(labelTotalThing);
 
     textFieldTask = std::make_shared<ui::TextField>(ui::Rect(100, 50, 170, 40));
     textFieldTask->setText(taskInfo ? taskInfo->plan_name.value_or("") : "");
@@ -306,11 +301,9 @@ void TRTaskEditViewController::onDeleteClick() {
     const std::string title =
         unfinished ? localized("trip_Travel_TRTaskEditViewController_04006", "任务组还有未完成的任务，是否删除任务?")
                    : localized("trip_Travel_TRTaskEditViewController_04005", "是否删除任务?");
-    auto sheet = std::make_shared<ui::ActionSheet>(
-        title, std::static_pointer_cast<ui::ActionSheetDelegate>(selfAs<TRTaskEditViewController>()),
-        localized("trip_Travel_TRTaskEditViewController_04007", "取消"),
-        localized("trip_Travel_TRTaskEditViewController_04008", "确定"));
-    sheet->showInView(view());
+    travelui::showDeleteSheet(*this, std::static_pointer_cast<ui::ActionSheetDelegate>(selfAs<TRTaskEditViewController>()),
+                              title, localized("trip_Travel_TRTaskEditViewController_04007", "取消"),
+                              localized("trip_Travel_TRTaskEditViewController_04008", "确定"));
 }
 
 void TRTaskEditViewController::clickedButtonAtIndex(ui::ActionSheet&, int index) {

@@ -1,6 +1,7 @@
 #include "classes/travel/TRTaskView.h"
 
 #include "classes/common/InternationalUtil.h"
+#include "classes/travel/TRScreenKit.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -15,13 +16,6 @@ TRTaskView::TRTaskView(ui::Rect frame) : ui::View(frame) { setBackgroundColor(ui
 void TRTaskView::initControl() {
     const double width = frame().width();
     labelContent = std::make_shared<ui::Label>(ui::Rect(0, 0, 320, kHeaderHeight));
-    labelInitProgress = std::make_shared<ui::ProgressRing>(ui::Rect(5, 34, 82, 82));
-    labelInitProgress->setTrackColor(ui::Color::white());
-    labelInitProgress->setProgressColor(ui::Color::white());
-    labelInitProgress->setAlpha(0.4);
-    labelProgress = std::make_shared<ui::ProgressRing>(ui::Rect(5, 34, 83, 83));
-    labelProgress->setTrackColor(ui::Color::clear());
-    labelProgress->setProgressColor(ui::Color::white());
     labelProgressTotal = std::make_shared<ui::Label>(ui::Rect(5, 45, 82, 44));
     labelProgressTotal->setTextColor(ui::Color::white());
     labelProgressTotal->setTextAlignment(ui::TextAlignment::Center);
@@ -42,8 +36,11 @@ void TRTaskView::initControl() {
     leftShade->setAlpha(0.15);
     shadeView = std::make_shared<ui::View>(ui::Rect(0, 0, width, kHeaderHeight));
     shadeView->setBackgroundColor(ui::Color::clear());
-    for (auto v : std::initializer_list<std::shared_ptr<ui::View>>{labelContent, labelInitProgress, labelProgress,
-                                                                   labelProgressTotal, caption, labelTitle, expandView,
+    addSubview(labelContent);
+    auto rings = travelui::addProgressRings(*this);
+    labelInitProgress = rings.faint;
+    labelProgress = rings.arc;
+    for (auto v : std::initializer_list<std::shared_ptr<ui::View>>{labelProgressTotal, caption, labelTitle, expandView,
                                                                    leftShade, shadeView})
         addSubview(v);
 

@@ -333,33 +333,33 @@ void TRTravelTaskViewController::showThingView(int thing, int task) {
 }
 
 void TRTravelTaskViewController::finishThingView(int thing, int task) {
-    auto info = thingAt(arrTaskView_, task, thing);
-    if (!info) return;
-    info->finish_status = true;
-    TRSQLiteService::uploadTableItem(*info);
-    arrTaskView_[task]->labelProgress->setProgress(computeProgress(arrTaskView_[task]->arrThingInfo), true);
-    TRLocalPushService::stopLocalPush(*info);
-    takeOver();
+    if (auto info = setFinished(thing, task, true)) {
+        TRLocalPushService::stopLocalPush(*info);
+        takeOver();
+    }
 }
 
 void TRTravelTaskViewController::undoneThingView(int thing, int task) {
+    if (auto info = setFinished(thing, task, false)) TRLocalPushService::startPushWith(*info);
+}
+
+std::shared_ptr<TRThingInfo> TRTravelTaskViewController::setFinished(int thing, int task, bool finished) {
     auto info = thingAt(arrTaskView_, task, thing);
-    if (!info) return;
-    info->finish_status = false;
+    if (!info) return nullptr;
+    info->finish_status = finished;
     TRSQLiteService::uploadTableItem(*info);
     arrTaskView_[task]->labelProgress->setProgress(computeProgress(arrTaskView_[task]->arrThingInfo), true);
-    TRLocalPushService::startPushWith(*info);
+    return info;
 }
 
 void TRTravelTaskViewController::deleteThingView(int thing, int task) {
     iThingIndex_ = task;
     iThingtag_ = thing;
-    auto sheet = std::make_shared<ui::ActionSheet>(
-        localized("trip_Travel_TRTravelTaskViewController_01001", "确定删除该事项吗?"),
-        std::static_pointer_cast<ui::ActionSheetDelegate>(selfAs<TRTravelTaskViewController>()),
-        localized("trip_Travel_TRTravelTaskViewController_01002", "取消"),
-        localized("trip_Travel_TRTravelTaskViewController_01003", "确定"));
-    sheet->showInView(view());
+    travelui::showDeleteSheet(*this,
+                              std::static_pointer_cast<ui::ActionSheetDelegate>(selfAs<TRTravelTaskViewController>()),
+                              localized("trip_Travel_TRTravelTaskViewController_01001", "确定删除该事项吗?"),
+                              localized("trip_Travel_TRTravelTaskViewController_01002", "取消"),
+                              localized("trip_Travel_TRTravelTaskViewController_01003", "确定"));
 }
 
 void TRTravelTaskViewController::clickedButtonAtIndex(ui::ActionSheet&, int index) {

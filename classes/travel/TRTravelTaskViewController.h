@@ -86,6 +86,8 @@ private:
     void expandTaskViewFrame(int p, int things);
     void scrollTo(double contentHeight, int block);
     void takeOver();
+    // Stores the thing's done state and moves its task's ring; nothing when there is no such thing.
+    std::shared_ptr<TRThingInfo> setFinished(int thing, int task, bool finished);
     void openEditor(int p, const std::shared_ptr<TRThingInfo>& thing);
     void play(const std::string& clip);
     void slideHint(bool in);
