@@ -87,12 +87,8 @@ void TRTravelTaskViewController::viewDidLoad() {
     ui::Animation::schedule(kHintDelay, [weak] {
         auto self = weak.lock();
         if (!self) return;
-        if (auto window = self->view()->window()) {
-            self->isAnimationRunning_ = false;
-            self->slideHint(true);
-        } else {
-            self->isAnimationRunning_ = false;
-        }
+        self->isAnimationRunning_ = false;
+        self->slideHint(true); // nothing when the screen has left the window meanwhile
     });
 }
 

@@ -208,6 +208,25 @@ TEST(TravelHome, DeletingAListCancelsItsReminders) {
     EXPECT_TRUE(left[0].userInfo.contains("TravelLocalPush_" + std::to_string(kept[0]->ID) + "_00"));
 }
 
+// A deleted preset stays away: renaming the other one then brings back only that one.
+TEST(TravelHome, DeletedPresetStaysAway) {
+    TravelApp t;
+    auto& d = t.app->driver;
+    ASSERT_TRUE(d.swipe(d.find("说走就走(国内游)"), ui::SwipeLeft));
+    ASSERT_TRUE(d.tap("删除"));
+    ASSERT_TRUE(d.tapAlertButton("确定"));
+    d.settle();
+    EXPECT_EQ(t.home->preName(), "inner");
+    auto field = d.find("说走就走(出境游)");
+    ASSERT_TRUE(d.swipe(field, ui::SwipeLeft));
+    ASSERT_TRUE(d.tap("重命名"));
+    ASSERT_TRUE(d.type(field, "!"));
+    ASSERT_TRUE(d.pressReturn());
+    d.settle();
+    EXPECT_EQ(names(t.home->arrMyOrderList()), std::vector<std::string>{"说走就走(出境游)!"});
+    EXPECT_EQ(names(t.home->arrPreOrderList()), std::vector<std::string>{"说走就走(出境游)"});
+}
+
 // The preset form: rows toggle, nothing chosen is refused, and one save seeds once.
 TEST(TravelHome, PresetFormAddsTheChosenPresets) {
     TravelApp t;
