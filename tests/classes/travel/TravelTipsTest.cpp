@@ -30,7 +30,8 @@ struct TipsHost {
         o.beforeLoad = [&state](hostsim::FakeHost& host) {
             state = hostsim::installTravelTips(host, {{"1", "行李整理", "衣物按天数打包。"},
                                                       {"2", "安检须知", nullptr},
-                                                      {"3", "空白", "  "}});
+                                                      {"3", "空白", "  "},
+                                                      {"4", "大写", "NULL"}});
         };
         return o;
     }
@@ -52,7 +53,7 @@ TEST(TravelTips, ListAndPages) {
     auto tips = t.open();
     ASSERT_TRUE(tips) << t.h.driver.lastError();
     EXPECT_EQ(tips->title(), "旅行贴士");
-    ASSERT_EQ(tips->arrayData().size(), 3u);
+    ASSERT_EQ(tips->arrayData().size(), 4u);
     EXPECT_FALSE(tips->customTableView->isHidden());
     auto request = lastRequest(t.h.host, hostsim::kTipListPath);
     ASSERT_TRUE(request);
@@ -68,8 +69,8 @@ TEST(TravelTips, ListAndPages) {
     EXPECT_EQ(page->title(), "旅行贴士详情");
     EXPECT_TRUE(t.h.driver.find("    衣物按天数打包。"));
 
-    // A tip without content, or with blank content, shows that it has none.
-    for (const char* name : {"安检须知", "空白"}) {
+    // A tip without content, with blank content or reading "null" shows that it has none.
+    for (const char* name : {"安检须知", "空白", "大写"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(t.h.driver.back());
         ASSERT_TRUE(t.h.driver.selectRow(name)) << t.h.driver.lastError();
