@@ -158,6 +158,21 @@ TEST(TravelHome, RenamingPresetsAndOwnLists) {
         if (!d.clearText(field)) return false;
         return to.empty() || d.type(field, to);
     };
+    // Opening a second row's buttons closes the first one's; a tap then only closes them.
+    auto open = [&] {
+        std::vector<std::string> out;
+        for (const auto& c : t.home->issueTableView->visibleCells())
+            if (auto cell = std::dynamic_pointer_cast<TROrderListTableViewCell>(c); cell && cell->isRightViewShow())
+                out.push_back(cell->textFieldTitle->text());
+        return out;
+    };
+    ASSERT_TRUE(d.swipe(d.find("说走就走(国内游)"), ui::SwipeLeft));
+    ASSERT_TRUE(d.swipe(d.find("说走就走(出境游)"), ui::SwipeLeft));
+    EXPECT_EQ(open(), std::vector<std::string>{"说走就走(出境游)"});
+    ASSERT_TRUE(d.tap("说走就走(国内游)"));
+    EXPECT_TRUE(open().empty());
+    EXPECT_EQ(t.top(), t.home);
+
     // A preset given a new name becomes the traveller's own and a fresh copy comes back.
     ASSERT_TRUE(rename("说走就走(出境游)", "我的出境游")) << d.lastError();
     ASSERT_TRUE(d.pressReturn());
@@ -217,6 +232,7 @@ TEST(TravelHome, DeletedPresetStaysAway) {
     ASSERT_TRUE(d.tapAlertButton("确定"));
     d.settle();
     EXPECT_EQ(t.home->preName(), "inner");
+
     auto field = d.find("说走就走(出境游)");
     ASSERT_TRUE(d.swipe(field, ui::SwipeLeft));
     ASSERT_TRUE(d.tap("重命名"));

@@ -167,6 +167,10 @@ TEST(TravelList, AddingATask) {
     d.advance(1.01);
     EXPECT_TRUE(ui::Toast::visibleToasts().empty());
     ASSERT_TRUE(d.type("请输入任务名称", "办理签证"));
+    // A tap on the background hides the keyboard; "完成" still saves.
+    auto form = t.topAs<TRAddTaskViewController>();
+    ASSERT_TRUE(d.tapAt(form->view(), {160, 300})) << d.lastError();
+    EXPECT_FALSE(form->textFieldTask->isFirstResponder());
     ASSERT_TRUE(d.tap("完成"));
     d.settle();
     ASSERT_EQ(t.top(), list);
