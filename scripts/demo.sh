@@ -9,8 +9,9 @@
 # confirmation, the payment with the sample gateway and the order list showing the order issued;
 # then the traveller's air orders: the list, an order's detail, and an unpaid order with its pay
 # bar and countdown; a round-trip fare calendar no entry opens (the program's `open`). Then a
-# booking for the account's passenger over 70 through the special-passenger form, and the health
-# tips from the user centre. Last, the user
+# booking for the account's passenger over 70 through the special-passenger form, the health
+# tips from the user centre, and the travel checklists, a preset list and a thing ticked. Last,
+# the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -367,6 +368,24 @@ quit
 EOF_HEALTH
 echo "== health tips =="
 client --script "$work/health.lanyu"
+cat >"$work/checklists.lanyu" <<'EOF_CHECKLISTS'
+# The travel checklists (simplified Chinese only): the two preset lists seeded on the first
+# visit; the domestic one opens with its help panel, a task folds open and a swipe ticks a thing.
+wait 2
+tap 旅行清单
+screen
+tap 说走就走(国内游)
+wait 1
+screen
+tap closeHint
+tap 出发前1天
+screen
+swipe right 带好泳装
+screen
+quit
+EOF_CHECKLISTS
+echo "== travel checklists =="
+client --script "$work/checklists.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2
