@@ -5,6 +5,7 @@
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/sample/Accounts.h"
+#include "hostsim/sample/AirportGuideSample.h"
 #include "hostsim/sample/Banners.h"
 #include "hostsim/sample/CurrencyList.h"
 #include "hostsim/sample/Images.h"
@@ -39,6 +40,7 @@ void installSampleData(FakeHost& host) {
     for (const auto& account : sampleAccounts())
         if (account.loginId == "13800138000") booking->setRestriction(account.userId, "1");
     installPaymentRoutes(host, sampleOrderStore());
+    installAirportGuideSample(host);
 }
 
 } // namespace hostsim
