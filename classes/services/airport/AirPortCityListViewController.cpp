@@ -2,6 +2,7 @@
 
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/StringUtil.h"
+#include "classes/services/airport/AirPortGuideViews.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -21,11 +22,8 @@ AirPortCityListViewController::AirPortCityListViewController() {
 void AirPortCityListViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     auto root = view();
-    listTableView_ = std::make_shared<ui::TableView>(root->bounds());
-    auto self = selfAs<AirPortCityListViewController>();
-    listTableView_->setDataSource(self);
-    listTableView_->setDelegate(self);
-    root->addSubview(listTableView_);
+    listTableView_ = airportguide::addTable(*root, root->bounds(), selfAs<AirPortCityListViewController>());
+    listTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     if (!StringUtil::isEmptyByDictionary(myDic_)) {
         // A JSON object keeps its keys in ascending order.
         for (const auto& [letter, airports] : myDic_.items()) {
@@ -35,14 +33,11 @@ void AirPortCityListViewController::viewDidLoad() {
         listTableView_->reloadData();
         if (index_) listTableView_->scrollToRow(*index_, ui::TableViewScrollPosition::Middle, false);
     }
-    coveredView_ = std::make_shared<ui::View>(listTableView_->frame());
-    coveredView_->setBackgroundColor(ui::Color::white());
-    coveredStr_ = std::make_shared<ui::Label>(ui::Rect(10, 0, listTableView_->frame().size.width - 20, 200));
-    coveredStr_->setTextAlignment(ui::TextAlignment::Center);
+    auto cover = airportguide::addCover(*root, listTableView_->frame());
+    coveredView_ = cover.view;
+    coveredStr_ = cover.label;
     coveredStr_->setText(localized("trip_airpoitHelp_controller_00002", "暂无机场列表数据"));
-    coveredView_->addSubview(coveredStr_);
     coveredView_->setHidden(!dataArray_.empty());
-    root->addSubview(coveredView_);
 }
 
 int AirPortCityListViewController::numberOfSections(ui::TableView&) { return static_cast<int>(keyArray_.size()); }

@@ -4,6 +4,7 @@
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/services/airport/AirPortCompanyDetailCell.h"
+#include "classes/services/airport/AirPortGuideViews.h"
 #include "classes/services/airport/AirPortHelpService.h"
 #include "classes/services/airport/AirPortPageProbe.h"
 #include "classes/services/airport/AirPortPublicData.h"
@@ -20,23 +21,11 @@ void AirPortCompanyDetailViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     addCancalHttpArrWithURLString(AirPortHelpHttpRequest::kPhoneListPath, Params{});
     view()->setBackgroundColor(ui::Color::white());
-    myTableView_ = std::make_shared<ui::TableView>(view()->bounds());
-    myTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    auto self = selfAs<AirPortCompanyDetailViewController>();
-    myTableView_->setDataSource(self);
-    myTableView_->setDelegate(self);
-    view()->addSubview(myTableView_);
+    myTableView_ = airportguide::addTable(*view(), view()->bounds(), selfAs<AirPortCompanyDetailViewController>());
     probe_ = std::make_shared<AirPortPageProbe>(selfAs<MyNavigationViewController>());
-
-    coveredView_ = std::make_shared<ui::View>(myTableView_->frame());
-    coveredView_->setBackgroundColor(ui::Color::white());
-    coveredStr_ = std::make_shared<ui::Label>(ui::Rect(10, 0, myTableView_->frame().size.width - 20, 200));
-    coveredStr_->setBackgroundColor(ui::Color::clear());
-    coveredStr_->setTextAlignment(ui::TextAlignment::Center);
-    coveredStr_->setNumberOfLines(0);
-    coveredView_->addSubview(coveredStr_);
-    coveredView_->setHidden(true);
-    view()->addSubview(coveredView_);
+    auto cover = airportguide::addCover(*view(), myTableView_->frame());
+    coveredView_ = cover.view;
+    coveredStr_ = cover.label;
     if (isPhoneNumber_) getPhoneRequest();
 }
 

@@ -1,7 +1,7 @@
 #include "classes/services/airport/AirPortHelpDetailViewController.h"
 
-#include "classes/common/IfAlive.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/services/airport/AirPortGuideViews.h"
 #include "classes/services/airport/AirPortPublicData.h"
 #include "platform/foundation/Values.h"
 
@@ -17,24 +17,13 @@ void AirPortHelpDetailViewController::viewDidLoad() {
     auto root = view();
     root->setBackgroundColor(ui::Color::white());
     const auto size = root->bounds().size;
-    myTableView_ = std::make_shared<ui::TableView>(ui::Rect(0, kSegmentHeight, size.width, size.height - kSegmentHeight));
+    myTableView_ = airportguide::addTable(*root, ui::Rect(0, kSegmentHeight, size.width, size.height - kSegmentHeight),
+                                          selfAs<AirPortHelpDetailViewController>());
     myTableView_->setAutoresizingMask(kFlexibleWidth | kFlexibleHeight);
-    myTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    auto self = selfAs<AirPortHelpDetailViewController>();
-    myTableView_->setDataSource(self);
-    myTableView_->setDelegate(self);
-    root->addSubview(myTableView_);
     getCompanyData();
-
-    coveredView_ = std::make_shared<ui::View>(myTableView_->frame());
-    coveredView_->setBackgroundColor(ui::Color::white());
-    coveredStr_ = std::make_shared<ui::Label>(ui::Rect(10, 0, myTableView_->frame().size.width - 20, 200));
-    coveredStr_->setBackgroundColor(ui::Color::clear());
-    coveredStr_->setTextAlignment(ui::TextAlignment::Center);
-    coveredStr_->setNumberOfLines(0);
-    coveredView_->addSubview(coveredStr_);
-    coveredView_->setHidden(true);
-    root->addSubview(coveredView_);
+    auto cover = airportguide::addCover(*root, myTableView_->frame());
+    coveredView_ = cover.view;
+    coveredStr_ = cover.label;
 }
 
 void AirPortHelpDetailViewController::viewWillAppear(bool animated) {

@@ -44,7 +44,8 @@ void AirPortHelpViewController::viewDidLoad() {
                                                         }));
     root->addSubview(selectButton_);
 
-    addEntry(0, "", "airPortCompany", &AirPortHelpViewController::airPointCompany);
+    addEntry(0, localized("trip_airpoitHelp_controller_00005", "入驻\n航空公司"), "airPortCompany",
+             &AirPortHelpViewController::airPointCompany);
     addEntry(1, localized("trip_airpoitHelp_controller_00013", "机场交通"), "airPortTraffic",
              &AirPortHelpViewController::airPortTraffic);
     addEntry(2, localized("trip_airpoitHelp_controller_00008", "常用电话"), "usefulPhoneNum",
@@ -76,6 +77,10 @@ std::shared_ptr<ui::Button> AirPortHelpViewController::addEntry(int index, const
     label->setUserInteractionEnabled(false);
     label->setText(caption);
     button->addSubview(label);
+    // Read out (and found) as one line.
+    std::string spoken = caption;
+    std::erase(spoken, '\n');
+    button->setAccessibilityLabel(spoken);
     button->addAction(ui::TouchUpInside, ifAlive(selfAs<AirPortHelpViewController>(),
                                                  [action](AirPortHelpViewController& s, ui::Control& c) {
                                                      (s.*action)(&c);

@@ -3,6 +3,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "platform/ui/NavigationController.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/services/airport/AirPortGuideViews.h"
 #include "classes/services/airport/AirPortHelpService.h"
 #include "classes/services/airport/AirPortTrafficDetailCell.h"
 #include "classes/services/airport/AirPortTrafficNextVC.h"
@@ -11,12 +12,7 @@
 void AirPortTrafficDetailVC::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     addCancalHttpArrWithURLString(AirPortHelpHttpRequest::kTrafficListPath, Params{});
-    myTableView_ = std::make_shared<ui::TableView>(view()->bounds());
-    myTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    auto self = selfAs<AirPortTrafficDetailVC>();
-    myTableView_->setDataSource(self);
-    myTableView_->setDelegate(self);
-    view()->addSubview(myTableView_);
+    myTableView_ = airportguide::addTable(*view(), view()->bounds(), selfAs<AirPortTrafficDetailVC>());
     getTrafficTypeList();
 }
 
@@ -38,12 +34,7 @@ void AirPortTrafficDetailVC::getTrafficTypeList() {
                 for (const auto& line : list) self->trafficArray_.push_back(AirPortTrafficDetailModel::initWithDetailDic(line));
             self->myTableView_->reloadData();
         },
-        [weak](const std::string& text) {
-            auto self = weak.lock();
-            if (!self) return;
-            ProgressIndicator::hideDialWithView(self->view());
-            self->alertIfOnTop({}, text);
-        });
+        airportguide::alertFailure(weak));
 }
 
 int AirPortTrafficDetailVC::numberOfRows(ui::TableView&, int) { return static_cast<int>(trafficArray_.size()); }

@@ -4,6 +4,7 @@
 
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/services/airport/AirPortGuideViews.h"
 #include "classes/services/airport/AirPortHelpService.h"
 #include "classes/services/airport/AirPortTrafficDetailModel.h"
 #include "classes/services/airport/AirPortTrafficModel.h"
@@ -17,12 +18,7 @@ constexpr double kOneLine = 20;
 void AirPortTrafficNextVC::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     addCancalHttpArrWithURLString(AirPortHelpHttpRequest::kTrafficDetailPath, Params{});
-    myTableView_ = std::make_shared<ui::TableView>(view()->bounds());
-    myTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    auto self = selfAs<AirPortTrafficNextVC>();
-    myTableView_->setDataSource(self);
-    myTableView_->setDelegate(self);
-    view()->addSubview(myTableView_);
+    myTableView_ = airportguide::addTable(*view(), view()->bounds(), selfAs<AirPortTrafficNextVC>());
     getTrafficDetail();
 }
 
@@ -39,12 +35,7 @@ void AirPortTrafficNextVC::getTrafficDetail() {
             self->nameArray_ = AirPortTrafficDetailModel::initWithNextDic(traffic).trafficDetailArray;
             self->myTableView_->reloadData();
         },
-        [weak](const std::string& text) {
-            auto self = weak.lock();
-            if (!self) return;
-            ProgressIndicator::hideDialWithView(self->view());
-            self->alertIfOnTop({}, text);
-        });
+        airportguide::alertFailure(weak));
 }
 
 std::string AirPortTrafficNextVC::valueAt(int row) const {

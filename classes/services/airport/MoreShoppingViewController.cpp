@@ -2,6 +2,7 @@
 
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/services/airport/AirPortGuideViews.h"
 #include "classes/services/airport/ShopingDataCenter.h"
 
 void MoreShoppingViewController::viewDidLoad() {
@@ -49,10 +50,5 @@ void MoreShoppingViewController::viewDidLoad() {
             s->labStr3->setText(d.position);
             ProgressIndicator::hideDialWithView(s->view());
         },
-        [weak](const std::string& text) {
-            auto s = weak.lock();
-            if (!s) return;
-            ProgressIndicator::hideDialWithView(s->view());
-            s->alertIfOnTop({}, text);
-        });
+        airportguide::alertFailure(weak));
 }

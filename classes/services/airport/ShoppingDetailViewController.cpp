@@ -2,6 +2,7 @@
 
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/services/airport/AirPortGuideViews.h"
 #include "classes/services/airport/MoreShoppingViewController.h"
 #include "classes/services/airport/ShopingDataCenter.h"
 #include "classes/services/airport/ShoppingDetailCell.h"
@@ -11,11 +12,8 @@
 void ShoppingDetailViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     addCancalHttpArrWithURLString(ShoppingEngine::kListPath, Params{});
-    myTableView_ = std::make_shared<ui::TableView>(view()->bounds());
     auto self = selfAs<ShoppingDetailViewController>();
-    myTableView_->setDataSource(self);
-    myTableView_->setDelegate(self);
-    view()->addSubview(myTableView_);
+    myTableView_ = airportguide::addTable(*view(), view()->bounds(), self);
     ProgressIndicator::showDialWithView(view());
     std::weak_ptr<ShoppingDetailViewController> weak = self;
     ShopingDataCenter::getShopDetailList_DataCenterWithAirportId(
@@ -27,12 +25,7 @@ void ShoppingDetailViewController::viewDidLoad() {
             s->myTableView_->reloadData();
             ProgressIndicator::hideDialWithView(s->view());
         },
-        [weak](const std::string& text) {
-            auto s = weak.lock();
-            if (!s) return;
-            ProgressIndicator::hideDialWithView(s->view());
-            s->alertIfOnTop({}, text);
-        });
+        airportguide::alertFailure(weak));
 }
 
 int ShoppingDetailViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(shopList_.size()); }

@@ -298,6 +298,47 @@ TEST(AirportTerminals, APageIsProbedBeforeItOpens) {
     EXPECT_EQ(web->urlString(), g.url("ZOzedevidIruvurir/m/airPort/getServiceDetailHtml?detailId=12"));
 }
 
+// A page that answers after the traveller has moved on opens nothing: not over the screen
+// that came on top, nor for a screen already closed.
+TEST(AirportTerminals, ALateProbeAnswerOpensNothing) {
+    for (bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "covered");
+        auto release = std::make_shared<std::promise<void>>();
+        auto held = std::make_shared<std::shared_future<void>>(release->get_future().share());
+        GuideOptions o;
+        o.guide = guidetest::guideWith(
+            "traffic", "SHA/SHA1",
+            {{{"trafficTypeId", "9"}, {"trafficTypeName", "慢页面"}, {"isHtmlContent", "1"}, {"url", "{root}airportguide/slow"}}});
+        o.routes = [held](hostsim::FakeHost& host) {
+            host.route("GET", "airportguide/slow", [held](const hostsim::Request&) {
+                held->wait_for(std::chrono::seconds(10));
+                return hostsim::Reply::text(200, "<html></html>");
+            });
+        };
+        GuideHost g(o);
+        ASSERT_TRUE(g.open());
+        auto screen = g.openEntry("airPortTraffic");
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(g.h.driver.selectRow("慢页面"));
+        const auto depth = g.h.nav().viewControllers().size();
+        auto other = std::make_shared<ResponseErrorViewController>();
+        // The indicator keeps a finger off the back button: closed as the button would close it.
+        if (closed) std::static_pointer_cast<MyNavigationViewController>(screen)->backPrePage(nullptr);
+        else g.h.nav().push(other, false);
+        screen.reset();
+        g.h.driver.settle();
+        release->set_value();
+        g.h.driver.waitUntil([&] { return g.h.host.requestsTo("airportguide/slow").size() == 1; });
+        g.idle();
+        g.h.driver.advance(1);
+        EXPECT_EQ(g.h.nav().viewControllers().size(), closed ? depth - 1 : depth + 1);
+        EXPECT_EQ(g.top()->className(), closed ? "TabBarController" : "ResponseErrorViewController");
+        if (!closed) {
+            EXPECT_EQ(g.top(), other);
+        }
+    }
+}
+
 TEST(AirportTerminals, ShopsAndLodging) {
     GuideHost g;
     ASSERT_TRUE(g.open());
