@@ -6,7 +6,14 @@
 #include "classes/common/Url.h"
 #include "classes/services/airport/AirPortHelpService.h"
 #include "classes/services/airport/AirPortList.h"
+#include "classes/services/airport/AirPortCompanyDetailData.h"
+#include "classes/services/airport/AirPortCompanyModel.h"
+#include "classes/services/airport/AirPortPageProbe.h"
+#include "classes/services/airport/AirPortPhoneListModel.h"
+#include "classes/services/airport/AirPortPhoneModel.h"
 #include "classes/services/airport/AirPortPublicData.h"
+#include "classes/services/airport/MoreShopDetail.h"
+#include "classes/services/airport/ShopingDetailList.h"
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/AirportGuideRoutes.h"
 #include "platform/foundation/RunLoop.h"
@@ -144,6 +151,42 @@ TEST(AirportList, GroupLetterAndTheAirportShown) {
     EXPECT_TRUE(AirPortList::setSearchAirPortWithTitle("x", nlohmann::json::object()).is_null());
     const auto record = AirPortList::initWithDic({{"airPortId", "9"}, {"airPortCode", "SHA"}, {"airPortName", "n"}, {"TCode", "T"}});
     EXPECT_EQ(record.airportId + record.airPortNameTcode + record.airPortName + record.TCode, "9SHAnT");
+}
+
+// The records read what the platform sends under its own (misspelt) keys, and the airline and
+// telephone records turn missing, blank and "null" values into empty texts.
+TEST(AirportRecords, ReadTheRepliesKeys) {
+    const auto airline = AirPortCompanyModel::initWithDic({{"airLineCode", "LY"}, {"tel", "null"}, {"web", " "}, {"checkIn", "A1"}});
+    EXPECT_EQ(AirPortCompanyDetailData::getNameArrayWithModel(airline), (std::vector<std::string>{"LY", "", "A1", "", ""}));
+    const auto phone = AirPortPhoneListModel::initWithPhoneDic({{"phoneDesc", "问讯"}, {"phoneNum", "NULL"}, {"phoneId", 3}});
+    EXPECT_EQ(phone.phoneDesc + "|" + phone.phoneNum + "|" + phone.phoneId, "问讯||3");
+    const auto light = AirPortPhoneModel::initWithDic({{"phoneDesc", "问讯"}, {"phoneNum", "null"}});
+    EXPECT_EQ(light.phoneNum, "null") << "the lighter record takes values as they come";
+
+    const std::pair<nlohmann::json, int> kinds[] = {{"1", 1}, {"0", 0}, {nullptr, 0}, {"yes", 0}, {1, 1}};
+    for (const auto& [ifHotel, expected] : kinds) {
+        SCOPED_TRACE(ifHotel.dump());
+        nlohmann::json shop = {{"shopAndHotelid", "h1"}, {"posotion", "P8"}, {"position", "no"}};
+        if (!ifHotel.is_null()) shop["ifHotel"] = ifHotel;
+        const auto listed = ShopingDetailList::initWithDic(shop);
+        EXPECT_EQ(listed.ifHotel, expected);
+        EXPECT_EQ(listed.shopId, "h1");
+        EXPECT_EQ(listed.address, "P8");
+        EXPECT_EQ(MoreShopDetail::initWithDic(shop).ifHotel, expected);
+    }
+    const auto nothing = MoreShopDetail::initWithDic(nullptr);
+    EXPECT_EQ(nothing.ifHotel, 0);
+    EXPECT_EQ(nothing.position + nothing.time + nothing.tel, "");
+}
+
+TEST(AirportRecords, AWebAddressGetsHttpOnlyWithoutAScheme) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"www.airline.example", "http://www.airline.example"},
+        {"127.0.0.1:8080/page", "http://127.0.0.1:8080/page"},
+        {"http://www.airline.example", "http://www.airline.example"},
+        {"https://www.airline.example/a?b=1", "https://www.airline.example/a?b=1"},
+    };
+    for (const auto& [given, opened] : cases) EXPECT_EQ(AirPortPageProbe::withScheme(given), opened) << given;
 }
 
 } // namespace
