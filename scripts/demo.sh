@@ -10,8 +10,9 @@
 # then the traveller's air orders: the list, an order's detail, and an unpaid order with its pay
 # bar and countdown; a round-trip fare calendar no entry opens (the program's `open`). Then a
 # booking for the account's passenger over 70 through the special-passenger form, the health
-# tips from the user centre, and the travel checklists, a preset list and a thing ticked. Last,
-# the user
+# tips from the user centre, the travel checklists (a preset list and a thing ticked) and the
+# flight tab bar's airport guide (an airport chosen, airlines, transport, telephones, shops,
+# facilities). Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -386,6 +387,71 @@ quit
 EOF_CHECKLISTS
 echo "== travel checklists =="
 client --script "$work/checklists.lanyu"
+cat >"$work/airport.lanyu" <<'EOF_AIRPORT'
+# The flight tab bar's 机场助手 tab: the default airport; 选择机场 and another airport, its
+# airlines and an airline's detail; back at Hongqiao, a transport line's stops, the telephones,
+# a shop's detail and a facility's page (reached through a redirect).
+wait 2
+tap 机票
+wait 2
+tap 机场助手
+wait 2
+screen
+tap selectAirPort
+wait 1
+screen
+select 北京首都机场
+wait 2
+tap airPortCompany
+wait 2
+select 岚羽航空
+wait 1
+screen
+back
+back
+tap selectAirPort
+wait 1
+select 上海虹桥机场
+wait 2
+tap airPortTraffic
+wait 2
+tap T2航站楼
+wait 2
+select 机场巴士
+wait 2
+select 机场一线
+wait 2
+screen
+back
+back
+back
+tap usefulPhoneNum
+wait 2
+screen
+back
+tap hotelAndShopping
+wait 2
+tap T2航站楼
+wait 2
+select 餐饮
+wait 2
+select 云上咖啡
+wait 2
+screen
+back
+back
+back
+tap airPortFacilities
+wait 2
+tap T2航站楼
+wait 2
+select 母婴室
+wait 2
+screen
+quit
+EOF_AIRPORT
+echo "== airport guide =="
+client --script "$work/airport.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

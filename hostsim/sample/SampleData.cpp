@@ -5,6 +5,7 @@
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/sample/Accounts.h"
+#include "hostsim/sample/AirportGuideSample.h"
 #include "hostsim/sample/Banners.h"
 #include "hostsim/sample/CurrencyList.h"
 #include "hostsim/sample/HealthSamples.h"
@@ -41,6 +42,7 @@ void installSampleData(FakeHost& host) {
         if (account.loginId == "13800138000") booking->setRestriction(account.userId, "1");
     installPaymentRoutes(host, sampleOrderStore());
     installHealthSamples(host);
+    installAirportGuideSample(host);
 }
 
 } // namespace hostsim
