@@ -2,6 +2,9 @@
 
 #include "platform/foundation/LoopSource.h"
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -105,6 +108,17 @@ bool Dispatch::waitForBackgroundWork(double seconds) {
 }
 
 SerialQueue::SerialQueue() {
+    static std::once_flag forkHooks;
+    std::call_once(forkHooks, [] { pthread_atfork(holdForFork, releaseAfterFork, releaseAfterFork); });
+    {
+        std::lock_guard lock(mutex_);
+        startWorkerLocked();
+    }
+    std::lock_guard lock(gQueuesMutex);
+    serialQueues().push_back(this);
+}
+
+void SerialQueue::startWorkerLocked() {
     std::promise<std::thread::id> started;
     auto id = started.get_future();
     std::thread([this, &started] {
@@ -112,8 +126,17 @@ SerialQueue::SerialQueue() {
         work();
     }).detach();
     worker_ = id.get();
-    std::lock_guard lock(gQueuesMutex);
-    serialQueues().push_back(this);
+    workerProcess_ = getpid();
+}
+
+void SerialQueue::holdForFork() {
+    gQueuesMutex.lock();
+    for (SerialQueue* q : serialQueues()) q->mutex_.lock();
+}
+
+void SerialQueue::releaseAfterFork() {
+    for (SerialQueue* q : serialQueues()) q->mutex_.unlock();
+    gQueuesMutex.unlock();
 }
 
 SerialQueue::~SerialQueue() {
@@ -124,6 +147,7 @@ SerialQueue::~SerialQueue() {
 void SerialQueue::async(std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
+        if (workerProcess_ != getpid()) startWorkerLocked();
         tasks_.push_back(std::move(task));
     }
     cv_.notify_one();

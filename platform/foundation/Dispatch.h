@@ -44,11 +44,17 @@ public:
 
 private:
     void work();
+    // A forked child has no worker (fork copies only the calling thread): the first task there
+    // starts one. The queues' locks are held across fork, so none is copied mid-change.
+    void startWorkerLocked();
+    static void holdForFork();
+    static void releaseAfterFork();
 
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<std::function<void()>> tasks_;
     std::thread::id worker_;
+    int workerProcess_ = 0; // the process the worker runs in
 };
 
 // Once-only initialisation, safe from any thread.

@@ -47,6 +47,10 @@ struct URLReader {
         URL u;
         const auto scheme = part(h, CURLUPART_SCHEME), host = part(h, CURLUPART_HOST), whole = part(h, CURLUPART_URL);
         if (!scheme || !host || host->empty() || !whole) return std::nullopt;
+        // libcurl decodes a percent-encoded host; one that decodes to a control character or a
+        // space names no host a check could compare, and written back it would not read again.
+        for (unsigned char c : *host)
+            if (c <= 0x20 || c == 0x7f) return std::nullopt;
         u.scheme_ = lower(*scheme);
         u.host_ = lower(*host);
         u.string_ = *whole;
@@ -70,7 +74,15 @@ struct URLReader {
 
 std::optional<URL> URL::parse(std::string_view address) {
     const Handle h = handleFor(address);
-    return h ? URLReader::read(h.get()) : std::nullopt;
+    auto u = h ? URLReader::read(h.get()) : std::nullopt;
+    if (!u) return std::nullopt;
+    // libcurl normalises some hosts only when it reads them written out (a number that came
+    // percent-encoded becomes a dotted address): an address whose written-out form reads on
+    // another host or user names no one host a check could rely on.
+    const Handle again = handleFor(u->string_);
+    const auto written = again ? URLReader::read(again.get()) : std::nullopt;
+    if (!written || written->host_ != u->host_ || written->userInfo_ != u->userInfo_) return std::nullopt;
+    return u;
 }
 
 std::string URL::withoutUserAndQuery() const {

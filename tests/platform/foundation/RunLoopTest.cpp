@@ -1,3 +1,8 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -73,6 +78,25 @@ TEST(RunLoop, MainSyncFromBackgroundWaitsAndRunsInlineOnMain) {
     });
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return done.load(); }));
     EXPECT_TRUE(ranOnMain);
+}
+
+// fork copies only the calling thread: a queue used before the fork still runs tasks in the
+// child (the monitor's crash tests fork a process whose queues already ran).
+TEST(SerialQueue, KeepsWorkingInAForkedChild) {
+    static auto& queue = *new SerialQueue;
+    queue.sync([] {});
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(10); // a hang ends the child, and the check below fails instead of waiting
+        int ran = 0;
+        queue.sync([&] { ran = 1; });
+        _exit(ran == 1 ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    queue.sync([] {}); // and in the parent as before
 }
 
 TEST(SerialQueue, RunsTasksInPostedOrderOnItsOwnThreadAndSurvivesAThrowingTask) {

@@ -31,6 +31,9 @@ TEST(URLTest, PartsAreReadAsLibcurlReadsThem) {
         {"http://h/a b", false},
         {"http://h:99999/", false},
         {"tel:123", false},
+        {"HTTP://%7F#to:80/a=2F#top", false}, // a host that decodes to a control character
+        {"http://a%20b/", false},
+        {"H.:/%3780", false}, // "780" written out reads as 0.0.3.12
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
