@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <condition_variable>
-#include <mutex>
 
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
@@ -52,6 +50,7 @@ std::vector<Contacts> ContactsViewController::useAddressBook(const std::vector<d
         Contacts c;
         c.firstName = p.firstName;
         c.lastName = p.lastName;
+        c.recordId = p.recordId;
         c.name = p.lastName + p.middleName + p.firstName;
         if (!c.name.empty()) {
             const unsigned cp = contactsFirstCodePoint(c.name);
@@ -63,7 +62,7 @@ std::vector<Contacts> ContactsViewController::useAddressBook(const std::vector<d
             c.personNameFirstLetter = "#";
         }
         if (!isValidateName(c.personNameFirstLetter)) c.personNameFirstLetter = "#";
-        if (!p.phones.empty()) c.phone = contactsPhoneDigits(p.phones.front());
+        if (!p.phones.empty()) c.phone = contactsPhoneDigits(p.phones.front().value);
         out.push_back(std::move(c));
     }
     std::stable_sort(out.begin(), out.end(), [](const Contacts& a, const Contacts& b) {
@@ -89,21 +88,7 @@ void ContactsViewController::getContactsData() {
     foundation::Dispatch::globalAsync([weak] {
         // The access answer comes from another thread; an unanswered prompt must not hold
         // this thread for ever.
-        struct Wait {
-            std::mutex m;
-            std::condition_variable cv;
-            bool answered = false;
-        };
-        auto wait = std::make_shared<Wait>();
-        device::AddressBook::requestAccess([wait](bool) {
-            std::lock_guard lock(wait->m);
-            wait->answered = true;
-            wait->cv.notify_all();
-        });
-        {
-            std::unique_lock lock(wait->m);
-            wait->cv.wait_for(lock, std::chrono::duration<double>(kAccessWaitSeconds), [&] { return wait->answered; });
-        }
+        device::AddressBook::requestAccessAndWait(kAccessWaitSeconds);
         auto people = useAddressBook(device::AddressBook::allPeople());
         foundation::Dispatch::mainAsync([weak, people = std::move(people)]() mutable {
             if (auto me = weak.lock()) me->adopt(std::move(people));
