@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/ScanCommand.h"
 #include "platform/testing/CommandRunner.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/ScreenDiff.h"
@@ -54,7 +55,7 @@ Runner::Result openScreen(ui::testing::Driver& driver, const std::vector<std::st
 
 } // namespace
 
-std::string ProgramLoop::helpText() { return Runner::help() + openHelpLine(); }
+std::string ProgramLoop::helpText() { return Runner::help() + openHelpLine() + scancommand::kHelpLine; }
 
 int ProgramLoop::run(std::istream& in, std::ostream& out, Input input, const Openers& openers) {
     const bool script = input == Input::Script;
@@ -67,7 +68,10 @@ int ProgramLoop::run(std::istream& in, std::ostream& out, Input input, const Ope
         if (!script) out << "> " << std::flush;
         if (!std::getline(in, line)) break;
         const auto args = Runner::split(line);
-        auto r = !args.empty() && args.front() == "open" ? openScreen(driver, args, openers) : runner.run(line);
+        const std::string command = args.empty() ? std::string() : args.front();
+        auto r = command == "open"   ? openScreen(driver, args, openers)
+                 : command == "scan" ? scancommand::run(driver, args)
+                                     : runner.run(line);
         if (r.printed && !args.empty() && args.front() == "help") r.message = helpText();
         if (r.skipped) continue;
         if (script) out << "> " << line << "\n";

@@ -15,6 +15,7 @@
 #include "platform/net/Settings.h"
 #include "app/InputFile.h"
 #include "app/ProgramLoop.h"
+#include "app/ScanCommand.h"
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/monitor/MonitorCenter.h"
 #include "classes/flights/search/AirlineCalendarViewController.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         });
     // Web views show what the host serves.
     ui::PageModel::setShared(std::make_shared<HostPageModel>());
+    scancommand::installSampleAddressBook();
     auto& app = ui::Application::shared();
     app.setDelegate(AppDelegateFactory::make(options));
     app.launch();

@@ -25,7 +25,7 @@ struct LabeledValue {
     std::string value;
     std::string label;
     LabeledValue(std::string v = {}, std::string l = kLabelMain) : value(std::move(v)), label(std::move(l)) {}
-    LabeledValue(const char* v) : value(v) {}
+    LabeledValue(const char* v) : value(v), label(kLabelMain) {}
     bool operator==(const LabeledValue&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
@@ -96,17 +97,19 @@ void ContactsViewController::getContactsData() {
     });
 }
 
-void ContactsViewController::adopt(std::vector<Contacts> people) {
-    std::vector<std::string> sections;
-    std::map<std::string, std::vector<Contacts>> dict;
+ContactsViewController::Sections ContactsViewController::sectionsOf(const std::vector<Contacts>& people) {
+    Sections out;
     for (const auto& c : people) {
-        auto& group = dict[c.personNameFirstLetter];
-        if (group.empty()) sections.push_back(c.personNameFirstLetter);
+        auto& group = out.second[c.personNameFirstLetter];
+        if (group.empty()) out.first.push_back(c.personNameFirstLetter);
         group.push_back(c);
     }
+    return out;
+}
+
+void ContactsViewController::adopt(std::vector<Contacts> people) {
+    std::tie(sectionArray_, sectionDict_) = sectionsOf(people);
     peopleContactsArray_ = std::move(people);
-    sectionArray_ = std::move(sections);
-    sectionDict_ = std::move(dict);
     contactsTableView_->reloadData();
 }
 

@@ -171,34 +171,28 @@ std::string cardFormat(const std::string& pattern, const std::string& value) {
 }
 } // namespace
 
-void AddContactPersonViewController::phoneCallClick(const std::string& number) {
-    auto sheet = std::make_shared<ui::ActionSheet>(
-        cardFormat(localized("add_contact_person_view_01002", "%@可能是一个电话号码，你可以"), number),
-        selfAs<AddContactPersonViewController>(), localized("add_contact_person_view_01006", "取消"), "",
-        std::vector<std::string>{localized("add_contact_person_view_01003", "呼叫"),
-                                 localized("add_contact_person_view_01004", "添加到手机通讯录"),
-                                 localized("add_contact_person_view_01005", "复制")});
-    sheet->setTag(kPhoneSheetTag);
+void AddContactPersonViewController::showSheet(int tag, const std::string& title, std::vector<std::string> buttons) {
+    auto sheet = std::make_shared<ui::ActionSheet>(title, selfAs<AddContactPersonViewController>(),
+                                                   localized("add_contact_person_view_01006", "取消"), "",
+                                                   std::move(buttons));
+    sheet->setTag(tag);
     sheet->showInView(view());
+}
+
+void AddContactPersonViewController::phoneCallClick(const std::string& number) {
+    showSheet(kPhoneSheetTag, cardFormat(localized("add_contact_person_view_01002", "%@可能是一个电话号码，你可以"), number),
+              {localized("add_contact_person_view_01003", "呼叫"), localized("add_contact_person_view_01004", "添加到手机通讯录"),
+               localized("add_contact_person_view_01005", "复制")});
 }
 
 void AddContactPersonViewController::emailClick(const std::string& address) {
-    auto sheet = std::make_shared<ui::ActionSheet>(
-        cardFormat(localized("add_contact_person_view_01007", "向%@发送邮件"), address),
-        selfAs<AddContactPersonViewController>(), localized("add_contact_person_view_01006", "取消"), "",
-        std::vector<std::string>{localized("add_contact_person_view_01008", "使用默认邮件账户")});
-    sheet->setTag(kEmailSheetTag);
-    sheet->showInView(view());
+    showSheet(kEmailSheetTag, cardFormat(localized("add_contact_person_view_01007", "向%@发送邮件"), address),
+              {localized("add_contact_person_view_01008", "使用默认邮件账户")});
 }
 
 void AddContactPersonViewController::addPhoneNum(const std::string& number) {
-    auto sheet = std::make_shared<ui::ActionSheet>(
-        cardFormat(localized("add_contact_person_view_01002", "%@可能是一个电话号码，你可以"), number),
-        selfAs<AddContactPersonViewController>(), localized("add_contact_person_view_01006", "取消"), "",
-        std::vector<std::string>{localized("add_contact_person_view_01009", "创建联系人"),
-                                 localized("add_contact_person_view_01010", "添加到现有联系人")});
-    sheet->setTag(kAddPhoneSheetTag);
-    sheet->showInView(view());
+    showSheet(kAddPhoneSheetTag, cardFormat(localized("add_contact_person_view_01002", "%@可能是一个电话号码，你可以"), number),
+              {localized("add_contact_person_view_01009", "创建联系人"), localized("add_contact_person_view_01010", "添加到现有联系人")});
 }
 
 void AddContactPersonViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int index) {

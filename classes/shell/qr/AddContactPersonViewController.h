@@ -78,6 +78,8 @@ private:
     void drawTabelViewHead();
     void drawTabelViewFooter();
     void showPersonScreen(device::AddressBookPerson person);
+    // An action sheet over the screen: the buttons, then the cancel button.
+    void showSheet(int tag, const std::string& title, std::vector<std::string> buttons);
 
     std::vector<VCardInfo> finalArr_;
     ContactCard addContactInfo_;

@@ -1,5 +1,7 @@
 #include "classes/shell/qr/ContactPersonsListViewController.h"
 
+#include <tuple>
+
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/controls/TableViewSeparatorColorView.h"
 #include "classes/flights/booking/ContactsViewController.h"
@@ -43,13 +45,7 @@ void ContactPersonsListViewController::getContactsData() {
 }
 
 void ContactPersonsListViewController::reloadTableView(std::vector<Contacts> people) {
-    sectionArray_.clear();
-    sectionDict_.clear();
-    for (const auto& c : people) {
-        auto& group = sectionDict_[c.personNameFirstLetter];
-        if (group.empty()) sectionArray_.push_back(c.personNameFirstLetter);
-        group.push_back(c);
-    }
+    std::tie(sectionArray_, sectionDict_) = ContactsViewController::sectionsOf(people);
     peopleContactsArray_ = std::move(people);
     loaded_ = true;
     contactsTableView_->reloadData();
