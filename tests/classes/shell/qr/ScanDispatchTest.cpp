@@ -24,6 +24,7 @@ using qrtest::QrHost;
 TEST(ScanDispatch, EachTextOpensItsKind) {
     struct Case {
         std::string text; // "{https}" and "{port}" are the fake host's https root and http port
+                          // (other hosts and ports are closed: the web screen fails at once)
         std::string top;  // the screen on top afterwards
         std::string alert;
         bool posted;
@@ -31,8 +32,8 @@ TEST(ScanDispatch, EachTextOpensItsKind) {
     const std::vector<Case> cases = {
         {"{https}Tovane/Mobile/ScanQrCode?t=1", "HomeViewController", "", true},
         {"http://127.0.0.1:{port}/Tovane/Mobile/ScanQrCode?t=1", "CommonWebViewController", "", false},
-        {"https://localhost:{tlsport}/Tovane/Mobile/ScanQrCode?t=1", "CommonWebViewController", "", false},
-        {"https://me@127.0.0.1:{tlsport}/Tovane/Mobile/ScanQrCode?t=1", "CommonWebViewController", "", false},
+        {"https://localhost:1/Tovane/Mobile/ScanQrCode?t=1", "CommonWebViewController", "", false},
+        {"https://me@127.0.0.1:1/Tovane/Mobile/ScanQrCode?t=1", "CommonWebViewController", "", false},
         {"HTTP://127.0.0.1:{port}/page", "CommonWebViewController", "", false},
         {"Http://127.0.0.1:{port}/page", "HomeViewController", "Http://127.0.0.1:{port}/page", false},
         {" BEGIN:VCARD\nN:Doe\nEND:VCARD", "HomeViewController", " BEGIN:VCARD\nN:Doe\nEND:VCARD", false},
@@ -46,8 +47,7 @@ TEST(ScanDispatch, EachTextOpensItsKind) {
         QrHost h;
         auto fill = [&](std::string s) {
             for (auto [key, value] : {std::pair<std::string, std::string>{"{https}", h.secureAddress("")},
-                                      {"{port}", std::to_string(h.host.port())},
-                                      {"{tlsport}", std::to_string(h.host.tlsPort())}})
+                                      {"{port}", std::to_string(h.host.port())}})
                 for (auto at = s.find(key); at != std::string::npos; at = s.find(key)) s.replace(at, key.size(), value);
             return s;
         };
