@@ -10,7 +10,9 @@
 # then the traveller's air orders: the list, an order's detail, and an unpaid order with its pay
 # bar and countdown; a round-trip fare calendar no entry opens (the program's `open`); the QR
 # scanner from the user centre with a contact card added to the address book and the web site
-# signed in by its login code (the program's `scan`). Last, the user
+# signed in by its login code (the program's `scan`). Then a
+# booking for the account's passenger over 70 through the special-passenger form, and the health
+# tips from the user centre. Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -70,6 +72,9 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 
+# Made before the host starts: its shell opens them only after the loop below may look.
+: >"$work/host.out"
+: >"$work/host.err"
 "$hostsim" --port "${LANYU_PORT:-18081}" --sample-data >"$work/host.out" 2>"$work/host.err" &
 host_pid=$!
 # The host says where it listens once it does; if it ends first, it could not.
@@ -92,6 +97,11 @@ if [ -z "$port" ]; then
 fi
 
 home=${LANYU_HOME:-$work/home}
+# A kept device may still show the language and currency an earlier demo chose (English, the
+# US dollar): both go back to the device's first ones, simplified Chinese and the yuan.
+prefs="$home/Library/Preferences/com.lanyu.client.plist"
+if [ -f "$prefs" ]; then sed -i 's/"userLanguage": *"[^"]*"/"userLanguage": "zh-Hans"/' "$prefs"; fi
+rm -f "$home/Documents/MoneySymbol"
 client() { "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "$@"; }
 if [ "${#args[@]}" -gt 0 ] || [ "$#" -gt 0 ]; then
   status=0
@@ -117,6 +127,7 @@ tap 春季特惠
 wait 1
 back
 tap 用车
+clear 手机号/电子邮箱
 type 手机号/电子邮箱 13800138000
 type 登录密码 lanyu123
 return
@@ -147,18 +158,19 @@ screen
 back
 wait 1
 screen
-# The outbound flights with their date strip; the first flight unfolds into its fares.
+# The outbound flights with their date strip; the first flight with seats (one that shows a
+# price, not "已售完") unfolds into its fares.
 tap 查询
 wait 3
 screen
-select 北京机场
+select ￥
 wait 1
 screen
 # Its first fare books it: the return leg is searched and listed.
 select 经济舱
 wait 3
 screen
-select 上海机场
+select ￥
 wait 1
 select 经济舱
 wait 2
@@ -330,6 +342,77 @@ quit
 EOF_QR
 echo "== QR codes: a contact card and the web login =="
 client --script "$work/qr.lanyu"
+cat >"$work/elderly.lanyu" <<'EOF_ELDERLY'
+# A passenger over 70: a one-way booking for the account's saved passenger 张国华 stops at the
+# special-passenger form; filled in and ticked, it lets the order go to the confirmation.
+wait 2
+tap 机票
+wait 2
+tap 单程
+tap fromCityButton
+wait 1
+select "北京 Beijing"
+wait 1
+tap toCityButton
+wait 1
+select "上海 Shanghai"
+wait 1
+tap 查询
+wait 3
+select ￥
+wait 1
+select 经济舱
+wait 3
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+clear 登录密码
+type 登录密码 lanyu123
+return
+wait 3
+tap 添加乘机人
+wait 2
+select 张国华
+tap "确  定"
+wait 1
+scroll 0 2000 添加乘机人
+tap 获取验证码
+wait 2
+alert 0
+type 请输入验证码 246810
+return
+tap acceptRuleSwitch
+tap "预  订"
+wait 3
+screen
+type 工作单位 岚羽机械厂
+type 家庭住址 北京市朝阳区建国路1号
+type 常用语言 普通话
+type 随行人员 张晓岚
+return
+tap declarationAgreeSwitch
+tap 下一步
+wait 3
+screen
+quit
+EOF_ELDERLY
+echo "== a passenger over 70 =="
+client --script "$work/elderly.lanyu"
+cat >"$work/health.lanyu" <<'EOF_HEALTH'
+# The health tips from the user centre: the list, a tip and its share panel.
+wait 2
+tap homeUserButton
+select 健康园地
+wait 2
+screen
+select 老年旅客出行提示
+wait 2
+screen
+tap 分享
+screen
+quit
+EOF_HEALTH
+echo "== health tips =="
+client --script "$work/health.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

@@ -262,11 +262,6 @@ void LoginViewController::login() {
         });
 }
 
-bool LoginViewController::isTopScreen() {
-    auto nav = navigationController();
-    return nav && nav->topViewController() == selfAs<LoginViewController>();
-}
-
 void LoginViewController::loginSucceeded() {
     ProgressIndicator::hideDialWithView(view());
     if (forgetPwdBtn_) forgetPwdBtn_->setEnabled(true);
@@ -283,12 +278,12 @@ void LoginViewController::loginSucceeded() {
         foundation::Dispatch::mainAsync([weak, weakDelegate] {
             auto self = weak.lock();
             auto d = weakDelegate.lock();
-            if (self && d && self->isTopScreen()) d->callbackLoginInSuccess(self->object_);
+            if (self && d && self->isOnTop()) d->callbackLoginInSuccess(self->object_);
         });
     } else {
         foundation::Dispatch::mainAsync([weak] {
             auto self = weak.lock();
-            if (self && self->isTopScreen()) self->navigationController()->popToRoot(true);
+            if (self && self->isOnTop()) self->navigationController()->popToRoot(true);
         });
     }
     if (!user->isLoggedIn()) loginBtn_->setEnabled(true);
@@ -314,7 +309,7 @@ void LoginViewController::registerBtnClick() {
     auto tw = std::make_shared<TWRegisterViewController>();
     tw->setFlag(false);
     tw->setController(selfAs<LoginViewController>());
-    if (isTopScreen()) nav->push(tw, true);
+    pushIfOnTop(tw);
 }
 
 void LoginViewController::toForgetPwdViewController() {
@@ -330,7 +325,7 @@ void LoginViewController::toForgetPwdViewController() {
 }
 
 void LoginViewController::backPrePage(ui::View* sender) {
-    if (!isTopScreen()) return;
+    if (!isOnTop()) return;
     if (forgetPwdBtn_) forgetPwdBtn_->setEnabled(true);
     MyNavigationViewController::backPrePage(sender);
 }

@@ -95,7 +95,6 @@ private:
     void loginSucceeded();
     void loginFailed(const std::string& message);
     void showChecks();
-    bool isTopScreen();
 
     std::weak_ptr<LoginViewCallbackDelegate> loginViewCallbackDelegate_;
     std::any object_;

@@ -231,10 +231,10 @@ bool CacheUtil::saveData(const CacheObject& data, const std::string& savaName, i
     if (!path) return true;
     const auto bytes = returnData(data, dataType, savaName);
     makeFolder(folderName);
-    if (bytes) foundation::AtomicFile::write(*path, *bytes);
+    const bool written = !bytes || foundation::AtomicFile::write(*path, *bytes);
     gRemembered.erase(*path);
     if (ifCanClear) registerClearable(relative);
-    return true;
+    return written;
 }
 
 bool CacheUtil::saveData(const CacheObject& data, const std::string& savaName, int dataType,
@@ -255,12 +255,12 @@ bool CacheUtil::addData(const CacheObject& data, const std::string& addName, int
     const bool hasData = fs::exists(*path, ec) && !isEmptyFile(*path);
     const auto bytes = hasData ? merged(*path, data, dataType, addName)
                                : returnData(data, dataType, addName);
-    if (bytes) foundation::AtomicFile::write(*path, *bytes);
+    const bool written = !bytes || foundation::AtomicFile::write(*path, *bytes);
     gRemembered.erase(*path);
     if (ifCanClear)
         addData(CacheObject(Value(Value::Array{Value(relative)})), kRegistry, kArray, false, {},
                 false);
-    return true;
+    return written;
 }
 
 bool CacheUtil::addData(const CacheObject& data, const std::string& addName, int dataType,

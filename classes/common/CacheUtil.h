@@ -22,6 +22,7 @@ public:
     static void clearData();
 
     // Named files; `folderName` "" means none. The short forms register the file as clearable.
+    // False when the file could not be written (a full disk, a folder that cannot be made).
     static bool saveData(const CacheObject& data, const std::string& savaName, int dataType,
                          bool ifSupportInternation, const std::string& folderName,
                          bool ifCanClear);

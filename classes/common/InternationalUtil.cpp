@@ -80,12 +80,13 @@ std::string InternationalUtil::userLanguageforHttp() {
     return "zh_CN";
 }
 
-void InternationalUtil::setUserlanguage(const std::string& forSISName) {
+bool InternationalUtil::setUserlanguage(const std::string& forSISName) {
     setBundle(bundleAt(lprojPath(forSISName)));
     auto& defaults = foundation::UserDefaults::standard();
     defaults.setString(forSISName, kUserLanguage);
-    defaults.synchronize();
+    const bool kept = defaults.synchronize();
     foundation::NotificationCenter::defaultCenter().post("changeLanguage");
+    return kept;
 }
 
 std::string InternationalUtil::getCurrLocale() {

@@ -27,8 +27,9 @@ public:
     // The stored "userLanguage" value, "" when none is stored yet.
     static std::string userLanguage();
     static std::string userLanguageforHttp();
-    // Switches the bundle, stores the choice and posts "changeLanguage".
-    static void setUserlanguage(const std::string& forSISName);
+    // Switches the bundle, stores the choice and posts "changeLanguage"; false when the choice
+    // could not be written, so that it holds until the next start only.
+    static bool setUserlanguage(const std::string& forSISName);
     static std::string getCurrLocale();
 
     // Forgets the loaded bundle, as a restarted process has none.

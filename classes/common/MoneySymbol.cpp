@@ -11,8 +11,8 @@ Money yuan() {
     return {"0", localized("trip_Setting_application_00001", "人民币"), "0", "￥"};
 }
 
-void storeChoice(const std::string& moneyId) {
-    CacheUtil::saveData(CacheObject(foundation::Value(moneyId)), kChoiceFile, CacheUtil::kText,
+bool storeChoice(const std::string& moneyId) {
+    return CacheUtil::saveData(CacheObject(foundation::Value(moneyId)), kChoiceFile, CacheUtil::kText,
                         false);
 }
 } // namespace
@@ -62,7 +62,8 @@ std::optional<std::string> MoneySymbol::getNowMoneySymbol() const {
 
 std::string MoneySymbol::getDefaultNowMoneyName() const { return defaultSupportMoneys()[0].moneyName(); }
 
-void MoneySymbol::setNowMoney(const std::string& moneyId) {
-    storeChoice(moneyId);
+bool MoneySymbol::setNowMoney(const std::string& moneyId) {
+    if (!storeChoice(moneyId)) return false;
     foundation::NotificationCenter::defaultCenter().post("MoneySymbolChange");
+    return true;
 }

@@ -23,8 +23,9 @@ public:
     std::optional<std::string> getNowMoneySymbol() const;
     // The name of the first entry of defaultSupportMoneys(), whatever is stored.
     std::string getDefaultNowMoneyName() const;
-    // Stores the id, then posts "MoneySymbolChange".
-    void setNowMoney(const std::string& moneyId);
+    // Stores the id, then posts "MoneySymbolChange"; false (and no post) when it could not be
+    // stored, so that the choice in force stays the stored one.
+    bool setNowMoney(const std::string& moneyId);
 
     const std::vector<Money>& moneyArrByHttp() const { return moneyArrByHttp_; }
     void setMoneyArrByHttp(std::vector<Money> list) { moneyArrByHttp_ = std::move(list); }

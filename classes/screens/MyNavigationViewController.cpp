@@ -168,6 +168,39 @@ void MyNavigationViewController::cancelHttpForTabBarView() {
     for (const auto& path : tabBarRequestPaths()) BaseEngine::cancelOperationsContainingURLString(path, {});
 }
 
+bool MyNavigationViewController::isOnTop() const {
+    auto nav = navigationController();
+    if (!nav) return false;
+    auto top = nav->topViewController();
+    if (!top) return false;
+    if (top.get() == this) return true;
+    auto tabs = tabBarController();
+    return tabs && top == tabs;
+}
+
+bool MyNavigationViewController::pushIfOnTop(const std::shared_ptr<ui::ViewController>& screen, bool animated) {
+    if (!screen || !isOnTop()) return false;
+    navigationController()->push(screen, animated);
+    return true;
+}
+
+bool MyNavigationViewController::presentIfOnTop(const std::shared_ptr<ui::ViewController>& screen, bool animated) {
+    return screen && isOnTop() && presentViewController(screen, animated);
+}
+
+bool MyNavigationViewController::alertIfOnTop(Notify::Delegate delegate, const std::optional<std::string>& message) {
+    if (!isOnTop()) return false;
+    Notify::showAlertDialog(std::move(delegate), message);
+    return true;
+}
+
+bool MyNavigationViewController::alertIfOnTop(Notify::Delegate delegate, const std::optional<std::string>& title,
+                                              const std::optional<std::string>& message) {
+    if (!isOnTop()) return false;
+    Notify::showAlertDialog(std::move(delegate), title, message);
+    return true;
+}
+
 void MyNavigationViewController::hiddenKeyboard(ui::View*) {
     if (isViewLoaded()) view()->endEditing(true);
 }

@@ -5,6 +5,8 @@
 // inputs in a declared order and lifting the view so that the field being edited stays above
 // the keyboard; no emoji in any text field; page-view analytics by class name; and the hook-up
 // of the floating board. Subclasses call the base first in the life-cycle operations.
+// An answer that comes late pushes, presents or alerts only while the screen that asked is still
+// what the traveller sees (isOnTop): a reply released after they moved on does nothing.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -14,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "classes/common/Notify.h"
 #include "classes/screens/CircleViewBoardDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -45,6 +48,15 @@ public:
     virtual void cancelHttpForTabBarView();
     // The flight tab bar's request paths, cancelled when the user comes back from it.
     static const std::vector<std::string>& tabBarRequestPaths();
+
+    // The top of its navigation stack; a tab counts while its tab bar is the top.
+    bool isOnTop() const;
+    // Each does nothing and answers false once the screen is no longer on top.
+    bool pushIfOnTop(const std::shared_ptr<ui::ViewController>& screen, bool animated = true);
+    bool presentIfOnTop(const std::shared_ptr<ui::ViewController>& screen, bool animated = true);
+    bool alertIfOnTop(Notify::Delegate delegate, const std::optional<std::string>& message);
+    bool alertIfOnTop(Notify::Delegate delegate, const std::optional<std::string>& title,
+                      const std::optional<std::string>& message);
 
     virtual void backPrePage(ui::View* sender);
     // Back first asks the screen to step back inside its own pages (a web page's history).

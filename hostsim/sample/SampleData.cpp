@@ -7,6 +7,7 @@
 #include "hostsim/sample/Accounts.h"
 #include "hostsim/sample/Banners.h"
 #include "hostsim/sample/CurrencyList.h"
+#include "hostsim/sample/HealthSamples.h"
 #include "hostsim/sample/Images.h"
 #include "hostsim/protocol/OrderRoutes.h"
 #include "hostsim/protocol/PaymentRoutes.h"
@@ -39,6 +40,7 @@ void installSampleData(FakeHost& host) {
     for (const auto& account : sampleAccounts())
         if (account.loginId == "13800138000") booking->setRestriction(account.userId, "1");
     installPaymentRoutes(host, sampleOrderStore());
+    installHealthSamples(host);
 }
 
 } // namespace hostsim

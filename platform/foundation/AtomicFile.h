@@ -1,7 +1,7 @@
 #pragma once
 // Writes a whole file or nothing: data goes to a temporary file beside the target, which is
 // then renamed over it. Like the platform's atomic write, it does not create missing folders:
-// the write then fails and leaves nothing behind.
+// the write then fails and leaves nothing behind. A failed write is logged once per file.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -52,6 +52,16 @@ void ManualClock::setNow(TimePoint t) {
     if (t > now_) now_ = t;
 }
 
+void ManualClock::setAwaitsOutsideWork(bool awaits) {
+    std::lock_guard lock(mutex_);
+    awaitsOutsideWork_ = awaits;
+}
+
+bool ManualClock::awaitsOutsideWork() const {
+    std::lock_guard lock(mutex_);
+    return awaitsOutsideWork_;
+}
+
 void ManualClock::advance(Duration d) {
     TimePoint target = now() + d;
     if (&Clock::current() == this && RunLoop::main().isCurrent()) {

@@ -13,12 +13,14 @@
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/common/controls/TableViewSeparatorColorView.h"
+#include "classes/common/monitor/MonitorCenter.h"
 #include "classes/flights/booking/BirthdayAddViewController.h"
 #include "classes/flights/booking/DomesticViewController.h"
 #include "classes/flights/booking/InternationalViewController.h"
 #include "classes/flights/booking/OrderDataCenter.h"
 #include "classes/flights/booking/PassengerInfoViewController.h"
-#include "classes/flights/booking/SpecialPassengerViewController.h"
+#include "classes/health/SpecialPassengerViewController.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/OrderDisplayViewController.h"
 #include "classes/flights/passengers/CardType.h"
@@ -27,6 +29,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
@@ -209,8 +212,10 @@ void OrderInfoViewController::getRestrict() {
             int value = 0;
             if (data.is_number()) value = data.get<int>();
             else if (data.is_string()) value = std::atoi(data.get<std::string>().c_str());
+            // The request layer turns every failure into -1: that is not an answer, so the gate
+            // stays shut and asks again at the next booking.
             me.userRestrict_ = r.ok() ? value : -1;
-            me.restrictKnown_ = r.ok();
+            me.restrictKnown_ = r.ok() && value != -1;
             if (me.showsCodeRow()) me.orderInfoTableView_->reloadData();
         }));
 }
@@ -236,15 +241,6 @@ void OrderInfoViewController::clickedButtonAtIndex(ui::AlertView& alert, int ind
     } else if (alert.tag() == kLeaveAlertTag) {
         backPrePage(nullptr);
     }
-}
-
-bool OrderInfoViewController::isTopScreen() {
-    auto nav = navigationController();
-    return nav && nav->topViewController().get() == this;
-}
-
-void OrderInfoViewController::pushIfTop(const std::shared_ptr<ui::ViewController>& screen) {
-    if (isTopScreen()) navigationController()->push(screen, true);
 }
 
 // ---- The list
@@ -304,7 +300,7 @@ void OrderInfoViewController::didSelectRow(ui::TableView& t, ui::IndexPath ip) {
         auto web = std::make_shared<CommonWebViewController>("CommonWebViewController");
         web->setUrlString(Url::appendToMWebRootUrl("remote/notice.do?action=notice&lang=" +
                                                    InternationalUtil::userLanguageforHttp()));
-        pushIfTop(web);
+        pushIfOnTop(web);
     }
 }
 
@@ -315,8 +311,13 @@ std::shared_ptr<ui::View> OrderInfoViewController::setFirstSectionView(int row) 
         row < static_cast<int>(flightInfoArray_.size()) ? flightInfoArray_[static_cast<std::size_t>(row)].get() : nullptr;
     if (!f) return v;
     v->addSubview(orderInfoLabel(ui::Rect(15, 5, 290, 20), f->flightDateDisplay + "   " + f->flightWeekDisplay, 13));
+    auto leg = std::make_shared<ui::ImageView>(ui::Rect(255, 5, 50, 18));
+    leg->setImage(ui::Image::named(row == 0 ? "flight_go.png" : "flight_back.png"));
+    v->addSubview(leg);
     const std::string no = OrderInfo::getFlightNo(f);
-    v->addSubview(orderInfoLabel(no.size() >= 8 ? ui::Rect(15, 30, 80, 36) : ui::Rect(15, 30, 70, 20), no, 13));
+    auto number = orderInfoLabel(no.size() >= 8 ? ui::Rect(15, 30, 80, 36) : ui::Rect(15, 30, 70, 20), no, 13);
+    if (no.size() >= 8) number->setNumberOfLines(2);
+    v->addSubview(number);
     const std::string from = OrderInfo::getFlightFromTime(f), to = OrderInfo::getFlightArrivalDate(f);
     auto fromLabel = orderInfoLabel(ui::Rect(95, 28, 70, 24), from, 20);
     fromLabel->setFont(ui::Font::named("HelveticaNeue-Thin", 20));
@@ -330,6 +331,15 @@ std::shared_ptr<ui::View> OrderInfoViewController::setFirstSectionView(int row) 
     v->addSubview(orderInfoLabel(ui::Rect(200, 55, 110, 18),
                                  OrderInfo::getFlightToCity(f) + OrderInfo::getFlightArrivalAirport(f), 13));
     const bool lastRow = row == static_cast<int>(flightInfoArray_.size()) - 1;
+    const double bottom = v->frame().height() - 1;
+    if (lastRow) {
+        v->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(ui::Rect(0, bottom, 320, 1)));
+    } else {
+        // The first of two flights ends in a dotted line; the totals stand once, under the last.
+        auto dotted = std::make_shared<ui::ImageView>(ui::Rect(11, bottom, 298, 1));
+        dotted->setImage(ui::Image::named("new_xian_dotted1.png"));
+        v->addSubview(dotted);
+    }
     if (lastRow) {
         const auto& o = *orderInfo_;
         v->addSubview(orderInfoLabel(
@@ -421,8 +431,9 @@ std::shared_ptr<ui::View> OrderInfoViewController::setSecondSectionView(int row)
             typeName = localized("trip_flights_controller_normal_order_OrderInfoVC_010014", "出生日期");
         }
         second = typeName + "  " + p->getCardNoLabel(orderInfo_->isDomesticOrder);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         second.clear();
+        MonitorCenter::logInfo(std::string("-[OrderInfoViewController setSecondSectionView:] ") + e.what(), 2);
     }
     v->addSubview(orderInfoLabel(ui::Rect(70, 20, 230, 18), second, 12));
     return v;
@@ -432,7 +443,7 @@ void OrderInfoViewController::clickAddPassenger() {
     keyBoardResign();
     auto picker = std::make_shared<PassengerInfoViewController>();
     picker->setOrderInfo(orderInfo_);
-    pushIfTop(picker);
+    pushIfOnTop(picker);
 }
 
 void OrderInfoViewController::openPassenger(int index) {
@@ -456,7 +467,7 @@ void OrderInfoViewController::openPassenger(int index) {
     form->setOrderInfo(orderInfo_);
     form->isModifyAction = true;
     form->passengerModifyIndex = index;
-    pushIfTop(form);
+    pushIfOnTop(form);
 }
 
 void OrderInfoViewController::fitBagCounts(int n, int& first, int& second) {
@@ -488,7 +499,7 @@ void OrderInfoViewController::clickAddContacts() {
     keyBoardResign();
     auto picker = std::make_shared<ContactsViewController>();
     picker->setAddressBookCallBackDelegate(selfAs<OrderInfoViewController>());
-    pushIfTop(picker);
+    pushIfOnTop(picker);
 }
 
 void OrderInfoViewController::callBack(const Contacts& contact) {
@@ -672,6 +683,9 @@ void OrderInfoViewController::resetCheckTimer() {
 // ---- Submission
 
 void OrderInfoViewController::clickOrderTicketBtn() {
+    // A field still being edited holds text not yet taken (the code, a changed phone): ending
+    // the editing commits it before any check reads it, and puts the keyboard away.
+    hiddenKeyboard(nullptr);
     ProgressIndicator::showDialWithView(view());
     foundation::Dispatch::after(0.1, ifAlive(selfAs<OrderInfoViewController>(), &OrderInfoViewController::sendAirOrder));
 }
@@ -734,7 +748,8 @@ void OrderInfoViewController::addUserConnectAndRule() {
             hideLoading();
         } else if (orderInfo_->isExistOldPassenger()) {
             auto step = std::make_shared<SpecialPassengerViewController>();
-            step->setCurrentIndex(0);
+            step->setOrderInfo(orderInfo_);
+            SpecialPassengerViewController::setCurrentIndex(0);
             if (auto nav = navigationController()) nav->push(step, true);
             hideLoading();
         } else {
@@ -768,10 +783,8 @@ void OrderInfoViewController::resvInBackGround() {
                 return;
             }
             me.hideLoading();
-            if (r.ok()) {
-                // Accepted without an order number: the order list shows what the host filed.
-                me.alertTagged(RequestResult::networkMessage(), kOrderListAlertTag);
-            } else if (r.statusCode() == "ERR803-021") {
+            // An acceptance without an order number comes as a failure of the request layer.
+            if (r.statusCode() == "ERR803-021") {
                 me.alertTagged(r.message(), kOrderListAlertTag);
             } else {
                 me.alert(r.message());
@@ -784,6 +797,8 @@ std::shared_ptr<ui::View> OrderInfoViewController::setFinalView() {
     auto button = std::make_shared<ui::Button>(ui::Rect(15, 29, 290, 38));
     button->setTitle(localized("trip_flights_controller_normal_order_OrderInfoVC_010022", "预  订"));
     button->setTitleColor(ui::Color::white());
+    button->titleLabel()->setFont(ui::Font::boldSystem(18));
+    button->setBackgroundImage(ui::Image::named("btnGreenBg.png"));
     button->layer().setCornerRadius(3);
     button->addAction(ui::TouchUpInside,
                       ifAlive(selfAs<OrderInfoViewController>(), &OrderInfoViewController::clickOrderTicketBtn));

@@ -113,8 +113,6 @@ private:
     bool hasBaggageSection() const { return canBuyFirstNumBag_ || canBuySecondNumBag_; }
     int contactSection() const { return hasBaggageSection() ? 3 : 2; }
     bool showsCodeRow() const { return userRestrict_ != 0 && userRestrict_ != -1; }
-    bool isTopScreen();
-    void pushIfTop(const std::shared_ptr<ui::ViewController>& screen);
     void hideLoading();
     void alert(const std::string& message);
     void alertTagged(const std::string& message, int tag);
@@ -145,7 +143,8 @@ private:
     std::vector<Passenger::Ptr> passengerArray_;
     std::optional<Contacts> contacts_;
     std::string contactorName_, contactorPhone_;
-    // The requirement as the host answered; unknown until then, -1 after a failed query.
+    // The requirement as the host answered, -1 when the query failed; known only once the host
+    // has answered it.
     int userRestrict_ = 0;
     bool restrictKnown_ = false;
     std::string checkTextString_;

@@ -8,6 +8,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
 #include "classes/common/ReplyExamination.h"
+#include "classes/common/RequestResult.h"
 #include "classes/common/PinyinFirstLetter.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
@@ -133,21 +134,41 @@ void PassengerInfoViewController::getFrequentFlyerData() {
     if (!orderInfo_->cardTypeList) return;
     if (orderInfo_->FrequentFlyerDic.is_object() && !orderInfo_->FrequentFlyerDic.empty())
         return parseFrequentFlyerData(orderInfo_->FrequentFlyerDic);
+    getFrequentFlyerPage(1, json::array());
+}
+
+void PassengerInfoViewController::getFrequentFlyerPage(int page, json collected) {
     OrderDataCenter().getFrequentFlyer(
-        isDomesticRoute_ ? "1" : "2", "1", "50",
-        ifAlive(selfAs<PassengerInfoViewController>(), [](PassengerInfoViewController& me, const BookingResult& r) {
-            ProgressIndicator::hideDialWithView(me.view());
-            if (!r.ok()) {
-                Notify::showAlertDialog({}, r.message());
-                return;
-            }
-            const auto& data = r.data();
-            std::optional<json> parsed = data.is_string() ? parseReplyBody(data.get<std::string>()) : std::optional<json>(data);
-            if (!parsed || !parsed->is_object()) return;
-            const json reply = *parsed;
-            me.orderInfo_->FrequentFlyerDic = reply;
-            me.parseFrequentFlyerData(reply);
-        }));
+        isDomesticRoute_ ? "1" : "2", std::to_string(page), std::to_string(kPassengerPageSize),
+        ifAlive(selfAs<PassengerInfoViewController>(),
+                [page, earlier = std::move(collected)](PassengerInfoViewController& me, const BookingResult& r) {
+                    if (!r.ok()) return me.frequentFlyerFailed(r.message());
+                    const auto& data = r.data();
+                    std::optional<json> parsed =
+                        data.is_string() ? parseReplyBody(data.get<std::string>()) : std::optional<json>(data);
+                    if (!parsed || !parsed->is_object()) return me.frequentFlyerFailed(RequestResult::parseFailedText());
+                    json reply = std::move(*parsed);
+                    if (reply.value("ifSuccess", std::string()) != "Y")
+                        return me.frequentFlyerFailed(RequestResult::refusalText(reply.value("description", std::string())));
+                    json collected = earlier;
+                    const auto list = reply.find("list");
+                    const bool full = list != reply.end() && list->is_array() &&
+                                      static_cast<int>(list->size()) >= kPassengerPageSize;
+                    if (list != reply.end() && list->is_array())
+                        for (auto& e : *list) collected.push_back(std::move(e));
+                    if (full && page < kMaxPassengerPages) return me.getFrequentFlyerPage(page + 1, std::move(collected));
+                    reply["list"] = std::move(collected);
+                    ProgressIndicator::hideDialWithView(me.view());
+                    me.orderInfo_->FrequentFlyerDic = reply;
+                    me.parseFrequentFlyerData(reply);
+                }));
+}
+
+void PassengerInfoViewController::frequentFlyerFailed(const std::string& text) {
+    // Nothing is kept of a failed look-up, so the next opening asks again.
+    ProgressIndicator::hideDialWithView(view());
+    Notify::showAlertDialog({}, text.empty() ? RequestResult::networkMessage() : text);
+    queryFrequentFlyer();
 }
 
 void PassengerInfoViewController::parseFrequentFlyerData(const json& reply) {
@@ -163,24 +184,31 @@ void PassengerInfoViewController::parseFrequentFlyerData(const json& reply) {
                     r->isDomesticRoute = orderInfo_->isDomesticOrder;
                     records.push_back(*r);
                 }
-            cache->deleteDataFromNet();
-            for (auto& local : cache->readData()) records.push_back(local);
-            cache->writeData(records);
-        } else {
-            cache->deleteDataFromNet();
         }
+        // The host's list replaces its earlier copy; the entries made on the device follow it.
+        // What the host sent is shown whether or not the cache takes it (a failed write is
+        // logged where it fails).
+        auto local = cache->readData();
+        std::erase_if(local, [](const FrequentFlyer& f) { return f.isFromNet; });
+        records.insert(records.end(), local.begin(), local.end());
+        cache->writeData(records);
+        showFrequentFlyers(records);
     } else {
-        Notify::showAlertDialog({}, reply.value("description", std::string()));
+        Notify::showAlertDialog({}, RequestResult::refusalText(reply.value("description", std::string())));
+        queryFrequentFlyer();
     }
-    queryFrequentFlyer();
     ProgressIndicator::hideDialWithView(view());
 }
 
 void PassengerInfoViewController::queryFrequentFlyer() {
+    showFrequentFlyers(FrequentFlyerCache::getInstance()->readData());
+}
+
+void PassengerInfoViewController::showFrequentFlyers(const std::vector<FrequentFlyer>& records) {
     frequentFlyerDataSource_.clear();
     frequentFlyerFirstWord_.clear();
     try {
-        for (const auto& r : FrequentFlyerCache::getInstance()->readData()) {
+        for (const auto& r : records) {
             const bool needsType = !r.isDomesticRoute || r.type == 1;
             if (needsType &&
                 !CardType::getCardTypeById(passengerPickerInt(r.isDomesticRoute ? r.cardType1 : r.cardType2),
@@ -469,8 +497,6 @@ void PassengerInfoViewController::didSelectRow(ui::TableView& t, ui::IndexPath i
 void PassengerInfoViewController::addNewPassengerCallBack(const FrequentFlyer& record) { selected_.push_back(record); }
 
 void PassengerInfoViewController::addNewPassenger() {
-    auto nav = navigationController();
-    if (!nav || nav->topViewController().get() != this) return;
     std::shared_ptr<ui::ViewController> form;
     if (isDomesticRoute_) {
         auto domestic = std::make_shared<DomesticViewController>();
@@ -483,7 +509,7 @@ void PassengerInfoViewController::addNewPassenger() {
         international->setInternationalCallBackDelegate(selfAs<PassengerInfoViewController>());
         form = international;
     }
-    nav->push(form, true);
+    pushIfOnTop(form);
 }
 
 void PassengerInfoViewController::confirmBtnClick() {

@@ -18,10 +18,6 @@
 #include "classes/flights/orders/RefundAirOrderViewController.h"
 #include "classes/flights/products/IncrementServiceSelectViewController.h"
 #include "classes/flights/products/InrementServiceListViewController.h"
-#include "platform/foundation/Clock.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -46,10 +42,6 @@ std::shared_ptr<ui::Label> airOrderDetailLine(ui::View& parent, ui::Rect frame, 
     return label;
 }
 
-double airOrderDetailWallSeconds() {
-    return foundation::toSeconds(foundation::Clock::current().wallNow().time_since_epoch());
-}
-
 bool airOrderDetailZhHans() {
     const std::string lang = InternationalUtil::userLanguage();
     return lang.empty() || lang == "zh-Hans";
@@ -57,17 +49,7 @@ bool airOrderDetailZhHans() {
 } // namespace
 
 AirOrderDetailViewController::~AirOrderDetailViewController() {
-    if (timer_) timer_->invalidate();
-    if (bubbleview_) bubbleview_->removeFromSuperview();
-}
-
-bool AirOrderDetailViewController::isTop() const {
-    auto nav = navigationController();
-    return nav && nav->topViewController().get() == this;
-}
-
-void AirOrderDetailViewController::push(const std::shared_ptr<ui::ViewController>& screen) {
-    if (auto nav = navigationController(); nav && isTop()) nav->push(screen, true);
+    if (countdown_) countdown_->stop();
 }
 
 void AirOrderDetailViewController::viewDidLoad() {
@@ -164,7 +146,7 @@ void AirOrderDetailViewController::perform(AirOrderDetailAction action) {
         buy->setMoneyClassId(std::to_string(o.convertMoneyClassId));
         buy->setOrderNo(o.orderNo);
         buy->setCovertMoneyClassId(o.convertMoneyClassId);
-        push(buy);
+        pushIfOnTop(buy);
         break;
     }
     case AirOrderDetailAction::cancelOrder: {
@@ -179,7 +161,7 @@ void AirOrderDetailViewController::perform(AirOrderDetailAction action) {
     case AirOrderDetailAction::changeFlight: {
         auto change = std::make_shared<FlightChangeHomeController>("FlightChangeHomeController");
         change->setOrderNo(o.orderNo);
-        push(change);
+        pushIfOnTop(change);
         break;
     }
     case AirOrderDetailAction::cancelChangeFlight:
@@ -188,19 +170,19 @@ void AirOrderDetailViewController::perform(AirOrderDetailAction action) {
         info->setOrderNo(o.orderNo);
         info->setFromButtonType(action == AirOrderDetailAction::cancelChangeFlight ? 3 : 2);
         info->setFirstOriginAirportCode(o.firstOriginAirportCode);
-        push(info);
+        pushIfOnTop(info);
         break;
     }
     case AirOrderDetailAction::refundOrder: {
         auto refund = std::make_shared<RefundAirOrderViewController>("RefundAirOrderViewController");
         refund->setAirOrder(o);
-        push(refund);
+        pushIfOnTop(refund);
         break;
     }
     case AirOrderDetailAction::goToIncrementService: {
         auto list = std::make_shared<InrementServiceListViewController>("InrementServiceListViewController");
         list->setOrderId(o.orderNo);
-        push(list);
+        pushIfOnTop(list);
         break;
     }
     }
@@ -240,7 +222,7 @@ void AirOrderDetailViewController::clickedButtonAtIndex(ui::AlertView& alert, in
 
 void AirOrderDetailViewController::backPrePage(ui::View*) {
     cancalHttp();
-    if (!isTop()) return;
+    if (!isOnTop()) return;
     auto nav = navigationController();
     if (nav && AirOrderListViewController::returnToOrderList(*nav, false)) closeTimer();
 }
@@ -390,73 +372,20 @@ std::shared_ptr<ui::TableViewCell> AirOrderDetailViewController::cellForRow(ui::
 
 // Pay bar and countdown.
 
-std::string AirOrderDetailViewController::changeCountToTimer(int seconds) {
-    return PaymentCountdown::changeCountToTimer(seconds);
-}
-
-void AirOrderDetailViewController::setBubbleView() {
-    if (!bubbleview_) bubbleview_ = PaymentCountdown::makeBubbleView();
-    if (auto window = ui::Application::shared().keyWindow()) {
-        if (bubbleview_->superview().get() != window.get()) window->addSubview(bubbleview_);
-        window->bringSubviewToFront(bubbleview_);
-    }
-    bubbleview_->setAlpha(1);
-}
-
 void AirOrderDetailViewController::drawCDButton() {
     if (!airOrder_) return;
-    timerView_ = PaymentCountdown::makeTimerView(timerLabel_);
-    auto tapArea = std::make_shared<ui::Button>(ui::Rect(0, 0, 75, 30));
-    tapArea->setAccessibilityIdentifier("orderCountdown");
-    tapArea->addAction(ui::TouchUpInside, ifAlive(selfAs<AirOrderDetailViewController>(),
-                                                  [](AirOrderDetailViewController& s, ui::Control&) {
-                                                      s.showOrHiddenBubbleView();
-                                                  }));
-    timerView_->addSubview(tapArea);
-    navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(timerView_));
-    setBubbleView();
     // A fresh countdown replaces a running one.
-    if (timer_) timer_->invalidate();
-    timer_ = foundation::Timer::scheduled(1.0, true, ifAlive(selfAs<AirOrderDetailViewController>(),
-                                                             &AirOrderDetailViewController::dropTimer));
-    orginTimeCount_ = airOrder_->remainTimeSec;
-    startDateSecond_ = airOrderDetailWallSeconds();
-    bubbleViewHidden_ = false;
-}
-
-void AirOrderDetailViewController::dropTimer() {
-    // The count follows the wall clock, so a late tick never slows it down.
-    const int elapsed = static_cast<int>(airOrderDetailWallSeconds() - startDateSecond_);
-    const int left = orginTimeCount_ - elapsed;
-    if (left >= 1) {
-        if (timerLabel_) timerLabel_->setText(changeCountToTimer(left));
-        if (!bubbleViewHidden_ && elapsed >= 5 && bubbleview_ && bubbleview_->alpha() != 0) {
-            auto bubble = bubbleview_;
-            ui::Animation::animate(
-                1.0, [bubble] { bubble->setAlpha(0); },
-                ifAlive(selfAs<AirOrderDetailViewController>(),
-                        [](AirOrderDetailViewController& s, bool) { s.bubbleViewHidden_ = true; }));
-        }
-        return;
-    }
-    if (timerLabel_) timerLabel_->setText("00:00");
-    if (timer_) timer_->invalidate();
-    timer_.reset();
-    if (bubbleview_) bubbleview_->setAlpha(0);
-}
-
-void AirOrderDetailViewController::showOrHiddenBubbleView() {
-    if (!bubbleview_) return;
-    bubbleview_->setAlpha(bubbleview_->alpha() != 0 ? 0 : 1);
+    if (countdown_) countdown_->disappear(navigationItem());
+    countdown_ = std::make_shared<PaymentCountdown>();
+    countdown_->start(airOrder_->remainTimeSec);
+    countdown_->appear(navigationItem());
 }
 
 void AirOrderDetailViewController::closeTimer() {
     if (!airOrder_ || (airOrder_->payFlag != 0 && !airOrder_->needPay)) return;
-    if (timer_) timer_->invalidate();
-    timer_.reset();
-    if (bubbleview_) bubbleview_->removeFromSuperview();
-    bubbleview_.reset();
-    navigationItem().setRightBarButtonItem(nullptr);
+    if (!countdown_) return;
+    countdown_->stop();
+    countdown_->disappear(navigationItem());
 }
 
 void AirOrderDetailViewController::drawPayFloatView(const std::string& mode) {
@@ -503,14 +432,14 @@ void AirOrderDetailViewController::goToPay() {
             if (!s) return;
             ProgressIndicator::hideDialWithView(s->view());
             // A second tap's reply finds the payment screen on top and opens nothing.
-            if (!s->isTop()) return;
+            if (!s->isOnTop()) return;
             fresh.orderSig = fresh.orderNo;
             fresh.orderSigFlag = "0";
             fresh.type = "1";
             auto payment = std::make_shared<PaymentViewController>("PaymentViewController");
             payment->setOrder(std::move(fresh));
             payment->setWhichPay(1);
-            s->navigationController()->push(payment, false);
+            s->pushIfOnTop(payment, false);
         },
         [weak](const std::string& text) {
             auto s = weak.lock();

@@ -268,23 +268,21 @@ void AirOrderListViewController::didSelectRow(ui::TableView& t, ui::IndexPath ip
     seachTextField_->resignFirstResponder();
     if (auto cell = std::dynamic_pointer_cast<AirOrderListCell>(t.cellForRow(ip)))
         cell->bgView->setBackgroundColor(ui::Color::white(0.82));
-    auto nav = navigationController();
-    if (!nav || nav->topViewController().get() != this) return;
+    if (!isOnTop()) return;
     auto detail = std::make_shared<AirOrderDetailViewController>("AirOrderDetailViewController");
     detail->setJumpOrderNo(currentOrderArray_[ip.row].orderNo);
     detail->setPayFlag(currentSegmentIndex_);
-    nav->push(detail, true);
+    pushIfOnTop(detail);
 }
 
 void AirOrderListViewController::goBuyXpod(ui::Button& button) {
     const int row = button.tag();
     if (row < 0 || row >= static_cast<int>(currentOrderArray_.size())) return;
     const AirOrder& order = currentOrderArray_[row];
-    auto nav = navigationController();
-    if (!nav || nav->topViewController().get() != this) return;
+    if (!isOnTop()) return;
     auto buy = std::make_shared<IncrementServiceSelectViewController>();
     buy->setMoneyClassId(std::to_string(order.convertMoneyClassId));
     buy->setOrderNo(order.orderNo);
     buy->setCovertMoneyClassId(order.convertMoneyClassId);
-    nav->push(buy, true);
+    pushIfOnTop(buy);
 }

@@ -59,11 +59,6 @@ OrderDisplayViewController::OrderDisplayViewController() : MyNavigationViewContr
 
 OrderDisplayViewController::~OrderDisplayViewController() = default;
 
-bool OrderDisplayViewController::isTop() const {
-    auto nav = navigationController();
-    return nav && nav->topViewController().get() == this;
-}
-
 void OrderDisplayViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     setTitle(orderDisplayText("OrderDisplayVC_01000", "订单确认"));
@@ -354,6 +349,14 @@ void OrderDisplayViewController::goToPaymentView() {
             auto s = weak.lock();
             if (!s) return;
             ProgressIndicator::hideDialWithView(s->view());
+            // An order paid already is never offered for payment again.
+            if (!fresh.needPay) {
+                if (s->isOnTop()) {
+                    s->countdown_->stop();
+                    PaymentViewController::showPaidOrder(*s->navigationController());
+                }
+                return;
+            }
             fresh.orderSig = s->orderNo_;
             fresh.orderSigFlag = "0";
             fresh.type = "1";
@@ -363,8 +366,7 @@ void OrderDisplayViewController::goToPaymentView() {
             foundation::Dispatch::mainAsync([weak, payment] {
                 auto screen = weak.lock();
                 // A reply that finds the traveller gone elsewhere opens nothing.
-                if (!screen || !screen->isTop()) return;
-                screen->navigationController()->push(payment, false);
+                if (screen) screen->pushIfOnTop(payment, false);
             });
         },
         [weak](const std::string& text) {
@@ -378,7 +380,7 @@ void OrderDisplayViewController::goToPaymentView() {
 // Leaving -----------------------------------------------------------------------------------
 
 void OrderDisplayViewController::backPrePage(ui::View*) {
-    if (!isTop()) return;
+    if (!isOnTop()) return;
     countdown_->stop();
     if (auto info = OrderInfo::getInstance()) info->orderDisplayVCBack = true;
     cancalHttp();
@@ -397,5 +399,5 @@ void OrderDisplayViewController::backPrePage(ui::View*) {
 void OrderDisplayViewController::clickedButtonAtIndex(ui::AlertView& alert, int index) {
     if (alert.tag() != kFailureAlertTag || index != 0) return;
     countdown_->stop();
-    if (auto nav = navigationController(); nav && isTop()) nav->pop(true);
+    if (auto nav = navigationController(); nav && isOnTop()) nav->pop(true);
 }

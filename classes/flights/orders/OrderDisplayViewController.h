@@ -71,7 +71,6 @@ public:
     const std::shared_ptr<PaymentCountdown>& countdown() const { return countdown_; }
 
 private:
-    bool isTop() const;
     std::shared_ptr<ui::View> setFirstSectionView(int row) const;
     std::shared_ptr<ui::View> setSecondSectionView() const;
     std::shared_ptr<ui::View> setThreeSectionView(int row) const;

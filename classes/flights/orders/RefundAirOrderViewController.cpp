@@ -28,11 +28,6 @@ const std::vector<AirTicket>& RefundAirOrderViewController::tickets() const {
     return airOrder_.tickets ? *airOrder_.tickets : none;
 }
 
-bool RefundAirOrderViewController::isTop() const {
-    auto nav = navigationController();
-    return nav && nav->topViewController().get() == this;
-}
-
 void RefundAirOrderViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     setTitle(refundText("03000", "申请退票"));
@@ -191,12 +186,12 @@ void RefundAirOrderViewController::calcRetTktFee() {
             auto s = weak.lock();
             if (!s) return;
             ProgressIndicator::hideDialWithView(s->view());
-            if (!s->isTop()) return;
+            if (!s->isOnTop()) return;
             auto confirm = std::make_shared<ConfirmRefundViewController>("ConfirmRefundViewController");
             confirm->setAirRefundOrder(std::move(fees));
             confirm->setOrderNo(s->airOrder_.orderNo);
             confirm->setOrderHeadIds(chosen);
-            s->navigationController()->push(confirm, true);
+            s->pushIfOnTop(confirm);
         },
         [weak](const std::string& text) {
             auto s = weak.lock();
@@ -213,5 +208,5 @@ void RefundAirOrderViewController::knowRefundRules() {
 }
 
 void RefundAirOrderViewController::backPrePage(ui::View* sender) {
-    if (isTop()) MyNavigationViewController::backPrePage(sender);
+    if (isOnTop()) MyNavigationViewController::backPrePage(sender);
 }

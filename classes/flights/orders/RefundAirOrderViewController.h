@@ -42,7 +42,6 @@ public:
 
 private:
     const std::vector<AirTicket>& tickets() const;
-    bool isTop() const;
     std::shared_ptr<ui::TableViewCell> buildCell(int section);
 
     AirOrder airOrder_;

@@ -42,13 +42,6 @@ std::string editorDate(const NewPassengerModel::Text& yyyymmdd) {
     return NewPassengerModel::dateReplaceString(yyyymmdd).value_or(std::string());
 }
 
-std::string editorTrimmed(const json& v) {
-    std::string out;
-    for (char c : stringValue(v))
-        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
-
 bool editorIdentityCardWrong(const std::string& typeName, const std::string& number) {
     const auto length = utf8Characters(number).size();
     return typeName == localized("trip_custCenter_changPersonalInformation_01006", "身份证") && length != 15 &&
@@ -481,7 +474,7 @@ void NewPassengeriewController::checkAnswered(const std::vector<NewPassengerMode
         return backPrePageWithRefresh();
     }
     auto same = [](const NewPassengerModel::Text& a, const json& b) {
-        return editorTrimmed(json(a.value_or(""))) == editorTrimmed(b);
+        return StringUtil::trim(a.value_or("")) == StringUtil::trim(stringValue(b));
     };
     std::string isOld = "0", auditStatus;
     for (const auto& m : list) {
@@ -499,7 +492,7 @@ void NewPassengeriewController::checkAnswered(const std::vector<NewPassengerMode
     if (!isAdd && isInteratiional) proof = proof && auditStatus == "-1";
     saveEnded();
     if (proof) return openProof(plainOfSave_, true);
-    if (!isTop()) return;
+    if (!isOnTop()) return;
     if (isAdd) showTitledAlert(localized("trip_frequentFlyer_controller_01009", "添加成功"), kAddedAlertTag, true);
     else showTitledAlert(localized("trip_frequentFlyer_controller_01008", "修改成功"), kChangedAlertTag, true);
 }
@@ -540,10 +533,6 @@ void NewPassengeriewController::showTitledAlert(const std::string& message, int 
     alert->show();
 }
 
-bool NewPassengeriewController::isTop() const {
-    auto nav = navigationController();
-    return nav && !nav->viewControllers().empty() && nav->viewControllers().back().get() == this;
-}
 
 // ---- delete ----
 
@@ -594,8 +583,8 @@ void NewPassengeriewController::deletePassenger(const std::string& userCustId) {
 
 namespace {
 void editorBackToList(NewPassengeriewController& me, bool refresh) {
+    if (!me.isOnTop()) return;
     auto nav = me.navigationController();
-    if (!nav || nav->viewControllers().empty() || nav->viewControllers().back().get() != &me) return;
     for (const auto& vc : nav->viewControllers()) {
         if (auto list = std::dynamic_pointer_cast<PassengerViewController>(vc)) {
             list->setIsRefresh(refresh);

@@ -112,7 +112,6 @@ private:
     void showTitledAlert(const std::string& message, int tag = 0, bool withDelegate = false);
     void openListPicker(int row, bool countries);
     void openDateSheet(bool birthDay);
-    bool isTop() const;
     void moveBoundsTo(double y);
     bool isTallScreen() const;
 

@@ -73,16 +73,6 @@ std::string FlightDisplayViewController::legDate() const {
         .value_or("");
 }
 
-bool FlightDisplayViewController::isOnScreen() const {
-    return isViewLoaded() && const_cast<FlightDisplayViewController*>(this)->view()->window() != nullptr;
-}
-
-bool FlightDisplayViewController::isTopOfStack() const {
-    auto self = const_cast<FlightDisplayViewController*>(this)->selfAs<FlightDisplayViewController>();
-    auto nav = self->navigationController();
-    return nav && nav->topViewController() == self;
-}
-
 void FlightDisplayViewController::showLoading() {
     if (isViewLoaded()) ProgressIndicator::showDialWithView(view());
 }
@@ -317,7 +307,7 @@ void FlightDisplayViewController::calendarDataDidGet(const nlohmann::json& objec
 }
 
 void FlightDisplayViewController::backPrePage(ui::View* sender) {
-    if (!isTopOfStack()) return;
+    if (!isOnTop()) return;
     if (curFlightFilterArg_ && curFlightFilterArg_->resvType == 1 && curFlightFilterArg_->querytype == 1)
         curFlightFilterArg_->querytype = 0;
     MyNavigationViewController::backPrePage(sender);
@@ -458,18 +448,25 @@ void FlightDisplayViewController::refreshFlightsBySortTag() {
     curCabins_.clear();
     hasCabinRows_ = false;
     selectedIndexPath_.reset();
-    auto sorted = curFlightsArray_;
-    Flight::sortFlights(sorted, sortType_);
-    if (!sorted.empty()) curFlightsArray_ = std::move(sorted);
+    Flight::sortFlights(curFlightsArray_, sortType_);
     if (flightTableView_) flightTableView_->reloadData();
 }
 
 void FlightDisplayViewController::loadMoreData() {
-    lessflights_.clear();
-    moreflights_.clear();
-    curFlightsArray_ = flightProvider_ && flightProvider_->flights ? *flightProvider_->flights : std::vector<Flight>{};
-    for (const auto& f : curFlightsArray_) (f.minCabinPrice <= topPrice() ? lessflights_ : moreflights_).push_back(f);
-    curFlightsArray_ = !lessflights_.empty() ? lessflights_ : moreflights_;
+    // The flights within the cap, or all when none is: copied once, from the provider's list.
+    curFlightsArray_.clear();
+    lessflights_ = moreflights_ = 0;
+    if (!flightProvider_ || !flightProvider_->flights) return;
+    const auto& all = *flightProvider_->flights;
+    const double cap = topPrice();
+    for (const auto& f : all) ++(f.minCabinPrice <= cap ? lessflights_ : moreflights_);
+    if (lessflights_ == 0) {
+        curFlightsArray_ = all;
+        return;
+    }
+    curFlightsArray_.reserve(lessflights_);
+    for (const auto& f : all)
+        if (f.minCabinPrice <= cap) curFlightsArray_.push_back(f);
 }
 
 void FlightDisplayViewController::showMoreData() {
@@ -486,11 +483,11 @@ void FlightDisplayViewController::showMoreData() {
         moreFooter_->addSubview(moreButton_);
         flightTableView_->setTableFooterView(moreFooter_);
     }
-    moreFooter_->setHidden(lessflights_.empty() || moreflights_.empty());
+    moreFooter_->setHidden(lessflights_ == 0 || moreflights_ == 0);
 }
 
 void FlightDisplayViewController::moreBtnClick() {
-    moreflights_.clear();
+    moreflights_ = 0;
     if (moreFooter_) moreFooter_->setHidden(true);
     curFlightsArray_ = flightProvider_ && flightProvider_->flights ? *flightProvider_->flights : std::vector<Flight>{};
     refreshFlightsBySortTag();
@@ -663,7 +660,7 @@ void FlightDisplayViewController::reloadFlightData() {
             s->flightsDidLoad_ = true;
             s->finishJoinIfDone();
             s->clearFlightInfo();
-            if (!message.empty() && s->isOnScreen()) Notify::showAlertDialog({}, message);
+            if (!message.empty()) s->alertIfOnTop({}, message);
         });
 }
 
@@ -683,7 +680,7 @@ void FlightDisplayViewController::reloadMinList() {
             s->hideLoading();
             s->showRightButton();
             s->clearFlightInfo();
-            if (s->isOnScreen()) Notify::showAlertDialog({}, noFlightText());
+            s->alertIfOnTop({}, noFlightText());
         }
         s->horizentalTableView_->reloadData();
         if (auto index = s->legDayIndex()) {
@@ -720,7 +717,7 @@ void FlightDisplayViewController::refreshMinPriceList() {
             s->showRightButton();
             s->minPriceArray_ = nlohmann::json::array();
             s->horizentalTableView_->reloadData();
-            if (!message.empty() && s->isOnScreen()) Notify::showAlertDialog({}, message);
+            if (!message.empty()) s->alertIfOnTop({}, message);
         });
 }
 
@@ -829,24 +826,11 @@ void FlightDisplayViewController::reserveFlight() {
         Notify::showAlertDialog({}, localized("trip_flights_controller_05005", "该航班已售完"));
         return;
     }
-    if (!f.chooseCabin) f.chooseCabin = FlightCabin{};
-    FlightCabin& cabin = *f.chooseCabin;
     if (isLowestCabinMode()) {
-        cabin.cabinFlag = f.cabinLevel;
-        cabin.cabinName = f.minCabinName;
-        cabin.salePrice = f.minCabinPrice;
-        cabin.displayPrice = f.priceDisplay;
-        if (!f.saleSegId.empty()) cabin.saleSegId = f.saleSegId;
-        if (!f.subProdId.empty()) cabin.subProdId = f.subProdId;
+        f.chooseCheapestCabin();
     } else {
         if (!selectedCabin_) return;
-        const MoreCabin& m = *selectedCabin_;
-        cabin.cabinFlag = m.cabinLevel;
-        cabin.cabinName = m.cabinName;
-        cabin.salePrice = m.cabinPrice;
-        cabin.displayPrice = m.cabinPriceDisplay;
-        if (!m.saleSegId.empty()) cabin.saleSegId = m.saleSegId;
-        if (!m.subProdId.empty()) cabin.subProdId = m.subProdId;
+        f.chooseCabinFrom(*selectedCabin_);
     }
     if (!curOrderInfo_) curOrderInfo_ = OrderInfo::init();
     if (f.resvType == 0) {
@@ -893,7 +877,7 @@ void FlightDisplayViewController::jumpToSecondFlightDisplayVC() {
             if (!s) return;
             s->hideLoading();
             s->showRightButton();
-            if (!s->isTopOfStack()) return; // the traveller has moved on
+            if (!s->isOnTop()) return; // the traveller has moved on
             auto second = std::make_shared<FlightDisplayViewController>();
             second->setMinPriceArray(result.MinPriceResult);
             second->setCurFlightFilterArg(s->curFlightFilterArg_);
@@ -906,7 +890,7 @@ void FlightDisplayViewController::jumpToSecondFlightDisplayVC() {
             second->setToCityName(s->fromCityName_);
             second->setTicketSource(s->ticketSource_);
             second->setHidesBottomBarWhenPushed(true);
-            if (auto nav = s->navigationController()) nav->push(second, true);
+            s->pushIfOnTop(second);
         },
         [weak](const std::string& message) {
             auto s = weak.lock();
@@ -915,7 +899,7 @@ void FlightDisplayViewController::jumpToSecondFlightDisplayVC() {
             s->showRightButton();
             s->curFlightFilterArg_->querytype = 0;
             // A network or host failure says so; only an empty text means no flight that day.
-            if (s->isOnScreen()) Notify::showAlertDialog({}, message.empty() ? noFlightText() : message);
+            s->alertIfOnTop({}, message.empty() ? noFlightText() : message);
         });
 }
 

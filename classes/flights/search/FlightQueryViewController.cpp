@@ -212,15 +212,6 @@ std::string FlightQueryViewController::getNumStr(int n) {
 
 // ---- helpers --------------------------------------------------------------------------------
 
-bool FlightQueryViewController::isFlightTabBarOnTop() const {
-    auto self = const_cast<FlightQueryViewController*>(this)->selfAs<FlightQueryViewController>();
-    auto nav = self->navigationController();
-    if (!nav) return false;
-    auto top = nav->topViewController();
-    if (auto tabs = self->tabBarController()) return top == tabs;
-    return top == self;
-}
-
 bool FlightQueryViewController::isOnScreen() const {
     return isViewLoaded() && const_cast<FlightQueryViewController*>(this)->view()->window() != nullptr;
 }
@@ -509,7 +500,7 @@ void FlightQueryViewController::startQueryFlights(int /*unused*/) {
             auto s = weak.lock();
             if (!s) return;
             s->hideLoading();
-            if (!s->isFlightTabBarOnTop()) return; // the traveller has moved on
+            if (!s->isOnTop()) return; // the traveller has moved on
             auto results = std::make_shared<FlightDisplayViewController>();
             results->setCanSelQueryBackDates(s->canSelQueryBackDates_);
             results->setCanSelQueryGoDates(s->canSelQueryGoDates_);
@@ -520,7 +511,7 @@ void FlightQueryViewController::startQueryFlights(int /*unused*/) {
             results->setFromCityName(s->fromCityLabel_->text());
             results->setToCityName(s->toCityLabel_->text());
             results->setHidesBottomBarWhenPushed(true);
-            if (auto nav = s->navigationController()) nav->push(results, true);
+            s->pushIfOnTop(results);
         },
         [weak](const std::string& message) {
             auto s = weak.lock();
@@ -542,16 +533,19 @@ void FlightQueryViewController::initFlightCalendarWith(const std::string& fromCo
     canSelQueryGoDates_ = nlohmann::json::array();
     canSelQueryBackDates_ = nlohmann::json::array();
     isCalendarLoaded_ = false;
+    const int load = ++calendarLoads_;
     std::weak_ptr<FlightQueryViewController> weak = selfAs<FlightQueryViewController>();
     // Each answer names the route it was asked for: an answer for a route the form no longer
     // shows must not set that route's fares and dates.
-    auto finish = [weak, fromCode, toCode](const nlohmann::json* answer) {
+    auto finish = [weak, fromCode, toCode, load](const nlohmann::json* answer) {
         auto s = weak.lock();
         if (!s) return;
         const auto from = queryCode(s->fromCity_), to = queryCode(s->toCity_);
         const bool same = from == fromCode && to == toCode;
         const bool reversed = from == toCode && to == fromCode;
         if (!same && !reversed) {
+            // Dropped; unless a newer load is on its way, nothing more is coming to wait for.
+            if (load == s->calendarLoads_) s->isCalendarLoaded_ = true;
             s->postCalendarNotification(nullptr);
             return;
         }
@@ -698,7 +692,7 @@ void FlightQueryViewController::buttonClick(int index) {
             return;
         }
         const std::string action = queryText(parsed, "URLAppAction");
-        std::weak_ptr<ui::ViewController> weakScreen = selfAs<ui::ViewController>();
+        std::weak_ptr<MyNavigationViewController> weakScreen = selfAs<MyNavigationViewController>();
         if (action == "gotoActivityFlights") {
             FlightLinkActions::pushToActivityFlights(weakScreen, item.adUrl, FlightLinkActions::Indicator::OverView);
             return;
@@ -722,11 +716,11 @@ void FlightQueryViewController::buttonClick(int index) {
                     auto s = weak.lock();
                     if (!s) return;
                     s->hideLoading();
-                    if (!s->isFlightTabBarOnTop()) return;
+                    if (!s->isOnTop()) return;
                     auto results = std::make_shared<FlightDisplayViewController>();
                     results->setJumpResult(std::move(result));
                     results->setHidesBottomBarWhenPushed(true);
-                    if (auto nav = s->navigationController()) nav->push(results, true);
+                    s->pushIfOnTop(results);
                 },
                 [weak](const std::string& message) {
                     auto s = weak.lock();
@@ -773,8 +767,9 @@ void FlightQueryViewController::loadLinkCalendar(std::function<void()> then) {
     canSelQueryGoDates_ = nlohmann::json::array();
     canSelQueryBackDates_ = nlohmann::json::array();
     const std::string fromCode = fromCity_->threeCode, toCode = toCity_->threeCode;
+    const int load = ++calendarLoads_;
     std::weak_ptr<FlightQueryViewController> weak = selfAs<FlightQueryViewController>();
-    auto finish = [weak, fromCode, toCode, then](const nlohmann::json* answer) {
+    auto finish = [weak, fromCode, toCode, then, load](const nlohmann::json* answer) {
         auto s = weak.lock();
         if (!s) return;
         const bool current = queryCode(s->fromCity_) == fromCode && queryCode(s->toCity_) == toCode;
@@ -784,7 +779,8 @@ void FlightQueryViewController::loadLinkCalendar(std::function<void()> then) {
             if (go.is_array() && !go.empty()) s->canSelQueryGoDates_ = go;
             if (back.is_array() && !back.empty()) s->canSelQueryBackDates_ = back;
         }
-        s->isCalendarLoaded_ = true;
+        // A dropped answer marks nothing loaded while a newer load is on its way.
+        if (current || load == s->calendarLoads_) s->isCalendarLoaded_ = true;
         if (answer && current)
             s->postCalendarNotification(
                 {{"GoDateData", s->canSelQueryGoDates_}, {"BackDateData", s->canSelQueryBackDates_}});

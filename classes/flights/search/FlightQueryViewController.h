@@ -130,7 +130,6 @@ private:
     void buildOutlets();
     void layoutDateBlock(bool roundTrip);
     // The tab bar holding this screen (or the screen itself) is the top of its stack.
-    bool isFlightTabBarOnTop() const;
     bool isOnScreen() const;
     void showLoading();
     void hideLoading();
@@ -151,6 +150,7 @@ private:
     nlohmann::json canSelQueryBackDates_ = nlohmann::json::array();
     nlohmann::json calendarDict_;
     bool isCalendarLoaded_ = false;
+    int calendarLoads_ = 0; // fare-calendar loads started, so a late answer knows whether it is the last
     bool isJumpMode_ = false, isJumpLoad_ = false, isJumpEnd_ = true;
     nlohmann::json jumpParamDict_;
     std::vector<AdItem> adsArray_;

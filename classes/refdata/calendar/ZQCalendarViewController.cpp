@@ -414,7 +414,7 @@ void ZQCalendarViewController::calendarDataDidGet(const nlohmann::json& fares) {
     isCalendarLoaded_ = true;
     convertFlightData();
     if (cancelLoadTimer_) cancelLoadTimer_->cancel();
-    if (auto nav = navigationController(); nav && nav->topViewController().get() == this) refreshCalendarView(false);
+    if (isOnTop()) refreshCalendarView(false);
     if (!isHandChange_) hideLoading();
 }
 

@@ -55,7 +55,11 @@ void MoneySymbolViewController::OKBtnClicked(ui::View* /*sender*/) {
         return;
     }
     const Money& chosen = moneyArr_[static_cast<std::size_t>(newMoney_)];
-    MoneySymbol().setNowMoney(chosen.moneyId());
+    if (!MoneySymbol().setNowMoney(chosen.moneyId())) {
+        settingchoice::tellNotKept();
+        nav->pop(true);
+        return;
+    }
     if (success_) success_(chosen.moneyName());
     if (!nav->viewControllers().empty())
         if (auto home = std::dynamic_pointer_cast<HomeViewController>(nav->viewControllers().front()))

@@ -1,5 +1,8 @@
 #include "classes/shell/settings/SettingChoiceList.h"
 
+#include "classes/common/InternationalUtil.h"
+#include "classes/common/Notify.h"
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -7,6 +10,10 @@
 #include "platform/ui/View.h"
 
 namespace settingchoice {
+
+void tellNotKept() {
+    Notify::showAlertDialog({}, localized("trip_Setting_controller_00030", "设置未能保存，下次启动时将恢复原设置"));
+}
 
 std::shared_ptr<ui::TableView> makeTable(ui::View& view) {
     auto table = std::make_shared<ui::TableView>(ui::Rect(0, 64, 320, 4 * 44 + 20));

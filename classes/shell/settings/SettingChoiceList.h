@@ -1,6 +1,7 @@
 #pragma once
 // What the language and currency pickers share: their list and confirm button, and the rows
-// they show (a name, a separator, a check mark on the marked row).
+// they show (a name, a separator, a check mark on the marked row); and what every settings
+// screen tells the traveller when a choice could not be written to the device.
 #include <memory>
 #include <string>
 
@@ -18,5 +19,7 @@ std::shared_ptr<ui::TableView> makeTable(ui::View& view);
 std::shared_ptr<ui::Button> makeOKButton(ui::View& view, const std::string& okTitle);
 // A fresh row: no reuse.
 std::shared_ptr<ui::TableViewCell> makeRow(const std::string& name, bool marked, bool last);
+// An alert: the change could not be kept and will be gone at the next start.
+void tellNotKept();
 
 } // namespace settingchoice

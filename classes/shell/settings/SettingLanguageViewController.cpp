@@ -50,7 +50,8 @@ void SettingLanguageViewController::OKBtnClicked(ui::View* /*sender*/) {
         nav->pop(true);
         return;
     }
-    InternationalUtil::setUserlanguage(languageArr_.at(static_cast<std::size_t>(newLanguage_)).forSISName);
+    if (!InternationalUtil::setUserlanguage(languageArr_.at(static_cast<std::size_t>(newLanguage_)).forSISName))
+        settingchoice::tellNotKept();
     ProgressIndicator::showDial(view());
     navigationItem().setLeftBarButtonItem(nullptr);
     navigationItem().setHidesBackButton(true);

@@ -14,6 +14,7 @@
 #include "classes/shell/feedback/FeedbackViewController.h"
 #include "classes/shell/home/NewFunctionViewController.h"
 #include "classes/shell/settings/MoneySymbolViewController.h"
+#include "classes/shell/settings/SettingChoiceList.h"
 #include "classes/shell/settings/SettingLanguageViewController.h"
 #include "classes/shell/settings/SettingViewCell.h"
 #include "classes/shell/web/COShareView.h"
@@ -64,10 +65,12 @@ int settingClickRow() {
     return stored == kSettingClickTypes[1] ? 1 : 0;
 }
 
+// Stores a changed value; the traveller is told when it could not be written.
 void settingStore(const std::string& value, const char* key) {
     auto& defaults = foundation::UserDefaults::standard();
+    if (defaults.stringForKey(key) == value) return; // unchanged: told already if it was not kept
     defaults.setString(value, key);
-    defaults.synchronize();
+    if (!defaults.synchronize()) settingchoice::tellNotKept();
 }
 } // namespace
 
@@ -346,7 +349,8 @@ void SettingViewController::openCurrencyPicker() {
     picker->setTitle(localized("trip_Setting_controller_00005", "支付币种"));
     MoneySymbol offered;
     offered.setMoneyArrByHttp(moneyArrByHttp_);
-    picker->setMoneyList(ifMoneyRequestOK_ ? offered.supportMoneys() : offered.defaultSupportMoneys());
+    // Without the host's list the built-in currencies are offered, so a kept one stays marked.
+    picker->setMoneyList(offered.supportMoneys());
     picker->setSuccess(ifAlive(selfAs<SettingViewController>(), [](SettingViewController& self, const std::string& name) {
         self.moneyTypeStr_ = name;
         self.myTable_->reloadData();

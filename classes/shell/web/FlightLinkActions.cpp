@@ -10,6 +10,7 @@
 #include "classes/flights/search/FlightDisplayViewController.h"
 #include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/flights/special/ActivityFlightDisplayViewController.h"
+#include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/CommonWebViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Values.h"
@@ -19,11 +20,20 @@
 namespace {
 std::string searchFailedText() { return localized("trip_flights_controller_05010", "航班查询失败!"); }
 
-void push(ui::ViewController& screen, const std::shared_ptr<ui::ViewController>& next) {
-    if (auto nav = screen.navigationController()) nav->push(next, true);
+std::shared_ptr<ui::View> viewOf(ui::ViewController& screen) { return screen.isViewLoaded() ? screen.view() : nullptr; }
+
+// What the traveller sees on the screen's stack now: the screen itself, or the flight tabs the
+// same link has just opened over it.
+std::weak_ptr<ui::ViewController> shownNow(ui::ViewController& screen) {
+    auto nav = screen.navigationController();
+    return nav ? nav->topViewController() : nullptr;
 }
 
-std::shared_ptr<ui::View> viewOf(ui::ViewController& screen) { return screen.isViewLoaded() ? screen.view() : nullptr; }
+bool stillShown(const ui::ViewController& screen, const std::weak_ptr<ui::ViewController>& shown) {
+    auto nav = screen.navigationController();
+    auto top = shown.lock();
+    return nav && top && nav->topViewController() == top;
+}
 
 void showIndicator(ui::ViewController& screen, FlightLinkActions::Indicator indicator) {
     auto view = viewOf(screen);
@@ -34,10 +44,13 @@ void showIndicator(ui::ViewController& screen, FlightLinkActions::Indicator indi
 }
 } // namespace
 
-void FlightLinkActions::runResultSearch(const std::weak_ptr<ui::ViewController>& screen, const nlohmann::json& listDic,
-                                        Indicator indicator) {
-    if (auto s = screen.lock()) showIndicator(*s, indicator);
-    foundation::Dispatch::globalAsync([screen, listDic] {
+void FlightLinkActions::runResultSearch(const std::weak_ptr<MyNavigationViewController>& screen,
+                                        const nlohmann::json& listDic, Indicator indicator) {
+    auto s = screen.lock();
+    if (!s) return;
+    showIndicator(*s, indicator);
+    // The results go over what the link left on top, and only while it is still there.
+    foundation::Dispatch::globalAsync([screen, shown = shownNow(*s), listDic] {
         nlohmann::json answer;
         std::optional<std::string> failure;
         try {
@@ -45,22 +58,23 @@ void FlightLinkActions::runResultSearch(const std::weak_ptr<ui::ViewController>&
         } catch (const std::exception& e) {
             failure = e.what();
         }
-        foundation::Dispatch::mainAsync([screen, answer = std::move(answer), failure = std::move(failure)] {
+        foundation::Dispatch::mainAsync([screen, shown, answer = std::move(answer), failure = std::move(failure)] {
             auto self = screen.lock();
             if (!self) return;
             ProgressIndicator::hideDialWithView(viewOf(*self));
+            if (!stillShown(*self, shown)) return;
             if (failure) return Notify::showAlertDialog({}, *failure);
             if (!answer.is_object() || answer.empty()) return Notify::showAlertDialog({}, searchFailedText());
             auto results = std::make_shared<FlightDisplayViewController>("FlightDisplayViewController");
             results->setJumpParamsDict(answer);
             results->setHidesBottomBarWhenPushed(true);
-            push(*self, results);
+            self->navigationController()->push(results, true);
         });
     });
 }
 
-void FlightLinkActions::pushToActivityFlights(const std::weak_ptr<ui::ViewController>& screen, const std::string& url,
-                                              Indicator indicator) {
+void FlightLinkActions::pushToActivityFlights(const std::weak_ptr<MyNavigationViewController>& screen,
+                                              const std::string& url, Indicator indicator) {
     const nlohmann::json parsed = StringUtil::parseURL(url, true);
     if (foundation::values::stringValue(foundation::values::field(parsed, "URLAppAction")) != "gotoActivityFlights")
         return;
@@ -76,7 +90,7 @@ void FlightLinkActions::pushToActivityFlights(const std::weak_ptr<ui::ViewContro
         list->setCurFlightsArray(foundation::values::field(result, "Flights"));
         list->setCurFlightFilterArg(foundation::values::field(result, "Param"));
         list->setHidesBottomBarWhenPushed(true);
-        push(*self, list);
+        self->pushIfOnTop(list);
     };
     auto error = [screen](const nlohmann::json& result) {
         auto self = screen.lock();
@@ -90,9 +104,9 @@ void FlightLinkActions::pushToActivityFlights(const std::weak_ptr<ui::ViewContro
             auto page = std::make_shared<CommonWebViewController>();
             page->setUrlString(content);
             page->setTitle(stringValue(field(result, "ActiveName")));
-            push(*self, page);
+            self->pushIfOnTop(page);
         } else if (type.is_number() && foundation::values::intValue(type) == 0) {
-            Notify::showAlertDialog({}, content.empty() ? searchFailedText() : content);
+            self->alertIfOnTop({}, content.empty() ? searchFailedText() : content);
         }
     };
     FlightSearchDataCenter::requestActivityFlightsWithURLParam_DataCenter(foundation::values::field(parsed, "URLResult"),

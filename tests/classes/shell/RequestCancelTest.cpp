@@ -1,5 +1,6 @@
 // Requests a screen started are cancelled when it is closed by its back button, and the flight
-// tab bar's requests when the user comes back from the tab bar: their handlers never run.
+// tab bar's requests when the user comes back from the tab bar: their handlers never run. An
+// answer that is not cancelled acts only while its screen is still on top.
 #include <condition_variable>
 #include <mutex>
 
@@ -11,6 +12,9 @@
 #include "hostsim/FakeHost.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/kit/OperationQueue.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TabBarController.h"
 #include "tests/support/TestDeployment.h"
 #include "tests/support/ScreenHost.h"
@@ -43,6 +47,19 @@ protected:
             cv.wait(lock, [this] { return release; });
             return hostsim::Reply::text(200, "{}");
         });
+    }
+    // Lets the held requests answer; the next ones are held again.
+    void letGo() {
+        {
+            std::lock_guard lock(mutex);
+            release = true;
+        }
+        cv.notify_all();
+    }
+    void holdAgain() {
+        std::lock_guard lock(mutex);
+        release = false;
+        arrived = 0;
     }
     // Starts a request and counts what its handlers hear.
     void start(const std::string& path, std::optional<std::map<std::string, std::string>> params, bool eBusiness,
@@ -125,6 +142,127 @@ TEST_F(RequestCancelTest, ComingBackFromTheFlightTabsCancelsTheirRequests) {
     EXPECT_EQ(BaseEngine::cancelOperationsContainingURLString("tovane3g/kept", {}), 1u);
     host.driver.runUntilIdle();
     EXPECT_EQ(heard, 0);
+}
+
+} // namespace
+
+namespace {
+
+enum class LateAct { Push, Present, Alert };
+
+// "查询" asks the host and acts on the answer through the base's on-top forms; "别处" opens
+// another screen, as any button leading on would.
+class AskingScreen : public MyNavigationViewController {
+public:
+    AskingScreen(std::shared_ptr<BaseEngine> engine, LateAct act) : engine_(std::move(engine)), act_(act) {}
+    std::string className() const override { return "AskingScreen"; }
+
+    void viewDidLoad() override {
+        MyNavigationViewController::viewDidLoad();
+        std::weak_ptr<AskingScreen> weak = selfAs<AskingScreen>();
+        addButton("查询", 100, [weak] {
+            if (auto self = weak.lock()) self->ask();
+        });
+        addButton("别处", 160, [weak] {
+            auto self = weak.lock();
+            if (auto nav = self ? self->navigationController() : nullptr)
+                nav->push(std::make_shared<MyNavigationViewController>(), true);
+        });
+    }
+
+    bool answered = false;
+    std::shared_ptr<ui::ViewController> result = std::make_shared<MyNavigationViewController>();
+
+private:
+    void addButton(const std::string& title, double y, std::function<void()> action) {
+        auto b = std::make_shared<ui::Button>(ui::Rect(20, y, 200, 40));
+        b->setTitle(title);
+        b->addAction(ui::TouchUpInside, [action = std::move(action)](ui::Control&) { action(); });
+        view()->addSubview(b);
+    }
+    void ask() {
+        BaseEngine::RequestDict d;
+        d.URL = "tovane3g/held";
+        std::weak_ptr<AskingScreen> weak = selfAs<AskingScreen>();
+        d.ResponeseBlock = [weak](const BaseEngine::OperationPtr&) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->answered = true;
+            switch (self->act_) {
+            case LateAct::Push: self->pushIfOnTop(self->result, false); break;
+            case LateAct::Present: self->presentIfOnTop(self->result, false); break;
+            case LateAct::Alert: self->alertIfOnTop({}, "已查到"); break;
+            }
+        };
+        engine_->requestWithParams(d);
+    }
+
+    std::shared_ptr<BaseEngine> engine_;
+    LateAct act_;
+};
+
+// A held reply released after the traveller moved on (another screen over this one, or back
+// out of it) pushes, presents and alerts nothing; on top, or as a tab whose tab bar is on top,
+// it does.
+TEST_F(RequestCancelTest, ALateAnswerActsOnlyWhileItsScreenIsOnTop) {
+    enum class Move { Stay, Cover, Leave };
+    struct Case {
+        const char* what;
+        LateAct act;
+        bool inTabs;
+        Move move;
+    };
+    hold("tovane3g/held");
+    for (const auto& c : {Case{"push, on top", LateAct::Push, false, Move::Stay},
+                          Case{"push, covered", LateAct::Push, false, Move::Cover},
+                          Case{"push, left", LateAct::Push, false, Move::Leave},
+                          Case{"present, on top", LateAct::Present, false, Move::Stay},
+                          Case{"present, covered", LateAct::Present, false, Move::Cover},
+                          Case{"alert, on top", LateAct::Alert, false, Move::Stay},
+                          Case{"alert, left", LateAct::Alert, false, Move::Leave},
+                          Case{"tab, its tab bar on top", LateAct::Push, true, Move::Stay},
+                          Case{"tab, its tab bar covered", LateAct::Push, true, Move::Cover},
+                          Case{"tab, its tab bar left", LateAct::Alert, true, Move::Leave}}) {
+        SCOPED_TRACE(c.what);
+        holdAgain();
+        auto screen = std::make_shared<AskingScreen>(engine, c.act);
+        std::shared_ptr<ui::ViewController> shown = screen;
+        if (c.inTabs) {
+            auto tabs = std::make_shared<ui::TabBarController>();
+            tabs->setViewControllers({screen});
+            shown = tabs;
+        }
+        host.nav->push(shown, false);
+        host.driver.settle();
+
+        ASSERT_TRUE(host.driver.tap("查询")) << host.driver.lastError();
+        waitForArrivals(1);
+        if (c.move == Move::Cover) {
+            ASSERT_TRUE(host.driver.tap("别处")) << host.driver.lastError();
+        } else if (c.move == Move::Leave) {
+            ASSERT_TRUE(host.driver.back()) << host.driver.lastError();
+        }
+        const auto before = host.driver.topViewController();
+        letGo();
+        ASSERT_TRUE(host.driver.waitUntil([&] { return screen->answered; }));
+        host.driver.runUntilIdle();
+
+        const bool acts = c.move == Move::Stay;
+        const auto alert = ui::Application::shared().visibleAlert();
+        EXPECT_EQ(alert != nullptr, acts && c.act == LateAct::Alert);
+        if (c.act == LateAct::Alert)
+            EXPECT_EQ(host.driver.topViewController(), before);
+        else
+            EXPECT_EQ(host.driver.topViewController() == screen->result, acts);
+
+        if (alert) {
+            EXPECT_EQ(alert->message(), "已查到");
+            ASSERT_TRUE(host.driver.tapAlertButton(0));
+        }
+        if (host.nav->presentedViewController()) host.nav->dismissViewController(false);
+        host.nav->popToRoot(false);
+        host.driver.settle();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -53,10 +54,67 @@ TEST(UserDefaults, ValuesSurviveRestartAndReadLoosely) {
     EXPECT_EQ(d.stringForKey("dict"), "");
 }
 
+TEST(UserDefaults, OneTurnsSetsMakeOneWriteOffTheMainThreadAndSynchronizeWritesAtOnce) {
+    auto& d = UserDefaults::standard();
+    const fs::path file = Sandbox::preferences() / "com.lanyu.client.plist";
+    d.setString("北京", "from");
+    d.setString("上海", "to");
+    EXPECT_FALSE(fs::exists(file)) << "written during the turn that set it";
+    // The file appears whole (written by renaming), so its first form shows how many writes.
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return fs::exists(file); }));
+    const auto first = PropertyList::read(file);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->toJson(), (json{{"from", "北京"}, {"to", "上海"}}));
+
+    d.setInteger(7, "count");
+    ASSERT_TRUE(d.synchronize());
+    EXPECT_EQ(PropertyList::read(file)->toJson().value("count", 0), 7);
+}
+
 TEST(UserDefaults, ReinstallForgetsEverything) {
     UserDefaults::standard().setString("v", "k");
     Sandbox::simulateReinstall();
     EXPECT_TRUE(UserDefaults::standard().objectForKey("k").is_null());
+}
+
+// A settings file that cannot be read is told and kept aside, not overwritten by the next change.
+TEST(UserDefaults, UnreadableFileIsKeptAsideAndTold) {
+    const fs::path file = Sandbox::preferences() / "com.lanyu.client.plist";
+    for (const std::string damage : {"{\"lanyuArchive\":1,\"ro", "", "{\"lanyuArchive\":1,\"root\":[1]}"}) {
+        SCOPED_TRACE(damage);
+        fs::remove(fs::path(file) += ".damaged");
+        std::ofstream(file) << damage;
+        Sandbox::simulateRestart();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(UserDefaults::standard().objectForKey("userLanguage").is_null()) << "a first start";
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("kept as com.lanyu.client.plist.damaged"),
+                  std::string::npos);
+        UserDefaults::standard().setString("en", "userLanguage");
+        EXPECT_EQ(AtomicFile::read(fs::path(file) += ".damaged"), damage);
+        Sandbox::simulateRestart();
+        EXPECT_EQ(UserDefaults::standard().stringForKey("userLanguage"), "en");
+        fs::remove(file);
+    }
+}
+
+// A change that cannot be written is reported and told once; it reads back until the next start.
+TEST(UserDefaults, FailedWriteIsReportedAndToldOnce) {
+    const fs::path folder = Sandbox::preferences();
+    fs::remove_all(folder);
+    std::ofstream(folder) << "a file where the folder should be";
+    auto& d = UserDefaults::standard();
+    testing::internal::CaptureStderr();
+    d.setString("JPY", "currency");
+    EXPECT_FALSE(d.synchronize());
+    d.setString("nick", "nickname");
+    EXPECT_FALSE(d.synchronize());
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(d.stringForKey("currency"), "JPY");
+    const auto first = told.find("could not keep");
+    ASSERT_NE(first, std::string::npos) << told;
+    EXPECT_EQ(told.find("could not keep", first + 1), std::string::npos) << told;
+    Sandbox::simulateRestart();
+    EXPECT_TRUE(d.objectForKey("currency").is_null());
 }
 
 TEST(UserDefaults, AppleLanguagesFollowsTheDeviceUnlessSet) {

@@ -1,3 +1,7 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "classes/common/InternationalUtil.h"
@@ -9,9 +13,12 @@
 #include "classes/shell/settings/MoneySymbolViewController.h"
 #include "classes/shell/settings/SettingLanguageViewController.h"
 #include "classes/shell/settings/SettingViewController.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 #include "tests/classes/shell/settings/SettingsHost.h"
 
 namespace {
@@ -98,6 +105,79 @@ TEST(SettingPickers, CurrencyChangeIsAnnouncedOnceAndRebuildsTheDrawer) {
     EXPECT_EQ(settings->moneyTypeStr(), "人民币");
     EXPECT_EQ(drawerTitles(h).size(), 8u);
     EXPECT_EQ(drawerTitles(h).at(1), "酒店订单");
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A change the device cannot write is told to the traveller; a currency that could not be stored
+// is not taken, so that the one in force stays the stored one.
+TEST(SettingPickers, AChangeThatCannotBeKeptIsTold) {
+    struct Case {
+        const char* what;
+        std::function<void()> block; // makes the change's file unwritable
+        std::function<void(HomeHost&)> change;
+        std::function<void(HomeHost&, SettingViewController&)> check;
+        std::string told = "设置未能保存，下次启动时将恢复原设置";
+    };
+    // The settings folder as a file: no preference can be written.
+    const auto blockPreferences = [] {
+        const fs::path folder = foundation::Sandbox::preferences();
+        fs::remove_all(folder);
+        std::ofstream(folder) << "a file where the folder should be";
+    };
+    const Case cases[] = {
+        {"currency",
+         // A folder with content where the choice's file goes cannot be replaced by a file.
+         [] {
+             const fs::path file = foundation::Sandbox::documents() / "MoneySymbol";
+             fs::remove(file);
+             fs::create_directories(file / "blocked");
+         },
+         [](HomeHost& h) {
+             ASSERT_TRUE(h.driver.selectRow("支付币种"));
+             auto picker = std::dynamic_pointer_cast<MoneySymbolViewController>(h.top());
+             ASSERT_TRUE(picker);
+             ASSERT_TRUE(h.driver.selectRow(picker->myTable(), 0, 1)) << h.driver.lastError();
+             ASSERT_TRUE(h.driver.tap("确  定"));
+         },
+         [](HomeHost&, SettingViewController& s) {
+             EXPECT_EQ(s.moneyTypeStr(), "人民币") << "the row keeps the choice in force";
+         }},
+        {"nickname", blockPreferences,
+         [](HomeHost& h) {
+             ASSERT_TRUE(h.driver.type(h.driver.first<ui::TextField>(), "小岚")) << h.driver.lastError();
+             ASSERT_TRUE(h.driver.pressReturn());
+         },
+         [](HomeHost&, SettingViewController&) {
+             EXPECT_EQ(foundation::UserDefaults::standard().stringForKey(SettingViewController::kNicknameKey), "小岚")
+                 << "in force until the next start";
+         }},
+        {"language", blockPreferences,
+         [](HomeHost& h) {
+             ASSERT_TRUE(h.driver.selectRow("语言"));
+             ASSERT_TRUE(h.driver.selectRow("English"));
+             ASSERT_TRUE(h.driver.tap("确  定")) << h.driver.lastError();
+             ASSERT_TRUE(h.driver.waitUntil([&] { return h.top().get() == &h.home(); }));
+         },
+         [](HomeHost&, SettingViewController&) { EXPECT_EQ(InternationalUtil::userLanguage(), "en"); },
+         "The setting could not be saved on this device; it will be as before at the next start"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HomeHost h(options());
+        auto settings = openSettings(h);
+        ASSERT_TRUE(settings);
+        PostCounter money("MoneySymbolChange");
+        c.block();
+        c.change(h);
+        EXPECT_EQ(h.alertMessage(), c.told);
+        EXPECT_EQ(money.count(), 0);
+        c.check(h, *settings);
+    }
 }
 
 } // namespace

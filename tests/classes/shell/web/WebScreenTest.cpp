@@ -1,3 +1,5 @@
+#include <future>
+
 #include <gtest/gtest.h>
 
 #include "classes/common/StringUtil.h"
@@ -193,6 +195,39 @@ TEST_F(WebScreenTest, AResultSearchThatFindsNothingIsSaid) {
     host.driver.waitUntil([] { return ui::Application::shared().visibleAlert() != nullptr; });
     EXPECT_EQ(answerAlert(), "未查询到相应航班信息，请更改日期重新查询！");
     EXPECT_EQ(top(), web);
+}
+
+// A result link's answer is neither pushed nor alerted over a screen the traveller has moved to.
+TEST_F(WebScreenTest, ALateResultSearchIsDropped) {
+    const std::string link =
+        url("page/a.html?gotoAppFlightRes=true&fromCityThreeCode=SHA&toCityThreeCode=PEK&goDate=2027-01-15");
+    addPage("page/a.html", {{"查", link}});
+    for (const json& flights : {json::array({{{"flightNo", "LY1001"}}}), json::array()}) {
+        SCOPED_TRACE(flights.dump());
+        // However the case ends, the search thread is let go.
+        struct Held {
+            std::promise<void> promise;
+            void release() {
+                if (!std::exchange(released, true)) promise.set_value();
+            }
+            ~Held() { release(); }
+            bool released = false;
+        } held;
+        FlightDataCenter::setLinkSearch([flights, go = held.promise.get_future().share()](const json&) {
+            go.wait();
+            return json{{"Flights", flights}};
+        });
+        open(url("page/a.html"));
+        ASSERT_TRUE(host.driver.tapLink("查"));
+        auto other = std::make_shared<MyNavigationViewController>();
+        host.nav->push(other, false);
+        held.release();
+        ASSERT_TRUE(lanyu::testing::waitUntilIdle(host.driver)); // the answer takes the indicator down
+        EXPECT_EQ(top(), other);
+        EXPECT_EQ(ui::Application::shared().visibleAlert(), nullptr);
+        host.nav->popToRoot(false);
+        host.driver.settle();
+    }
 }
 
 TEST_F(WebScreenTest, PromotionLinksFollowTheSearchAnswer) {
