@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/ScanCommand.h"
 #include "platform/testing/CommandRunner.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/ScreenDiff.h"
@@ -79,7 +80,7 @@ Runner::Result openScreen(ui::testing::Driver& driver, const std::vector<std::st
 
 } // namespace
 
-std::string ProgramLoop::helpText() { return Runner::help() + openHelpLine(); }
+std::string ProgramLoop::helpText() { return Runner::help() + openHelpLine() + scancommand::kHelpLine; }
 
 int ProgramLoop::run(std::istream& in, std::ostream& out, Input input, const Openers& openers) {
     const bool script = input == Input::Script;
@@ -103,6 +104,8 @@ int ProgramLoop::run(std::istream& in, std::ostream& out, Input input, const Ope
             line = line.substr(0, cut) + "...";
         } else if (!args.empty() && args.front() == "open") {
             r = openScreen(driver, args, openers);
+        } else if (!args.empty() && args.front() == "scan") {
+            r = scancommand::run(driver, args);
         } else {
             r = runner.run(line);
         }

@@ -15,6 +15,7 @@
 #include "platform/net/Settings.h"
 #include "app/InputFile.h"
 #include "app/ProgramLoop.h"
+#include "app/ScanCommand.h"
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/monitor/MonitorCenter.h"
 #include "classes/flights/search/AirlineCalendarViewController.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     device::ImagePickerController::setDevicePicture(samplePicture(), ui::Rect(60, 30, 360, 300));
     // Web views show what the host serves.
     ui::PageModel::setShared(std::make_shared<HostPageModel>());
+    scancommand::installSampleAddressBook();
     auto& app = ui::Application::shared();
     app.setDelegate(AppDelegateFactory::make(options));
     app.launch();

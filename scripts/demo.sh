@@ -8,11 +8,12 @@
 # entered, the terms, the submission, the order
 # confirmation, the payment with the sample gateway and the order list showing the order issued;
 # then the traveller's air orders: the list, an order's detail, and an unpaid order with its pay
-# bar and countdown; a round-trip fare calendar no entry opens (the program's `open`). Then a
-# booking for the account's passenger over 70 through the special-passenger form, the health
-# tips from the user centre, the travel checklists (a preset list and a thing ticked) and the
-# flight tab bar's airport guide (an airport chosen, airlines, transport, telephones, shops,
-# facilities). Last, the user
+# bar and countdown; a round-trip fare calendar no entry opens (the program's `open`); the QR
+# scanner from the user centre with a contact card added to the address book and the web site
+# signed in by its login code (the program's `scan`). Then a booking for the account's passenger
+# over 70 through the special-passenger form, the health tips from the user centre, the travel
+# checklists (a preset list and a thing ticked) and the flight tab bar's airport guide (an
+# airport chosen, airlines, transport, telephones, shops, facilities). Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -298,6 +299,50 @@ quit
 EOF_CALENDAR
 echo "== a fare calendar no entry opens =="
 client --script "$work/calendar.lanyu"
+# The web site's https pages are on the host's TLS listener; a web-login code names them.
+tls_port=$(sed -n 's|^hostsim payment pages on https://127\.0\.0\.1:\([0-9]*\)/$|\1|p' "$work/host.out")
+cat >"$work/qr.lanyu" <<EOF_QR
+# The drawer's scanner, signed in (the login comes first): a picture without a code reads
+# nothing; a contact card shows its fields; its number goes to a sample person of the address
+# book through the list and her editor, and the whole card is saved as a new contact.
+wait 2
+tap homeUserButton
+tap 扫一扫
+type 登录密码 lanyu123
+return
+wait 2
+tap 扫一扫
+wait 1
+scan --picture resources/images/bannerDefault.png
+screen
+scan BEGIN:VCARD VERSION:3.0 "N:Doe;John;;;" TITLE:Pilot "TEL;TYPE=CELL:13900001111" "EMAIL;TYPE=WORK:john@example.com" END:VCARD
+screen
+tap 13900001111
+alert 添加到手机通讯录
+alert 添加到现有联系人
+wait 1
+screen
+select 王小红
+screen
+tap 完成
+wait 1
+tap 保存
+screen
+tap 完成
+wait 1
+back
+# A code of the web site's login service, held before the camera, then scanned and confirmed:
+# the web site is signed in as the same traveller.
+scan https://127.0.0.1:$tls_port/Tovane/Mobile/ScanQrCode?token=demo
+tap homeUserButton
+tap 扫一扫
+wait 2
+alert 确定
+wait 2
+quit
+EOF_QR
+echo "== QR codes: a contact card and the web login =="
+client --script "$work/qr.lanyu"
 cat >"$work/elderly.lanyu" <<'EOF_ELDERLY'
 # A passenger over 70: a one-way booking for the account's saved passenger 张国华 stops at the
 # special-passenger form; filled in and ticked, it lets the order go to the confirmation.

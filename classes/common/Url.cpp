@@ -4,6 +4,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Utf8.h"
 #include "platform/foundation/Values.h"
+#include "platform/net/URL.h"
 
 namespace {
 enum class Root { Tovane3g, EBusiness3g, MWeb, Tour3g, Pay };
@@ -55,6 +56,15 @@ std::string Url::appendToProvisonRootUrl(const std::string& path) {
 
 void Url::setAllRootsHost(const std::string& hostPort) {
     DeploymentConfig::set(DeploymentConfig::kAllRootsHost, hostPort);
+}
+
+std::string Url::webSiteSecureHost() {
+    const std::string all = DeploymentConfig::text(DeploymentConfig::kAllRootsHost);
+    if (!all.empty()) {
+        const auto url = net::URL::parse("https://" + all + "/");
+        return url ? url->host() : std::string();
+    }
+    return DeploymentConfig::text("webSiteSecureHost");
 }
 
 std::string Url::percentEscape(const std::string& text, const std::string& keep) {

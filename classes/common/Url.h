@@ -18,6 +18,9 @@ public:
     // Points every root at one "host:port" over plain HTTP (the fake host, the program's
     // --host option); "" returns to the configured hosts.
     static void setAllRootsHost(const std::string& hostPort);
+    // The host of the web site's https pages (deployment value "webSiteSecureHost"; the host of
+    // every root when one host serves them all): the only host a web-login code may name.
+    static std::string webSiteSecureHost();
 
     // Percent-escapes UTF-8 (upper-case hex), keeping only letters, digits, "-", ".", "_", "~"
     // and the plain apostrophe.

@@ -1,5 +1,8 @@
 #include "platform/device/AddressBook.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -11,6 +14,7 @@ struct AddressBookState {
     bool userAllows = true;
     bool withheld = false;
     bool granted = false;
+    int nextRecordId = 1;
 };
 
 AddressBookState& addressBookState() {
@@ -23,6 +27,7 @@ void AddressBook::setPeople(std::vector<AddressBookPerson> people) {
     auto& s = addressBookState();
     std::lock_guard lock(s.mutex);
     s.people = std::move(people);
+    for (auto& p : s.people) p.recordId = s.nextRecordId++;
 }
 
 void AddressBook::setUserAllows(bool allows) {
@@ -44,6 +49,7 @@ void AddressBook::reset() {
     s.userAllows = true;
     s.withheld = false;
     s.granted = false;
+    s.nextRecordId = 1;
 }
 
 void AddressBook::requestAccess(std::function<void(bool)> answer) {
@@ -58,6 +64,25 @@ void AddressBook::requestAccess(std::function<void(bool)> answer) {
     std::thread([answer = std::move(answer), allows] { answer(allows); }).detach();
 }
 
+bool AddressBook::requestAccessAndWait(double seconds) {
+    struct Wait {
+        std::mutex m;
+        std::condition_variable cv;
+        bool answered = false;
+        bool granted = false;
+    };
+    auto wait = std::make_shared<Wait>();
+    requestAccess([wait](bool granted) {
+        std::lock_guard lock(wait->m);
+        wait->answered = true;
+        wait->granted = granted;
+        wait->cv.notify_all();
+    });
+    std::unique_lock lock(wait->m);
+    wait->cv.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return wait->answered; });
+    return wait->answered && wait->granted;
+}
+
 bool AddressBook::accessGranted() {
     auto& s = addressBookState();
     std::lock_guard lock(s.mutex);
@@ -68,6 +93,31 @@ std::vector<AddressBookPerson> AddressBook::allPeople() {
     auto& s = addressBookState();
     std::lock_guard lock(s.mutex);
     return s.granted ? s.people : std::vector<AddressBookPerson>{};
+}
+
+int AddressBook::addPerson(AddressBookPerson person) {
+    auto& s = addressBookState();
+    std::lock_guard lock(s.mutex);
+    person.recordId = s.nextRecordId++;
+    s.people.push_back(std::move(person));
+    return s.people.back().recordId;
+}
+
+bool AddressBook::updatePerson(const AddressBookPerson& person) {
+    auto& s = addressBookState();
+    std::lock_guard lock(s.mutex);
+    for (auto& p : s.people) {
+        if (p.recordId != person.recordId) continue;
+        p = person;
+        return true;
+    }
+    return false;
+}
+
+std::vector<AddressBookPerson> AddressBook::storedPeople() {
+    auto& s = addressBookState();
+    std::lock_guard lock(s.mutex);
+    return s.people;
 }
 
 } // namespace device

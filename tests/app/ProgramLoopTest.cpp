@@ -120,6 +120,10 @@ TEST(ProgramLoopOpenTest, OpenPushesANamedScreenAndSaysWhatItOffers) {
         {"open\n", 1, "usage: open NAME"},
         {"help\n", 0, "  open NAME"},
         {"help\n", 0, "(beyond what a person can do)\n"},
+        {"scan\n", 1, "usage: scan TEXT [TEXT ...] | scan --picture FILE"},
+        {"scan --picture /no/such.png\n", 1, "error: line 1: /no/such.png is no picture"},
+        {"scan BEGIN:VCARD \"N:Doe\" END:VCARD\nquit\n", 0, "> quit"},
+        {"help\n", 0, "  scan TEXT... | scan --picture FILE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

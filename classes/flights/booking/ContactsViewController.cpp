@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <condition_variable>
-#include <mutex>
+#include <tuple>
 
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
@@ -52,6 +51,7 @@ std::vector<Contacts> ContactsViewController::useAddressBook(const std::vector<d
         Contacts c;
         c.firstName = p.firstName;
         c.lastName = p.lastName;
+        c.recordId = p.recordId;
         c.name = p.lastName + p.middleName + p.firstName;
         if (!c.name.empty()) {
             const unsigned cp = contactsFirstCodePoint(c.name);
@@ -63,7 +63,7 @@ std::vector<Contacts> ContactsViewController::useAddressBook(const std::vector<d
             c.personNameFirstLetter = "#";
         }
         if (!isValidateName(c.personNameFirstLetter)) c.personNameFirstLetter = "#";
-        if (!p.phones.empty()) c.phone = contactsPhoneDigits(p.phones.front());
+        if (!p.phones.empty()) c.phone = contactsPhoneDigits(p.phones.front().value);
         out.push_back(std::move(c));
     }
     std::stable_sort(out.begin(), out.end(), [](const Contacts& a, const Contacts& b) {
@@ -89,21 +89,7 @@ void ContactsViewController::getContactsData() {
     foundation::Dispatch::globalAsync([weak] {
         // The access answer comes from another thread; an unanswered prompt must not hold
         // this thread for ever.
-        struct Wait {
-            std::mutex m;
-            std::condition_variable cv;
-            bool answered = false;
-        };
-        auto wait = std::make_shared<Wait>();
-        device::AddressBook::requestAccess([wait](bool) {
-            std::lock_guard lock(wait->m);
-            wait->answered = true;
-            wait->cv.notify_all();
-        });
-        {
-            std::unique_lock lock(wait->m);
-            wait->cv.wait_for(lock, std::chrono::duration<double>(kAccessWaitSeconds), [&] { return wait->answered; });
-        }
+        device::AddressBook::requestAccessAndWait(kAccessWaitSeconds);
         auto people = useAddressBook(device::AddressBook::allPeople());
         foundation::Dispatch::mainAsync([weak, people = std::move(people)]() mutable {
             if (auto me = weak.lock()) me->adopt(std::move(people));
@@ -111,17 +97,19 @@ void ContactsViewController::getContactsData() {
     });
 }
 
-void ContactsViewController::adopt(std::vector<Contacts> people) {
-    std::vector<std::string> sections;
-    std::map<std::string, std::vector<Contacts>> dict;
+ContactsViewController::Sections ContactsViewController::sectionsOf(const std::vector<Contacts>& people) {
+    Sections out;
     for (const auto& c : people) {
-        auto& group = dict[c.personNameFirstLetter];
-        if (group.empty()) sections.push_back(c.personNameFirstLetter);
+        auto& group = out.second[c.personNameFirstLetter];
+        if (group.empty()) out.first.push_back(c.personNameFirstLetter);
         group.push_back(c);
     }
+    return out;
+}
+
+void ContactsViewController::adopt(std::vector<Contacts> people) {
+    std::tie(sectionArray_, sectionDict_) = sectionsOf(people);
     peopleContactsArray_ = std::move(people);
-    sectionArray_ = std::move(sections);
-    sectionDict_ = std::move(dict);
     contactsTableView_->reloadData();
 }
 

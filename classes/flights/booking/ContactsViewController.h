@@ -35,6 +35,9 @@ public:
     // The records of the people, sorted by initial (the book's order within one).
     static std::vector<Contacts> useAddressBook(const std::vector<device::AddressBookPerson>& people);
     static bool isValidateName(const std::string& text);
+    // The sorted records under their letters: the letters in the order they first occur.
+    using Sections = std::pair<std::vector<std::string>, std::map<std::string, std::vector<Contacts>>>;
+    static Sections sectionsOf(const std::vector<Contacts>& people);
 
     int numberOfSections(ui::TableView& t) override;
     int numberOfRows(ui::TableView& t, int section) override;

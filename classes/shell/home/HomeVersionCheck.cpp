@@ -48,6 +48,10 @@ void HomeViewController::checkVersion() {
 }
 
 void HomeViewController::clickedButtonAtIndex(ui::AlertView& alert, int index) {
+    if (alert.tag() == kWebLoginConfirmTag) {
+        if (index == 1) webLoginConfirmed();
+        return;
+    }
     const bool update = (alert.tag() == kForcedUpdateTag && index == 0) || (alert.tag() == kOptionalUpdateTag && index == 1);
     if (!update) return;
     auto& app = ui::Application::shared();

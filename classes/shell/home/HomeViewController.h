@@ -15,10 +15,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "classes/common/MyNetConnectionDelegate.h"
 #include "classes/screens/LoginViewCallbackDelegate.h"
 #include "classes/shell/banner/Activity.h"
 #include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/version/CloudCommand.h"
+#include "platform/device/ScanViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
@@ -39,10 +41,15 @@ class HomeViewController : public MyNavigationViewController,
                            public LoginViewCallbackDelegate,
                            public ui::ScrollViewDelegate,
                            public ui::GestureRecognizerDelegate,
-                           public ui::AlertViewDelegate {
+                           public ui::AlertViewDelegate,
+                           public device::ScanViewControllerDelegate,
+                           public MyNetConnectionDelegate {
 public:
     static constexpr int kForcedUpdateTag = 456;
     static constexpr int kOptionalUpdateTag = 457;
+    static constexpr int kWebLoginConfirmTag = 11;
+    // A scanned text holding this is the web site's login service (HomeQRCode.cpp).
+    static constexpr const char* kWebLoginMarker = "/Tovane/Mobile/ScanQrCode?";
 
     static constexpr double kCarouselInterval = 12;
     static constexpr double kBannerHeight = 150;
@@ -94,8 +101,22 @@ public:
     void registerBtnClick(ui::View* sender);
     void registerPlumeraBtnClick(ui::View* sender);
     void clickPlumeraBtn(ui::View* sender);
-    // The QR scanner; it arrives with the scanning work (the step counter is reset before).
-    void openQRCode() {}
+    // The QR scanner (signed in; else the login screen) and what a scanned text opens: the web
+    // login of the web site's https host, a web page, a contact card, or an alert.
+    void openQRCode();
+    void didScanResult(device::ScanViewController& scanner, const std::string& text) override;
+    void didCancel(device::ScanViewController& scanner) override;
+    void outPutResult(const std::string& text);
+    // Web login by QR code: one post to `loginUrl` (the body, when there is one, is the form),
+    // started from a background thread on the main thread.
+    struct WebLoginPost {
+        std::string loginUrl;
+        std::optional<std::string> data;
+    };
+    static void pcLoginIn(const std::weak_ptr<HomeViewController>& home, const WebLoginPost& post);
+    void connectionFinished(const std::string& data) override;
+    // Whether a scanned text is a web-login code this client may post the traveller's ids to.
+    static bool isWebLoginCode(const std::string& text);
     void phoneBtnClick(ui::View* /*sender*/) {}
 
     // Version check: fetched on a background thread, answered on the main thread.
@@ -136,6 +157,7 @@ public:
     void setTime(int t) { time_ = t; }
 
 private:
+    void webLoginConfirmed();
     void buildTitleBar();
     void configureBannerStrip();
     void requestBanners();

@@ -37,7 +37,7 @@ TEST(UserCentreActions, EveryNumberOpensItsScreenAndClosesTheDrawer) {
         {1, "LoginViewController", "HotelOrderListViewController", "HotelOrderListViewController"},
         {2, "LoginViewController", "MyCouponMainViewController", "MyCouponMainViewController"},
         {3, "LoginViewController", "BespeakMainViewController", "BespeakMainViewController"},
-        {4, "HomeViewController", "", "HomeViewController"},
+        {4, "LoginViewController", "HomeViewController", "HomeViewController"},
         {5, "SettingViewController", "", "SettingViewController"},
         {6, "HealthyGardenListViewController", "", "HealthyGardenListViewController"},
         {7, "LoginViewController", "ExpressDeliveryViewController", "ExpressDeliveryViewController"},
@@ -61,7 +61,7 @@ TEST(UserCentreActions, EveryNumberOpensItsScreenAndClosesTheDrawer) {
             EXPECT_EQ(h.top()->className(), signedIn ? c.signedIn : c.signedOut);
             if (auto login = std::dynamic_pointer_cast<LoginViewController>(h.top())) {
                 EXPECT_EQ(classOfObject(*login), c.waiting);
-                EXPECT_EQ(login->isHeadLogoClick(), c.no == -1 ? "Y" : "");
+                EXPECT_EQ(login->isHeadLogoClick(), c.no == -1 || c.no == 4 ? "Y" : "");
             }
             if (c.no == 4) {
                 EXPECT_EQ(h.home().time(), 0);
