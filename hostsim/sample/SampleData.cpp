@@ -14,6 +14,7 @@
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/ShellSamples.h"
 #include "hostsim/sample/SamplePassengers.h"
+#include "hostsim/sample/SampleExpresses.h"
 #include "hostsim/sample/WebQrLogin.h"
 
 namespace hostsim {
@@ -39,6 +40,7 @@ void installSampleData(FakeHost& host) {
     for (const auto& account : sampleAccounts())
         if (account.loginId == "13800138000") booking->setRestriction(account.userId, "1");
     installPaymentRoutes(host, sampleOrderStore());
+    installSampleExpresses(host);
 }
 
 } // namespace hostsim
