@@ -35,7 +35,7 @@ void DeliveryResultViewController::viewDidLoad() {
     numberLabel_->layer().setCornerRadius(3);
     view()->addSubview(numberLabel_);
 
-    descriptionView_ = std::make_shared<RichTextLabel>(ui::Rect(15, top + 94, 290, 90));
+    descriptionView_ = std::make_shared<RichTextLabel>(ui::Rect(15, top + 94, 290, 120));
     descriptionView_->setNumberOfLines(0);
     descriptionView_->setContent(descriptionText(), ui::Font::named("Arial", 14), ui::Color::black(),
                                  ui::Color::rgb(0, 108, 216), false);

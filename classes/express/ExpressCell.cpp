@@ -19,7 +19,15 @@ std::shared_ptr<ui::Label> expressCellLabel(ui::Rect frame, const ui::Font& font
 }
 } // namespace
 
-ExpressCell::ExpressCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
+ExpressCell::ExpressCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {}
+
+std::shared_ptr<ExpressCell> ExpressCell::create() {
+    auto cell = std::make_shared<ExpressCell>();
+    cell->build();
+    return cell;
+}
+
+void ExpressCell::build() {
     setExclusiveTouch(true);
     mainView_ = std::make_shared<ui::View>(ui::Rect(10, 5, 300, 146));
     mainView_->setBackgroundColor(ui::Color::white());

@@ -15,6 +15,8 @@ public:
 
     ExpressCell();
     std::string className() const override { return "ExpressCell"; }
+    // A cell with its card built (views are added once the cell is owned).
+    static std::shared_ptr<ExpressCell> create();
 
     // The row height for an entry (150 for the empty list is the screen's).
     static double heightFor(const Express& e);
@@ -35,6 +37,7 @@ public:
     std::shared_ptr<ui::ImageView> arrowIcon() const { return arrowIcon_; }
 
 private:
+    void build();
     void stack(double statusHeight, double goodsHeight);
 
     std::shared_ptr<Express> curExpress_;

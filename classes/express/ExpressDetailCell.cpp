@@ -1,7 +1,9 @@
 #include "classes/express/ExpressDetailCell.h"
 
 ExpressDetailCell::ExpressDetailCell(std::string identifier, double valueWidth)
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(identifier)) {
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(identifier)), valueWidth_(valueWidth) {}
+
+void ExpressDetailCell::build() {
     setBackgroundColor(ui::Color::white());
     contentView()->setBackgroundColor(ui::Color::white());
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
@@ -9,7 +11,7 @@ ExpressDetailCell::ExpressDetailCell(std::string identifier, double valueWidth)
     nameLabel_->setFont(ui::Font::named("Arial", 14));
     nameLabel_->setTextColor(ui::Color::rgb(108, 108, 114));
     contentView()->addSubview(nameLabel_);
-    valueLabel_ = std::make_shared<ui::Label>(ui::Rect(kValueX, 7, valueWidth, 14));
+    valueLabel_ = std::make_shared<ui::Label>(ui::Rect(kValueX, 7, valueWidth_, 14));
     valueLabel_->setFont(ui::Font::named("Arial", 14));
     valueLabel_->setNumberOfLines(0);
     contentView()->addSubview(valueLabel_);

@@ -9,6 +9,7 @@ class ExpressFailCell : public ExpressStatusCell {
 public:
     ExpressFailCell();
     std::string className() const override { return "ExpressFailCell"; }
+    void build() override;
 
     std::shared_ptr<ui::Button> checkButton() const { return checkButton_; }
 

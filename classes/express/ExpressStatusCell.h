@@ -11,6 +11,7 @@ class ExpressStatusCell : public ExpressDetailCell {
 public:
     explicit ExpressStatusCell(std::string identifier = "ExpressStatusCell", double valueWidth = 186);
     std::string className() const override { return "ExpressStatusCell"; }
+    void build() override;
 
     std::shared_ptr<ZQCircleView> circleView() const { return circleView_; }
 

@@ -186,7 +186,7 @@ std::shared_ptr<ui::TableViewCell> ExpressesDetailViewController::cellForRow(ui:
     if (status && expressFailedWithReason(row)) {
         cell = std::dynamic_pointer_cast<ExpressDetailCell>(t.dequeueReusableCell("ExpressFailCell"));
         if (!cell) {
-            auto fail = std::make_shared<ExpressFailCell>();
+            auto fail = ExpressDetailCell::create<ExpressFailCell>();
             fail->checkButton()->setTitle(localized("trip_expressdelivery_controller_030007", "查看原因"));
             std::weak_ptr<ui::Button> button = fail->checkButton();
             fail->checkButton()->addAction(ui::TouchUpInside,
@@ -196,10 +196,10 @@ std::shared_ptr<ui::TableViewCell> ExpressesDetailViewController::cellForRow(ui:
         }
     } else if (status) {
         cell = std::dynamic_pointer_cast<ExpressDetailCell>(t.dequeueReusableCell("ExpressStatusCell"));
-        if (!cell) cell = std::make_shared<ExpressStatusCell>();
+        if (!cell) cell = ExpressDetailCell::create<ExpressStatusCell>();
     } else {
         cell = std::dynamic_pointer_cast<ExpressDetailCell>(t.dequeueReusableCell("ExpressDetailCell"));
-        if (!cell) cell = std::make_shared<ExpressDetailCell>();
+        if (!cell) cell = ExpressDetailCell::create<ExpressDetailCell>();
     }
     cell->show(row.count("FieldName") ? row.at("FieldName") : "", row.count("FieldValue") ? row.at("FieldValue") : "",
                caculateLabelHeightForIndexPath(ip));

@@ -171,7 +171,7 @@ std::shared_ptr<ui::TableViewCell> MyExpressesViewController::cellForRow(ui::Tab
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<ExpressCell>(t.dequeueReusableCell(ExpressCell::kIdentifier));
-    if (!cell) cell = std::make_shared<ExpressCell>();
+    if (!cell) cell = ExpressCell::create();
     cell->setCurExpress(expressListArray_.at(static_cast<std::size_t>(ip.row)));
     cell->layoutWithExpress();
     return cell;

@@ -8,7 +8,6 @@ namespace ui {
 RefreshView::RefreshView(Edge edge) : View(Rect(0, 0, 320, kHeight)), edge_(edge) {
     label_ = std::make_shared<Label>(Rect(0, 16, 320, 20));
     label_->setTextAlignment(TextAlignment::Center);
-    addSubview(label_);
 }
 
 RefreshView::~RefreshView() {
@@ -19,6 +18,7 @@ void RefreshView::attachTo(const std::shared_ptr<ScrollView>& scrollView) {
     detach();
     if (!scrollView) return;
     scrollView_ = scrollView;
+    if (!label_->superview()) addSubview(label_);
     std::weak_ptr<View> weak = selfAs<View>();
     listener_ = scrollView->addDragListener([weak](ScrollView& s, bool released) {
         if (auto self = std::static_pointer_cast<RefreshView>(weak.lock())) self->follow(s, released);
