@@ -41,6 +41,7 @@ void DeliveryResultViewController::viewDidLoad() {
                                  ui::Color::rgb(0, 108, 216), false);
     descriptionView_->setDelegate(selfAs<DeliveryResultViewController>());
     descriptionView_->setExclusiveTouch(true);
+    descriptionView_->setAccessibilityIdentifier("expressResultText");
     view()->addSubview(descriptionView_);
 }
 

@@ -370,13 +370,13 @@ double ExpressDeliveryViewController::getTheFirstResponderFieldBottomOffset() {
     return kNoField;
 }
 
-void ExpressDeliveryViewController::applyOverlap(double keyboardHeight, double duration, bool animated) {
-    const double free = getTheFirstResponderFieldBottomOffset();
-    if (free == kNoField) return;
-    const double overlap = keyboardHeight - free;
+void ExpressDeliveryViewController::applyOverlap(double freeSpace, double keyboardHeight, double duration, bool animated) {
+    if (freeSpace == kNoField) return;
+    const double overlap = keyboardHeight - freeSpace;
     if (overlap <= 0) return;
     auto scroll = mainScrollView_;
     const double offset = scroll->contentOffset().y;
+    // Content that cannot scroll that far moves the scroll view itself up instead.
     const bool cannotScroll = scroll->contentSize().height - scroll->bounds().height() < overlap + offset;
     auto change = [scroll, overlap, offset, cannotScroll] {
         if (cannotScroll) {
@@ -391,10 +391,15 @@ void ExpressDeliveryViewController::applyOverlap(double keyboardHeight, double d
     else change();
 }
 
-void ExpressDeliveryViewController::keyboardWillShow(const foundation::Notification& n) {
+void ExpressDeliveryViewController::placeExtraKey() {
     if (activtyTextField() && keyBoardDownBtn() && !keyBoardDownBtn()->superview())
         if (auto window = NumberPadButton::keyboardWindow()) window->addSubview(keyBoardDownBtn());
-    applyOverlap(ui::Keyboard::frameEnd(n).height(), ui::Keyboard::animationDuration(n), true);
+}
+
+void ExpressDeliveryViewController::keyboardWillShow(const foundation::Notification& n) {
+    placeExtraKey();
+    applyOverlap(getTheFirstResponderFieldBottomOffset(), ui::Keyboard::frameEnd(n).height(),
+                 ui::Keyboard::animationDuration(n), true);
 }
 
 void ExpressDeliveryViewController::keyboardWillHide(const foundation::Notification& n) {
@@ -410,21 +415,10 @@ void ExpressDeliveryViewController::keyboardWillHide(const foundation::Notificat
 }
 
 void ExpressDeliveryViewController::changeOffsetForNextFiled(const std::shared_ptr<ui::TextField>& next) {
-    if (activtyTextField() && keyBoardDownBtn() && !keyBoardDownBtn()->superview())
-        if (auto window = NumberPadButton::keyboardWindow()) window->addSubview(keyBoardDownBtn());
+    placeExtraKey();
     // The overlap rule for the next field, as if it were being edited, without animation.
-    double bottom = next->frame().maxY() + mainScrollView_->frame().y();
-    const double free = view()->bounds().height() - (bottom - mainScrollView_->contentOffset().y);
-    const double overlap = kKeyboardHeight - free;
-    if (overlap <= 0) return;
-    const double offset = mainScrollView_->contentOffset().y;
-    if (mainScrollView_->contentSize().height - mainScrollView_->bounds().height() < overlap + offset) {
-        ui::Rect f = mainScrollView_->frame();
-        mainScrollView_->setFrame({f.origin.x, f.origin.y - overlap, f.width(), f.height()});
-        scrollViewMoved_ = true;
-    } else {
-        mainScrollView_->setContentOffset({0, offset + overlap});
-    }
+    const double bottom = next->frame().maxY() + mainScrollView_->frame().y();
+    applyOverlap(view()->bounds().height() - (bottom - mainScrollView_->contentOffset().y), kKeyboardHeight, 0, false);
 }
 
 void ExpressDeliveryViewController::selectDateChanged(const CFGregorianDate& date) {
@@ -508,7 +502,9 @@ bool ExpressDeliveryViewController::checkInput() {
 
 void ExpressDeliveryViewController::subjectButtonClick() {
     // One application at a time: a second tap while one travels sends nothing.
-    if (submitting_ || !checkInput()) return;
+    if (submitting_) return;
+    hideKeyborad();
+    if (!checkInput()) return;
     auto text = [this](int tag) { return fieldWithTag(tag)->text(); };
     const DeliveryDataCenter::Params fields = {
         {"usersId", User::sharedInstance()->userId()},

@@ -91,7 +91,9 @@ private:
     static std::string fieldName(int tag);
     bool isOnDisplay();
     void fail(const std::string& message) const;
-    void applyOverlap(double keyboardHeight, double duration, bool animated);
+    // Moves the content (or the scroll view) by how far the keyboard covers the free space.
+    void applyOverlap(double freeSpace, double keyboardHeight, double duration, bool animated);
+    void placeExtraKey();
 
     std::optional<StringUtil::Date> flightDate_;
     std::optional<DestCity> fromCity_, toCity_;

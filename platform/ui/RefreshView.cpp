@@ -66,6 +66,8 @@ void RefreshView::place(ScrollView& s) {
     if (edge_ == Edge::Bottom) y = std::max(s.contentSize().height, s.bounds().height() - s.contentInset().top);
     setFrame(Rect(0, y, width, kHeight));
     label_->setFrame(Rect(0, 16, width, 20));
+    // Out of sight unless pulled into view or holding its strip open.
+    setHidden(!refreshing_ && pulled(s) <= 0);
 }
 
 void RefreshView::follow(ScrollView& s, bool released) {
@@ -92,6 +94,7 @@ void RefreshView::beginRefreshing() {
         EdgeInsets inset = s->contentInset();
         (edge_ == Edge::Top ? inset.top : inset.bottom) += kHeight;
         s->setContentInset(inset);
+        place(*s);
     }
     showText();
     auto keep = selfAs<View>();
