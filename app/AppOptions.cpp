@@ -32,7 +32,11 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
         else if (a == "--resources") value(o.resources);
         else if (a == "--script") value(o.script);
         else if (a == "--ca-file") value(o.caFile);
-        else if (a == "--sample") o.sample = true;
+        else if (a == "--clock") {
+            value(o.clock);
+            if (o.error.empty() && o.clock != "real" && o.clock != "manual")
+                o.error = "--clock wants real or manual, not \"" + o.clock + "\"";
+        } else if (a == "--sample") o.sample = true;
         else if (a == "--skip-intro") o.skipIntro = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else o.error = "unknown option " + a;
@@ -57,7 +61,7 @@ std::string AppOptions::defaultHome() {
 
 std::string AppOptions::usage() {
     return "usage: lanyu [--home DIR] [--config FILE] [--host HOST:PORT] [--resources DIR]\n"
-           "             [--script FILE] [--ca-file FILE] [--skip-intro] [--sample]\n"
+           "             [--script FILE] [--ca-file FILE] [--clock real|manual] [--skip-intro] [--sample]\n"
            "  --home DIR        the device's state (settings, caches, login); kept between runs.\n"
            "                    Without it: $LANYU_HOME, else $XDG_STATE_HOME/lanyu/home, else\n"
            "                    ~/.local/state/lanyu/home (now " + defaultHome() + ").\n"
@@ -67,6 +71,10 @@ std::string AppOptions::usage() {
            "  --resources DIR   the bundle (the strings tables, images and configuration)\n"
            "  --script FILE     read the commands from FILE; stop at the first that fails\n"
            "  --ca-file FILE    trust this certificate authority too (the fake host's payment pages)\n"
+           "  --clock MODE      real: time passes as on the wall; manual: it moves only when a\n"
+           "                    command moves it (animations end at once, wait N does not sleep,\n"
+           "                    replies are awaited). Default: manual for a script or a pipe,\n"
+           "                    real at a terminal\n"
            "  --skip-intro      start past the introduction pages\n"
            "  --sample          the sample screen instead of the client\n"
            "Commands come from --script, a pipe or the terminal, one per line; arguments with\n"

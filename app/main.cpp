@@ -20,15 +20,32 @@
 #include "classes/flights/search/AirlineCalendarViewController.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/AppDelegate.h"
+#include "platform/device/LocationSimulator.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/device/ImagePickerController.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
+
+constexpr double kSampleLatitude = 39.9087, kSampleLongitude = 116.3975;
+
+// The photo the device's album and camera offer: a 480 x 360 colour gradient.
+foundation::Image samplePicture() {
+    constexpr int w = 480, h = 360;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(w * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 255 / w), static_cast<std::uint8_t>(y * 255 / h),
+                                     160, 255});
+    return foundation::Image(w, h, std::move(rgba), "sample-photo");
+}
 
 int refuse(const std::string& what, const std::string& why) {
     std::cerr << "lanyu: " << what << ": " << why << "\n";
@@ -66,7 +83,11 @@ int main(int argc, char** argv) {
     if (!options.config.empty()) {
         auto config = InputFile::readObject(options.config, why);
         if (!config) return refuse("--config " + options.config, why);
-        for (auto& [key, value] : config->items()) DeploymentConfig::set(key, value);
+        for (auto& [key, value] : config->items()) {
+            if (auto problem = DeploymentConfig::cipherValueProblem(key, value); !problem.empty())
+                return refuse("--config " + options.config, problem);
+            DeploymentConfig::set(key, value);
+        }
     }
     if (!options.host.empty()) DeploymentConfig::set(DeploymentConfig::kAllRootsHost, options.host);
     if (!options.caFile.empty()) net::Settings::setExtraCaFile(options.caFile);
@@ -75,6 +96,15 @@ int main(int argc, char** argv) {
         auto text = InputFile::read(options.script, why);
         if (!text) return refuse("--script " + options.script, why);
         script.str(*text);
+    }
+
+    // A script plays on the program's own clock: nothing waits for time to pass on the wall.
+    // Installed before anything schedules a timer on the real one.
+    const bool terminal = options.script.empty() && isatty(STDIN_FILENO);
+    if (options.clock == "manual" || (options.clock.empty() && !terminal)) {
+        auto* ownClock = new foundation::ManualClock(); // never destroyed: threads read it at exit
+        ownClock->setAwaitsOutsideWork(true);
+        foundation::Clock::install(ownClock);
     }
 
     foundation::Sandbox::setRoot(std::filesystem::absolute(home));
@@ -86,6 +116,9 @@ int main(int argc, char** argv) {
         AppDelegateFactory::set([](const AppOptions&) -> std::shared_ptr<ui::ApplicationDelegate> {
             return std::make_shared<AppDelegate>();
         });
+    // The device stands where its sample position is (Beijing), so locating ends with a city.
+    device::LocationSimulator::setCoordinate(kSampleLatitude, kSampleLongitude);
+    device::ImagePickerController::setDevicePicture(samplePicture(), ui::Rect(60, 30, 360, 300));
     // Web views show what the host serves.
     ui::PageModel::setShared(std::make_shared<HostPageModel>());
     auto& app = ui::Application::shared();
@@ -108,13 +141,14 @@ int main(int argc, char** argv) {
          }}};
     int status = 0;
     if (!options.script.empty()) status = ProgramLoop::run(script, std::cout, ProgramLoop::Input::Script, openers);
-    else if (isatty(STDIN_FILENO))
-        status = ProgramLoop::run(std::cin, std::cout, ProgramLoop::Input::Terminal, openers);
+    else if (terminal) status = ProgramLoop::run(std::cin, std::cout, ProgramLoop::Input::Terminal, openers);
     else status = ProgramLoop::run(std::cin, std::cout, ProgramLoop::Input::Script, openers);
     // Background work still running (a cache write, a parse) would otherwise meet the
     // process-wide state that exit tears down; its results may still need the main loop.
     foundation::RunLoop::main().runUntil([] { return foundation::Dispatch::globalPending() == 0; }, 5.0);
     app.requestTerminate();
+    // The defaults are written off the main thread; what is pending lands before the exit.
+    foundation::UserDefaults::standard().synchronize();
     // Screens go before the process-wide state they use at exit; a run that did not crash
     // leaves no crash record behind.
     ui::Application::resetForTests();

@@ -1,6 +1,7 @@
 #pragma once
 // The least a protected exchange needs, for the benchmarks' bare side: libcurl posts on one
 // kept-alive handle, OpenSSL triple DES and Base64, and the key-text rules of the field cipher.
+// A context keeps its key schedule while the key and direction stay, as the client's does.
 #include <optional>
 #include <string>
 
@@ -16,12 +17,35 @@ inline size_t collect(char* data, size_t size, size_t n, void* out) {
     return size * n;
 }
 
+// A cipher context and what it was last keyed with.
+struct Cipher {
+    Cipher() = default;
+    ~Cipher() { EVP_CIPHER_CTX_free(ctx); }
+    Cipher(const Cipher&) = delete;
+    Cipher& operator=(const Cipher&) = delete;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    std::string key;
+    int direction = -1;
+};
+
 inline std::optional<std::string> des3(bool encrypt, const std::string& in, const std::string& key,
-                                       const std::string& iv, EVP_CIPHER_CTX* ctx) {
+                                       const std::string& iv, Cipher& c) {
     std::string out(in.size() + 16, '\0');
     int n1 = 0, n2 = 0;
-    if (EVP_CipherInit_ex(ctx, EVP_des_ede3_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                          reinterpret_cast<const unsigned char*>(iv.data()), encrypt ? 1 : 0) != 1 ||
+    EVP_CIPHER_CTX* ctx = c.ctx;
+    const int direction = encrypt ? 1 : 0;
+    const auto* ivBytes = reinterpret_cast<const unsigned char*>(iv.data());
+    int ready;
+    if (c.direction == direction && c.key == key) {
+        ready = EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, ivBytes, direction);
+    } else {
+        ready = EVP_CipherInit_ex(ctx, EVP_des_ede3_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                                  ivBytes, direction);
+        c.key = key;
+        c.direction = direction;
+    }
+    if (ready != 1) c.direction = -1;
+    if (ready != 1 ||
         EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n1,
                          reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())) != 1 ||
         EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n1, &n2) != 1)
@@ -73,7 +97,6 @@ public:
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
     }
     ~BarePoster() {
-        EVP_CIPHER_CTX_free(ctx);
         curl_slist_free_all(headers);
         curl_easy_cleanup(easy);
     }
@@ -91,7 +114,7 @@ public:
 
     std::string baseBody; // the base fields, form-encoded
     std::string sink;
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    Cipher cipher;
 
 private:
     CURL* easy = curl_easy_init();

@@ -119,6 +119,6 @@ BENCHMARK(BM_ThreadHopRoundTrip)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::runWithRatio(argc, argv, "form POST round trip (kit + URLConnection vs libcurl)", kitFormPost,
+    return bench::runWithRatio(argc, argv, "form POST round trip (kit + URLConnection vs libcurl)", 1.10, kitFormPost,
                                bareFormPost);
 }

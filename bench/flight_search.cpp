@@ -1,7 +1,8 @@
 // A round-trip flight search whose reply holds 100 flights of 10 fares each: through the data
 // centre (key pair, lowest fares and flight query side by side, fields enciphered, the reply
 // examined, deciphered and assembled into flights) against bare libcurl posting the same three
-// requests with OpenSSL deciphering the same fields and nlohmann-json parsing the same reply.
+// requests with OpenSSL deciphering the same fields (each key scheduled once) and nlohmann-json
+// parsing the same reply, walked by reference.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/BareExchange.h"
+#include "bench/FlightReply.h"
 #include "bench/RatioMain.h"
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/Url.h"
@@ -37,39 +39,11 @@ struct World {
     std::string keyPairUrl, flightsUrl, minPriceUrl;
 };
 
-// The flight reply, built once with its protected values sealed under the pair's reply text.
-std::string flightReply(const FlightSearchHost& fs) {
-    const std::string key = hostsim::HostCipher::shorten(fs.pair().second);
-    auto seal = [&](const std::string& v) { return fs.cipher().encryptField(v, key); };
-    json list = json::array();
-    for (int i = 0; i < kFlights; ++i) {
-        json fares = json::array();
-        for (int c = 0; c < kFares; ++c)
-            fares.push_back({{"cabinName", seal("C" + std::to_string(c))},
-                             {"cabinPrice", seal(std::to_string(500 + 10 * c))},
-                             {"cabinPriceDisplay", seal("￥" + std::to_string(500 + 10 * c))},
-                             {"cabinDisName", "经济舱"}, {"cabinLevel", "Y"}, {"cabinNotice", ""},
-                             {"points", "50"}, {"subProdId", "S" + std::to_string(c)}, {"saleSegId", "G"},
-                             {"discount", "0.8"}, {"moneyClassDisplay", "￥"}, {"characters", json::array({"餐食"})}});
-        char time[8];
-        std::snprintf(time, sizeof time, "%02d:%02d", 6 + i / 6, (i * 7) % 60);
-        list.push_back({{"NO", "LY" + std::to_string(1000 + i)}, {"companyId", "0"}, {"segId", seal("SEG" + std::to_string(i))},
-                        {"tkCity", "北京"}, {"tkCityTC", "PEK"}, {"tkAirport", "首都机场"}, {"tkAirportTC", "PEK"},
-                        {"tkDate", kGoDate}, {"tkTime", time}, {"arvCity", "上海"}, {"arvCityTC", "SHA"},
-                        {"arvAirport", "虹桥机场"}, {"arvAirportTC", "SHA"}, {"arvTime", "23:00"},
-                        {"routeAreaFlag", "1"}, {"routeFlag", "0"}, {"destTimeBJ", std::string(kGoDate) + " 23:00"},
-                        {"minCabinName", seal("C0")}, {"minCabinPrice", seal("500")}, {"moneyClassDisplay", "￥"},
-                        {"cabinLevel", "Y"}, {"discount", "0.8"}, {"punctuality", "0.9"}, {"airportFee", "50"},
-                        {"fuelFee", "0"}, {"saleOut", "false"}, {"priceDisplay", "￥500"},
-                        {"moreCabins", {{"listNormCabin", std::move(fares)}, {"listSuperCabin", json::array()}}}});
-    }
-    return json{{"statusCode", "Y"}, {"statusDescription", ""}, {"flightQueryList", std::move(list)}}.dump();
-}
 
 World& world() {
     static World* w = [] {
         auto* w = new World();
-        auto home = std::filesystem::temp_directory_path() / ("lanyu-bench-fs-" + std::to_string(::getpid()));
+        const auto home = bench::temporary("lanyu-bench-fs");
         foundation::Sandbox::setRoot(home / "home");
         foundation::Keychain::setFilePath(home / "keychain.json");
         w->initVector = DeploymentConfig::text(DeploymentConfig::kInitVector);
@@ -77,7 +51,7 @@ World& world() {
         w->fs = hostsim::installFlightSearch(w->host,
                                              {DeploymentConfig::text(DeploymentConfig::kFieldKey),
                                               DeploymentConfig::text(DeploymentConfig::kMessageKey), w->initVector});
-        const std::string flights = flightReply(*w->fs);
+        const std::string flights = bench::flightReply(*w->fs, kGoDate, kFlights, kFares);
         w->host.route(FlightSearchHost::kFlightsPath, [flights](const hostsim::Request&) {
             return hostsim::Reply::text(200, flights, {{"Content-Type", "application/json"}});
         });
@@ -135,14 +109,18 @@ bool bareSearch() {
     std::string body = bare->baseBody + plainFields;
     for (const auto& [name, plain] : sealedFields)
         body += std::string("&") + name + "=" +
-                bench::escaped(bench::b64(bench::des3(true, plain, requestKey, w.initVector, bare->ctx).value_or("")));
+                bench::escaped(bench::b64(bench::des3(true, plain, requestKey, w.initVector, bare->cipher).value_or("")));
     ok = bare->post(w.flightsUrl, body);
     const json reply = ok ? json::parse(bare->sink, nullptr, false) : json();
     auto open = [&](const json& v) {
-        return bench::des3(false, bench::unb64(v.get<std::string>()), replyKey, w.initVector, bare->ctx);
+        return bench::des3(false, bench::unb64(v.get<std::string>()), replyKey, w.initVector, bare->cipher);
     };
-    ok = ok && reply.is_object() && reply["flightQueryList"].size() == kFlights;
-    for (const auto& item : ok ? reply["flightQueryList"] : json::array()) {
+    ok = ok && reply.is_object() && reply.value("statusCode", "") == "Y";
+    if (!ok) return false;
+    // Walked by reference: the list is the reply's own, as the client's is.
+    const json& list = reply.at("flightQueryList");
+    if (list.size() != kFlights) return false;
+    for (const auto& item : list) {
         ok = ok && open(item["segId"]) && open(item["minCabinName"]) && open(item["minCabinPrice"]);
         for (const auto& fare : item["moreCabins"]["listNormCabin"])
             ok = ok && open(fare["cabinName"]) && open(fare["cabinPrice"]) && open(fare["cabinPriceDisplay"]);
@@ -173,6 +151,6 @@ BENCHMARK(BM_BareFlightSearch)->UseRealTime()->MinTime(1.0);
 
 int main(int argc, char** argv) {
     return bench::runWithRatio(argc, argv,
-                               "round-trip flight search, 100 flights x 10 fares (vs libcurl + OpenSSL + nlohmann-json)",
+                               "round-trip flight search, 100 flights x 10 fares (vs libcurl + OpenSSL + nlohmann-json)", 1.20,
                                clientSearch, bareSearch);
 }

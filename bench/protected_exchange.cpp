@@ -49,7 +49,7 @@ struct World {
 World& world() {
     static World* w = [] {
         auto* w = new World();
-        auto home = std::filesystem::temp_directory_path() / ("lanyu-bench-" + std::to_string(::getpid()));
+        const auto home = bench::temporary("lanyu-bench");
         foundation::Sandbox::setRoot(home / "home");
         foundation::Keychain::setFilePath(home / "keychain.json");
         w->fieldKey = DeploymentConfig::text(DeploymentConfig::kFieldKey);
@@ -154,11 +154,11 @@ bool bareExchange() {
     std::string body = bare->baseBody;
     for (int f = 0; f < 5; ++f)
         body += std::string("&") + kFieldNames[f] + "=" +
-                escaped(b64(des3(true, kPlain[f], requestKey, w.initVector, bare->ctx).value_or("")));
+                escaped(b64(des3(true, kPlain[f], requestKey, w.initVector, bare->cipher).value_or("")));
     if (!bare->post(w.recordsUrl, body)) return false;
     auto reply = nlohmann::json::parse(bare->sink, nullptr, false);
     return !reply.is_discarded() && readRecords(reply, [&](const std::string& v) {
-        return des3(false, unb64(v), replyKey, w.initVector, bare->ctx).has_value();
+        return des3(false, unb64(v), replyKey, w.initVector, bare->cipher).has_value();
     });
 }
 
@@ -175,6 +175,6 @@ BENCHMARK(BM_BareProtectedExchange)->UseRealTime()->MinTime(1.0);
 
 int main(int argc, char** argv) {
     return bench::runWithRatio(argc, argv,
-                               "protected exchange (key pair, 5 fields out, 100 x 5 fields back; vs libcurl + OpenSSL)",
+                               "protected exchange (key pair, 5 fields out, 100 x 5 fields back; vs libcurl + OpenSSL)", 1.10,
                                clientExchange, bareExchange);
 }

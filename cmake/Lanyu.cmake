@@ -91,6 +91,12 @@ function(lanyu_settings target)
                                             -fno-omit-frame-pointer
                                             -fno-sanitize-recover=undefined,float-cast-overflow)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow)
+    # A position-independent program has the loader apply millions of relocations of sanitizer
+    # metadata at every start (a third of a second); linked at a fixed address, a few thousand.
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE -no-pie)
+    endif()
   endif()
   if(LANYU_TSAN)
     target_compile_options(${target} PUBLIC -fsanitize=thread -fno-omit-frame-pointer)
@@ -129,9 +135,14 @@ function(lanyu_library name)
   endif()
 endfunction()
 
-# lanyu_test(name SOURCES... [DEPS targets...]): one executable per folder, run by CTest.
+# lanyu_test(name SOURCES... [DEPS targets...] [TIMEOUT seconds]): one executable per folder,
+# one CTest entry each. A test program runs all its tests in one process: under the sanitizers
+# starting a process costs more than most tests, and the suite's hooks reset shared state
+# before each test. A failing test is named in the program's output (the last "[ RUN ]" line
+# names one that crashed or hung). TIMEOUT bounds the whole program: 120 s unless given, some
+# four times what the slowest program takes on a loaded machine.
 function(lanyu_test name)
-  cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${L_SOURCES})
   lanyu_settings(${name})
   lanyu_unity(${name} ${LANYU_UNITY_TEST_BATCH})
@@ -139,6 +150,10 @@ function(lanyu_test name)
   lanyu_pch_owner(lanyu_pch_test ${LANYU_PCH_TEST})
   target_link_libraries(lanyu_pch_test PRIVATE GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM lanyu_pch_test)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "LANYU_RESOURCES=${LANYU_ROOT}/resources")
+  if(NOT L_TIMEOUT)
+    set(L_TIMEOUT 120)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${L_TIMEOUT}
+                       ENVIRONMENT "LANYU_RESOURCES=${LANYU_ROOT}/resources")
 endfunction()

@@ -1,3 +1,4 @@
+// links: lanyu_core
 // Any body as the request key-pair reply: the texts it yields are usable or there are none.
 #include <cstddef>
 #include <cstdint>

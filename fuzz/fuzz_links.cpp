@@ -1,3 +1,4 @@
+// links: lanyu_app_features
 // Any address through the link keys and the URL callbacks of other applications: no throw, and
 // every dictionary made from it prints.
 #include <cstddef>

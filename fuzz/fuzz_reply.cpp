@@ -1,3 +1,4 @@
+// links: lanyu_core
 // Any body through the reply examination: it must give a reply or a failure text, never throw
 // or run out of stack, and what it keeps must print.
 #include <cstddef>

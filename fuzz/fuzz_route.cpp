@@ -1,3 +1,4 @@
+// links: lanyu_app_features
 // Any body as a route-network reply, and any bytes as its stored archive. Wrong shapes may be
 // reported by the documented exceptions; anything else (a crash, a hang, another exception) is
 // a finding. A network that was read must survive its own archive unchanged.

@@ -1,3 +1,4 @@
+// links: lanyu_net
 // Any bytes as an address, and as a reference against one ("base\nreference"). The parts must
 // hold what checks rely on: a lower-case host, no host check passed with user info, and an
 // address written back or joined with a query must read again on the same host.

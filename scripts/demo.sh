@@ -9,7 +9,12 @@
 # confirmation, the payment with the sample gateway and the order list showing the order issued;
 # then the traveller's air orders: the list, an order's detail, and an unpaid order with its pay
 # bar and countdown; an express application submitted and listed, and a waybill with its history
-# (the form through the program's `open`); a round-trip fare calendar no entry opens (the program's `open`). Last, the user
+# (the form through the program's `open`); a round-trip fare calendar no entry opens (the
+# program's `open`). Then a
+# booking for the account's passenger over 70 through the special-passenger form, the health
+# tips from the user centre, the travel checklists (a preset list and a thing ticked) and the
+# flight tab bar's airport guide (an airport chosen, airlines, transport, telephones, shops,
+# facilities). Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -69,6 +74,9 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 
+# Made before the host starts: its shell opens them only after the loop below may look.
+: >"$work/host.out"
+: >"$work/host.err"
 "$hostsim" --port "${LANYU_PORT:-18081}" --sample-data >"$work/host.out" 2>"$work/host.err" &
 host_pid=$!
 # The host says where it listens once it does; if it ends first, it could not.
@@ -91,6 +99,11 @@ if [ -z "$port" ]; then
 fi
 
 home=${LANYU_HOME:-$work/home}
+# A kept device may still show the language and currency an earlier demo chose (English, the
+# US dollar): both go back to the device's first ones, simplified Chinese and the yuan.
+prefs="$home/Library/Preferences/com.lanyu.client.plist"
+if [ -f "$prefs" ]; then sed -i 's/"userLanguage": *"[^"]*"/"userLanguage": "zh-Hans"/' "$prefs"; fi
+rm -f "$home/Documents/MoneySymbol"
 client() { "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "$@"; }
 if [ "${#args[@]}" -gt 0 ] || [ "$#" -gt 0 ]; then
   status=0
@@ -116,6 +129,7 @@ tap 春季特惠
 wait 1
 back
 tap 用车
+clear 手机号/电子邮箱
 type 手机号/电子邮箱 13800138000
 type 登录密码 lanyu123
 return
@@ -146,18 +160,19 @@ screen
 back
 wait 1
 screen
-# The outbound flights with their date strip; the first flight unfolds into its fares.
+# The outbound flights with their date strip; the first flight with seats (one that shows a
+# price, not "已售完") unfolds into its fares.
 tap 查询
 wait 3
 screen
-select 北京机场
+select ￥
 wait 1
 screen
 # Its first fare books it: the return leg is searched and listed.
 select 经济舱
 wait 3
 screen
-select 上海机场
+select ￥
 wait 1
 select 经济舱
 wait 2
@@ -335,6 +350,160 @@ quit
 EOF_CALENDAR
 echo "== a fare calendar no entry opens =="
 client --script "$work/calendar.lanyu"
+cat >"$work/elderly.lanyu" <<'EOF_ELDERLY'
+# A passenger over 70: a one-way booking for the account's saved passenger 张国华 stops at the
+# special-passenger form; filled in and ticked, it lets the order go to the confirmation.
+wait 2
+tap 机票
+wait 2
+tap 单程
+tap fromCityButton
+wait 1
+select "北京 Beijing"
+wait 1
+tap toCityButton
+wait 1
+select "上海 Shanghai"
+wait 1
+tap 查询
+wait 3
+select ￥
+wait 1
+select 经济舱
+wait 3
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+clear 登录密码
+type 登录密码 lanyu123
+return
+wait 3
+tap 添加乘机人
+wait 2
+select 张国华
+tap "确  定"
+wait 1
+scroll 0 2000 添加乘机人
+tap 获取验证码
+wait 2
+alert 0
+type 请输入验证码 246810
+return
+tap acceptRuleSwitch
+tap "预  订"
+wait 3
+screen
+type 工作单位 岚羽机械厂
+type 家庭住址 北京市朝阳区建国路1号
+type 常用语言 普通话
+type 随行人员 张晓岚
+return
+tap declarationAgreeSwitch
+tap 下一步
+wait 3
+screen
+quit
+EOF_ELDERLY
+echo "== a passenger over 70 =="
+client --script "$work/elderly.lanyu"
+cat >"$work/health.lanyu" <<'EOF_HEALTH'
+# The health tips from the user centre: the list, a tip and its share panel.
+wait 2
+tap homeUserButton
+select 健康园地
+wait 2
+screen
+select 老年旅客出行提示
+wait 2
+screen
+tap 分享
+screen
+quit
+EOF_HEALTH
+echo "== health tips =="
+client --script "$work/health.lanyu"
+cat >"$work/checklists.lanyu" <<'EOF_CHECKLISTS'
+# The travel checklists (simplified Chinese only): the two preset lists seeded on the first
+# visit; the domestic one opens with its help panel, a task folds open and a swipe ticks a thing.
+wait 2
+tap 旅行清单
+screen
+tap 说走就走(国内游)
+wait 1
+screen
+tap closeHint
+tap 出发前1天
+screen
+swipe right 带好泳装
+screen
+quit
+EOF_CHECKLISTS
+echo "== travel checklists =="
+client --script "$work/checklists.lanyu"
+cat >"$work/airport.lanyu" <<'EOF_AIRPORT'
+# The flight tab bar's 机场助手 tab: the default airport; 选择机场 and another airport, its
+# airlines and an airline's detail; back at Hongqiao, a transport line's stops, the telephones,
+# a shop's detail and a facility's page (reached through a redirect).
+wait 2
+tap 机票
+wait 2
+tap 机场助手
+wait 2
+screen
+tap selectAirPort
+wait 1
+screen
+select 北京首都机场
+wait 2
+tap airPortCompany
+wait 2
+select 岚羽航空
+wait 1
+screen
+back
+back
+tap selectAirPort
+wait 1
+select 上海虹桥机场
+wait 2
+tap airPortTraffic
+wait 2
+tap T2航站楼
+wait 2
+select 机场巴士
+wait 2
+select 机场一线
+wait 2
+screen
+back
+back
+back
+tap usefulPhoneNum
+wait 2
+screen
+back
+tap hotelAndShopping
+wait 2
+tap T2航站楼
+wait 2
+select 餐饮
+wait 2
+select 云上咖啡
+wait 2
+screen
+back
+back
+back
+tap airPortFacilities
+wait 2
+tap T2航站楼
+wait 2
+select 母婴室
+wait 2
+screen
+quit
+EOF_AIRPORT
+echo "== airport guide =="
+client --script "$work/airport.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
 # and runs each for a set time: scripts/fuzz.sh [seconds per target, default 60] [targets...].
-# A finding stops that target, keeps its input under build/fuzz/findings and fails the run.
+# Every fuzz/fuzz_*.cpp is a target. A finding stops that target, keeps its input under
+# build/fuzz/findings and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 LANYU_FUZZ=1 scripts/deps.sh
@@ -10,7 +11,9 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_reply fuzz_route fuzz_links fuzz_keypair)
+if [ ${#targets[@]} -eq 0 ]; then
+  for src in fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+fi
 build=${BUILD_DIR:-build/fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANYU_SANITIZE=ON \
   -DLANYU_FUZZ=ON -DLANYU_TESTS=OFF >/dev/null

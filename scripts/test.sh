@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test build (AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every suite. CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the compile jobs and the
-# suites run at once (all cores otherwise); BUILD_DIR chooses the build folder (build/test).
+# and runs every suite, after building the fuzz targets with clang and running each for
+# LANYU_FUZZ_SECONDS (5; 0 leaves them out) so that they cannot rot. CMAKE_BUILD_PARALLEL_LEVEL,
+# when set, limits the compile jobs and the suites run at once (all cores otherwise); BUILD_DIR
+# chooses the build folder (build/test).
 # With --tsan: a ThreadSanitizer build (build/tsan unless BUILD_DIR says otherwise) of the
-# platform's and the request core's suites, run with the fake host's suppressions.
+# platform's, the request core's and the booking, payment, order, query and passenger screens'
+# suites, run with the fake host's suppressions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+fuzz_seconds=${LANYU_FUZZ_SECONDS:-5}
+[[ "${1:-}" == "--tsan" ]] && fuzz_seconds=0
+LANYU_FUZZ=$([ "$fuzz_seconds" != 0 ] && echo 1 || echo 0) scripts/deps.sh
 # Let ccache serve builds of other checkouts and build folders, precompiled headers included.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -14,7 +19,8 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 scripts/check-layers.sh
 if [[ "${1:-}" == "--tsan" ]]; then
   build=${BUILD_DIR:-build/tsan}
-  suites=(test_foundation test_net test_ui test_common_http)
+  suites=(test_foundation test_net test_ui test_common_http test_flights_booking_screens
+          test_flights_payment test_flights_orders test_flights_query test_flights_passengers)
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANYU_TSAN=ON -DLANYU_TESTS=ON >/dev/null
   cmake --build "$build" --target "${suites[@]}"
   export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1} suppressions=$PWD/tests/support/tsan.supp"
@@ -32,6 +38,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANYU_SANITIZE=ON -DL
 cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# A test that fails is run once more before the run counts as failed (load-sensitive network
-# tests); both results are printed.
-ctest --test-dir "$build" --output-on-failure -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --timeout 120 --repeat until-pass:2
+fuzz_status=0
+if [ "$fuzz_seconds" != 0 ]; then
+  scripts/fuzz.sh "$fuzz_seconds" || fuzz_status=1
+fi
+# One CTest entry per test program; a test that fails fails the run, the first time.
+ctest --test-dir "$build" --output-on-failure -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --timeout 120
+exit $fuzz_status

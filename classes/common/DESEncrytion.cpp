@@ -22,9 +22,12 @@ CipherResult DESEncrytion::fieldCipher(bool enciphering, const std::string& text
         raw = Base64::decodeString(text);
         input = std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size());
     }
-    std::string padded;
-    const std::string_view k = key ? std::string_view(padded = TripleDES::paddedKey(*key))
-                                   : std::string_view(deployment.fieldKey);
+    std::array<char, 24> padded;
+    std::string_view k = deployment.fieldKey;
+    if (key) {
+        padded = TripleDES::paddedKeyBytes(*key);
+        k = std::string_view(padded.data(), padded.size());
+    }
     auto r = TripleDES::crypt(enciphering, input, k, deployment.initVector);
     if (r.status == CipherStatus::Success && enciphering) r.bytes = Base64::encode(r.bytes);
     return r;

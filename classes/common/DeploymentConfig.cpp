@@ -68,3 +68,18 @@ const DeploymentConfig::CipherTexts& DeploymentConfig::cipherTexts() {
     }
     return texts;
 }
+
+std::string DeploymentConfig::cipherValueProblem(const std::string& key, const nlohmann::json& value) {
+    static const std::pair<const char*, std::size_t> kLengths[] = {
+        {kFieldKey, 24}, {kMessageKey, 24}, {kInitVector, 8}, {kAesKeyWord, 8}};
+    for (const auto& [name, length] : kLengths) {
+        if (key != name) continue;
+        const std::string wanted = "a text of " + std::to_string(length) + " characters";
+        if (!value.is_string()) return "\"" + key + "\" must be " + wanted + ", not " + value.type_name();
+        const auto& text = value.get_ref<const std::string&>();
+        if (text.size() != length)
+            return "\"" + key + "\" must be " + wanted + ", not " + std::to_string(text.size());
+        return {};
+    }
+    return {};
+}

@@ -24,6 +24,10 @@ public:
         std::string fieldKey, messageKey, initVector;
     };
     static const CipherTexts& cipherTexts();
+    // Why a value cannot serve as the cipher key `key` (each is a text of a set length, shared
+    // with the hosts: another would only fail at the first enciphered request); "" when it
+    // can, or when `key` is no cipher key.
+    static std::string cipherValueProblem(const std::string& key, const nlohmann::json& value);
 
     // The keys this core reads.
     static constexpr const char* kFieldKey = "fieldKey";            // 24 characters

@@ -7,12 +7,9 @@
 #include "classes/common/Url.h"
 #include "platform/foundation/Values.h"
 
-namespace {
-using foundation::values::field;
-using foundation::values::stringValue;
-
-// The currencies in the reply's order; nothing for a reply of the wrong shape.
-std::optional<std::vector<Money>> moneysOf(const nlohmann::json& reply) {
+std::optional<std::vector<Money>> MoneySymbolEngine::moneysOf(const nlohmann::json& reply) {
+    using foundation::values::field;
+    using foundation::values::stringValue;
     const auto& beans = field(reply, "moneyClassIdBeans");
     std::vector<Money> list;
     if (beans.is_null()) return list;
@@ -24,7 +21,6 @@ std::optional<std::vector<Money>> moneysOf(const nlohmann::json& reply) {
     }
     return list;
 }
-} // namespace
 
 void MoneySymbolEngine::supportMoneys(std::function<void(const std::vector<Money>&)> success,
                                       std::function<void(const std::string&)> error) {

@@ -3,6 +3,7 @@
 // handler is called, on the main thread.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,4 +21,6 @@ public:
     // Success gets the currencies in the reply's order (possibly none); failure the text to show.
     void supportMoneys(std::function<void(const std::vector<Money>&)> success,
                        std::function<void(const std::string&)> error);
+    // The currencies of a reply in its order; nothing for a reply of the wrong shape.
+    static std::optional<std::vector<Money>> moneysOf(const nlohmann::json& reply);
 };

@@ -49,7 +49,8 @@ std::optional<nlohmann::json> parseReplyBody(std::string_view body) {
 Result<nlohmann::json> examineStatus(nlohmann::json reply, const ReplyTexts& texts) {
     using foundation::values::field;
     using foundation::values::stringValue;
-    if (texts.requireObject && !reply.is_object()) return Failure{textOr(texts.notObject), {}};
+    if (texts.requireObject && (!reply.is_object() || (texts.emptyIsNotObject && reply.empty())))
+        return Failure{textOr(texts.notObject), {}};
     if (texts.successValues.empty()) return reply;
     const auto& status = field(reply, texts.statusKey);
     const std::string value = status.is_string() ? status.get<std::string>() : std::string();

@@ -28,6 +28,8 @@ struct ReplyTexts {
     // JSON that is not a dictionary (when `requireObject`).
     std::string notObject;
     bool requireObject = true;
+    // An empty dictionary reads as `notObject` too (it carries no status to examine).
+    bool emptyIsNotObject = false;
     // The status field and the values that mean success; no values means no status check.
     std::string statusKey = "statusCode";
     std::vector<std::string> successValues = {"Y"};

@@ -10,6 +10,10 @@ nlohmann::json RequestResult::failure(const std::string& message) {
     return {{kStatusKey, "0"}, {kMessageKey, message}};
 }
 
+nlohmann::json RequestResult::refusal(const std::string& text) { return failure(refusalText(text)); }
+
+std::string RequestResult::refusalText(const std::string& text) { return text.empty() ? otherErrorText() : text; }
+
 bool RequestResult::isSuccess(const nlohmann::json& result) {
     if (!result.is_object()) return false;
     auto it = result.find(kStatusKey);

@@ -14,6 +14,9 @@ public:
 
     static nlohmann::json success(nlohmann::json payload);
     static nlohmann::json failure(const std::string& message);
+    // A host's refusal with its text; "其他异常！" when it gave none, as an alert must say something.
+    static nlohmann::json refusal(const std::string& text);
+    static std::string refusalText(const std::string& text);
     // Compared as text: only "1" is success.
     static bool isSuccess(const nlohmann::json& result);
 

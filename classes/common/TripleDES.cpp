@@ -47,10 +47,16 @@ ThreadCipher& threadCipher() {
 }
 } // namespace
 
-std::string TripleDES::paddedKey(std::string_view keyText) {
-    std::string key(keyText.substr(0, 24));
-    key.resize(24, '0');
+std::array<char, 24> TripleDES::paddedKeyBytes(std::string_view keyText) {
+    std::array<char, 24> key;
+    key.fill('0');
+    std::memcpy(key.data(), keyText.data(), std::min(keyText.size(), key.size()));
     return key;
+}
+
+std::string TripleDES::paddedKey(std::string_view keyText) {
+    const auto key = paddedKeyBytes(keyText);
+    return std::string(key.data(), key.size());
 }
 
 CipherResult TripleDES::crypt(bool encrypt, std::string_view input, std::string_view key,

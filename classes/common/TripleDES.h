@@ -2,6 +2,7 @@
 // Three-key triple DES in CBC mode with PKCS#7 padding: the one cipher under the field cipher,
 // the older text cipher and the whole-message cipher. Statuses keep the platform library's
 // numbers, because the older text cipher returns their names to its callers.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -27,4 +28,6 @@ public:
                               std::string_view iv);
     // The field and older ciphers' key rule: the text followed by "0" characters, first 24.
     static std::string paddedKey(std::string_view keyText);
+    // The same without a heap copy, for a key made at every field.
+    static std::array<char, 24> paddedKeyBytes(std::string_view keyText);
 };

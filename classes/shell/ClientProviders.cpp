@@ -3,6 +3,7 @@
 #include "classes/account/User.h"
 #include "classes/common/FestivalLookup.h"
 #include "classes/common/SignedInUser.h"
+#include "classes/flights/booking/OrderInfo.h"
 #include "classes/refdata/calendar/LunarHelper.h"
 #include "classes/shell/CircleViewBoard.h"
 
@@ -14,4 +15,5 @@ void registerClientProviders() {
     FestivalLookup::setLookup(
         [](const CFGregorianDate& date) { return LunarHelper::festivalByCFGregorianDate(date); });
     FloatingBoard::setProvider([]() -> std::shared_ptr<FloatingBoard> { return CircleViewBoard::defaultButtonBoard(); });
+    OrderInfo::registerReferenceSources();
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
+#include "classes/travel/TRThingInfo.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Application.h"
 
@@ -22,11 +24,72 @@ void TRLocalPushService::countIconNumber() {
                      [](const auto& a, const auto& b) { return a.fireDate < b.fireDate; });
     const int badge = app.applicationIconBadgeNumber();
     int index = 0;
-    for (auto n : scheduled) {
-        app.cancelLocalNotification(n);
-        n.applicationIconBadgeNumber = index++ + badge + 1;
-        app.scheduleLocalNotification(n);
+    for (auto& n : scheduled) n.applicationIconBadgeNumber = index++ + badge + 1;
+    app.replaceAllLocalNotifications(std::move(scheduled));
+}
+
+namespace {
+constexpr const char* kThingKeyPrefix = "TravelLocalPush_";
+// The advance codes in the order they are scheduled, then the remind time itself.
+struct ReminderCode {
+    char code;
+    int secondsBefore;
+    const char* suffix;
+};
+constexpr ReminderCode kReminderCodes[] = {
+    {'1', 900, "15"}, {'2', 1800, "30"}, {'3', 3600, "60"}, {'4', 86400, "1440"}, {'0', 0, "00"}};
+} // namespace
+
+void TRLocalPushService::startLocalPush(foundation::WallTime date, const std::string& itemID,
+                                        const std::string& content) {
+    ui::LocalNotification n;
+    n.fireDate = date;
+    n.timeZone = "local";
+    n.alertBody = content;
+    n.soundName = "default";
+    n.userInfo = {{std::string(kThingKeyPrefix) + itemID, itemID}};
+    ui::Application::shared().scheduleLocalNotification(n);
+    countIconNumber();
+}
+
+void TRLocalPushService::startPushWith(const TRThingInfo& thing) {
+    // Without a stored id every such thing would share the keys of "thing 0".
+    if (!thing.remind_status || thing.ID <= 0) return;
+    const std::string remindDate = thing.remind_date.value_or("");
+    const std::string body = remindDate + "\n" + thing.item_name.value_or("");
+    auto remind = StringUtil::formatterStringToDate(remindDate, "yyyy-MM-dd HH:mm");
+    if (!remind) return;
+    const std::string codes = thing.before_date.value_or("");
+    for (const auto& c : kReminderCodes) {
+        if (codes.find(c.code) == std::string::npos) continue;
+        auto fire = std::chrono::time_point_cast<std::chrono::seconds>(*remind - std::chrono::seconds(c.secondsBefore));
+        if (isExpiredDate(fire)) continue;
+        startLocalPush(fire, std::to_string(thing.ID) + "_" + c.suffix, body);
     }
+}
+
+void TRLocalPushService::stopLocalPush(const TRThingInfo& thing) {
+    const std::string prefix = std::string(kThingKeyPrefix) + std::to_string(thing.ID) + "_";
+    auto& app = ui::Application::shared();
+    auto scheduled = app.scheduledLocalNotifications();
+    std::erase_if(scheduled, [&](const ui::LocalNotification& n) {
+        if (!n.userInfo.is_object()) return false;
+        for (auto it = n.userInfo.begin(); it != n.userInfo.end(); ++it)
+            if (it.key().rfind(prefix, 0) == 0) return true;
+        return false;
+    });
+    app.replaceAllLocalNotifications(std::move(scheduled));
+    countIconNumber();
+}
+
+void TRLocalPushService::cleanAllLocalPush() {
+    auto& app = ui::Application::shared();
+    app.cancelAllLocalNotifications();
+    app.setApplicationIconBadgeNumber(0);
+}
+
+bool TRLocalPushService::isExpiredStr(const std::string& text) {
+    return isExpiredDate(StringUtil::formatterStringToDate(text, "yyyy-MM-dd HH:mm"));
 }
 
 bool TRLocalPushService::hasLocalPushWithUrl(const std::string& url) {

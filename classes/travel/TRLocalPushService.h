@@ -1,13 +1,27 @@
 #pragma once
-// The one scheduler of local reminders (advertisement reminders of the web pages among them),
-// which also renumbers the icon badge numbers of what is scheduled. Main thread.
+// The one scheduler of local reminders: the reminders of checklist things (keyed
+// "TravelLocalPush_<thing id>_<suffix>") and the advertisement reminders of the web pages. It
+// also renumbers the icon badge numbers of what is scheduled, replacing the whole scheduled
+// list in one step so that no interruption loses reminders. Main thread.
 #include <optional>
 #include <string>
 
 #include "platform/foundation/Clock.h"
 
+class TRThingInfo;
+
 class TRLocalPushService {
 public:
+    // One thing reminder at the date with the body, keyed by the item identifier.
+    static void startLocalPush(foundation::WallTime date, const std::string& itemID, const std::string& content);
+    // The reminders of the thing's chosen codes that are still ahead; nothing for a thing
+    // without a reminder or one the store has not given an id.
+    static void startPushWith(const TRThingInfo& thing);
+    // Every reminder of that thing, and of no other.
+    static void stopLocalPush(const TRThingInfo& thing);
+    static void cleanAllLocalPush();
+    // "yyyy-MM-dd HH:mm" in the device zone; an unreadable text counts as not expired.
+    static bool isExpiredStr(const std::string& text);
     // Each scheduled notification, in order of fire date, gets its index + the badge + 1.
     static void countIconNumber();
     // A scheduled notification whose "adUrl" equals the address, percent-unescaped.

@@ -1,6 +1,8 @@
 #include "hostsim/protocol/PassengerRoutes.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 #include "hostsim/FakeHost.h"
@@ -146,12 +148,17 @@ Reply PassengerHost::list(const Request& r) {
     }
     if (reply.is_null()) {
         const bool domestic = r.field("custType") == "1";
-        json list = json::array();
+        std::vector<json> all;
         for (const auto& p : passengers(r.field("userId"))) {
             const bool isDomestic = !p.value("nameCN", std::string()).empty();
-            if (isDomestic == domestic) list.push_back(p);
+            if (isDomestic == domestic) all.push_back(p);
         }
-        reply = {{"ifSuccess", "Y"}, {"custNumSum", std::to_string(list.size())}, {"list", std::move(list)}};
+        // Page "pageNo" (1 when absent or unreadable) of kListPageSize.
+        const std::size_t page = static_cast<std::size_t>(std::max(1, std::atoi(r.field("pageNo").c_str())));
+        json list = json::array();
+        for (std::size_t i = (page - 1) * kListPageSize; i < all.size() && i < page * kListPageSize; ++i)
+            list.push_back(all[i]);
+        reply = {{"ifSuccess", "Y"}, {"custNumSum", std::to_string(all.size())}, {"list", std::move(list)}};
     }
     // Booking's look-up (it names the flight date) deciphers under the reply text shortened once
     // more than the saved-passenger screens do.

@@ -1,5 +1,6 @@
 #pragma once
-// The saved passengers on the fake host: one page of a user's saved passengers (the reply
+// The saved passengers on the fake host: one page of a user's saved passengers (kListPageSize a
+// page, "custNumSum" counting them all; the reply
 // enciphered whole under the reply text of the key pair the device fetched last; for booking's
 // look-up, which sends "flightDate", under that text shortened), add and
 // change (fields enciphered under its request text), delete (the id enciphered, the user plain),
@@ -39,6 +40,7 @@ public:
     static constexpr const char* kDeletePath = "ZOzedevidIruvurir/m/userCust/deleteUserCust";
     static constexpr const char* kCardTypePath = "tovane3g/wl/tnew/queryCardType.wl";
     static constexpr const char* kCountryPath = "tovane3g/wl/tnew/queryCountrys.wl";
+    static constexpr std::size_t kListPageSize = 50;
 
     PassengerHost(CipherKeys keys, PairOf pairOf);
 

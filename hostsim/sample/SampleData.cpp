@@ -5,8 +5,10 @@
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/sample/Accounts.h"
+#include "hostsim/sample/AirportGuideSample.h"
 #include "hostsim/sample/Banners.h"
 #include "hostsim/sample/CurrencyList.h"
+#include "hostsim/sample/HealthSamples.h"
 #include "hostsim/sample/Images.h"
 #include "hostsim/protocol/OrderRoutes.h"
 #include "hostsim/protocol/PaymentRoutes.h"
@@ -40,6 +42,8 @@ void installSampleData(FakeHost& host) {
     for (const auto& account : sampleAccounts())
         if (account.loginId == "13800138000") booking->setRestriction(account.userId, "1");
     installPaymentRoutes(host, sampleOrderStore());
+    installHealthSamples(host);
+    installAirportGuideSample(host);
     installSampleExpresses(host);
 }
 

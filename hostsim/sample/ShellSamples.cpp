@@ -2,6 +2,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/ShellRoutes.h"
+#include "hostsim/protocol/TravelRoutes.h"
 
 namespace hostsim {
 
@@ -14,6 +15,8 @@ void installShellSamples(FakeHost& host) {
                             }));
     installCloudCommand(host, {{"needUpdate", "false"}, {"isforce", "false"}});
     installFeedback(host);
+    installTravelTips(host, {{"1", "出行前的行李整理", "衣物按天数打包，证件与充电器放在随身包里，液体分装后放入透明袋。"},
+                             {"2", "机场安检须知", "请提前两小时到达机场，充电宝须随身携带，不可托运。"}});
 }
 
 } // namespace hostsim

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace foundation {
@@ -52,6 +53,16 @@ void ManualClock::setNow(TimePoint t) {
     if (t > now_) now_ = t;
 }
 
+void ManualClock::setAwaitsOutsideWork(bool awaits) {
+    std::lock_guard lock(mutex_);
+    awaitsOutsideWork_ = awaits;
+}
+
+bool ManualClock::awaitsOutsideWork() const {
+    std::lock_guard lock(mutex_);
+    return awaitsOutsideWork_;
+}
+
 void ManualClock::advance(Duration d) {
     TimePoint target = now() + d;
     if (&Clock::current() == this && RunLoop::main().isCurrent()) {
@@ -68,6 +79,9 @@ ScopedManualClock::ScopedManualClock() : previous_(Clock::installed()) {
 
 ScopedManualClock::~ScopedManualClock() {
     Clock::install(previous_);
+    // A background job (a log record stamping its time) may have taken this clock just before:
+    // it finishes before the clock goes.
+    Dispatch::waitForBackgroundWork(10);
     RunLoop::main().wakeUp();
 }
 

@@ -55,10 +55,17 @@ public:
     void advance(double secs) { advance(seconds(secs)); }
     // Used by the run loop while stepping; moves time without running anything.
     void setNow(TimePoint t);
+    // A program's own clock (a script played without idle waiting): before time moves on to
+    // the next timer, work under way outside the main loop (transfers, background jobs) is
+    // waited for in real time, at most as long as the step itself, so replies land as if they
+    // took no time while a host that never answers still times out.
+    void setAwaitsOutsideWork(bool awaits);
+    bool awaitsOutsideWork() const;
 
 private:
     mutable std::mutex mutex_;
     TimePoint now_;
+    bool awaitsOutsideWork_ = false;
     TimePoint wallBaseSteady_;
     WallTime wallBase_;
 };

@@ -2,7 +2,9 @@
 
 #include "platform/foundation/LoopSource.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <vector>
@@ -52,6 +54,13 @@ private:
     std::atomic<int> pending_{0};
 };
 
+// Every serial queue, for waitForBackgroundWork().
+std::mutex gQueuesMutex;
+std::vector<SerialQueue*>& serialQueues() {
+    static auto* list = new std::vector<SerialQueue*>;
+    return *list;
+}
+
 Pool& pool() {
     static Pool* p = new Pool(std::max(4u, std::thread::hardware_concurrency()));
     return *p;
@@ -71,6 +80,30 @@ std::shared_ptr<Cancelable> Dispatch::after(double secs, std::function<void()> f
 
 int Dispatch::globalPending() { return pool().pending(); }
 
+bool Dispatch::waitForBackgroundWork(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    // A marker posted to each queue now runs after everything the queue already held.
+    std::vector<std::shared_ptr<std::atomic<bool>>> markers;
+    {
+        std::lock_guard lock(gQueuesMutex);
+        for (SerialQueue* q : serialQueues()) {
+            if (q->isCurrent()) continue;
+            auto ran = std::make_shared<std::atomic<bool>>(false);
+            q->async([ran] { ran->store(true); });
+            markers.push_back(std::move(ran));
+        }
+    }
+    auto idle = [&] {
+        return pool().pending() == 0 &&
+               std::all_of(markers.begin(), markers.end(), [](const auto& m) { return m->load(); });
+    };
+    while (!idle()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
 SerialQueue::SerialQueue() {
     std::promise<std::thread::id> started;
     auto id = started.get_future();
@@ -79,6 +112,13 @@ SerialQueue::SerialQueue() {
         work();
     }).detach();
     worker_ = id.get();
+    std::lock_guard lock(gQueuesMutex);
+    serialQueues().push_back(this);
+}
+
+SerialQueue::~SerialQueue() {
+    std::lock_guard lock(gQueuesMutex);
+    std::erase(serialQueues(), this);
 }
 
 void SerialQueue::async(std::function<void()> task) {

@@ -20,6 +20,10 @@ public:
     static std::shared_ptr<Cancelable> after(double secs, std::function<void()> fn);
     // Number of background jobs queued or running (tests wait for it to drop to zero).
     static int globalPending();
+    // Waits, at most `seconds`, until the background workers are idle and every serial queue has
+    // run what it held at the call; false when the time ran out. For tests: what a background
+    // job may still read (a manual clock, a test's sandbox) goes only after this.
+    static bool waitForBackgroundWork(double seconds);
 };
 
 // A serial queue on a thread of its own: tasks run one after the other, in the order posted,
@@ -29,7 +33,7 @@ class SerialQueue {
 public:
     SerialQueue();
     // The worker is detached and lives as long as the process; so must the queue.
-    ~SerialQueue() = default;
+    ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 #include "platform/foundation/AtomicFile.h"
@@ -51,7 +52,14 @@ struct JpegError {
 [[noreturn]] void jpegErrorExit(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
-void jpegSilence(j_common_ptr, int) {}
+// Warnings stay quiet, except that the picture's data ends (at the end of the bytes, or at a
+// marker) before the picture does: libjpeg would make up the rest, so a few hundred bytes whose
+// header claims millions of pixels would cost seconds and hundreds of megabytes. A cut picture
+// is refused, as a cut PNG is.
+void jpegWarning(j_common_ptr cinfo, int level) {
+    const int code = cinfo->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) jpegErrorExit(cinfo);
+}
 
 // No C++ object with a destructor lives between setjmp and a longjmp in these two functions:
 // the buffers are owned by the callers.
@@ -61,7 +69,7 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, std::vector<std:
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegErrorExit;
-    err.mgr.emit_message = jpegSilence;
+    err.mgr.emit_message = jpegWarning;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -79,8 +87,9 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, std::vector<std:
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    rgb.resize(w * h * 3);
+    // Grown row by row: a picture refused half-way has not cost its whole size.
     while (cinfo.output_scanline < cinfo.output_height) {
+        rgb.resize((static_cast<std::size_t>(cinfo.output_scanline) + 1) * w * 3);
         JSAMPROW row = rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * w * 3;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
@@ -97,7 +106,7 @@ bool encodeJpegFrom(const std::vector<std::uint8_t>& rgb, int width, int height,
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegErrorExit;
-    err.mgr.emit_message = jpegSilence;
+    err.mgr.emit_message = jpegWarning;
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         return false;

@@ -1,5 +1,6 @@
 #include "platform/foundation/RunLoop.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/LoopSource.h"
 
 #include <sys/eventfd.h>
@@ -385,10 +386,30 @@ void RunLoop::reset() {
     // Destroyed outside the lock: a task's captures may post again while being destroyed.
 }
 
+bool RunLoop::outsideWorkPending() const {
+    LoopSource* s = sleeper().source.load();
+    return (s && s->busy()) || Dispatch::globalPending() > 0;
+}
+
 void RunLoop::advanceManualClock(ManualClock& clock, TimePoint target) {
     runTasks();
+    const bool awaits = clock.awaitsOutsideWork();
     for (;;) {
         auto next = nextTimerTime();
+        if (awaits && outsideWorkPending()) {
+            // The work is taken to have been instant: the real time spent here is not added.
+            // A reply that starts the next request (through a task or two) is awaited too.
+            // Each wait is bounded by its step, so a host that never answers costs no more
+            // than real time would and its requests still time out.
+            const TimePoint stepEnd = next && *next < target ? *next : target;
+            runUntil(
+                [this] {
+                    std::lock_guard lock(mutex_);
+                    return tasks_.empty() && !outsideWorkPending();
+                },
+                std::max(0.0, toSeconds(stepEnd - clock.now())));
+            next = nextTimerTime();
+        }
         if (!next || *next > target) break;
         clock.setNow(*next);
         runDueTimers(*next);

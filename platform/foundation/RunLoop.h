@@ -81,6 +81,9 @@ public:
     void wakeUp();
 
     std::size_t pendingTimerCount() const;
+    // Whether work outside the loop is under way whose results will come to it: the source's
+    // transfers or background jobs. Main thread.
+    bool outsideWorkPending() const;
     // Drops every task and timer (between tests).
     void reset();
 

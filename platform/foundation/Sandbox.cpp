@@ -54,6 +54,8 @@ fs::path Sandbox::preferences() { return ensure(root() / "Library" / "Preference
 fs::path Sandbox::tmp() { return ensure(root() / "tmp"); }
 
 void Sandbox::simulateReinstall() {
+    // The application ends first, so what it still had to write lands before everything goes.
+    simulateRestart();
     fs::path r = root();
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(r, ec)) fs::remove_all(entry.path(), ec);

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
@@ -29,6 +30,12 @@ void keepDamagedAside(const std::filesystem::path& file) {
         std::cerr << "defaults: " << file.string() << " cannot be read; kept as " << aside.filename().string()
                   << ", starting from the defaults\n";
 }
+
+// Every write goes through this one queue, so the file always ends with the latest values.
+SerialQueue& writer() {
+    static SerialQueue* q = new SerialQueue(); // lives as long as the process, like its worker
+    return *q;
+}
 } // namespace
 
 UserDefaults& UserDefaults::standard() {
@@ -53,7 +60,18 @@ void UserDefaults::loadLocked() const {
     if (std::filesystem::exists(file, ec)) keepDamagedAside(file);
 }
 
-bool UserDefaults::saveLocked() const { return PropertyList::write(filePath(), Value::fromJson(values_)); }
+bool UserDefaults::flush(bool force) {
+    nlohmann::json snapshot;
+    {
+        std::lock_guard lock(mutex_);
+        writeQueued_ = false;
+        if (!dirty_ && !force) return true;
+        loadLocked();
+        dirty_ = false;
+        snapshot = values_;
+    }
+    return PropertyList::write(filePath(), Value::fromJson(snapshot));
+}
 
 nlohmann::json UserDefaults::objectForKey(const std::string& key) const {
     {
@@ -94,11 +112,21 @@ nlohmann::json UserDefaults::dictionaryForKey(const std::string& key) const {
 }
 
 void UserDefaults::setObject(const nlohmann::json& value, const std::string& key) {
-    std::lock_guard lock(mutex_);
-    loadLocked();
-    if (value.is_null()) values_.erase(key);
-    else values_[key] = value;
-    saveLocked();
+    bool queue;
+    {
+        std::lock_guard lock(mutex_);
+        loadLocked();
+        if (value.is_null()) values_.erase(key);
+        else values_[key] = value;
+        dirty_ = true;
+        queue = !writeQueued_;
+        writeQueued_ = true;
+    }
+    if (!queue) return;
+    auto write = [this] { writer().async([this] { flush(false); }); };
+    // On the main thread the write waits for the end of the turn, so the sets of one tap make one.
+    if (RunLoop::isMainThread()) RunLoop::main().post(write);
+    else write();
 }
 
 void UserDefaults::setString(const std::string& value, const std::string& key) { setObject(value, key); }
@@ -108,12 +136,14 @@ void UserDefaults::setBool(bool value, const std::string& key) { setObject(value
 void UserDefaults::removeObject(const std::string& key) { setObject(nullptr, key); }
 
 bool UserDefaults::synchronize() {
-    std::lock_guard lock(mutex_);
-    loadLocked();
-    return saveLocked();
+    bool ok = false;
+    writer().sync([&] { ok = flush(true); });
+    return ok;
 }
 
 void UserDefaults::reset() {
+    // A queued write whose turn never came (a loop reset between tests) is done here.
+    writer().sync([this] { flush(false); });
     std::lock_guard lock(mutex_);
     loaded_ = false;
     values_ = nlohmann::json::object();

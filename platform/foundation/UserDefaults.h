@@ -1,9 +1,12 @@
 #pragma once
 // Persistent preferences of the application, one JSON file under Library/Preferences.
-// Thread-safe; every change is written through at synchronize() and at each set (small file).
-// synchronize() answers whether the file holds the values; a change that could not be written
-// still reads back until the next start. A file that cannot be read is logged and kept aside
-// (".damaged" added to its name), and the values start empty, as on a first start.
+// Thread-safe; reads come from memory. Changes are written off the calling thread, coalesced:
+// the sets of one main-loop turn (a tap's handling) make one write, queued when the turn ends
+// (from another thread, at once). synchronize() writes what is pending and waits for it; so do
+// a restart (before the in-memory copy is dropped) and the program's exit. synchronize()
+// answers whether the file holds the values; a change that could not be written still reads
+// back until the next start. A file that cannot be read is logged and kept aside (".damaged"
+// added to its name), and the values start empty, as on a first start.
 // "AppleLanguages" answers Locale::preferredLanguages() unless the application set it.
 #include <mutex>
 #include <string>
@@ -30,19 +33,23 @@ public:
     void setDouble(double value, const std::string& key);
     void setBool(bool value, const std::string& key);
     void removeObject(const std::string& key);
+    // Writes the file now (pending changes or not) and waits; false when it cannot be written.
     bool synchronize();
 
-    // Forgets the in-memory copy; the next read loads the file again.
+    // Writes what is pending, then forgets the in-memory copy; the next read loads the file.
     void reset();
 
 private:
     UserDefaults() = default;
     void loadLocked() const;
-    bool saveLocked() const;
+    // On the writer queue: the values as they are now to the file, when changed or forced.
+    bool flush(bool force);
 
     mutable std::mutex mutex_;
     mutable bool loaded_ = false;
     mutable nlohmann::json values_ = nlohmann::json::object();
+    bool dirty_ = false;       // changed since the last write
+    bool writeQueued_ = false; // a write is on its way for the changes so far
 };
 
 } // namespace foundation

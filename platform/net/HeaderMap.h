@@ -22,6 +22,9 @@ public:
     // Appends to an existing value with ", " between, as HTTP folds repeated fields.
     void add(std::string_view name, std::string_view value);
     void remove(std::string_view name);
+    // One field line of a reply's head as it came ("Name: value\r\n"): a line starting with a
+    // space or tab continues the last field; a line without a colon is ignored.
+    void addLine(std::string_view line);
     bool has(std::string_view name) const;
     // The value, or empty text when absent.
     std::string value(std::string_view name) const;

@@ -28,13 +28,6 @@ constexpr long kX509CertHasExpired = 10;
 
 bool isRedirectStatus(long s) { return s == 301 || s == 302 || s == 303 || s == 307 || s == 308; }
 
-std::string trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
-    return std::string(s.substr(b, e - b));
-}
-
 long urlErrorCode(CURLcode rc, CURL* easy) {
     switch (rc) {
     case CURLE_OPERATION_TIMEDOUT: return kURLErrorTimedOut;
@@ -123,16 +116,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
         t->pending = URLResponse();
         return n;
     }
-    if (line[0] == ' ' || line[0] == '\t') { // folded continuation of the previous field
-        if (!t->pending.headers.empty()) {
-            auto last = std::prev(t->pending.headers.end())->first;
-            t->pending.headers.set(last, t->pending.headers.value(last) + " " + trim(line));
-        }
-        return n;
-    }
-    auto colon = line.find(':');
-    if (colon == std::string_view::npos) return n;
-    t->pending.headers.add(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    t->pending.headers.addLine(line);
     return n;
 }
 

@@ -18,7 +18,7 @@ const std::vector<CommandRunner::Command>& CommandRunner::commands() {
     static const std::vector<Command> table = {
         {"screen", "screen", "print the whole screen"},
         {"tap", "tap TEXT", "tap what reads TEXT (text, label, identifier or placeholder)"},
-        {"type", "type FIELD TEXT", "type TEXT into FIELD (its placeholder, label or the text beside it)"},
+        {"type", "type FIELD TEXT", "type TEXT after what FIELD holds (its placeholder, label or the text beside it)"},
         {"clear", "clear FIELD", "empty a text field"},
         {"return", "return", "press the keyboard's return key"},
         {"select", "select TEXT | select SECTION ROW", "select a list row by its text or its numbers"},
@@ -28,7 +28,7 @@ const std::vector<CommandRunner::Command>& CommandRunner::commands() {
         {"link", "link TEXT", "follow a web page's link by its text or address"},
         {"pick", "pick TITLE | pick WHEEL ROW", "turn the front-most picker to that row"},
         {"date", "date YYYY-MM-DD [HH:MM]", "turn the front-most date picker to that local time"},
-        {"hold", "hold SECONDS TEXT", "press on what reads TEXT for that long"},
+        {"hold", "hold SECONDS TEXT", "press on what reads TEXT for that long (at most 3600)"},
         {"drag", "drag TEXT X,Y X,Y [X,Y ...]", "move a finger along the path, in the view's own points"},
         {"tapat", "tapat X,Y TEXT", "tap that point of the view"},
         {"scroll", "scroll DX DY [TEXT]", "move a scroll view's content (positive: on to later content)"},
@@ -48,7 +48,9 @@ std::string CommandRunner::help() {
         std::string usage = c.usage;
         out += "  " + usage + std::string(width - usage.size() + 2, ' ') + c.summary + "\n";
     }
-    return out;
+    return out + "TEXT is what shows on the screen, runs of spaces read as one. The exact text wins over\n"
+                 "a text that contains it; of several alike, the one that takes the touch, then the first\n"
+                 "in reading order (top to bottom, left to right).\n";
 }
 
 std::vector<std::string> CommandRunner::split(const std::string& line) {
@@ -112,10 +114,11 @@ const CommandRunner::Command* commandNamed(const std::string& name) {
         if (name == c.name) return &c;
     return nullptr;
 }
+// A finite number ("inf" and "nan" are none: a scroll or a press that long never ends).
 bool isDecimal(const std::string& s) {
     char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
+    const double v = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0' && std::isfinite(v);
 }
 
 // "X,Y"
@@ -177,7 +180,7 @@ std::optional<bool> CommandRunner::runTouchCommand(const std::vector<std::string
         return driver_.pickDate(picker, *at);
     }
     if (cmd == "hold") {
-        if (args.size() < 3 || !isDecimal(args[1])) return usage("hold SECONDS TEXT");
+        if (args.size() < 3 || !seconds(args[1])) return usage("hold SECONDS TEXT");
         auto v = named(joinFrom(args, 2));
         return v ? driver_.longPress(v, std::atof(args[1].c_str())) : false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/LocalTime.h"
@@ -35,24 +36,81 @@ std::string textOf(View& v) {
     return v.visibleText();
 }
 
-bool matchesExactly(View& v, const std::string& text) {
-    if (textOf(v) == text || v.accessibilityLabel() == text || v.accessibilityIdentifier() == text) return true;
-    if (auto* f = dynamic_cast<TextField*>(&v); f && f->placeholder() == text) return true;
-    if (auto* s = dynamic_cast<SegmentedControl*>(&v); s && s->indexOfTitle(text) >= 0) return true;
+bool isSpaceAt(std::string_view s, std::size_t i, std::size_t& length) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+        length = 1;
+        return true;
+    }
+    // The ideographic space of Chinese and Japanese texts.
+    if (s.substr(i, 3) == "\xE3\x80\x80") {
+        length = 3;
+        return true;
+    }
     return false;
 }
 
-bool contains(View& v, const std::string& text) {
-    if (text.empty()) return false;
+} // namespace
+
+std::string Driver::folded(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    bool space = false;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t length = 0;
+        if (isSpaceAt(s, i, length)) {
+            space = true;
+            i += length;
+            continue;
+        }
+        if (space && !out.empty()) out += ' ';
+        space = false;
+        out += s[i++];
+    }
+    return out;
+}
+
+namespace {
+
+bool sameText(const std::string& shown, const std::string& wanted) {
+    return !shown.empty() && Driver::folded(shown) == wanted;
+}
+
+int segmentReading(SegmentedControl& s, const std::string& wanted) {
+    for (int i = 0; i < s.numberOfSegments(); ++i)
+        if (sameText(s.titleForSegment(i), wanted)) return i;
+    return -1;
+}
+
+int alertButtonReading(Alert& a, const std::string& text) {
+    const std::string wanted = Driver::folded(text);
+    for (int i = 0; i < a.numberOfButtons(); ++i)
+        if (sameText(a.buttonTitleAtIndex(i), wanted)) return i;
+    return -1;
+}
+
+// `wanted` is folded.
+bool matchesExactly(View& v, const std::string& wanted) {
+    if (sameText(textOf(v), wanted) || sameText(v.accessibilityLabel(), wanted) ||
+        sameText(v.accessibilityIdentifier(), wanted))
+        return true;
+    if (auto* f = dynamic_cast<TextField*>(&v); f && sameText(f->placeholder(), wanted)) return true;
+    if (auto* s = dynamic_cast<SegmentedControl*>(&v); s && segmentReading(*s, wanted) >= 0) return true;
+    return false;
+}
+
+bool contains(View& v, const std::string& wanted) {
+    if (wanted.empty()) return false;
     if (dynamic_cast<SegmentedControl*>(&v)) return false;
-    return textOf(v).find(text) != std::string::npos || v.accessibilityLabel().find(text) != std::string::npos;
+    return Driver::folded(textOf(v)).find(wanted) != std::string::npos ||
+           Driver::folded(v.accessibilityLabel()).find(wanted) != std::string::npos;
 }
 
 std::string nameOf(View& v) {
     std::string text = textOf(v);
     if (text.empty()) text = v.accessibilityLabel();
     if (text.empty()) text = v.accessibilityIdentifier();
-    return v.className() + (text.empty() ? "" : " \"" + text + "\"");
+    return v.className() + (text.empty() ? "" : " " + ScreenDump::quoted(text));
 }
 
 std::string pointText(Point p) {
@@ -115,6 +173,13 @@ Rect Driver::shownRect(const View& view) {
     for (auto a = view.superview(); a && a != w; a = a->superview())
         if (a->clipsToBounds()) r = rectIntersection(r, a->frameInWindow());
     return r;
+}
+
+std::pair<long, long> Driver::readingPlace(const View& view) {
+    Rect r = shownRect(view);
+    auto w = view.window();
+    Rect at = w ? w->frame() : Rect{};
+    return {std::lround(r.minY() + at.y()), std::lround(r.minX() + at.x())};
 }
 
 std::optional<Point> Driver::reach(const std::shared_ptr<View>& view, std::optional<Point> at) const {
@@ -231,18 +296,45 @@ std::vector<std::shared_ptr<View>> Driver::visibleViews() const {
         if (other == w || other->isHidden()) continue;
         for (auto& s : other->subviews()) collect(s, out);
     }
+    // Only what shows on the screen: a drawer slid out of it, or rows scrolled away, are no
+    // target.
+    std::erase_if(out, [](const std::shared_ptr<View>& v) { return shownRect(*v).isEmpty(); });
     // Front-most first: later in the walk is drawn later.
     std::reverse(out.begin(), out.end());
     return out;
 }
 
+std::vector<std::shared_ptr<View>> Driver::findAll(const std::string& text,
+                                                   const std::function<bool(View&)>& keep) const {
+    const std::string wanted = folded(text);
+    std::vector<std::shared_ptr<View>> exact, partial;
+    for (auto& v : visibleViews()) {
+        if (keep && !keep(*v)) continue;
+        if (matchesExactly(*v, wanted)) exact.push_back(v);
+        else if (exact.empty() && contains(*v, wanted)) partial.push_back(v);
+    }
+    auto found = exact.empty() ? std::move(partial) : std::move(exact);
+    // A view that takes the touch itself (or a control it is drawn inside) before one that
+    // only reads alike, such as a screen's title beside its button; then reading order.
+    auto answers = [](View& v) {
+        auto w = v.window();
+        Rect r = shownRect(v);
+        auto hit = w && !r.isEmpty() ? w->hitTest(r.center()) : nullptr;
+        if (!hit) return false;
+        return hit.get() == &v || hit->isDescendantOf(&v) ||
+               (v.isDescendantOf(hit.get()) && dynamic_cast<Control*>(hit.get()) != nullptr);
+    };
+    std::stable_sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
+        bool ta = answers(*a), tb = answers(*b);
+        if (ta != tb) return ta;
+        return readingPlace(*a) < readingPlace(*b);
+    });
+    return found;
+}
+
 std::shared_ptr<View> Driver::find(const std::string& text) const {
-    auto views = visibleViews();
-    for (auto& v : views)
-        if (matchesExactly(*v, text)) return v;
-    for (auto& v : views)
-        if (contains(*v, text)) return v;
-    return nullptr;
+    auto found = findAll(text);
+    return found.empty() ? nullptr : found.front();
 }
 
 std::shared_ptr<View> Driver::findById(const std::string& identifier) const {
@@ -272,31 +364,21 @@ void Driver::afterAction() {
 bool Driver::tap(const std::string& text) {
     auto& app = Application::shared();
     auto alert = app.visibleAlert();
-    if (alert && alert->indexOfButton(text) >= 0) return tapAlertButton(text);
-    auto v = find(text);
+    if (int i = alert ? alertButtonReading(*alert, text) : -1; i >= 0) return tapAlertButton(i);
     // Under an alert only its own views (a sheet's panel) answer.
-    if (alert && (!v || !v->isDescendantOf(alert.get())))
-        return fail("an alert is up; it has no button \"" + text + "\"");
-    if (!v) return fail("nothing visible reads \"" + text + "\"");
-    // Several views may read the same (a screen's title and its button): a person taps the one
-    // that answers.
-    for (auto& candidate : visibleViews()) {
-        if (!matchesExactly(*candidate, text) || !candidate->window()) continue;
-        if (alert && !candidate->isDescendantOf(alert.get())) continue;
-        Rect r = rectIntersection(candidate->frameInWindow(), candidate->window()->bounds());
-        auto hit = r.isEmpty() ? nullptr : candidate->window()->hitTest(r.center());
-        if (hit && (hit == candidate || hit->isDescendantOf(candidate.get()))) {
-            v = candidate;
-            break;
+    auto found = findAll(text, [&alert](View& v) { return !alert || v.isDescendantOf(alert.get()); });
+    if (found.empty())
+        return fail(alert ? "an alert is up; it has no button " + ScreenDump::quoted(text)
+                          : "nothing visible reads " + ScreenDump::quoted(text));
+    auto v = found.front();
+    if (auto seg = std::dynamic_pointer_cast<SegmentedControl>(v)) {
+        if (int i = segmentReading(*seg, folded(text)); i >= 0) {
+            auto p = reach(seg, seg->rectForSegment(i).center());
+            if (!p) return false;
+            if (!seg->window()->tap(*p)) return fail("the segment " + ScreenDump::quoted(text) + " did not take the tap");
+            afterAction();
+            return true;
         }
-    }
-    if (auto seg = std::dynamic_pointer_cast<SegmentedControl>(v); seg && seg->indexOfTitle(text) >= 0) {
-        int i = seg->indexOfTitle(text);
-        auto p = reach(seg, seg->rectForSegment(i).center());
-        if (!p) return false;
-        if (!seg->window()->tap(*p)) return fail("the segment \"" + text + "\" did not take the tap");
-        afterAction();
-        return true;
     }
     return tap(v);
 }
@@ -346,19 +428,23 @@ bool Driver::drag(const std::shared_ptr<View>& view, const std::vector<Point>& p
 }
 
 std::shared_ptr<View> Driver::findField(const std::string& name) const {
+    const std::string wanted = folded(name);
     auto views = visibleViews();
+    // Several fields may be named alike (two passengers' forms): the first in reading order.
+    std::stable_sort(views.begin(), views.end(),
+                     [](const auto& a, const auto& b) { return readingPlace(*a) < readingPlace(*b); });
     auto isField = [](View& v) {
         return dynamic_cast<TextField*>(&v) || dynamic_cast<TextView*>(&v) || dynamic_cast<SearchBar*>(&v);
     };
     for (auto& v : views) {
         if (!isField(*v)) continue;
-        if (v->accessibilityLabel() == name || v->accessibilityIdentifier() == name) return v;
-        if (auto* f = dynamic_cast<TextField*>(v.get()); f && f->placeholder() == name) return v;
-        if (auto* s = dynamic_cast<SearchBar*>(v.get()); s && s->placeholder() == name) return v;
+        if (sameText(v->accessibilityLabel(), wanted) || sameText(v->accessibilityIdentifier(), wanted)) return v;
+        if (auto* f = dynamic_cast<TextField*>(v.get()); f && sameText(f->placeholder(), wanted)) return v;
+        if (auto* s = dynamic_cast<SearchBar*>(v.get()); s && sameText(s->placeholder(), wanted)) return v;
     }
     // A label beside the field: the nearest field on its right, on the same line.
     for (auto& v : views) {
-        if (v->visibleText() != name || isField(*v)) continue;
+        if (!sameText(v->visibleText(), wanted) || isField(*v)) continue;
         Rect lr = v->frameInWindow();
         std::shared_ptr<View> best;
         double bestDx = 1e9;
@@ -420,16 +506,17 @@ bool Driver::clearText(const std::shared_ptr<View>& field) {
         if (!f->isFirstResponder()) return fail(nameOf(*f) + " does not take the keyboard");
     }
     if (auto tf = std::dynamic_pointer_cast<TextField>(f)) {
+        // Each press takes a character away; one that takes nothing (a refusing delegate) ends it.
         while (!tf->text().empty()) {
-            auto before = tf->text();
+            const std::size_t before = tf->text().size();
             tf->deleteBackward();
-            if (tf->text() == before) break;
+            if (tf->text().size() >= before) break;
         }
     } else if (auto tv = std::dynamic_pointer_cast<TextView>(f)) {
         while (!tv->text().empty()) {
-            auto before = tv->text();
+            const std::size_t before = tv->text().size();
             tv->deleteBackward();
-            if (tv->text() == before) break;
+            if (tv->text().size() >= before) break;
         }
     }
     afterAction();
@@ -447,23 +534,17 @@ bool Driver::pressReturn() {
 }
 
 bool Driver::selectRow(const std::string& rowText) {
-    for (auto& v : visibleViews()) {
-        auto cell = std::dynamic_pointer_cast<TableViewCell>(v);
-        if (!cell) continue;
-        bool match = matchesExactly(*cell, rowText);
-        if (!match) {
-            cell->walk([&](View& sub) {
-                if (!match && matchesExactly(sub, rowText)) match = true;
-                return !match;
-            });
-        }
-        if (!match) continue;
+    auto rowOf = [](View& v) -> std::shared_ptr<TableViewCell> {
+        for (auto at = std::static_pointer_cast<View>(v.shared_from_this()); at; at = at->superview())
+            if (auto cell = std::dynamic_pointer_cast<TableViewCell>(at); cell && cell->tableView()) return cell;
+        return nullptr;
+    };
+    for (auto& v : findAll(rowText, [&rowOf](View& v) { return rowOf(v) != nullptr; })) {
+        auto cell = rowOf(*v);
         auto table = cell->tableView();
-        auto ip = table ? table->indexPathForCell(*cell) : std::nullopt;
-        if (!ip) continue;
-        return selectRow(table, ip->section, ip->row);
+        if (auto ip = table->indexPathForCell(*cell)) return selectRow(table, ip->section, ip->row);
     }
-    return fail("no visible row reads \"" + rowText + "\"");
+    return fail("no visible row reads " + ScreenDump::quoted(rowText));
 }
 
 bool Driver::selectRow(const std::shared_ptr<TableView>& table, int section, int row) {
@@ -525,8 +606,8 @@ bool Driver::deleteRow(const std::shared_ptr<TableView>& table, int section, int
 bool Driver::tapAlertButton(const std::string& title) {
     auto a = Application::shared().visibleAlert();
     if (!a) return fail("no alert is up");
-    int i = a->indexOfButton(title);
-    if (i < 0) return fail("the alert has no button \"" + title + "\"");
+    int i = alertButtonReading(*a, title);
+    if (i < 0) return fail("the alert has no button " + ScreenDump::quoted(title));
     return tapAlertButton(i);
 }
 
@@ -566,22 +647,55 @@ bool Driver::swipe(const std::shared_ptr<View>& view, SwipeDirection direction) 
     return true;
 }
 
-bool Driver::scrollAxis(const std::shared_ptr<ScrollView>& view, double distance, bool horizontal) {
-    if (std::fabs(distance) < 0.5) return true;
+std::optional<Driver::Span> Driver::touchableSpan(const std::shared_ptr<ScrollView>& view, bool horizontal) const {
+    // Bars laid over a scroll view's edges (a pay bar, a header) take the touches there: the
+    // finger goes along the longest stretch of a line across the view where it lands on the view.
     Rect shown = shownRect(*view);
-    double length = (horizontal ? shown.width() : shown.height()) - 2 * kEdgeMargin;
+    constexpr double kStep = 4;
+    std::optional<Span> best;
+    for (double f : {0.5, 0.25, 0.75}) {
+        double across = horizontal ? shown.minY() + shown.height() * f : shown.minX() + shown.width() * f;
+        double lo = horizontal ? shown.minX() : shown.minY(), hi = horizontal ? shown.maxX() : shown.maxY();
+        std::optional<double> runStart;
+        for (double t = lo + kStep / 2; t < hi + kStep; t += kStep) {
+            Point p = horizontal ? Point{t, across} : Point{across, t};
+            bool lands = t < hi && reach(view, view->convertPointFrom(p, nullptr)).has_value();
+            if (lands && !runStart) runStart = t;
+            if (!lands && runStart) {
+                Span run{*runStart, t - kStep, across};
+                if (!best || run.hi - run.lo > best->hi - best->lo) best = run;
+                runStart.reset();
+            }
+        }
+        if (best && best->hi - best->lo >= (hi - lo) / 2) break;
+    }
+    if (!best) return std::nullopt; // reach said why
+    return best;
+}
+
+bool Driver::scrollAxis(const std::shared_ptr<ScrollView>& view, double distance, bool horizontal) {
+    if (!std::isfinite(distance)) return fail("a scroll needs a finite distance");
+    if (std::fabs(distance) < 0.5) return true;
+    auto span = touchableSpan(view, horizontal);
+    if (!span) return false;
+    double length = span->hi - span->lo - 2 * kEdgeMargin;
     if (length < 2 * WheelTouch::kTapSlop) return fail(nameOf(*view) + " shows too little to scroll");
+    // Where the content rests, within its edges (past an edge it springs back).
+    auto resting = [&view, horizontal] {
+        Point lo = view->minContentOffset(), hi = view->maxContentOffset(), at = view->contentOffset();
+        return horizontal ? std::clamp(at.x, lo.x, std::max(lo.x, hi.x)) : std::clamp(at.y, lo.y, std::max(lo.y, hi.y));
+    };
     while (std::fabs(distance) >= 0.5) {
         double part = std::clamp(distance, -length, length);
         // The finger goes against the content: on to later content is a stroke up (or left).
-        Point a = shown.center(), b = shown.center();
-        double from = part > 0 ? (horizontal ? shown.maxX() : shown.maxY()) - kEdgeMargin
-                               : (horizontal ? shown.minX() : shown.minY()) + kEdgeMargin;
-        (horizontal ? a.x : a.y) = from;
-        (horizontal ? b.x : b.y) = from - part;
+        double from = part > 0 ? span->hi - kEdgeMargin : span->lo + kEdgeMargin;
+        Point a = horizontal ? Point{from, span->across} : Point{span->across, from};
+        Point b = horizontal ? Point{from - part, span->across} : Point{span->across, from - part};
         if (!reach(view, view->convertPointFrom(a, nullptr))) return false;
+        double before = resting();
         if (!stroke(*view->window(), a, b, true)) return false;
         distance -= part;
+        if (std::fabs(resting() - before) < 0.5) break; // at the edge: as far as it goes
     }
     return true;
 }
@@ -606,9 +720,10 @@ bool Driver::pull(const std::shared_ptr<ScrollView>& view, Edge edge, double amo
     double toEdge = (toStart ? (horizontal ? lo.x : lo.y) : (horizontal ? hi.x : hi.y)) - now;
     if (!scrollAxis(view, toEdge, horizontal)) return false;
     // The pull itself is one stroke: what happens at the edge is decided when the finger lifts.
-    Rect shown = shownRect(*view);
-    double length = (horizontal ? shown.width() : shown.height()) - 2 * kEdgeMargin;
-    if (amount <= 0 || amount > length) return fail("a pull of " + std::to_string(amount) + " points does not fit on " + nameOf(*view));
+    auto span = touchableSpan(view, horizontal);
+    if (!span) return false;
+    double length = span->hi - span->lo - 2 * kEdgeMargin;
+    if (!(amount > 0) || amount > length) return fail("a pull of " + std::to_string(amount) + " points does not fit on " + nameOf(*view));
     if (!scrollAxis(view, toStart ? -amount : amount, horizontal)) return false;
     afterAction();
     return true;
@@ -765,8 +880,7 @@ void Driver::advance(double seconds) {
         foundation::RunLoop::main().runUntilIdle();
     } else {
         auto until = std::chrono::steady_clock::now() + foundation::seconds(seconds);
-        foundation::RunLoop::main().runUntil([until] { return std::chrono::steady_clock::now() >= until; },
-                                             seconds + 1);
+        foundation::RunLoop::main().runUntil([until] { return std::chrono::steady_clock::now() >= until; }, seconds);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Drives the application the way a person would, for tests and the lanyu program: find views
-// by text, accessibility identifier, tag or class; tap, type, select rows, turn pickers, answer
-// alerts, swipe, drag, scroll, pull, go back; move the clock; dump the screen. Every action
+// by text (as a person reads it: the exact text before one that contains it, spaces folded,
+// the first in reading order), accessibility identifier, tag or class; tap, type, select rows,
+// turn pickers, answer alerts, swipe, drag, scroll, pull, go back; move the clock; dump the
+// screen. Only what shows on the screen is found or touched. Every action
 // touches what is on screen: it fails when its target is missing, hidden, off screen, or
 // covered (by a loading indicator, a sheet, an alert or another window), and lastError() says
 // why. Unless told otherwise, actions wait until transitions and animations have settled.
@@ -9,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
@@ -38,12 +42,22 @@ public:
     // tab bar controllers, the one shown.
     std::shared_ptr<ViewController> topViewController() const;
 
-    // Visible views, front-most first: exact text (or accessibility label, identifier or
-    // placeholder), then text containing it.
+    // Texts compare as a person reads them: every run of white space is one space, and none at
+    // either end ("预  订" reads "预 订").
+    static std::string folded(std::string_view text);
+    // Views on the screen that read the text exactly (or by accessibility label, identifier or
+    // placeholder), else those whose text contains it; of those, the ones that take a touch
+    // themselves come first, then reading order (top to bottom, then left to right). `keep`
+    // narrows the views looked at.
+    std::vector<std::shared_ptr<View>> findAll(const std::string& text,
+                                               const std::function<bool(View&)>& keep = {}) const;
+    // The first of findAll.
     std::shared_ptr<View> find(const std::string& text) const;
     std::shared_ptr<View> findById(const std::string& identifier) const;
     std::shared_ptr<View> findByTag(int tag) const;
     std::vector<std::shared_ptr<View>> findAllByClass(const std::string& className) const;
+    // Views that show on the screen (some part inside it and their clipping parents), the
+    // front-most first.
     std::vector<std::shared_ptr<View>> visibleViews() const;
     template <class T>
     std::shared_ptr<T> first() const {
@@ -61,6 +75,7 @@ public:
     bool clearText(const std::string& field);
     bool clearText(const std::shared_ptr<View>& field);
     bool pressReturn();
+    // The row holding a view that reads the text (as findAll reads it), the first in reading order.
     bool selectRow(const std::string& rowText);
     bool selectRow(const std::shared_ptr<TableView>& table, int section, int row);
     bool deleteRow(const std::shared_ptr<TableView>& table, int section, int row);
@@ -113,10 +128,19 @@ private:
     std::optional<Point> reach(const std::shared_ptr<View>& view, std::optional<Point> at = std::nullopt) const;
     // The view's part that shows in its window (window coordinates).
     static Rect shownRect(const View& view);
+    // Where the view's shown part starts on the screen, rounded: (top, left).
+    static std::pair<long, long> readingPlace(const View& view);
     // A finger already down moving from a to b (window coordinates).
     static void moveFinger(Window& w, Point a, Point b);
     // One finger from a to b (window coordinates); resting still before lifting when told.
     bool stroke(Window& w, Point a, Point b, bool rest);
+    // A stretch of a line across a scroll view where a finger lands on it (window coordinates):
+    // from lo to hi along the axis, at `across` on the other.
+    struct Span {
+        double lo, hi, across;
+    };
+    std::optional<Span> touchableSpan(const std::shared_ptr<ScrollView>& view, bool horizontal) const;
+    // Strokes until the content has moved that far or rests at its edge.
     bool scrollAxis(const std::shared_ptr<ScrollView>& view, double distance, bool horizontal);
     bool scrollRowIntoView(const std::shared_ptr<TableView>& table, int section, int row);
     // Turns one wheel by rows: taps on rows in sight, strokes for longer ways.

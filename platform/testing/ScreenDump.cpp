@@ -1,6 +1,9 @@
 #include "platform/testing/ScreenDump.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/testing/Driver.h"
 #include "platform/ui/ActionSheet.h"
@@ -31,19 +34,29 @@ namespace ui::testing {
 
 namespace {
 
-std::string inQuotes(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '\n') out += "\\n";
-        else if (c == '"') out += "\\\"";
-        else out += c;
-    }
-    return out + "\"";
+std::string inQuotes(const std::string& s) { return ScreenDump::quoted(s); }
+
+// The texts of the labels drawn inside a view, in reading order.
+std::vector<std::string> innerTexts(View& v) {
+    std::vector<std::pair<std::pair<double, double>, std::string>> found;
+    v.walk([&](View& sub) {
+        if (&sub == &v) return true;
+        if (sub.isHidden() || sub.alpha() < 0.01) return false;
+        if (auto* label = dynamic_cast<Label*>(&sub); label && !label->visibleText().empty()) {
+            Rect r = label->frameInWindow();
+            found.push_back({{r.minY(), r.minX()}, label->visibleText()});
+        }
+        return true;
+    });
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto& [at, text] : found) out.push_back(text);
+    return out;
 }
 
 // Worth a line of its own: text, a picture, a control or a list.
 bool hasContent(View& v) {
-    if (!v.visibleText().empty() || !v.accessibilityIdentifier().empty()) return true;
+    if (!v.visibleText().empty() || !v.accessibilityIdentifier().empty() || v.accessibilitySelected()) return true;
     if (dynamic_cast<NavigationBar*>(&v)) return true;
     if (dynamic_cast<Control*>(&v) || dynamic_cast<ScrollView*>(&v) || dynamic_cast<TableViewCell*>(&v) ||
         dynamic_cast<WebView*>(&v) || dynamic_cast<MapView*>(&v) || dynamic_cast<PickerView*>(&v) ||
@@ -117,7 +130,7 @@ void renderAlert(Alert& a, std::string& out) {
             if (auto f = av->textFieldAtIndex(i)) out += "  field " + std::to_string(i) + " " + inQuotes(f->displayText()) + "\n";
     }
     for (int i = 0; i < a.numberOfButtons(); ++i) {
-        out += "  [" + std::to_string(i) + "] " + a.buttonTitleAtIndex(i);
+        out += "  [" + std::to_string(i) + "] " + ScreenDump::escaped(a.buttonTitleAtIndex(i));
         if (i == a.cancelButtonIndex()) out += " (cancel)";
         if (auto* s = dynamic_cast<ActionSheet*>(&a); s && i == s->destructiveButtonIndex()) out += " (destructive)";
         out += "\n";
@@ -125,6 +138,44 @@ void renderAlert(Alert& a, std::string& out) {
 }
 
 } // namespace
+
+std::string ScreenDump::escaped(const std::string& s) {
+    // Control characters would move a terminal's cursor or change its state: each is written
+    // as its escape, the C1 ones (two bytes in UTF-8) too.
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        unsigned code = c;
+        if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(s[i + 1]) <= 0x9F)
+            code = static_cast<unsigned char>(s[++i]);
+        else if (c >= 0x20 && c != 0x7F) {
+            out += s[i];
+            continue;
+        }
+        switch (code) {
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            out += code < 0x80 ? "\\x" : "\\u00";
+            out += kHex[code >> 4];
+            out += kHex[code & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string ScreenDump::quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : escaped(s)) {
+        if (c == '"') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
 
 std::string ScreenDump::describe(View& v) {
     std::string line = v.className();
@@ -163,22 +214,26 @@ std::string ScreenDump::describe(View& v) {
         std::string text = v.visibleText();
         if (!text.empty()) line += " " + inQuotes(text);
     }
-    if (auto* iv = dynamic_cast<ImageView*>(&v); iv && !iv->imageName().empty()) line += " image=" + iv->imageName();
+    if (auto* iv = dynamic_cast<ImageView*>(&v); iv && !iv->imageName().empty()) line += " image=" + escaped(iv->imageName());
     if (auto* b = dynamic_cast<Button*>(&v)) {
-        // A button drawn with its own labels inside says what it is through its accessibility label.
-        if (b->currentTitle().empty() && !b->accessibilityLabel().empty()) line += " " + inQuotes(b->accessibilityLabel());
-        if (b->currentTitle().empty())
-            if (auto img = b->currentImage(); img && !img->name().empty()) line += " image=" + img->name();
-        if (b->isSelected()) line += " [selected]";
+        // A button without a title says what it is through its accessibility label, else through
+        // the labels drawn inside it (any of them takes a tap).
+        if (b->currentTitle().empty()) {
+            if (!b->accessibilityLabel().empty()) line += " " + inQuotes(b->accessibilityLabel());
+            else
+                for (auto& text : innerTexts(*b)) line += " " + inQuotes(text);
+            if (auto img = b->currentImage(); img && !img->name().empty()) line += " image=" + escaped(img->name());
+            else if (auto bg = b->currentBackgroundImage(); bg && !bg->name().empty())
+                line += " background=" + escaped(bg->name());
+        }
         if (auto on = checkState(*b)) line += *on ? " [on]" : " [off]";
     }
     if (auto* c = dynamic_cast<Control*>(&v); c && !c->isEnabled() && !dynamic_cast<TextField*>(&v)) line += " [disabled]";
-    if (auto* cell = dynamic_cast<TableViewCell*>(&v)) {
-        if (cell->isSelected()) line += " [selected]";
-        if (cell->accessoryType() == TableViewCellAccessoryType::Checkmark) line += " [checked]";
-    }
+    if (v.accessibilitySelected()) line += " [selected]";
+    if (auto* cell = dynamic_cast<TableViewCell*>(&v); cell && cell->accessoryType() == TableViewCellAccessoryType::Checkmark)
+        line += " [checked]";
     if (auto* a = dynamic_cast<ActivityIndicatorView*>(&v); a && a->isAnimating()) line += " [spinning]";
-    if (!v.accessibilityIdentifier().empty()) line += " #" + v.accessibilityIdentifier();
+    if (!v.accessibilityIdentifier().empty()) line += " #" + escaped(v.accessibilityIdentifier());
     if (v.tag() != 0) line += " tag=" + std::to_string(v.tag());
     return line;
 }

@@ -21,6 +21,10 @@ public:
     static std::string renderView(View& view, const Options& options);
     // The one-line description of a view (class, text and state), as in the dump.
     static std::string describe(View& view);
+    // A screen text safe on a terminal: control characters as escapes (\n, \t, \x1b, \u0085).
+    static std::string escaped(const std::string& text);
+    // The same in double quotes, inner quotes escaped.
+    static std::string quoted(const std::string& text);
 };
 
 } // namespace ui::testing

@@ -304,6 +304,14 @@ void Application::cancelAllLocalNotifications() {
     armLocalNotifications();
 }
 
+void Application::replaceAllLocalNotifications(std::vector<LocalNotification> list) {
+    for (auto& n : list)
+        if (n.identifier.empty()) n.identifier = "local-replaced-" + std::to_string(nextNotificationId_++);
+    scheduled_ = std::move(list);
+    saveLocalNotifications();
+    armLocalNotifications();
+}
+
 void Application::loadLocalNotifications() {
     std::ifstream in(notificationsFile());
     if (!in) return;
@@ -447,15 +455,21 @@ std::shared_ptr<Alert> Application::visibleAlert() const { return alerts_.empty(
 
 std::vector<std::shared_ptr<Alert>> Application::pendingAlerts() const { return {alerts_.begin(), alerts_.end()}; }
 
-void Application::showToast(const std::string& text, double duration) {
-    toasts_.push_back({text, nowSeconds() + duration});
-}
+void Application::showToast(const std::string& text, double duration) { showToast(Toast::Shown{text, duration, "bottom", std::nullopt}); }
+
+void Application::showToast(const Toast::Shown& toast) { toasts_.push_back({toast, nowSeconds() + toast.duration}); }
 
 std::vector<std::string> Application::visibleToasts() const {
     std::vector<std::string> out;
+    for (const auto& t : visibleToastsPlaced()) out.push_back(t.text);
+    return out;
+}
+
+std::vector<Toast::Shown> Application::visibleToastsPlaced() const {
+    std::vector<Toast::Shown> out;
     double now = nowSeconds();
     for (const auto& t : toasts_)
-        if (t.until > now) out.push_back(t.text);
+        if (t.until > now) out.push_back(t.toast);
     return out;
 }
 

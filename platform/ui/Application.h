@@ -14,6 +14,7 @@
 
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/LocalNotification.h"
+#include "platform/ui/Toast.h"
 
 namespace ui {
 
@@ -103,6 +104,9 @@ public:
     void presentLocalNotificationNow(const LocalNotification& n);
     void cancelLocalNotification(const LocalNotification& n);
     void cancelAllLocalNotifications();
+    // Replaces everything scheduled by the given list in one step (one write of the stored
+    // list), so that an interruption never leaves the reminders half cancelled.
+    void replaceAllLocalNotifications(std::vector<LocalNotification> list);
     std::vector<LocalNotification> scheduledLocalNotifications() const { return scheduled_; }
     const std::vector<LocalNotification>& deliveredLocalNotifications() const { return delivered_; }
 
@@ -115,7 +119,9 @@ public:
 
     // Toasts: short messages that fade after their duration on the clock.
     void showToast(const std::string& text, double duration);
+    void showToast(const Toast::Shown& toast);
     std::vector<std::string> visibleToasts() const;
+    std::vector<Toast::Shown> visibleToastsPlaced() const;
 
     // Background execution: work that must not be cut off when the application leaves the
     // foreground holds a grant while it runs and ends it when done. When the time allowed runs
@@ -159,11 +165,11 @@ private:
     std::vector<LocalNotification> delivered_;
     std::shared_ptr<void> localTimer_;
     std::deque<std::shared_ptr<Alert>> alerts_;
-    struct Toast {
-        std::string text;
+    struct ToastShown {
+        Toast::Shown toast;
         double until;
     };
-    std::vector<Toast> toasts_;
+    std::vector<ToastShown> toasts_;
     int nextNotificationId_ = 1;
     std::map<BackgroundTaskIdentifier, std::function<void()>> backgroundTasks_;
     BackgroundTaskIdentifier nextBackgroundTask_ = 1;

@@ -45,6 +45,7 @@ public:
     virtual void setEnabled(bool e) { enabled_ = e; }
     bool isSelected() const { return selected_; }
     virtual void setSelected(bool s) { selected_ = s; }
+    bool accessibilitySelected() const override { return selected_; }
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool h) { highlighted_ = h; }
     unsigned state() const;

@@ -48,6 +48,10 @@ void PanGestureRecognizer::touchesMoved(const Touch& t) {
         double dx = t.windowLocation.x - firstTouch_.windowLocation.x;
         double dy = t.windowLocation.y - firstTouch_.windowLocation.y;
         if (std::hypot(dx, dy) >= 10) {
+            if (beginFilter_ && !beginFilter_(dx, dy)) {
+                fail();
+                return;
+            }
             base_ = firstTouch_.windowLocation;
             setState(GestureState::Began);
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/ui/GestureRecognizer.h"
@@ -16,12 +17,16 @@ public:
     // The finger's velocity in points per second over its last moves, from the touches' times;
     // zero when no time passed between them.
     Point velocityInView(const View* v) const;
+    // Asked once the finger has moved far enough, with the move so far: false fails the pan, so
+    // that a recogniser further along (a row's swipe) can take the move.
+    void setBeginFilter(std::function<bool(double dx, double dy)> f) { beginFilter_ = std::move(f); }
 
     void touchesBegan(const Touch& t) override;
     void touchesMoved(const Touch& t) override;
     void touchesEnded(const Touch& t) override;
 
 private:
+    std::function<bool(double, double)> beginFilter_;
     struct Sample {
         double time;
         Point location;

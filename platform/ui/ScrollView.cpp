@@ -170,6 +170,12 @@ void ScrollView::didMoveToWindow() {
         default: break;
         }
     });
+    // A view that cannot move sideways leaves a sideways move to what lies inside it.
+    pan_->setBeginFilter([weak](double dx, double dy) {
+        auto s = std::static_pointer_cast<ScrollView>(weak.lock());
+        if (!s || std::fabs(dx) <= std::fabs(dy)) return true;
+        return s->contentSize().width > s->bounds().width() || s->alwaysBounceHorizontal();
+    });
     addGestureRecognizer(pan_);
 }
 

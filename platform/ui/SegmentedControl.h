@@ -25,6 +25,7 @@ public:
     void insertSegment(const std::string& title, int at, bool animated = false);
     void removeSegment(int at, bool animated = false);
     void removeAllSegments();
+    using Control::setEnabled; // the whole control's, beside the segment's below
     void setEnabled(bool enabled, int segment);
     bool isEnabledForSegment(int segment) const;
     void setWidth(double w, int segment);

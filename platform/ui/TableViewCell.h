@@ -46,6 +46,7 @@ public:
     void setIndentationLevel(int i) { indentation_ = i; }
 
     bool isSelected() const { return selected_; }
+    bool accessibilitySelected() const override { return selected_; }
     virtual void setSelected(bool selected, bool animated = false);
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted, bool animated = false);

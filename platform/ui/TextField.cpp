@@ -11,6 +11,7 @@ TextField::TextField(Rect frame) : Control(frame) {}
 
 void TextField::setText(std::string t) {
     text_ = std::move(t);
+    length16_ = TextMetrics::utf16Length(text_);
     setNeedsDisplay();
 }
 
@@ -50,7 +51,10 @@ bool TextField::canResignFirstResponder() const {
 void TextField::didBecomeFirstResponder() {
     auto keep = selfAs<TextField>();
     editing_ = true;
-    if (clearsOnBegin_) text_.clear();
+    if (clearsOnBegin_) {
+        text_.clear();
+        length16_ = 0;
+    }
     Keyboard::inputDidBegin(*this, traits_.keyboardType);
     if (auto d = delegate()) d->didBeginEditing(*this);
     sendActionsForControlEvents(EditingDidBegin);
@@ -77,18 +81,20 @@ void TextField::textChanged() {
 bool TextField::replaceText(TextRange range, const std::string& replacement) {
     auto keep = selfAs<TextField>();
     if (auto d = delegate(); d && !d->shouldChangeCharacters(*this, range, replacement)) return false;
-    text_ = TextMetrics::replace(text_, range, replacement);
+    if (!TextMetrics::replaceAtEnd(text_, length16_, range, replacement)) {
+        text_ = TextMetrics::replace(text_, range, replacement);
+        length16_ = TextMetrics::utf16Length(text_);
+    }
     textChanged();
     return true;
 }
 
 void TextField::insertText(const std::string& text) {
-    for (const auto& ch : TextMetrics::characters(text))
-        replaceText(TextMetrics::endOf(text_), ch);
+    for (const auto& ch : TextMetrics::characters(text)) replaceText({length16_, 0}, ch);
 }
 
 void TextField::deleteBackward() {
-    if (!text_.empty()) replaceText(TextMetrics::lastCharacter(text_), "");
+    if (!text_.empty()) replaceText(TextMetrics::lastCharacter(text_, length16_), "");
 }
 
 void TextField::pressReturn() {
@@ -103,6 +109,7 @@ void TextField::pressReturn() {
 void TextField::clear() {
     if (auto d = delegate(); d && !d->shouldClear(*this)) return;
     text_.clear();
+    length16_ = 0;
     textChanged();
 }
 

@@ -117,6 +117,7 @@ private:
     void textChanged();
 
     std::string text_;
+    std::size_t length16_ = 0; // of text_, in UTF-16 units
     std::string placeholder_;
     Font font_ = Font::system(17);
     Color textColor_ = Color::black();

@@ -1,5 +1,6 @@
 #include "platform/ui/TextMetrics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -32,6 +33,37 @@ TextRange TextMetrics::lastCharacter(const std::string& s) {
     if (chars.empty()) return {0, 0};
     std::size_t len = utf16Length(chars.back());
     return {utf16Length(s) - len, len};
+}
+
+namespace {
+// Where the character that ends at byte `end` starts.
+std::size_t startOfLast(const std::string& s, std::size_t end) {
+    std::size_t i = end - 1;
+    while (i > 0 && end - i < 4 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    // A stray continuation byte is a character of its own, as decode() reads it.
+    return decode(s, i).second == end - i ? i : end - 1;
+}
+} // namespace
+
+TextRange TextMetrics::lastCharacter(const std::string& s, std::size_t length16) {
+    if (s.empty()) return {0, 0};
+    const std::size_t from = startOfLast(s, s.size());
+    const std::size_t len = decode(s, from).first >= 0x10000 ? 2 : 1;
+    return {length16 - std::min(len, length16), std::min(len, length16)};
+}
+
+bool TextMetrics::replaceAtEnd(std::string& s, std::size_t& length16, TextRange r, const std::string& replacement) {
+    if (r.location + r.length != length16 || r.location > length16) return false;
+    std::size_t byte = s.size(), units = 0;
+    while (units < r.length && byte > 0) {
+        byte = startOfLast(s, byte);
+        units += decode(s, byte).first >= 0x10000 ? 2 : 1;
+    }
+    if (units != r.length) return false; // the range splits a character: the general way decides
+    s.erase(byte);
+    s += replacement;
+    length16 = length16 - units + utf16Length(replacement);
+    return true;
 }
 
 std::size_t TextMetrics::utf16Length(const std::string& s) {

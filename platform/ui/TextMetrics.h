@@ -24,6 +24,12 @@ public:
     // Where typing goes (the end) and what the delete key removes (the last character).
     static TextRange endOf(const std::string& s) { return {utf16Length(s), 0}; }
     static TextRange lastCharacter(const std::string& s);
+    // The same for a text whose UTF-16 length is known: only its end is read.
+    static TextRange lastCharacter(const std::string& s, std::size_t length16);
+    // Replaces a range that ends at the end of `s`, whose UTF-16 length `length16` is known and
+    // kept up to date, reading only the text it replaces: typing and deleting at the end stay
+    // linear in the length of the text. False, and nothing changed, for any other range.
+    static bool replaceAtEnd(std::string& s, std::size_t& length16, TextRange r, const std::string& replacement);
     // The text split into characters (UTF-8 code points).
     static std::vector<std::string> characters(const std::string& s);
 };

@@ -42,18 +42,21 @@ void TextView::didResignFirstResponder() {
 bool TextView::replaceText(TextRange range, const std::string& replacement) {
     auto keep = selfAs<TextView>();
     if (auto d = delegate(); d && !d->shouldChangeText(*this, range, replacement)) return false;
-    text_ = TextMetrics::replace(text_, range, replacement);
+    if (!TextMetrics::replaceAtEnd(text_, length16_, range, replacement)) {
+        text_ = TextMetrics::replace(text_, range, replacement);
+        length16_ = TextMetrics::utf16Length(text_);
+    }
     if (auto d = delegate()) d->didChange(*this);
     foundation::NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
     return true;
 }
 
 void TextView::insertText(const std::string& text) {
-    for (const auto& ch : TextMetrics::characters(text)) replaceText(TextMetrics::endOf(text_), ch);
+    for (const auto& ch : TextMetrics::characters(text)) replaceText({length16_, 0}, ch);
 }
 
 void TextView::deleteBackward() {
-    if (!text_.empty()) replaceText(TextMetrics::lastCharacter(text_), "");
+    if (!text_.empty()) replaceText(TextMetrics::lastCharacter(text_, length16_), "");
 }
 
 void TextView::draw(GraphicsContext& ctx, Rect rect) {

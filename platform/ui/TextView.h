@@ -28,7 +28,10 @@ public:
     std::string className() const override { return "TextView"; }
 
     const std::string& text() const { return text_; }
-    void setText(std::string t) { text_ = std::move(t); }
+    void setText(std::string t) {
+        text_ = std::move(t);
+        length16_ = TextMetrics::utf16Length(text_);
+    }
     const Font& font() const { return font_; }
     void setFont(Font f) { font_ = std::move(f); }
     Color textColor() const { return textColor_; }
@@ -63,6 +66,7 @@ protected:
 
 private:
     std::string text_;
+    std::size_t length16_ = 0; // of text_, in UTF-16 units
     Font font_ = Font::system(12);
     Color textColor_ = Color::black();
     TextAlignment alignment_ = TextAlignment::Left;

@@ -84,6 +84,8 @@ public:
     void setAccessibilityIdentifier(std::string s) { accessibilityIdentifier_ = std::move(s); }
     // The text a person reads on this view itself ("" for a plain view).
     virtual std::string visibleText() const { return {}; }
+    // Whether the view shows itself chosen (a tab, a strip's day, a selected row or button).
+    virtual bool accessibilitySelected() const { return false; }
 
     // Hierarchy.
     std::shared_ptr<View> superview() const { return superview_.lock(); }

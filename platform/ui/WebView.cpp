@@ -1,8 +1,22 @@
 #include "platform/ui/WebView.h"
 
+#include <cctype>
+
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
 
 namespace ui {
+
+namespace {
+// "tel:" in any letter case (an address without "//", which the URL type does not read).
+bool isTelephoneAddress(const std::string& url) {
+    static const std::string scheme = "tel:";
+    if (url.size() < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+} // namespace
 
 WebView::WebView(Rect frame) : View(frame) {}
 
@@ -66,6 +80,11 @@ void WebView::navigate(const std::string& url, WebNavigationType type) {
 void WebView::start(const net::URLRequest& request, WebNavigationType type, HistoryMove move) {
     auto keep = selfAs<WebView>();
     if (auto d = delegate(); d && !d->shouldStartLoad(*this, request, type)) return;
+    // A telephone address is no page: the system's telephone takes it.
+    if (isTelephoneAddress(request.url())) {
+        Application::shared().openURL(request.url());
+        return;
+    }
     int gen = ++generation_;
     bool interrupted = loading_;
     loading_ = true;

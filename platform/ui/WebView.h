@@ -39,6 +39,7 @@ public:
     // The model this view reads (the shared one unless set).
     void setPageModel(std::shared_ptr<PageModel> m) { model_ = std::move(m); }
 
+    // A "tel:" address, once the delegate allows it, goes to the application's opened addresses.
     void loadRequest(const net::URLRequest& request);
     void loadHTMLString(const std::string& html, const std::string& baseURL);
     void reload();

@@ -131,6 +131,26 @@ TEST(ProgramLoopOpenTest, OpenPushesANamedScreenAndSaysWhatItOffers) {
     EXPECT_NE(ProgramLoop::helpText().find("  swipe left|right|up|down [TEXT]"), std::string::npos);
 }
 
+TEST_F(ProgramLoopTest, ARunawayLineIsRefusedAndControlCharactersNeverReachTheTerminal) {
+    // A label whose text would clear the terminal and retitle its window.
+    auto label = std::make_shared<Label>(Rect(10, 20, 300, 30));
+    label->setText("\x1b[2J\x1b]0;x\x07\xC2\x9B");
+    window->rootViewController()->view()->addSubview(label);
+    {
+        std::istringstream in("tap " + std::string(ProgramLoop::kLongestLine, 'x') + "\ntap 加一\n");
+        std::ostringstream out;
+        EXPECT_EQ(ProgramLoop::run(in, out, ProgramLoop::Input::Script), 1);
+        EXPECT_NE(out.str().find("error: line 1: the line is longer than 2 MiB"), std::string::npos) << out.str().substr(0, 2000);
+        EXPECT_LT(out.str().size(), 4000u) << "the line is echoed cut short";
+        EXPECT_EQ(out.str().find("加一\n+"), std::string::npos) << "the script stops there";
+        EXPECT_NE(out.str().find("Label \"\\x1b[2J\\x1b]0;x\\x07\\u009b\""), std::string::npos) << out.str().substr(0, 2000);
+    }
+    std::istringstream in("tap \x1b[31m\n");
+    std::ostringstream out;
+    EXPECT_EQ(ProgramLoop::run(in, out, ProgramLoop::Input::Terminal), 0);
+    for (char c : out.str()) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << out.str();
+}
+
 TEST(ScreenDiffTest, ANewScreenComesWholeTheSameScreenByItsChanges) {
     struct Case {
         const char* name;

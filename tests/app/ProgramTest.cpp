@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/sample/SampleData.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 
 extern char** environ;
@@ -97,6 +99,10 @@ TEST(LanyuProgram, WrongOptionsFilesAndFoldersAreOneLineAndStatusTwo) {
     writeFile(file, "text");
     writeFile(broken, "{\n  \"a\": 1,\n  oops\n}\n");
     writeFile(list, "[1, 2]");
+    // Cipher keys the hosts share: of another length or type, every enciphered request fails.
+    const fs::path shortKey = scratch() / "short-key.json", numberIv = scratch() / "number-iv.json";
+    writeFile(shortKey, "{\"mobileHost\": \"m.example\", \"fieldKey\": \"0123456789\"}");
+    writeFile(numberIv, "{\"initVector\": 20261214}");
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -115,12 +121,18 @@ TEST(LanyuProgram, WrongOptionsFilesAndFoldersAreOneLineAndStatusTwo) {
          "lanyu: --config " + broken.string() + ": is not JSON: line 3, column 3: syntax error while parsing object key"},
         {"config not an object", {"--config", list},
          "lanyu: --config " + list.string() + ": is JSON but not an object (it holds array)"},
+        {"cipher key too short", {"--config", shortKey},
+         "lanyu: --config " + shortKey.string() + ": \"fieldKey\" must be a text of 24 characters, not 10"},
+        {"cipher key a number", {"--config", numberIv},
+         "lanyu: --config " + numberIv.string() + ": \"initVector\" must be a text of 8 characters, not number"},
         {"script is a folder", {"--script", dir}, "lanyu: --script " + dir.string() + ": is a folder, not a file"},
         {"script missing", {"--script", missing}, "lanyu: --script " + missing.string() + ": no such file"},
         {"home under a file", {"--home", (file / "home").string()},
          "lanyu: home folder " + (file / "home").string() + ": cannot be created: Not a directory"},
         {"home is a file", {"--home", file}, "lanyu: home folder " + file.string() + ": is not a folder"},
         {"resources missing", {"--resources", missing}, "lanyu: --resources " + missing.string() + ": no such folder"},
+        {"clock unknown", {"--clock", "fast"},
+         "lanyu: --clock wants real or manual, not \"fast\" (lanyu --help lists the options)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,10 +215,42 @@ TEST(LanyuProgram, StartsPastTheIntroAgainstTheHostAndLeavesNoEmptyCrashFile) {
     EXPECT_EQ(r.out.rfind("host: ok\nscreen: ", 0), 0u) << r.out;
     EXPECT_EQ(r.out.find("NewFunctionViewController"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("> help\n  screen "), std::string::npos) << r.out;
+    // The defaults are written off the main thread; the program flushes them before it exits.
+    const auto defaults = foundation::PropertyList::read(home / "Library/Preferences/com.lanyu.client.plist");
+    ASSERT_TRUE(defaults) << "no defaults file";
+    EXPECT_EQ(defaults->toJson().value("firstLauch", false), true);
     for (const auto& entry : fs::recursive_directory_iterator(home))
         EXPECT_FALSE(entry.is_regular_file() && entry.file_size() == 0 &&
                      entry.path().filename().string().find("Crash") != std::string::npos)
             << entry.path();
+}
+
+TEST(LanyuProgram, AScriptWaitsOnItsOwnClockUnlessAskedForTheWallsClock) {
+    using Wall = std::chrono::steady_clock;
+    // Two hours of waiting end at once on the program's own clock (a sleep would meet the
+    // child's alarm); asked for the real clock, a wait takes its time.
+    auto t0 = Wall::now();
+    Outcome own = run(lanyu({"--sample"}), "wait 3600\nwait 3600\ntap 提交\n");
+    EXPECT_EQ(own.status, 0) << own.out << own.err;
+    EXPECT_NE(own.out.find("+ alert \"提示\" \"请输入姓名\""), std::string::npos) << own.out;
+    EXPECT_LT(Wall::now() - t0, std::chrono::seconds(30));
+    t0 = Wall::now();
+    Outcome real = run(lanyu({"--sample", "--clock", "real"}), "wait 0.5\n");
+    EXPECT_EQ(real.status, 0) << real.out << real.err;
+    EXPECT_GE(Wall::now() - t0, std::chrono::milliseconds(500));
+}
+
+TEST(LanyuProgram, TheCityPickerFindsTheDeviceAtItsSamplePosition) {
+    hostsim::FakeHost host;
+    hostsim::installSampleData(host);
+    host.start();
+    Outcome r = run(lanyu({"--host", "127.0.0.1:" + std::to_string(host.port()), "--skip-intro"}),
+                    "wait 1\ntap 机票\nwait 1\ntap fromCityButton\nwait 1\nscreen\n");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string shown = r.out.substr(std::min(r.out.rfind("> screen\n"), r.out.size()));
+    EXPECT_NE(shown.find("CitySelectViewController"), std::string::npos) << r.out;
+    EXPECT_NE(shown.find("Label \"北京市\""), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("正在定位"), std::string::npos) << shown;
 }
 
 TEST(DemoScript, StopsClearlyWhenItsHostCannotListenAndLeavesNothingBehind) {
@@ -238,4 +282,23 @@ TEST(DemoScript, ReadsAScriptFromTheCallersFolderAndRemovesItsTemporaryDevice) {
     EXPECT_NE(r.out.find("host: ok\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("+ alert \"提示\" \"请输入姓名\""), std::string::npos) << r.out;
     EXPECT_TRUE(fs::is_empty(tmp)) << "the temporary home and its keychain are gone";
+}
+
+TEST(DemoScript, AKeptDeviceStartsAgainInChineseAndYuan) {
+    // Left in English and US dollars by an earlier demo.
+    const fs::path home = scratch() / "kept", tmp = scratch() / "demo-tmp";
+    fs::create_directories(home / "Library/Preferences");
+    fs::create_directories(home / "Documents");
+    fs::create_directories(tmp);
+    writeFile(home / "Library/Preferences/com.lanyu.client.plist",
+              "{\n \"lanyuArchive\": 1,\n \"root\": {\n  \"firstLauch\": true,\n  \"userLanguage\": \"en\"\n }\n}");
+    writeFile(home / "Documents/MoneySymbol", "21");
+    writeFile(scratch() / "taxi.lanyu", "tap 用车\n");
+    Outcome r = run({"/bin/bash", LANYU_SOURCE_DIR "/scripts/demo.sh", "--script", (scratch() / "taxi.lanyu").string()}, "",
+                    {"LANYU_BIN_DIR=" LANYU_BUILD_DIR, "LANYU_PORT=0", "LANYU_HOME=" + home.string(), "TMPDIR=" + tmp.string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("screen: LoginViewController"), std::string::npos) << r.out;
+    EXPECT_NE(readAll(home / "Library/Preferences/com.lanyu.client.plist").find("\"userLanguage\": \"zh-Hans\""),
+              std::string::npos);
+    EXPECT_NE(readAll(home / "Documents/MoneySymbol"), "21");
 }

@@ -19,6 +19,9 @@ hostsim::CipherKeys testKeys() {
 
 void HostTest::SetUp() {
     host.start();
+    // waitFor() and waitForRequests() often wait on what the host received, which no reply
+    // announces: a request that arrives wakes the loop to re-check.
+    host.setWakesMainLoop(true);
     protocol = hostsim::installProtocol(host, testKeys());
     Url::setAllRootsHost("127.0.0.1:" + std::to_string(host.port()));
 }

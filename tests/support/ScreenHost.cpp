@@ -2,11 +2,14 @@
 
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include "classes/account/User.h"
 #include "classes/common/controls/WaitHUD.h"
 #include "classes/shell/CircleViewBoard.h"
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 
 namespace lanyu::testing {
@@ -25,6 +28,16 @@ ScreenHost::ScreenHost(std::shared_ptr<ui::ViewController> root) {
     window->setRootViewController(nav);
     window->makeKeyAndVisible();
     driver.settle();
+}
+
+std::string answerAlert(ui::testing::Driver& driver) {
+    driver.settle();
+    auto alert = ui::Application::shared().visibleAlert();
+    if (!alert) return "";
+    const auto text = alert->message();
+    EXPECT_TRUE(driver.tapAlertButton(0)) << driver.lastError();
+    driver.settle();
+    return text;
 }
 
 bool waitUntilIdle(ui::testing::Driver& driver, double timeout) {

@@ -3,6 +3,7 @@
 // navigation stack, a manual clock, and the process-wide overlays (loading indicator, floating
 // board, analytics) reset before and after each test.
 #include <memory>
+#include <string>
 
 #include "platform/foundation/Clock.h"
 #include "platform/testing/Driver.h"
@@ -17,6 +18,9 @@ void resetScreens();
 // Runs the screens until no request is queued and no loading indicator is up; false when that
 // does not happen within the timeout (seconds of the clock in force).
 bool waitUntilIdle(ui::testing::Driver& driver, double timeout = 10);
+
+// The message of the alert on top, answered with its first button; "" when none shows.
+std::string answerAlert(ui::testing::Driver& driver);
 
 class ScreenHost {
 public:

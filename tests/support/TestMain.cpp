@@ -58,9 +58,7 @@ class CleanSlate : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override {
         // Background work a test started (an error-log write, say) finishes before the next
         // test resets the device under it, or before the process exits.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (foundation::Dispatch::globalPending() > 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
+        foundation::Dispatch::waitForBackgroundWork(10);
         lanyu::testing::runHooks(lanyu::testing::HookTime::AfterTest);
         foundation::RunLoop::main().reset();
         foundation::NotificationCenter::defaultCenter().reset();

@@ -17,6 +17,7 @@ public:
     int line() const { return line_; }
     void setLine(int line) { line_ = line; }
     bool isSelected() const { return selected_; }
+    bool accessibilitySelected() const override { return selected_; }
     virtual void setSelected(bool selected) { selected_ = selected; }
     std::shared_ptr<ui::ImageView> bgImageView() const { return bgImageView_; }
 

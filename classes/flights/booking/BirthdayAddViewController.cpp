@@ -14,7 +14,7 @@
 #include "classes/flights/booking/BookingValidation.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/booking/OrderRequest.h"
-#include "classes/flights/booking/SpecialPassengerViewController.h"
+#include "classes/health/SpecialPassengerViewController.h"
 #include "classes/flights/passengers/NewPassengerModel.h"
 #include "classes/flights/passengers/PassengerService.h"
 #include "platform/foundation/Clock.h"
@@ -251,7 +251,8 @@ void BirthdayAddViewController::clickSureAndNextBtn() {
         writeBack();
         if (orderInfo_->isExistOldPassenger()) {
             auto declaration = std::make_shared<SpecialPassengerViewController>();
-            declaration->setCurrentIndex(0);
+            declaration->setOrderInfo(orderInfo_);
+            SpecialPassengerViewController::setCurrentIndex(0);
             if (auto nav = navigationController()) nav->push(declaration, true);
         } else {
             ProgressIndicator::showDialWithView(view());

@@ -34,7 +34,7 @@ std::optional<json> dataCenterReply(const BookingResult& result, const OrderData
     }
     const auto& code = field(*reply, "statusCode");
     if (stringValue(code) != "Y") {
-        json out = RequestResult::failure(stringValue(field(*reply, "statusDescription")));
+        json out = RequestResult::refusal(stringValue(field(*reply, "statusDescription")));
         if (!code.is_null()) out[RequestResult::kStatusCodeKey] = stringValue(code);
         finish(out);
         return std::nullopt;

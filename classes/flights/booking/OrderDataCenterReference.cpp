@@ -65,7 +65,7 @@ std::optional<json> referenceReply(const BookingResult& result, const OrderDataC
         return std::nullopt;
     }
     if (stringValue(field(*reply, "result")) != "Y") {
-        finish(RequestResult::failure(stringValue(field(*reply, "message"))));
+        finish(RequestResult::refusal(stringValue(field(*reply, "message"))));
         return std::nullopt;
     }
     return reply;

@@ -15,37 +15,37 @@ const FlightCabin* orderInfoCabin(const std::shared_ptr<Flight>& flight) {
     return flight && flight->chooseCabin ? &*flight->chooseCabin : nullptr;
 }
 
-// The saved-passenger screens' document-type and country pickers reach booking's lists, its
-// caches and its requests through these.
 void orderInfoNameReferenceSources() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        CardType::setBookingSources(
-            {[] { return OrderInfo::getInstance()->cardTypeList; },
-             [](const std::string& routeType) { return OrderDataCenter().getLocalCardType(routeType); }});
-        CardType::setPickerSources(
-            {[](const CardType::List& list) { OrderInfo::getInstance()->cardTypeList = list; },
-             [](const std::string& routeType, std::function<void(Result<CardType::List>)> done) {
-                 OrderDataCenter().getNetWorkCardTypeData(routeType, [done](const BookingResult& r) {
-                     if (auto list = r.get<CardType::List>(); r.ok() && list) return done(*list);
-                     done(Failure{r.message(), r.statusCode()});
-                 });
-             }});
-        Country::setBookingSources(
-            {[](std::function<void(Result<Country::List>)> done) {
-                 OrderDataCenter().getCountry([done](const BookingResult& r) {
-                     if (auto list = r.get<Country::List>(); r.ok() && list) return done(*list);
-                     done(Failure{r.message(), r.statusCode()});
-                 });
-             },
-             [](const Country::List& list) { OrderInfo::getInstance()->nationalityList = list; }});
-    });
+    std::call_once(once, OrderInfo::registerReferenceSources);
 }
 
 [[noreturn]] void orderInfoDuplicate() {
     booking::refuse("010015", "您的乘机人列表中已有相同证件号与姓名的乘客！");
 }
 } // namespace
+
+void OrderInfo::registerReferenceSources() {
+    CardType::setBookingSources(
+        {[] { return OrderInfo::getInstance()->cardTypeList; },
+         [](const std::string& routeType) { return OrderDataCenter().getLocalCardType(routeType); }});
+    CardType::setPickerSources(
+        {[](const CardType::List& list) { OrderInfo::getInstance()->cardTypeList = list; },
+         [](const std::string& routeType, std::function<void(Result<CardType::List>)> done) {
+             OrderDataCenter().getNetWorkCardTypeData(routeType, [done](const BookingResult& r) {
+                 if (auto list = r.get<CardType::List>(); r.ok() && list) return done(*list);
+                 done(Failure{r.message(), r.statusCode()});
+             });
+         }});
+    Country::setBookingSources(
+        {[](std::function<void(Result<Country::List>)> done) {
+             OrderDataCenter().getCountry([done](const BookingResult& r) {
+                 if (auto list = r.get<Country::List>(); r.ok() && list) return done(*list);
+                 done(Failure{r.message(), r.statusCode()});
+             });
+         },
+         [](const Country::List& list) { OrderInfo::getInstance()->nationalityList = list; }});
+}
 
 std::shared_ptr<OrderInfo> OrderInfo::getInstance() {
     orderInfoNameReferenceSources();

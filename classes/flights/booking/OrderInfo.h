@@ -61,6 +61,10 @@ public:
     static std::shared_ptr<OrderInfo> init();
     // Forgets the shared state (tests, sign-out).
     static void reset();
+    // Names booking's document types and countries (lists, caches, requests) as the sources of
+    // the document-type and country pickers, which other screens open too (registration, the
+    // loyalty forms, saved passengers). Done at start-up, and by the first booking state.
+    static void registerReferenceSources();
 
     // Legs ("" without the flight unless noted).
     std::string getFirstFlightDate() const;  // "yyyyMMdd"
@@ -156,6 +160,8 @@ public:
     bool checkPassengerNum() const;
     // Side steps before submission.
     bool isMissBirthday();
+    // The declarations of the passengers over 70 (simplified Chinese only); an order without
+    // any leaves no list behind.
     bool isExistOldPassenger();
 
     // Prepares the passengers for the order document: return-leg copies and products rebuilt.

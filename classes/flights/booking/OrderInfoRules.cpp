@@ -75,7 +75,11 @@ bool OrderInfo::isMissBirthday() {
 }
 
 bool OrderInfo::isExistOldPassenger() {
-    if (InternationalUtil::userLanguageforHttp() != "zh_CN") return false;
+    // Declarations of an earlier attempt never travel with an order that has none of its own.
+    if (InternationalUtil::userLanguageforHttp() != "zh_CN") {
+        oldPassengers.reset();
+        return false;
+    }
     std::vector<std::shared_ptr<SpecialPassengerApply>> records;
     const std::string custId = User::sharedInstance()->custId();
     if (firstPassengers)
@@ -109,7 +113,10 @@ bool OrderInfo::isExistOldPassenger() {
             }
             records.push_back(std::move(r));
         }
-    if (records.empty()) return false;
+    if (records.empty()) {
+        oldPassengers.reset();
+        return false;
+    }
     oldPassengers = std::move(records);
     return true;
 }

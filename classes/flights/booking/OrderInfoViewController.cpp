@@ -13,12 +13,14 @@
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/common/controls/TableViewSeparatorColorView.h"
+#include "classes/common/monitor/MonitorCenter.h"
 #include "classes/flights/booking/BirthdayAddViewController.h"
 #include "classes/flights/booking/DomesticViewController.h"
 #include "classes/flights/booking/InternationalViewController.h"
 #include "classes/flights/booking/OrderDataCenter.h"
 #include "classes/flights/booking/PassengerInfoViewController.h"
-#include "classes/flights/booking/SpecialPassengerViewController.h"
+#include "classes/health/SpecialPassengerViewController.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/OrderDisplayViewController.h"
 #include "classes/flights/passengers/CardType.h"
@@ -27,6 +29,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
@@ -209,8 +212,10 @@ void OrderInfoViewController::getRestrict() {
             int value = 0;
             if (data.is_number()) value = data.get<int>();
             else if (data.is_string()) value = std::atoi(data.get<std::string>().c_str());
+            // The request layer turns every failure into -1: that is not an answer, so the gate
+            // stays shut and asks again at the next booking.
             me.userRestrict_ = r.ok() ? value : -1;
-            me.restrictKnown_ = r.ok();
+            me.restrictKnown_ = r.ok() && value != -1;
             if (me.showsCodeRow()) me.orderInfoTableView_->reloadData();
         }));
 }
@@ -306,8 +311,13 @@ std::shared_ptr<ui::View> OrderInfoViewController::setFirstSectionView(int row) 
         row < static_cast<int>(flightInfoArray_.size()) ? flightInfoArray_[static_cast<std::size_t>(row)].get() : nullptr;
     if (!f) return v;
     v->addSubview(orderInfoLabel(ui::Rect(15, 5, 290, 20), f->flightDateDisplay + "   " + f->flightWeekDisplay, 13));
+    auto leg = std::make_shared<ui::ImageView>(ui::Rect(255, 5, 50, 18));
+    leg->setImage(ui::Image::named(row == 0 ? "flight_go.png" : "flight_back.png"));
+    v->addSubview(leg);
     const std::string no = OrderInfo::getFlightNo(f);
-    v->addSubview(orderInfoLabel(no.size() >= 8 ? ui::Rect(15, 30, 80, 36) : ui::Rect(15, 30, 70, 20), no, 13));
+    auto number = orderInfoLabel(no.size() >= 8 ? ui::Rect(15, 30, 80, 36) : ui::Rect(15, 30, 70, 20), no, 13);
+    if (no.size() >= 8) number->setNumberOfLines(2);
+    v->addSubview(number);
     const std::string from = OrderInfo::getFlightFromTime(f), to = OrderInfo::getFlightArrivalDate(f);
     auto fromLabel = orderInfoLabel(ui::Rect(95, 28, 70, 24), from, 20);
     fromLabel->setFont(ui::Font::named("HelveticaNeue-Thin", 20));
@@ -321,6 +331,15 @@ std::shared_ptr<ui::View> OrderInfoViewController::setFirstSectionView(int row) 
     v->addSubview(orderInfoLabel(ui::Rect(200, 55, 110, 18),
                                  OrderInfo::getFlightToCity(f) + OrderInfo::getFlightArrivalAirport(f), 13));
     const bool lastRow = row == static_cast<int>(flightInfoArray_.size()) - 1;
+    const double bottom = v->frame().height() - 1;
+    if (lastRow) {
+        v->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(ui::Rect(0, bottom, 320, 1)));
+    } else {
+        // The first of two flights ends in a dotted line; the totals stand once, under the last.
+        auto dotted = std::make_shared<ui::ImageView>(ui::Rect(11, bottom, 298, 1));
+        dotted->setImage(ui::Image::named("new_xian_dotted1.png"));
+        v->addSubview(dotted);
+    }
     if (lastRow) {
         const auto& o = *orderInfo_;
         v->addSubview(orderInfoLabel(
@@ -412,8 +431,9 @@ std::shared_ptr<ui::View> OrderInfoViewController::setSecondSectionView(int row)
             typeName = localized("trip_flights_controller_normal_order_OrderInfoVC_010014", "出生日期");
         }
         second = typeName + "  " + p->getCardNoLabel(orderInfo_->isDomesticOrder);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         second.clear();
+        MonitorCenter::logInfo(std::string("-[OrderInfoViewController setSecondSectionView:] ") + e.what(), 2);
     }
     v->addSubview(orderInfoLabel(ui::Rect(70, 20, 230, 18), second, 12));
     return v;
@@ -663,6 +683,9 @@ void OrderInfoViewController::resetCheckTimer() {
 // ---- Submission
 
 void OrderInfoViewController::clickOrderTicketBtn() {
+    // A field still being edited holds text not yet taken (the code, a changed phone): ending
+    // the editing commits it before any check reads it, and puts the keyboard away.
+    hiddenKeyboard(nullptr);
     ProgressIndicator::showDialWithView(view());
     foundation::Dispatch::after(0.1, ifAlive(selfAs<OrderInfoViewController>(), &OrderInfoViewController::sendAirOrder));
 }
@@ -725,7 +748,8 @@ void OrderInfoViewController::addUserConnectAndRule() {
             hideLoading();
         } else if (orderInfo_->isExistOldPassenger()) {
             auto step = std::make_shared<SpecialPassengerViewController>();
-            step->setCurrentIndex(0);
+            step->setOrderInfo(orderInfo_);
+            SpecialPassengerViewController::setCurrentIndex(0);
             if (auto nav = navigationController()) nav->push(step, true);
             hideLoading();
         } else {
@@ -759,10 +783,8 @@ void OrderInfoViewController::resvInBackGround() {
                 return;
             }
             me.hideLoading();
-            if (r.ok()) {
-                // Accepted without an order number: the order list shows what the host filed.
-                me.alertTagged(RequestResult::networkMessage(), kOrderListAlertTag);
-            } else if (r.statusCode() == "ERR803-021") {
+            // An acceptance without an order number comes as a failure of the request layer.
+            if (r.statusCode() == "ERR803-021") {
                 me.alertTagged(r.message(), kOrderListAlertTag);
             } else {
                 me.alert(r.message());
@@ -775,6 +797,8 @@ std::shared_ptr<ui::View> OrderInfoViewController::setFinalView() {
     auto button = std::make_shared<ui::Button>(ui::Rect(15, 29, 290, 38));
     button->setTitle(localized("trip_flights_controller_normal_order_OrderInfoVC_010022", "预  订"));
     button->setTitleColor(ui::Color::white());
+    button->titleLabel()->setFont(ui::Font::boldSystem(18));
+    button->setBackgroundImage(ui::Image::named("btnGreenBg.png"));
     button->layer().setCornerRadius(3);
     button->addAction(ui::TouchUpInside,
                       ifAlive(selfAs<OrderInfoViewController>(), &OrderInfoViewController::clickOrderTicketBtn));

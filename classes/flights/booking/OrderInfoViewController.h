@@ -143,7 +143,8 @@ private:
     std::vector<Passenger::Ptr> passengerArray_;
     std::optional<Contacts> contacts_;
     std::string contactorName_, contactorPhone_;
-    // The requirement as the host answered; unknown until then, -1 after a failed query.
+    // The requirement as the host answered, -1 when the query failed; known only once the host
+    // has answered it.
     int userRestrict_ = 0;
     bool restrictKnown_ = false;
     std::string checkTextString_;

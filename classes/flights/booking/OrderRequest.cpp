@@ -43,10 +43,7 @@ json orderRequestReserveOutcome(const std::string& body, const std::string& repl
         if (orderNo.empty()) return orderRequestMissingBody();
         return RequestResult::success(orderNo);
     }
-    std::string message = StringUtil::convertEmpty(field(*reply, "description"));
-    // A refusal must say something: an empty alert tells the traveller nothing.
-    if (message.empty()) message = RequestResult::otherErrorText();
-    json out = RequestResult::failure(message);
+    json out = RequestResult::refusal(StringUtil::convertEmpty(field(*reply, "description")));
     if (const auto& code = field(*reply, "errorCode"); !code.is_null())
         out[RequestResult::kStatusCodeKey] = stringValue(code);
     return out;
@@ -298,7 +295,7 @@ void OrderRequest::startFilterSpecialTicket(const SpecialTicketArgument& arg, co
             if (!body) return finish(orderRequestMissingBody());
             const auto reply = parseReplyBody(*body);
             if (reply && reply->is_object() && stringValue(field(*reply, "statusCode")) != "Y")
-                return finish(RequestResult::failure(stringValue(field(*reply, "statusDescription"))));
+                return finish(RequestResult::refusal(stringValue(field(*reply, "statusDescription"))));
             // Anything but a flight is a reply that cannot be read, never a silent nothing.
             if (!reply || !reply->is_object() || !field(*reply, "flightQueryBean").is_object())
                 return finish(RequestResult::failure(RequestResult::parseFailedText()));

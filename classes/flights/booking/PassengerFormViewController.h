@@ -92,6 +92,7 @@ public:
     int numberOfComponents(ui::PickerView&) override { return 1; }
     int numberOfRows(ui::PickerView& p, int component) override;
     std::string titleForRow(ui::PickerView& p, int row, int component) override;
+    using ui::TableViewDelegate::didSelectRow; // the table's, beside the sheet's below
     void didSelectRow(ui::PickerView& p, int row, int component) override;
     void actionSheet(ZQActionSheet& sheet, int buttonIndex) override;
 

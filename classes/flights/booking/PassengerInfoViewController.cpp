@@ -8,6 +8,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
 #include "classes/common/ReplyExamination.h"
+#include "classes/common/RequestResult.h"
 #include "classes/common/PinyinFirstLetter.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
@@ -133,21 +134,41 @@ void PassengerInfoViewController::getFrequentFlyerData() {
     if (!orderInfo_->cardTypeList) return;
     if (orderInfo_->FrequentFlyerDic.is_object() && !orderInfo_->FrequentFlyerDic.empty())
         return parseFrequentFlyerData(orderInfo_->FrequentFlyerDic);
+    getFrequentFlyerPage(1, json::array());
+}
+
+void PassengerInfoViewController::getFrequentFlyerPage(int page, json collected) {
     OrderDataCenter().getFrequentFlyer(
-        isDomesticRoute_ ? "1" : "2", "1", "50",
-        ifAlive(selfAs<PassengerInfoViewController>(), [](PassengerInfoViewController& me, const BookingResult& r) {
-            ProgressIndicator::hideDialWithView(me.view());
-            if (!r.ok()) {
-                Notify::showAlertDialog({}, r.message());
-                return;
-            }
-            const auto& data = r.data();
-            std::optional<json> parsed = data.is_string() ? parseReplyBody(data.get<std::string>()) : std::optional<json>(data);
-            if (!parsed || !parsed->is_object()) return;
-            const json reply = *parsed;
-            me.orderInfo_->FrequentFlyerDic = reply;
-            me.parseFrequentFlyerData(reply);
-        }));
+        isDomesticRoute_ ? "1" : "2", std::to_string(page), std::to_string(kPassengerPageSize),
+        ifAlive(selfAs<PassengerInfoViewController>(),
+                [page, earlier = std::move(collected)](PassengerInfoViewController& me, const BookingResult& r) {
+                    if (!r.ok()) return me.frequentFlyerFailed(r.message());
+                    const auto& data = r.data();
+                    std::optional<json> parsed =
+                        data.is_string() ? parseReplyBody(data.get<std::string>()) : std::optional<json>(data);
+                    if (!parsed || !parsed->is_object()) return me.frequentFlyerFailed(RequestResult::parseFailedText());
+                    json reply = std::move(*parsed);
+                    if (reply.value("ifSuccess", std::string()) != "Y")
+                        return me.frequentFlyerFailed(RequestResult::refusalText(reply.value("description", std::string())));
+                    json collected = earlier;
+                    const auto list = reply.find("list");
+                    const bool full = list != reply.end() && list->is_array() &&
+                                      static_cast<int>(list->size()) >= kPassengerPageSize;
+                    if (list != reply.end() && list->is_array())
+                        for (auto& e : *list) collected.push_back(std::move(e));
+                    if (full && page < kMaxPassengerPages) return me.getFrequentFlyerPage(page + 1, std::move(collected));
+                    reply["list"] = std::move(collected);
+                    ProgressIndicator::hideDialWithView(me.view());
+                    me.orderInfo_->FrequentFlyerDic = reply;
+                    me.parseFrequentFlyerData(reply);
+                }));
+}
+
+void PassengerInfoViewController::frequentFlyerFailed(const std::string& text) {
+    // Nothing is kept of a failed look-up, so the next opening asks again.
+    ProgressIndicator::hideDialWithView(view());
+    Notify::showAlertDialog({}, text.empty() ? RequestResult::networkMessage() : text);
+    queryFrequentFlyer();
 }
 
 void PassengerInfoViewController::parseFrequentFlyerData(const json& reply) {
@@ -173,7 +194,7 @@ void PassengerInfoViewController::parseFrequentFlyerData(const json& reply) {
         cache->writeData(records);
         showFrequentFlyers(records);
     } else {
-        Notify::showAlertDialog({}, reply.value("description", std::string()));
+        Notify::showAlertDialog({}, RequestResult::refusalText(reply.value("description", std::string())));
         queryFrequentFlyer();
     }
     ProgressIndicator::hideDialWithView(view());

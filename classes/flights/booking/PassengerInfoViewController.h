@@ -8,6 +8,10 @@
 // online check-in, extra baggage) as the booking sells them to the passenger's type; confirming
 // keeps the rows' state on the new order passengers. The rows are built for every listed
 // passenger on each appearance, from the choices already kept on the order's passengers.
+//
+// The host hands the saved passengers out a page at a time: pages are asked for until one comes
+// back short (at most kMaxPassengerPages). A failed or refused look-up says so; the passengers
+// kept on the device are listed still.
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +63,7 @@ public:
 
     // Product rows: tags of the three blocks in a ticked passenger's cell.
     static constexpr int kInsuranceBlockTag = 10, kCheckInBlockTag = 12, kOverBaggageBlockTag = 14;
+    static constexpr int kPassengerPageSize = 50, kMaxPassengerPages = 20;
     std::shared_ptr<ui::View> setInstanceView(int section, int row);
     std::shared_ptr<ui::View> setCheckInView(int section, int row);
     std::shared_ptr<ui::View> setOverBaggageView(int section, int row);
@@ -86,6 +91,8 @@ private:
     void initData();
     void getFrequentFlyerCardTypeData();
     void getFrequentFlyerData();
+    void getFrequentFlyerPage(int page, nlohmann::json collected);
+    void frequentFlyerFailed(const std::string& text);
     void parseFrequentFlyerData(const nlohmann::json& reply);
     void queryFrequentFlyer();
     void showFrequentFlyers(const std::vector<FrequentFlyer>& records);

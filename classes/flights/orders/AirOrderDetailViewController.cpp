@@ -18,10 +18,6 @@
 #include "classes/flights/orders/RefundAirOrderViewController.h"
 #include "classes/flights/products/IncrementServiceSelectViewController.h"
 #include "classes/flights/products/InrementServiceListViewController.h"
-#include "platform/foundation/Clock.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -46,10 +42,6 @@ std::shared_ptr<ui::Label> airOrderDetailLine(ui::View& parent, ui::Rect frame, 
     return label;
 }
 
-double airOrderDetailWallSeconds() {
-    return foundation::toSeconds(foundation::Clock::current().wallNow().time_since_epoch());
-}
-
 bool airOrderDetailZhHans() {
     const std::string lang = InternationalUtil::userLanguage();
     return lang.empty() || lang == "zh-Hans";
@@ -57,8 +49,7 @@ bool airOrderDetailZhHans() {
 } // namespace
 
 AirOrderDetailViewController::~AirOrderDetailViewController() {
-    if (timer_) timer_->invalidate();
-    if (bubbleview_) bubbleview_->removeFromSuperview();
+    if (countdown_) countdown_->stop();
 }
 
 void AirOrderDetailViewController::viewDidLoad() {
@@ -362,7 +353,8 @@ std::shared_ptr<ui::TableViewCell> AirOrderDetailViewController::cellForRow(ui::
     }
     const std::size_t k = static_cast<std::size_t>(ip.section - 3);
     if (k >= btnArray_.size()) return cell;
-    const auto& [title, action] = btnArray_[k];
+    const std::string& title = btnArray_[k].first;
+    const Action action = btnArray_[k].second;
     auto button = std::make_shared<ui::Button>(ui::Rect(15, 10, 290, 38));
     button->setTitle(title, ui::StateNormal);
     button->setTitle(title, ui::StateHighlighted);
@@ -381,73 +373,20 @@ std::shared_ptr<ui::TableViewCell> AirOrderDetailViewController::cellForRow(ui::
 
 // Pay bar and countdown.
 
-std::string AirOrderDetailViewController::changeCountToTimer(int seconds) {
-    return PaymentCountdown::changeCountToTimer(seconds);
-}
-
-void AirOrderDetailViewController::setBubbleView() {
-    if (!bubbleview_) bubbleview_ = PaymentCountdown::makeBubbleView();
-    if (auto window = ui::Application::shared().keyWindow()) {
-        if (bubbleview_->superview().get() != window.get()) window->addSubview(bubbleview_);
-        window->bringSubviewToFront(bubbleview_);
-    }
-    bubbleview_->setAlpha(1);
-}
-
 void AirOrderDetailViewController::drawCDButton() {
     if (!airOrder_) return;
-    timerView_ = PaymentCountdown::makeTimerView(timerLabel_);
-    auto tapArea = std::make_shared<ui::Button>(ui::Rect(0, 0, 75, 30));
-    tapArea->setAccessibilityIdentifier("orderCountdown");
-    tapArea->addAction(ui::TouchUpInside, ifAlive(selfAs<AirOrderDetailViewController>(),
-                                                  [](AirOrderDetailViewController& s, ui::Control&) {
-                                                      s.showOrHiddenBubbleView();
-                                                  }));
-    timerView_->addSubview(tapArea);
-    navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(timerView_));
-    setBubbleView();
     // A fresh countdown replaces a running one.
-    if (timer_) timer_->invalidate();
-    timer_ = foundation::Timer::scheduled(1.0, true, ifAlive(selfAs<AirOrderDetailViewController>(),
-                                                             &AirOrderDetailViewController::dropTimer));
-    orginTimeCount_ = airOrder_->remainTimeSec;
-    startDateSecond_ = airOrderDetailWallSeconds();
-    bubbleViewHidden_ = false;
-}
-
-void AirOrderDetailViewController::dropTimer() {
-    // The count follows the wall clock, so a late tick never slows it down.
-    const int elapsed = static_cast<int>(airOrderDetailWallSeconds() - startDateSecond_);
-    const int left = orginTimeCount_ - elapsed;
-    if (left >= 1) {
-        if (timerLabel_) timerLabel_->setText(changeCountToTimer(left));
-        if (!bubbleViewHidden_ && elapsed >= 5 && bubbleview_ && bubbleview_->alpha() != 0) {
-            auto bubble = bubbleview_;
-            ui::Animation::animate(
-                1.0, [bubble] { bubble->setAlpha(0); },
-                ifAlive(selfAs<AirOrderDetailViewController>(),
-                        [](AirOrderDetailViewController& s, bool) { s.bubbleViewHidden_ = true; }));
-        }
-        return;
-    }
-    if (timerLabel_) timerLabel_->setText("00:00");
-    if (timer_) timer_->invalidate();
-    timer_.reset();
-    if (bubbleview_) bubbleview_->setAlpha(0);
-}
-
-void AirOrderDetailViewController::showOrHiddenBubbleView() {
-    if (!bubbleview_) return;
-    bubbleview_->setAlpha(bubbleview_->alpha() != 0 ? 0 : 1);
+    if (countdown_) countdown_->disappear(navigationItem());
+    countdown_ = std::make_shared<PaymentCountdown>();
+    countdown_->start(airOrder_->remainTimeSec);
+    countdown_->appear(navigationItem());
 }
 
 void AirOrderDetailViewController::closeTimer() {
     if (!airOrder_ || (airOrder_->payFlag != 0 && !airOrder_->needPay)) return;
-    if (timer_) timer_->invalidate();
-    timer_.reset();
-    if (bubbleview_) bubbleview_->removeFromSuperview();
-    bubbleview_.reset();
-    navigationItem().setRightBarButtonItem(nullptr);
+    if (!countdown_) return;
+    countdown_->stop();
+    countdown_->disappear(navigationItem());
 }
 
 void AirOrderDetailViewController::drawPayFloatView(const std::string& mode) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "classes/flights/orders/AirOrder.h"
+#include "classes/flights/orders/PaymentCountdown.h"
 #include "classes/screens/MyNavigationViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"
@@ -50,9 +51,9 @@ public:
     const std::vector<std::pair<std::string, Action>>& btnArray() const { return btnArray_; }
     std::shared_ptr<ui::TableView> myTableView() const { return myTableView_; }
     std::shared_ptr<ui::View> floatView() const { return floatView_; }
-    std::shared_ptr<ui::View> bubbleview() const { return bubbleview_; }
-    std::shared_ptr<ui::Label> timerLabel() const { return timerLabel_; }
-    bool timerRuns() const { return timer_ != nullptr; }
+    std::shared_ptr<ui::View> bubbleview() const { return countdown_ ? countdown_->bubbleview() : nullptr; }
+    std::shared_ptr<ui::Label> timerLabel() const { return countdown_ ? countdown_->timerLabel() : nullptr; }
+    bool timerRuns() const { return countdown_ && countdown_->runs(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -67,12 +68,9 @@ public:
 
     // Pay bar and countdown.
     void drawCDButton();
-    void dropTimer();
     void closeTimer();
-    void showOrHiddenBubbleView();
     void drawPayFloatView(const std::string& mode);
     void goToPay();
-    static std::string changeCountToTimer(int seconds);
 
     // Table.
     int numberOfSections(ui::TableView& t) override;
@@ -85,7 +83,6 @@ public:
 
 private:
     void drawPassengers(ui::View& content) const;
-    void setBubbleView();
 
     std::string jumpOrderNo_;
     int payFlag_ = 0;
@@ -93,12 +90,6 @@ private:
     std::vector<std::pair<std::string, Action>> btnArray_;
     std::shared_ptr<ui::TableView> myTableView_;
     std::shared_ptr<ui::View> floatView_;
-    // Countdown.
-    std::shared_ptr<foundation::Timer> timer_;
-    int orginTimeCount_ = 0;
-    double startDateSecond_ = 0;
-    std::shared_ptr<ui::Label> timerLabel_;
-    std::shared_ptr<ui::View> timerView_;
-    std::shared_ptr<ui::View> bubbleview_;
-    bool bubbleViewHidden_ = false;
+    // A fresh one each time the order is drawn, so its bubble shows again.
+    std::shared_ptr<PaymentCountdown> countdown_;
 };

@@ -104,7 +104,7 @@ std::string AirPaymentRepository::queryAirGateWay(const AirOrder& order) {
 }
 
 std::string AirPaymentRepository::queryWxPayBean(const WxPayArg& arg) {
-    if (!payment::isUsableGatewayAddress(arg.url)) throw NamedException("", "");
+    if (!payment::isUsableGatewayAddress(arg.url)) throw NamedException("", payment::closedChannelText());
     try {
         HttpRequest request(arg.url, HttpRequest::Params{{"nonceStr", arg.nonceStr},
                                                          {"timeStamp", std::to_string(arg.timeStamp)}});
@@ -115,7 +115,7 @@ std::string AirPaymentRepository::queryWxPayBean(const WxPayArg& arg) {
 }
 
 std::string AirPaymentRepository::aliPayArgQuery(const std::string& paymentUrl) {
-    if (!payment::isUsableGatewayAddress(paymentUrl)) throw NamedException("", "");
+    if (!payment::isUsableGatewayAddress(paymentUrl)) throw NamedException("", payment::closedChannelText());
     HttpRequest request(paymentUrl);
     const auto reply = airPaymentBody(request.doRequest());
     if (airPaymentText(reply, "statusCode") == "Y") return airPaymentText(reply, "strOrderInfo");
@@ -172,6 +172,8 @@ bool isPaymentHostAddress(const std::string& url) {
 }
 
 bool isUsableGatewayAddress(const std::string& url) { return isPaymentHostAddress(url); }
+
+std::string closedChannelText() { return localized("trip_payment_controller_0106", "此渠道暂不开放，请选择其它支付方式"); }
 
 std::string appendQuery(const std::string& url, const std::vector<std::pair<std::string, std::string>>& pairs) {
     std::string query;

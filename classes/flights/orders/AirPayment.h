@@ -86,6 +86,8 @@ namespace payment {
 bool isPaymentHostAddress(const std::string& url);
 // A gateway address that may be opened or queried.
 bool isUsableGatewayAddress(const std::string& url);
+// "此渠道暂不开放，请选择其它支付方式": what a gateway whose address is refused says, on every path.
+std::string closedChannelText();
 // `url` joined with the pairs ("?" when it has no query yet), values percent-escaped.
 std::string appendQuery(const std::string& url, const std::vector<std::pair<std::string, std::string>>& pairs);
 // 32 letters and digits from the system's random source.

@@ -349,6 +349,14 @@ void OrderDisplayViewController::goToPaymentView() {
             auto s = weak.lock();
             if (!s) return;
             ProgressIndicator::hideDialWithView(s->view());
+            // An order paid already is never offered for payment again.
+            if (!fresh.needPay) {
+                if (s->isOnTop()) {
+                    s->countdown_->stop();
+                    PaymentViewController::showPaidOrder(*s->navigationController());
+                }
+                return;
+            }
             fresh.orderSig = s->orderNo_;
             fresh.orderSigFlag = "0";
             fresh.type = "1";

@@ -59,6 +59,8 @@ void PaymentCountdown::start(int remainSeconds) {
     timer_ = foundation::Timer::scheduled(1.0, true, ifAlive(weak_from_this(), &PaymentCountdown::dropTimer));
     orginTimeCount_ = remainSeconds;
     startDateSecond_ = paymentCountdownWallSeconds();
+    // The time left shows at once, not only from the first tick.
+    timerLabel_->setText(changeCountToTimer(remainSeconds > 0 ? remainSeconds : 0));
 }
 
 void PaymentCountdown::dropTimer() {

@@ -4,6 +4,7 @@
 
 #include "classes/account/LoginViewController.h"
 #include "classes/account/User.h"
+#include "classes/common/DESEncrytion.h"
 #include "classes/common/DeviceInfo.h"
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
@@ -11,6 +12,7 @@
 #include "classes/common/Notify.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
+#include "classes/flights/orders/AirOrderServiceDataCenter.h"
 #include "classes/flights/orders/PayWebViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -29,8 +31,6 @@ namespace {
 std::string paymentText(const std::string& number, const char* text) {
     return localized("trip_payment_controller_" + number, text);
 }
-
-std::string paymentClosedText() { return paymentText("0106", "此渠道暂不开放，请选择其它支付方式"); }
 
 std::string paymentShortVersion() {
     return foundation::values::stringValue(foundation::Bundle::main()->infoValue("CFBundleShortVersionString"));
@@ -97,6 +97,37 @@ void PaymentViewController::viewWillAppear(bool animated) {
     myTableView_->setFrame({0, 0, width, height - 50});
     bottomView_->setFrame({0, height - 50, width, 50});
     if (isAirOrder()) countdown_->appear(navigationItem());
+    if (appeared_ && isAirOrder()) leaveIfPaid();
+    appeared_ = true;
+}
+
+void PaymentViewController::leaveIfPaid() {
+    auto weak = std::weak_ptr(selfAs<PaymentViewController>());
+    AirOrderServiceDataCenter::sharedInstance()->queryAirOrderDetail(
+        DESEncrytion::encryptWithText(order_->orderSig.value_or(std::string())).value_or(std::string()), 0,
+        [weak](AirOrder fresh) {
+            auto s = weak.lock();
+            if (!s || fresh.needPay) return;
+            auto nav = s->navigationController();
+            if (!nav || nav->topViewController() != s) return;
+            s->countdown_->stop();
+            showPaidOrder(*nav);
+        },
+        // Unknown stays as it was: the gateways are still offered.
+        [](const std::string&) {});
+}
+
+void PaymentViewController::showPaidOrder(ui::NavigationController& nav) {
+    if (AirOrderListViewController::returnToOrderList(nav, true)) return;
+    std::vector<std::shared_ptr<ui::ViewController>> stack;
+    for (const auto& screen : nav.viewControllers())
+        if (screen->className() != "PaymentViewController" && screen->className() != "PayWebViewController" &&
+            screen->className() != "OrderDisplayViewController")
+            stack.push_back(screen);
+    auto list = std::make_shared<AirOrderListViewController>("AirOrderListViewController");
+    list->setIfRefresh(false);
+    stack.push_back(list);
+    nav.setViewControllers(std::move(stack), true);
 }
 
 void PaymentViewController::viewWillDisappear(bool animated) {
@@ -166,7 +197,7 @@ void PaymentViewController::initPaymentList() {
                     for (const auto& gateway : *group.subGateways) {
                         if (gateway.payGate != 43) continue;
                         if (!payment::isUsableGatewayAddress(gateway.paymentUrl))
-                            throw NamedException("", paymentClosedText());
+                            throw NamedException("", payment::closedChannelText());
                         const std::string address = payment::appendQuery(
                             gateway.paymentUrl,
                             {{"versionNo", version}, {"terminalType", "i"}, {"subterminalType", "i"}, {"userId", userId}});
@@ -308,7 +339,7 @@ void PaymentViewController::didSelectRow(ui::TableView&, ui::IndexPath ip) {
     if (ip.row < 0 || ip.row >= static_cast<int>(gateways.size())) return;
     const SubGateways& gateway = gateways[ip.row];
     if (!payment::isUsableGatewayAddress(gateway.paymentUrl)) {
-        Notify::showAlertDialog({}, paymentClosedText());
+        Notify::showAlertDialog({}, payment::closedChannelText());
         return;
     }
     const std::string address = gatewayAddress(gateway);

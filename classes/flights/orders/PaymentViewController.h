@@ -6,6 +6,9 @@
 // the screen) or lists the gateways under three tabs. A gateway named with "微信" is paid
 // through WeChat, the others on their web page. An air order also shows the time left to pay.
 // The outcome of an outside payment comes back through the application delegate.
+//
+// Coming back onto the screen (from a gateway's page) an air order is read again: once paid, it
+// is shown among the orders and the screens that would offer to pay it a second time go.
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +69,10 @@ public:
     void didFinishLoad(ui::WebView& w) override;
     void didFailLoad(ui::WebView& w, const net::NetError& error) override;
 
+    // The order list with the paid order: back to one in the stack (refreshed), else a new one
+    // in place of the payment and confirmation screens.
+    static void showPaidOrder(ui::NavigationController& nav);
+
     // The gateway address of the chosen gateway, in the form `whichPay` names.
     std::string gatewayAddress(const SubGateways& gateway) const;
 
@@ -86,6 +93,7 @@ private:
     // From a background query: the indicator goes, and a failure is shown, on the main thread.
     static void finishOnMain(std::weak_ptr<PaymentViewController> weak, std::optional<std::string> failure);
     std::shared_ptr<ui::Button> makeTab(int tag, const std::string& title, double x);
+    void leaveIfPaid();
 
     std::optional<AirOrder> order_;
     int whichPay_ = 0;
@@ -96,4 +104,5 @@ private:
     std::shared_ptr<ui::Button> xykBtn_, jjkBtn_, dsfBtn_;
     std::shared_ptr<ui::WebView> myWebView_;
     std::shared_ptr<PaymentCountdown> countdown_;
+    bool appeared_ = false;
 };

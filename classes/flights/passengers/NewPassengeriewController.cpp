@@ -42,13 +42,6 @@ std::string editorDate(const NewPassengerModel::Text& yyyymmdd) {
     return NewPassengerModel::dateReplaceString(yyyymmdd).value_or(std::string());
 }
 
-std::string editorTrimmed(const json& v) {
-    std::string out;
-    for (char c : stringValue(v))
-        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
-
 bool editorIdentityCardWrong(const std::string& typeName, const std::string& number) {
     const auto length = utf8Characters(number).size();
     return typeName == localized("trip_custCenter_changPersonalInformation_01006", "身份证") && length != 15 &&
@@ -481,7 +474,7 @@ void NewPassengeriewController::checkAnswered(const std::vector<NewPassengerMode
         return backPrePageWithRefresh();
     }
     auto same = [](const NewPassengerModel::Text& a, const json& b) {
-        return editorTrimmed(json(a.value_or(""))) == editorTrimmed(b);
+        return StringUtil::trim(a.value_or("")) == StringUtil::trim(stringValue(b));
     };
     std::string isOld = "0", auditStatus;
     for (const auto& m : list) {

@@ -230,12 +230,7 @@ void AirlineCalendarViewController::calendarDataDidGet(const nlohmann::json& far
     returnDateArray_ = fareList(fares, "BackDateData");
     isCalendarLoaded_ = true;
     isGetCalendarNotification_ = true;
-    if (isTop()) refreshCalendarManager();
-}
-
-bool AirlineCalendarViewController::isTop() const {
-    auto nav = navigationController();
-    return nav && nav->topViewController().get() == this;
+    if (isOnTop()) refreshCalendarManager();
 }
 
 void AirlineCalendarViewController::didReceiveMemoryWarning() {

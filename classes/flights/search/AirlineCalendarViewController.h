@@ -76,7 +76,6 @@ private:
     void showSideOnCalendar();
     void cancelLoadView();
     void goBack();
-    bool isTop() const;
     // The next pass of the main queue, after a hop through a background queue.
     void onNextPass(void (AirlineCalendarViewController::*step)());
 

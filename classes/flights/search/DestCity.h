@@ -21,8 +21,10 @@ public:
         : name(std::move(name)), engName(std::move(engName)), threeCode(std::move(threeCode)),
           jxName(std::move(jxName)) {}
 
-    // Same name, English name and code; the other fields do not take part.
+    // Same name, English name and code; the other fields do not take part. A city missing any
+    // of the three equals no city, itself included: two half-known cities are not one place.
     bool operator==(const DestCity& o) const {
+        if (name.empty() || engName.empty() || threeCode.empty()) return false;
         return name == o.name && engName == o.engName && threeCode == o.threeCode;
     }
     // Plain byte order of jxName.

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "classes/flights/search/ReplyFields.h"
+
 // The fare chosen for booking.
 class FlightCabin {
 public:
@@ -61,6 +63,7 @@ public:
 
     // Nothing for an item that is not a dictionary.
     static std::optional<MoreCabin> initWithDic(const nlohmann::json& item, const std::string& replyKey);
+    static MoreCabin initWithFields(const ReplyFields& item, const std::string& replyKey);
 };
 
 class Flight {

@@ -448,18 +448,25 @@ void FlightDisplayViewController::refreshFlightsBySortTag() {
     curCabins_.clear();
     hasCabinRows_ = false;
     selectedIndexPath_.reset();
-    auto sorted = curFlightsArray_;
-    Flight::sortFlights(sorted, sortType_);
-    if (!sorted.empty()) curFlightsArray_ = std::move(sorted);
+    Flight::sortFlights(curFlightsArray_, sortType_);
     if (flightTableView_) flightTableView_->reloadData();
 }
 
 void FlightDisplayViewController::loadMoreData() {
-    lessflights_.clear();
-    moreflights_.clear();
-    curFlightsArray_ = flightProvider_ && flightProvider_->flights ? *flightProvider_->flights : std::vector<Flight>{};
-    for (const auto& f : curFlightsArray_) (f.minCabinPrice <= topPrice() ? lessflights_ : moreflights_).push_back(f);
-    curFlightsArray_ = !lessflights_.empty() ? lessflights_ : moreflights_;
+    // The flights within the cap, or all when none is: copied once, from the provider's list.
+    curFlightsArray_.clear();
+    lessflights_ = moreflights_ = 0;
+    if (!flightProvider_ || !flightProvider_->flights) return;
+    const auto& all = *flightProvider_->flights;
+    const double cap = topPrice();
+    for (const auto& f : all) ++(f.minCabinPrice <= cap ? lessflights_ : moreflights_);
+    if (lessflights_ == 0) {
+        curFlightsArray_ = all;
+        return;
+    }
+    curFlightsArray_.reserve(lessflights_);
+    for (const auto& f : all)
+        if (f.minCabinPrice <= cap) curFlightsArray_.push_back(f);
 }
 
 void FlightDisplayViewController::showMoreData() {
@@ -476,11 +483,11 @@ void FlightDisplayViewController::showMoreData() {
         moreFooter_->addSubview(moreButton_);
         flightTableView_->setTableFooterView(moreFooter_);
     }
-    moreFooter_->setHidden(lessflights_.empty() || moreflights_.empty());
+    moreFooter_->setHidden(lessflights_ == 0 || moreflights_ == 0);
 }
 
 void FlightDisplayViewController::moreBtnClick() {
-    moreflights_.clear();
+    moreflights_ = 0;
     if (moreFooter_) moreFooter_->setHidden(true);
     curFlightsArray_ = flightProvider_ && flightProvider_->flights ? *flightProvider_->flights : std::vector<Flight>{};
     refreshFlightsBySortTag();
@@ -819,24 +826,11 @@ void FlightDisplayViewController::reserveFlight() {
         Notify::showAlertDialog({}, localized("trip_flights_controller_05005", "该航班已售完"));
         return;
     }
-    if (!f.chooseCabin) f.chooseCabin = FlightCabin{};
-    FlightCabin& cabin = *f.chooseCabin;
     if (isLowestCabinMode()) {
-        cabin.cabinFlag = f.cabinLevel;
-        cabin.cabinName = f.minCabinName;
-        cabin.salePrice = f.minCabinPrice;
-        cabin.displayPrice = f.priceDisplay;
-        if (!f.saleSegId.empty()) cabin.saleSegId = f.saleSegId;
-        if (!f.subProdId.empty()) cabin.subProdId = f.subProdId;
+        f.chooseCheapestCabin();
     } else {
         if (!selectedCabin_) return;
-        const MoreCabin& m = *selectedCabin_;
-        cabin.cabinFlag = m.cabinLevel;
-        cabin.cabinName = m.cabinName;
-        cabin.salePrice = m.cabinPrice;
-        cabin.displayPrice = m.cabinPriceDisplay;
-        if (!m.saleSegId.empty()) cabin.saleSegId = m.saleSegId;
-        if (!m.subProdId.empty()) cabin.subProdId = m.subProdId;
+        f.chooseCabinFrom(*selectedCabin_);
     }
     if (!curOrderInfo_) curOrderInfo_ = OrderInfo::init();
     if (f.resvType == 0) {

@@ -179,7 +179,7 @@ private:
     std::optional<int> selectedIndexPath_;
     std::optional<MoreCabin> selectedCabin_;
     int sortTag_ = 1, sortType_ = 0;
-    std::vector<Flight> lessflights_, moreflights_;
+    std::size_t lessflights_ = 0, moreflights_ = 0; // how many flights are within the cap, how many above
     std::string orgBackDate_;
     bool shouldLoadFlights_ = false, shouldLoadMinList_ = false, flightsDidLoad_ = false, minListDidLoad_ = false;
     std::shared_ptr<ZQCalendarViewController> airlineCalendarViewController_;

@@ -12,21 +12,40 @@ using foundation::values::field;
 using foundation::values::intValue;
 using foundation::values::stringValue;
 
-std::string text(const nlohmann::json& item, const char* key) { return stringValue(field(item, key)); }
+// A parsed dictionary read through the assembly's one interface.
+class ParsedFields : public ReplyFields {
+public:
+    explicit ParsedFields(const nlohmann::json& item) : item_(item) {}
+    const nlohmann::json* find(const char* key) const override {
+        auto it = item_.find(key);
+        return it == item_.end() ? nullptr : &*it;
+    }
 
-std::string decrypt(const nlohmann::json& item, const char* key, const std::string& replyKey) {
-    const auto& v = field(item, key);
+private:
+    const nlohmann::json& item_;
+};
+
+const nlohmann::json& fieldOf(const ReplyFields& item, const char* key) {
+    static const nlohmann::json null;
+    const auto* v = item.find(key);
+    return v ? *v : null;
+}
+
+std::string text(const ReplyFields& item, const char* key) { return stringValue(fieldOf(item, key)); }
+
+std::string decrypt(const ReplyFields& item, const char* key, const std::string& replyKey) {
+    const auto& v = fieldOf(item, key);
     if (!v.is_string()) return {};
-    return DESEncrytion::encrypt(v.get<std::string>(), 1, replyKey).value_or(std::string());
+    return DESEncrytion::encrypt(v.get_ref<const std::string&>(), 1, replyKey).value_or(std::string());
 }
 
 // Copies a value unless the reply holds JSON null there (a missing key reads as empty).
-void copyUnlessNull(const nlohmann::json& item, const char* key, std::string& out) {
-    if (auto it = item.find(key); it == item.end() || !it->is_null()) out = text(item, key);
+void copyUnlessNull(const ReplyFields& item, const char* key, std::string& out) {
+    if (const auto* v = item.find(key); !v || !v->is_null()) out = text(item, key);
 }
 
-float floatOf(const nlohmann::json& item, const char* key) {
-    return static_cast<float>(doubleValue(field(item, key)));
+float floatOf(const ReplyFields& item, const char* key) {
+    return static_cast<float>(doubleValue(fieldOf(item, key)));
 }
 
 std::vector<std::string> texts(const nlohmann::json& list) {
@@ -57,6 +76,10 @@ std::vector<std::string> split(const std::string& s, char by) {
 
 std::optional<MoreCabin> MoreCabin::initWithDic(const nlohmann::json& item, const std::string& replyKey) {
     if (!item.is_object()) return std::nullopt;
+    return initWithFields(ParsedFields(item), replyKey);
+}
+
+MoreCabin MoreCabin::initWithFields(const ReplyFields& item, const std::string& replyKey) {
     MoreCabin c;
     c.bottomTitle = text(item, "bottomTitle");
     c.cabinDisName = text(item, "cabinDisName");
@@ -69,13 +92,13 @@ std::optional<MoreCabin> MoreCabin::initWithDic(const nlohmann::json& item, cons
     c.saleSegId = text(item, "saleSegId");
     c.subProdId = text(item, "subProdId");
     c.subProdName = text(item, "subProdName");
-    c.subProdPrice = doubleValue(field(item, "subProdPrice"));
+    c.subProdPrice = doubleValue(fieldOf(item, "subProdPrice"));
     c.cabinAboutPriceDisplay = text(item, "cabinAboutPriceDisplay");
-    if (!field(item, "discount").is_null()) c.discount = text(item, "discount");
-    if (!field(item, "moneyClassDisplay").is_null()) c.moneyClassDisplay = text(item, "moneyClassDisplay");
-    if (const auto& a = field(item, "activies"); a.is_array()) c.activityArray = texts(a);
-    if (const auto& a = field(item, "characters"); a.is_array()) c.charactersArray = texts(a);
-    if (!field(item, "discountDisplay").is_null()) c.discountDisplay = text(item, "discountDisplay");
+    if (!fieldOf(item, "discount").is_null()) c.discount = text(item, "discount");
+    if (!fieldOf(item, "moneyClassDisplay").is_null()) c.moneyClassDisplay = text(item, "moneyClassDisplay");
+    if (const auto& a = fieldOf(item, "activies"); a.is_array()) c.activityArray = texts(a);
+    if (const auto& a = fieldOf(item, "characters"); a.is_array()) c.charactersArray = texts(a);
+    if (!fieldOf(item, "discountDisplay").is_null()) c.discountDisplay = text(item, "discountDisplay");
     return c;
 }
 
@@ -87,6 +110,17 @@ std::string FlightFactory::replyKeyOf(const std::string& shortenedText) {
 
 Flight FlightFactory::assembleFlight(const nlohmann::json& item, const std::string& replyKey) {
     if (!item.is_object()) return Flight();
+    Flight f = assembleFlight(ParsedFields(item), replyKey);
+    if (const auto& more = field(item, "moreCabins"); more.is_object()) {
+        std::vector<MoreCabin> fares;
+        addFares(field(more, "listNormCabin"), replyKey, fares);
+        addFares(field(more, "listSuperCabin"), replyKey, fares);
+        f.moreCabins = std::move(fares);
+    }
+    return f;
+}
+
+Flight FlightFactory::assembleFlight(const ReplyFields& item, const std::string& replyKey) {
     Flight f;
     f.NO0 = text(item, "NO");
     f.companyId = text(item, "companyId");
@@ -104,7 +138,7 @@ Flight FlightFactory::assembleFlight(const nlohmann::json& item, const std::stri
     f.fromAirportThreeCode = text(item, "tkAirportTC");
     f.toAirportThreeCode = text(item, "arvAirportTC");
     f.routeAreaFlag = text(item, "routeAreaFlag");
-    f.routeFlag = intValue(field(item, "routeFlag"));
+    f.routeFlag = intValue(fieldOf(item, "routeFlag"));
     f.routeId = text(item, "routeId");
     f.tkTimeStyle = text(item, "tkTimeStyle");
     f.destTimeBJ = text(item, "destTimeBJ");
@@ -137,15 +171,15 @@ Flight FlightFactory::assembleFlight(const nlohmann::json& item, const std::stri
     f.punctuality = floatOf(item, "punctuality");
     copyUnlessNull(item, "flightDateDisplay", f.flightDateDisplay);
     copyUnlessNull(item, "flightWeekDisplay", f.flightWeekDisplay);
-    if (const auto& fee = field(item, "airportFee"); !fee.is_null()) {
+    if (const auto& fee = fieldOf(item, "airportFee"); !fee.is_null()) {
         f.airportFeeStr = stringValue(fee);
         f.airportFee = doubleValue(fee);
     }
-    if (const auto& fee = field(item, "fuelFee"); !fee.is_null()) {
+    if (const auto& fee = fieldOf(item, "fuelFee"); !fee.is_null()) {
         f.fuelFeeStr = stringValue(fee);
         f.fuelFee = doubleValue(fee);
     }
-    if (const auto& out = field(item, "saleOut"); !out.is_null())
+    if (const auto& out = fieldOf(item, "saleOut"); !out.is_null())
         f.isSaleOut = StringUtil::lowercase(stringValue(out)) == "true";
     copyUnlessNull(item, "discountDisplay", f.discountDisplay);
     copyUnlessNull(item, "airportAndFlueDisplay", f.airportAndFlueDisplay);
@@ -153,12 +187,6 @@ Flight FlightFactory::assembleFlight(const nlohmann::json& item, const std::stri
         f.priceDisplay = localized("trip_flights_controller_05002", "已售完");
     else
         copyUnlessNull(item, "priceDisplay", f.priceDisplay);
-    if (const auto& more = field(item, "moreCabins"); more.is_object()) {
-        std::vector<MoreCabin> fares;
-        addFares(field(more, "listNormCabin"), replyKey, fares);
-        addFares(field(more, "listSuperCabin"), replyKey, fares);
-        f.moreCabins = std::move(fares);
-    }
     return f;
 }
 

@@ -15,6 +15,8 @@ public:
     // and three values of every fare are deciphered under the reply key. A value that does not
     // decipher leaves its field empty (0 for the price).
     static Flight assembleFlight(const nlohmann::json& item, const std::string& replyKey);
+    // The same flight from an item's values, all but its fares ("moreCabins").
+    static Flight assembleFlight(const ReplyFields& item, const std::string& replyKey);
     static MatchFlightInfo assembleMatchFlightInfo(const nlohmann::json& item);
     // The trip of a matching reply: "result" is "goDate,<city text>,<city text>,backDate".
     static Result<RecordResult> assembleRecordResult(const nlohmann::json& reply);

@@ -533,16 +533,19 @@ void FlightQueryViewController::initFlightCalendarWith(const std::string& fromCo
     canSelQueryGoDates_ = nlohmann::json::array();
     canSelQueryBackDates_ = nlohmann::json::array();
     isCalendarLoaded_ = false;
+    const int load = ++calendarLoads_;
     std::weak_ptr<FlightQueryViewController> weak = selfAs<FlightQueryViewController>();
     // Each answer names the route it was asked for: an answer for a route the form no longer
     // shows must not set that route's fares and dates.
-    auto finish = [weak, fromCode, toCode](const nlohmann::json* answer) {
+    auto finish = [weak, fromCode, toCode, load](const nlohmann::json* answer) {
         auto s = weak.lock();
         if (!s) return;
         const auto from = queryCode(s->fromCity_), to = queryCode(s->toCity_);
         const bool same = from == fromCode && to == toCode;
         const bool reversed = from == toCode && to == fromCode;
         if (!same && !reversed) {
+            // Dropped; unless a newer load is on its way, nothing more is coming to wait for.
+            if (load == s->calendarLoads_) s->isCalendarLoaded_ = true;
             s->postCalendarNotification(nullptr);
             return;
         }
@@ -764,8 +767,9 @@ void FlightQueryViewController::loadLinkCalendar(std::function<void()> then) {
     canSelQueryGoDates_ = nlohmann::json::array();
     canSelQueryBackDates_ = nlohmann::json::array();
     const std::string fromCode = fromCity_->threeCode, toCode = toCity_->threeCode;
+    const int load = ++calendarLoads_;
     std::weak_ptr<FlightQueryViewController> weak = selfAs<FlightQueryViewController>();
-    auto finish = [weak, fromCode, toCode, then](const nlohmann::json* answer) {
+    auto finish = [weak, fromCode, toCode, then, load](const nlohmann::json* answer) {
         auto s = weak.lock();
         if (!s) return;
         const bool current = queryCode(s->fromCity_) == fromCode && queryCode(s->toCity_) == toCode;
@@ -775,7 +779,8 @@ void FlightQueryViewController::loadLinkCalendar(std::function<void()> then) {
             if (go.is_array() && !go.empty()) s->canSelQueryGoDates_ = go;
             if (back.is_array() && !back.empty()) s->canSelQueryBackDates_ = back;
         }
-        s->isCalendarLoaded_ = true;
+        // A dropped answer marks nothing loaded while a newer load is on its way.
+        if (current || load == s->calendarLoads_) s->isCalendarLoaded_ = true;
         if (answer && current)
             s->postCalendarNotification(
                 {{"GoDateData", s->canSelQueryGoDates_}, {"BackDateData", s->canSelQueryBackDates_}});

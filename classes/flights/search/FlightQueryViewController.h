@@ -150,6 +150,7 @@ private:
     nlohmann::json canSelQueryBackDates_ = nlohmann::json::array();
     nlohmann::json calendarDict_;
     bool isCalendarLoaded_ = false;
+    int calendarLoads_ = 0; // fare-calendar loads started, so a late answer knows whether it is the last
     bool isJumpMode_ = false, isJumpLoad_ = false, isJumpEnd_ = true;
     nlohmann::json jumpParamDict_;
     std::vector<AdItem> adsArray_;

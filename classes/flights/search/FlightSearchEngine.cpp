@@ -11,7 +11,9 @@
 #include "classes/common/StringUtil.h"
 #include "classes/flights/search/Flight.h"
 #include "classes/flights/search/FlightFactory.h"
+#include "classes/flights/search/FlightReplyReader.h"
 #include "classes/refdata/route/AirlinesPicker.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Values.h"
 
 namespace {
@@ -28,6 +30,7 @@ ReplyTexts searchTexts(std::string refusalFallback = {}) {
     texts.noBody = RequestResult::networkMessage();
     texts.notJson = formatError();
     texts.notObject = formatError();
+    texts.emptyIsNotObject = true;
     texts.refusalFallback = std::move(refusalFallback);
     return texts;
 }
@@ -99,12 +102,22 @@ void FlightSearchEngine::requestFlights_Engine(const FlightFilterArg& filter, co
     dict.ErrorBlock = fail;
     dict.ResponeseBlock = [success, fail, replyKey = keys->reply, resvType = filter.resvType,
                            leg = filter.querytype](const OperationPtr& done) {
-        auto reply = examineReply(*done, searchTexts(searchFailed()));
-        if (!reply) return fail(reply.error());
-        auto provider = std::make_shared<FlightProvider>(resvType, leg);
-        if (const auto& list = field(*reply, "flightQueryList"); list.is_array())
-            for (const auto& item : list) provider->addFlights(FlightFactory::assembleFlight(item, replyKey));
-        if (success) success(std::move(provider));
+        // A reply of a hundred flights takes milliseconds to read, decipher and assemble: a
+        // worker does it, and the main thread is handed the finished flights (or the text).
+        foundation::Dispatch::globalAsync([done, success, fail, replyKey, resvType, leg] {
+            const std::string* body = done->responseBody();
+            auto flights = FlightReplyReader::read(body ? std::string_view(*body) : std::string_view(), replyKey,
+                                                   searchTexts(searchFailed()));
+            if (!flights) {
+                foundation::Dispatch::mainAsync([fail, text = flights.error()] { fail(text); });
+                return;
+            }
+            auto provider = std::make_shared<FlightProvider>(resvType, leg);
+            for (auto& flight : *flights) provider->addFlights(std::move(flight));
+            foundation::Dispatch::mainAsync([success, provider = std::move(provider)]() mutable {
+                if (success) success(std::move(provider));
+            });
+        });
     };
     requestWithParams(dict);
 }

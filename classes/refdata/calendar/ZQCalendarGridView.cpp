@@ -82,6 +82,9 @@ void ZQCalendarGridView::layoutSubviews() {
     titleLabel_->setText(title_);
     subTitleLabel_->setText(*subTitle_);
     maskButton_->setFrame(bounds());
+    // The tap target lies over the day's texts: it reads the day, so a finger on "22" is a
+    // finger on the day.
+    maskButton_->setAccessibilityLabel(title_);
 
     ui::Color text = ui::Color::white();
     bool dotBright = true;

@@ -349,7 +349,8 @@ void SettingViewController::openCurrencyPicker() {
     picker->setTitle(localized("trip_Setting_controller_00005", "支付币种"));
     MoneySymbol offered;
     offered.setMoneyArrByHttp(moneyArrByHttp_);
-    picker->setMoneyList(ifMoneyRequestOK_ ? offered.supportMoneys() : offered.defaultSupportMoneys());
+    // Without the host's list the built-in currencies are offered, so a kept one stays marked.
+    picker->setMoneyList(offered.supportMoneys());
     picker->setSuccess(ifAlive(selfAs<SettingViewController>(), [](SettingViewController& self, const std::string& name) {
         self.moneyTypeStr_ = name;
         self.myTable_->reloadData();

@@ -23,6 +23,18 @@ Image gradient(int w, int h, std::uint8_t alpha = 255) {
         }
     return Image(w, h, std::move(px));
 }
+
+// The JPEG with the size its frame header claims changed (the data stays the picture's own).
+std::vector<std::uint8_t> claimingSize(std::vector<std::uint8_t> jpeg, int w, int h) {
+    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(h >> 8), jpeg[i + 6] = static_cast<std::uint8_t>(h);
+            jpeg[i + 7] = static_cast<std::uint8_t>(w >> 8), jpeg[i + 8] = static_cast<std::uint8_t>(w);
+            return jpeg;
+        }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
 } // namespace
 
 TEST(Image, PngRoundTripIsExact) {
@@ -55,11 +67,18 @@ TEST(Image, JpegRoundTripKeepsSizeAndColoursAtAnyQuality) {
 TEST(Image, NonPicturesAndDamagedPicturesDecodeToNothing) {
     auto png = gradient(8, 8).encodePNG();
     auto jpeg = gradient(8, 8).encodeJPEG(0.8);
+    auto bigPng = gradient(64, 64).encodePNG();
+    auto bigJpeg = gradient(64, 64).encodeJPEG(0.8);
     std::vector<std::vector<std::uint8_t>> cases = {
         {},
         {'h', 'e', 'l', 'l', 'o'},
         std::vector<std::uint8_t>(png.begin(), png.begin() + 20), // header only
         std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 4),
+        // Cut inside the pixel data, as a broken download is.
+        std::vector<std::uint8_t>(bigPng.begin(), bigPng.begin() + bigPng.size() * 2 / 3),
+        std::vector<std::uint8_t>(bigJpeg.begin(), bigJpeg.begin() + bigJpeg.size() * 2 / 3),
+        // A few hundred bytes claiming 60000 x 1000 pixels: libjpeg would make the rest up.
+        claimingSize(jpeg, 60000, 1000),
     };
     for (const auto& c : cases) EXPECT_FALSE(Image::decode(c)) << c.size();
 }

@@ -7,6 +7,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -51,6 +52,23 @@ TEST(UserDefaults, ValuesSurviveRestartAndReadLoosely) {
     EXPECT_TRUE(d.arrayForKey("dict").is_null());
     EXPECT_TRUE(d.objectForKey("removed").is_null());
     EXPECT_EQ(d.stringForKey("dict"), "");
+}
+
+TEST(UserDefaults, OneTurnsSetsMakeOneWriteOffTheMainThreadAndSynchronizeWritesAtOnce) {
+    auto& d = UserDefaults::standard();
+    const fs::path file = Sandbox::preferences() / "com.lanyu.client.plist";
+    d.setString("北京", "from");
+    d.setString("上海", "to");
+    EXPECT_FALSE(fs::exists(file)) << "written during the turn that set it";
+    // The file appears whole (written by renaming), so its first form shows how many writes.
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return fs::exists(file); }));
+    const auto first = PropertyList::read(file);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->toJson(), (json{{"from", "北京"}, {"to", "上海"}}));
+
+    d.setInteger(7, "count");
+    ASSERT_TRUE(d.synchronize());
+    EXPECT_EQ(PropertyList::read(file)->toJson().value("count", 0), 7);
 }
 
 TEST(UserDefaults, ReinstallForgetsEverything) {

@@ -25,6 +25,18 @@ TEST(HeaderMapTest, NamesIgnoreCaseAndKeepFirstSpellingAndOrder) {
     EXPECT_EQ(h.toJson(), nlohmann::json({{"X-A", "1, 2"}}));
 }
 
+TEST(HeaderMapTest, HeadLinesAsAReplyGivesThem) {
+    HeaderMap h;
+    for (const char* line : {" orphan continuation\r\n", "Content-Type:  text/plain \r\n", "no colon here\r\n",
+                             "X-Long: one\r\n", "\t two\r\n", "x-long: three\n", "Empty:\r\n",
+                             "Time: 12:30:00\r\n", ""})
+        h.addLine(line);
+    EXPECT_EQ(h.toJson(), nlohmann::json({{"Content-Type", "text/plain"},
+                                          {"X-Long", "one two, three"},
+                                          {"Empty", ""},
+                                          {"Time", "12:30:00"}}));
+}
+
 TEST(URLResponseTest, MimeTypeAndLength) {
     URLResponse r;
     EXPECT_EQ(r.mimeType(), "");

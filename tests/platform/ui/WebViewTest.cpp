@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WebView.h"
 
 using namespace ui;
@@ -78,6 +79,24 @@ TEST(WebViewTest, AViewGoneBeforeItsLoadEndsHearsNothing) {
     }
     foundation::RunLoop::main().runUntilIdle();
     EXPECT_EQ(rec->log.size(), 1u);
+}
+
+// A telephone address is the system's to call, once the page's delegate lets it go; it loads
+// no page, and the application keeps it with the addresses opened by a call as well.
+TEST(WebViewTest, ATelephoneAddressGoesToTheApplication) {
+    Application::resetForTests();
+    auto web = std::make_shared<WebView>(Rect());
+    auto rec = std::make_shared<WebRecorder>();
+    rec->refuse = "tel:110";
+    web->setDelegate(rec);
+    for (const char* address : {"tel:95530", "TEL:021-96990", "tel:", "tel:110"}) web->loadRequest(net::URLRequest(address));
+    foundation::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"should tel:95530", "should TEL:021-96990", "should tel:", "should tel:110"}));
+    EXPECT_TRUE(Application::shared().openURL("tel://95530"));
+    EXPECT_EQ(Application::shared().openedURLs(),
+              (std::vector<std::string>{"tel:95530", "TEL:021-96990", "tel:", "tel://95530"}));
+    Application::resetForTests();
 }
 
 } // namespace

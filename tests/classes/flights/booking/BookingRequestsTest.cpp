@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "classes/account/User.h"
@@ -8,6 +10,7 @@
 #include "classes/flights/orders/NewOrder.h"
 #include "classes/flights/passengers/CardType.h"
 #include "classes/flights/passengers/Country.h"
+#include "classes/flights/products/FlightSupportServiceInfoArg.h"
 #include "classes/flights/special/SpecialTicketArgument.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/OrderRoutes.h"
@@ -134,6 +137,32 @@ TEST_F(BookingRequestsTest, AFareRefusalStopsBeforeTheProducts) {
     host.route("POST", OrderRequest::kOrderDetailPath, Reply::json(json::array()));
     auto detail = heard([&](auto f) { OrderDataCenter().orderDetailQueryNew({"B1", "", "0"}, f); });
     EXPECT_EQ(detail.message(), "解析失败");
+}
+
+// A refusal that comes without its text still says something, the same on every request.
+TEST_F(BookingRequestsTest, RefusalsWithoutTextShowOneFallback) {
+    auto o = sampleBooking(false);
+    const json mainRefusal = {{"statusCode", "N"}};
+    struct Case {
+        std::string path;
+        json reply;
+        std::function<void(OrderDataCenter::FinishBlock)> call;
+    };
+    const std::vector<Case> cases = {
+        {BookingHost::kPricePath, mainRefusal, [&](auto f) { OrderDataCenter().queryFlightDetailPrice(o, "U7", "C7", f); }},
+        {BookingHost::kProductsPath, mainRefusal,
+         [&](auto f) { OrderDataCenter().querySupportServiceInfo(FlightSupportServiceInfoArg(), o, f); }},
+        {OrderRequest::kOrderDetailPath, mainRefusal, [&](auto f) { OrderDataCenter().orderDetailQueryNew({"B1", "", "0"}, f); }},
+        {"tovane3g/wl/tnew/queryCardType.wl", {{"result", "N"}}, [&](auto f) { OrderDataCenter().getNetWorkCardTypeData("001", f); }},
+        {"tovane3g/wl/tnew/queryCountrys.wl", {{"result", "N"}, {"message", ""}}, [&](auto f) { OrderDataCenter().getCountry(f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        host.route("POST", c.path, Reply::json(c.reply));
+        auto r = heard(c.call);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.message(), "其他异常！");
+    }
 }
 
 TEST_F(BookingRequestsTest, RestrictionIsANumberWhateverHappens) {

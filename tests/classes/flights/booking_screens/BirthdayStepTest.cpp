@@ -10,7 +10,7 @@
 #include "classes/common/controls/WaitHUD.h"
 #include "classes/flights/booking/BirthdayAddViewController.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
-#include "classes/flights/booking/SpecialPassengerViewController.h"
+#include "classes/health/SpecialPassengerViewController.h"
 #include "classes/flights/orders/OrderDisplayViewController.h"
 #include "classes/flights/passengers/FrequentFlyerCache.h"
 #include "hostsim/protocol/BookingRoutes.h"
@@ -120,13 +120,7 @@ protected:
     }
     std::string next() {
         EXPECT_TRUE(d().tap("下一步")) << d().lastError();
-        d().settle();
-        auto a = ui::Application::shared().visibleAlert();
-        if (!a) return {};
-        const auto text = a->message();
-        EXPECT_TRUE(d().tapAlertButton(0));
-        d().settle();
-        return text;
+        return lanyu::testing::answerAlert(d());
     }
     void waitIdle() { ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump(); }
     ui::testing::Driver& d() { return app->driver; }

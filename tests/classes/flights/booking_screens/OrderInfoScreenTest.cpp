@@ -1,8 +1,11 @@
 // The order fill-in screen through the UI driver, against the fake host's booking routes.
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 #include "classes/account/User.h"
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/RequestResult.h"
 #include "classes/common/controls/WaitHUD.h"
 #include "classes/flights/booking/ContactsViewController.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
@@ -21,6 +24,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
@@ -30,6 +35,7 @@
 
 namespace {
 using hostsim::BookingHost;
+using hostsim::Reply;
 
 const BookingHost::KeyPair kOrderInfoPair = {"Bk1Qm2Xp9Wd4Rt6Yh3Nc8Vb5Zs", "Bo2Jw8Pe5Ku1Mx7Hq4Ta9Cd6Ry"};
 
@@ -144,6 +150,28 @@ TEST_F(OrderInfoScreenTest, OpensWithFlightsTotalsPassengersAndMaskedContact) {
     EXPECT_EQ(phone->text(), "138****5678");
     EXPECT_EQ(screen->contactorPhone(), "13812345678");
     EXPECT_EQ(screen->orderInfo()->booker->workTel, "13812345678");
+}
+
+// The flight row: its leg's icon, a long flight number on two lines; the booking button's look.
+TEST_F(OrderInfoScreenTest, FlightRowAndBookingButton) {
+    auto o = sampleBooking();
+    o->fromFlight->NO0 = "LY1234567";
+    open(o);
+    auto number = std::dynamic_pointer_cast<ui::Label>(d().find("LY1234567"));
+    ASSERT_TRUE(number) << d().dump();
+    EXPECT_EQ(number->numberOfLines(), 2);
+    bool legIcon = false;
+    for (const auto& v : d().visibleViews())
+        if (auto i = std::dynamic_pointer_cast<ui::ImageView>(v); i && i->image() && i->image()->name() == "flight_go.png")
+            legIcon = true;
+    EXPECT_TRUE(legIcon) << d().dump();
+    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+    std::shared_ptr<ui::Button> book;
+    for (const auto& v : d().visibleViews())
+        if (auto b = std::dynamic_pointer_cast<ui::Button>(v); b && b->currentTitle() == "预  订") book = b;
+    ASSERT_TRUE(book) << d().dump();
+    EXPECT_TRUE(book->titleLabel()->font().bold);
+    EXPECT_EQ(book->titleLabel()->font().size, 18);
 }
 
 TEST_F(OrderInfoScreenTest, BaggageNeedsPassengersAndFollowsRemovals) {
@@ -295,6 +323,152 @@ TEST_F(OrderInfoScreenTest, AnOffScreenMemoryWarningRebuildsFillInAndPickerWithW
     ASSERT_TRUE(code);
     EXPECT_EQ(code->text(), "123456");
     EXPECT_EQ(host.requestsTo(OrderRequest::kPricePath).size(), fareQueries) << "no second fare query";
+}
+
+// A requirement the host did not give (a refusal, an error page, a dropped connection) is not
+// "no check": the booking stops with the network text and the requirement is asked again.
+TEST_F(OrderInfoScreenTest, UnknownSmsRequirementNeverBooks) {
+    const std::vector<std::pair<Reply, std::string>> cases = {{Reply::json({{"ifSuccess", "N"}}), "110101199001010011"},
+                                                               {Reply::status(500), "110101199001010038"},
+                                                               {Reply::closeWithoutReply(), "110101199001010058"}};
+    for (const auto& [failed, cardNo] : cases) {
+        auto asked = std::make_shared<std::atomic<int>>(0);
+        host.route("POST", BookingHost::kRestrictPath, [asked, failed](const hostsim::Request&) {
+            return ++*asked == 1 ? failed : Reply::json({{"ifSuccess", "Y"}, {"flag", "0"}});
+        });
+        auto o = sampleBooking(false);
+        bookingtest::add(*o, {adult("张三", cardNo)});
+        open(o);
+        acceptTerms();
+        book();
+        waitIdle();
+        EXPECT_EQ(takeAlert(), RequestResult::networkMessage());
+        EXPECT_TRUE(host.requestsTo(BookingHost::kReservePath).empty());
+        EXPECT_EQ(*asked, 2) << "the requirement is asked again";
+        book();
+        waitIdle();
+        EXPECT_TRUE(std::dynamic_pointer_cast<OrderDisplayViewController>(app->nav->topViewController())) << d().dump();
+        app->nav->popToRoot(false);
+        d().settle();
+        host.clearRequests();
+    }
+}
+
+// What is typed counts even when the field is still being edited as the traveller books; the
+// number pad's bar goes with the keyboard and is not left over the next screen.
+TEST_F(OrderInfoScreenTest, TextBeingTypedCountsWhenBooking) {
+    auto doneBar = [&] {
+        for (const auto& v : d().visibleViews())
+            if (auto b = std::dynamic_pointer_cast<ui::Button>(v); b && b->currentTitle() == "完成") return true;
+        return false;
+    };
+    // Books with the keyboard still up: "预  订" is in sight, nothing scrolls.
+    auto bookWhileTyping = [&] {
+        ASSERT_TRUE(d().tap("预  订")) << d().lastError() << d().dump();
+        d().advance(0.2);
+        d().settle();
+        waitIdle();
+    };
+    struct Case {
+        std::string flag, phone, cardNo;
+    };
+    for (const auto& c : {Case{"1", "13900001111", "110101199001010011"}, Case{"0", "13900002222", "110101199001010038"}}) {
+        SCOPED_TRACE(c.flag);
+        bh->setRestriction("U7", c.flag);
+        auto o = sampleBooking(false);
+        bookingtest::add(*o, {adult("张三", c.cardNo)});
+        open(o);
+        acceptTerms();
+        ASSERT_TRUE(d().clearText(d().findByTag(OrderInfoViewController::kPhoneTag)));
+        ASSERT_TRUE(d().type(d().findByTag(OrderInfoViewController::kPhoneTag), c.phone));
+        EXPECT_TRUE(doneBar()) << d().dump();
+        if (c.flag == "1") {
+            ASSERT_TRUE(d().tap("获取验证码"));
+            waitIdle();
+            EXPECT_NE(takeAlert().find("验证码已发送"), std::string::npos);
+            ASSERT_TRUE(d().type(d().findByTag(OrderInfoViewController::kCodeTag), BookingHost::kSampleSmsCode));
+        }
+        bookWhileTyping();
+        ASSERT_TRUE(std::dynamic_pointer_cast<OrderDisplayViewController>(app->nav->topViewController())) << d().dump();
+        EXPECT_FALSE(doneBar()) << d().dump();
+        const auto filed = orders.list("U7", 0);
+        EXPECT_TRUE(std::any_of(filed.begin(), filed.end(),
+                                [&](const auto& order) { return order.value("workTel", "") == c.phone; }));
+        app->nav->popToRoot(false);
+        d().settle();
+    }
+}
+
+// Without baggage by the piece the section is not there; the contact follows the passengers.
+TEST_F(OrderInfoScreenTest, NoBaggageOfferNoBaggageSection) {
+    auto booking = bh;
+    host.route("POST", BookingHost::kProductsPath, [booking](const hostsim::Request& r) {
+        auto reply = booking->products(r);
+        auto body = nlohmann::json::parse(reply.body);
+        body["XProdQueryDTORes"].erase("firstNumBagList");
+        body["XProdQueryDTORes"].erase("secondNumBagList");
+        return Reply::json(body);
+    });
+    open(sampleBooking());
+    EXPECT_EQ(screen->orderInfoTableView()->numberOfSections(), 4);
+    EXPECT_FALSE(d().find("按件行李")) << d().dump();
+    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+    EXPECT_TRUE(d().find("联系人"));
+}
+
+// A fare the host no longer sells sends the traveller to the orders; any other refusal back.
+TEST_F(OrderInfoScreenTest, FareRefusalsLeadToTheOrdersOrBack) {
+    struct Case {
+        std::string cabin;
+        Reply reply;
+        bool toOrders;
+    };
+    const std::vector<Case> cases = {
+        {"ZZ", Reply(), true},
+        {"", Reply::json({{"statusCode", "N"}, {"statusDescription", "系统繁忙"}}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toOrders);
+        if (!c.reply.body.empty()) host.route("POST", BookingHost::kPricePath, c.reply);
+        auto o = sampleBooking();
+        if (!c.cabin.empty()) o->fromFlight->chooseCabin->cabinName = c.cabin;
+        open(o);
+        EXPECT_EQ(takeAlert(), c.toOrders ? "航班信息已变更，请重新查询" : "系统繁忙");
+        d().settle();
+        if (c.toOrders)
+            EXPECT_TRUE(std::dynamic_pointer_cast<AirOrderListViewController>(app->nav->topViewController())) << d().dump();
+        else
+            EXPECT_NE(app->nav->topViewController(), screen) << d().dump();
+        app->nav->popToRoot(false);
+        d().settle();
+    }
+}
+
+// Requirement 2 stops every booking with the code refusal, before any code is checked.
+TEST_F(OrderInfoScreenTest, SmsRequirementTwoRefusesTheBooking) {
+    bh->setRestriction("U7", "2");
+    open(sampleBooking());
+    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+    EXPECT_TRUE(d().find("验证码")) << "the code row shows";
+    acceptTerms();
+    book();
+    waitIdle();
+    EXPECT_EQ(takeAlert(), "验证码输入错误，请重新输入！");
+    EXPECT_TRUE(host.requestsTo(BookingHost::kCheckCodePath).empty());
+    EXPECT_TRUE(host.requestsTo(BookingHost::kReservePath).empty());
+}
+
+// In English the countdown reads "59 s".
+TEST_F(OrderInfoScreenTest, EnglishCountdownReadsSeconds) {
+    InternationalUtil::setUserlanguage("en");
+    bh->setRestriction("U7", "1");
+    open(sampleBooking());
+    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+    ASSERT_TRUE(d().tap("Get code")) << d().lastError() << d().dump();
+    waitIdle();
+    takeAlert();
+    d().advance(1);
+    EXPECT_TRUE(d().find("59 s")) << d().dump();
 }
 
 TEST_F(OrderInfoScreenTest, ContactComesFromTheAddressBook) {

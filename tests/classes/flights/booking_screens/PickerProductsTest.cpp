@@ -2,6 +2,7 @@
 // against the fake host's saved passengers and its product offers; and the saved passengers
 // themselves when the device cannot keep their copy.
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "hostsim/protocol/PassengerRoutes.h"
 #include "hostsim/sample/BookingSample.h"
 #include "hostsim/sample/SamplePassengers.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Switch.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
 #include "tests/support/HttpTestSupport.h"
@@ -217,5 +220,78 @@ TEST_F(PickerProductsTest, ReturnOnlyOffersAreChosenForTheReturnLeg) {
     o->buyAddedService();
     const auto& back = o->secondPassengers->front();
     EXPECT_FALSE(back->insurances && !back->insurances->empty()) << "the declined return insurance is not booked";
+}
+// The host hands the saved passengers out a page at a time: all of them are listed.
+TEST_F(PickerProductsTest, SavedPassengersOfEveryPageAreListed) {
+    const std::size_t extra = 2 * hostsim::PassengerHost::kListPageSize;
+    for (std::size_t i = 0; i < extra; ++i)
+        passengers->addPassenger("U1001", {{"userCustId", "UCP" + std::to_string(i)},
+                                           {"nameCN", "乘客" + std::to_string(i)},
+                                           {"cardType1", "1"},
+                                           {"cardNo1", "1101011990010" + std::to_string(10000 + i)},
+                                           {"birthdate", "19900101"},
+                                           {"gender", "1"},
+                                           {"passengerType", "1"},
+                                           {"isOld", "0"},
+                                           {"age", "37"}});
+    openPicker(booking("Y"));
+    auto table = picker->passengerTableView();
+    int listed = 0;
+    for (int section = 0; section < table->numberOfSections(); ++section) listed += table->numberOfRowsInSection(section);
+    EXPECT_EQ(listed, static_cast<int>(extra) + 3) << "the sample's three domestic passengers and every added one";
+    const auto asked = host.requestsTo(hostsim::PassengerHost::kListPath);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked.back().field("pageNo"), "3");
+}
+
+// A failed or refused look-up says why; it is never an empty list taken for "no saved passengers".
+TEST_F(PickerProductsTest, FailedSavedPassengerLookUpSaysSo) {
+    using hostsim::Reply;
+    struct Case {
+        std::function<void()> script;
+        std::string alert;
+    };
+    const std::vector<Case> cases = {
+        {[&] { passengers->answerListNext({{"ifSuccess", "N"}, {"description", "用户信息校验失败"}}); }, "用户信息校验失败"},
+        {[&] { passengers->answerListNext({{"ifSuccess", "N"}}); }, "其他异常！"},
+        {[&] { passengers->failNext(hostsim::PassengerHost::kListPath, Reply::status(500)); }, "网络连接异常,请稍后再试!"},
+        {[&] { passengers->failNext(hostsim::PassengerHost::kListPath, Reply::text(200, "not the list")); }, "解析失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alert);
+        c.script();
+        openPicker(booking("Y"));
+        auto alert = ui::Application::shared().visibleAlert();
+        ASSERT_TRUE(alert) << d().dump();
+        EXPECT_EQ(alert->message(), c.alert);
+        ASSERT_TRUE(d().tapAlertButton(0));
+        app->nav->popToRoot(false);
+        d().settle();
+    }
+}
+// Listed are the saved passengers of the booking's route kind whose document type the route
+// takes; a fare for adults only leaves children and infants out.
+TEST_F(PickerProductsTest, PickerListsOnlyPassengersTheFareAndRouteTake) {
+    passengers->addPassenger("U1001", {{"userCustId", "UC1010"}, {"nameCN", "赵无证"}, {"cardType1", "7"},
+                                       {"cardNo1", "X7"}, {"birthdate", "19900101"}, {"gender", "1"},
+                                       {"passengerType", "1"}, {"isOld", "0"}, {"age", "37"}});
+    struct Case {
+        bool activeCabin;
+        std::vector<std::string> shown, hidden;
+    };
+    const std::vector<Case> cases = {
+        {false, {"张晓岚", "王小雨"}, {"XIAOLAN", "赵无证"}},
+        {true, {"张晓岚"}, {"王小雨", "XIAOLAN", "赵无证"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.activeCabin);
+        auto o = booking("Y");
+        o->isActiveCabin = c.activeCabin;
+        openPicker(o);
+        for (const auto& name : c.shown) EXPECT_TRUE(d().find(name)) << name << d().dump();
+        for (const auto& name : c.hidden) EXPECT_FALSE(d().find(name)) << name;
+        app->nav->popToRoot(false);
+        d().settle();
+    }
 }
 } // namespace

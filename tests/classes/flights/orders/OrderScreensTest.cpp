@@ -235,7 +235,7 @@ TEST_F(OrderScreensTest, TheCountdownFollowsTheClockAndItsBubbleFadesAndComesBac
     EXPECT_FALSE(detail->floatView()->isHidden());
     EXPECT_TRUE(d().find("订单金额"));
     ASSERT_TRUE(detail->timerLabel());
-    EXPECT_EQ(detail->timerLabel()->text(), "00:00") << "until the first tick";
+    EXPECT_EQ(detail->timerLabel()->text(), "30:00") << "the time left shows before the first tick";
     auto bubble = detail->bubbleview();
     ASSERT_TRUE(bubble && bubble->superview());
     EXPECT_EQ(bubble->alpha(), 1);

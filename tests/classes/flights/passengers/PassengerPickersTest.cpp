@@ -4,6 +4,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/flights/passengers/CardTypeSelectViewController.h"
 #include "classes/flights/passengers/CountrySelectViewController.h"
+#include "classes/shell/ClientProviders.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "tests/support/ScreenHost.h"
@@ -95,6 +96,16 @@ TEST_F(PassengerPickersTest, CardTypeFromBookingsCacheOrNothingFound) {
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(app->driver.find("没有查询到证件类型信息"));
     EXPECT_TRUE(missing->dataTableView()->isHidden());
+}
+
+// The pickers reach booking's lists from the start, not only once a booking has begun: a picker
+// opened first (registration, the loyalty forms) still asks the host.
+TEST_F(PassengerPickersTest, BookingsSourcesAreNamedAtStartUp) {
+    registerClientProviders();
+    EXPECT_TRUE(CardType::pickerSources().networkCardTypes);
+    EXPECT_TRUE(CardType::pickerSources().setBookingList);
+    EXPECT_TRUE(CardType::bookingSources().localCardTypes);
+    EXPECT_TRUE(Country::bookingSources().getCountry);
 }
 
 TEST_F(PassengerPickersTest, CountriesAreGroupedByTheirEnglishInitial) {

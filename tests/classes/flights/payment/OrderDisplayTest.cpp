@@ -151,6 +151,7 @@ TEST_F(OrderDisplayTest, TheCountdownStartsFromTheHostsSecondsAndItsBubbleFadesO
     EXPECT_EQ(PaymentCountdown::changeCountToTimer(6000), "100:00") << "minutes are not capped";
     ASSERT_TRUE(countdown->bubbleview());
     EXPECT_EQ(countdown->bubbleview()->alpha(), 1);
+    EXPECT_EQ(countdown->timerLabel()->text(), "30:00") << "the time left shows before the first tick";
     d().advance(1);
     EXPECT_EQ(countdown->timerLabel()->text(), "29:59");
     d().advance(4);
@@ -180,6 +181,26 @@ TEST_F(OrderDisplayTest, PayingOpensThePaymentScreenForTheFreshOrder) {
     }));
     EXPECT_FALSE(d().find("请在30分钟内完成支付，超时将自动释放已选座位") && screen->countdown()->bubbleview())
         << "the confirmation's bubble leaves with it";
+}
+
+// An order paid meanwhile (on another device, or before coming back here) is not paid again:
+// the pay bar shows it among the orders instead.
+TEST_F(OrderDisplayTest, ThePayBarOfAPaidOrderShowsTheOrderList) {
+    auto screen = open("A20260009", 1);
+    changeOrder("A20260009", [](json& o) {
+        o["needPay"] = "false";
+        o["payFlag"] = "1";
+        o.erase("_payDeadline");
+    });
+    ASSERT_TRUE(d().tap("orderDisplayPay")) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([&] {
+        d().settle();
+        return std::dynamic_pointer_cast<AirOrderListViewController>(top()) != nullptr;
+    })) << d().dump();
+    for (const auto& s : app->nav->viewControllers()) {
+        EXPECT_NE(s->className(), "PaymentViewController");
+        EXPECT_NE(s, screen);
+    }
 }
 
 TEST_F(OrderDisplayTest, APayReplyAfterLeavingPushesNothing) {

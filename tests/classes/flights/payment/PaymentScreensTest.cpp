@@ -86,6 +86,7 @@ protected:
 
 TEST_F(PaymentScreensTest, GatewaysAreListedByTabCreditFirst) {
     auto screen = openPayment(ticketOrder());
+    EXPECT_NE(screen->countdown()->timerLabel()->text(), "00:00") << "the time left shows before the first tick";
     EXPECT_EQ(screen->title(), "支付方式选择");
     EXPECT_FALSE(screen->myTableView()->isHidden());
     EXPECT_FALSE(screen->bottomView()->isHidden());
@@ -155,6 +156,44 @@ TEST_F(PaymentScreensTest, ThePaidPageLeadsBackIntoTheApplicationOnlyFromThePaym
     d().settle();
     EXPECT_EQ(top(), list) << "back to the list already in the stack";
     EXPECT_TRUE(list->ifRefresh());
+}
+
+// Back from the gateway's page offers the gateways again while the order is unpaid; once it is
+// paid, the order list shows it and no screen is left that would take a second payment.
+TEST_F(PaymentScreensTest, BackAfterPayingShowsTheOrderInsteadOfASecondPayment) {
+    addPaymentPages("A20260009");
+    auto screen = openPayment(ticketOrder());
+    auto openGateway = [&] {
+        ASSERT_TRUE(d().tap("第三方"));
+        ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError();
+        d().settle();
+        ASSERT_TRUE(std::dynamic_pointer_cast<PayWebViewController>(top())) << d().dump();
+    };
+    openGateway();
+    const auto asked = host.requestsTo(hostsim::OrderHost::kDetailPath).size();
+    ASSERT_TRUE(d().back());
+    ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump();
+    EXPECT_EQ(host.requestsTo(hostsim::OrderHost::kDetailPath).size(), asked + 1) << "the order is read as the screen shows";
+    EXPECT_EQ(top(), screen) << "an unpaid order may still be paid";
+
+    openGateway();
+    ASSERT_TRUE(d().tapLink("确认支付"));
+    d().settle();
+    // The page stand-in does not reach the host: the host records the payment as its paid page does.
+    ASSERT_TRUE(store.update(orderstest::kUser, "A20260009", [](json& o) {
+        o["needPay"] = "false";
+        o["payFlag"] = "1";
+        o.erase("_payDeadline");
+        o["_tab"] = 1;
+    }));
+    ASSERT_TRUE(d().back());
+    ASSERT_TRUE(d().waitUntil([&] {
+        d().settle();
+        return std::dynamic_pointer_cast<AirOrderListViewController>(top()) != nullptr;
+    })) << d().dump();
+    for (const auto& s : app->nav->viewControllers())
+        EXPECT_NE(s->className(), "PaymentViewController");
+    EXPECT_FALSE(screen->countdown()->runs());
 }
 
 TEST_F(PaymentScreensTest, HomeAndProductMarkersOfThePaidPage) {
@@ -228,6 +267,14 @@ TEST_F(PaymentScreensTest, RefusalsAndMissingClientsAreShownAndLeaveTheScreen) {
         {"alipay signature", [] { User::sharedInstance()->setIsAlipay(true); sdk::Alipay::setPayAnswer(2); }, "签名错误！"},
         {"alipay missing", [] { User::sharedInstance()->setIsAlipay(true); sdk::Alipay::setPayAnswer(1); },
          "您还没有安装支付宝快捷支付，请先安装。"},
+        {"alipay gateway on plain http",
+         [&] {
+             User::sharedInstance()->setIsAlipay(true);
+             payment->setGatewayList(json::array({{{"gateFlag", 2},
+                                                   {"subGateways", json::array({{{"payGate", 7},
+                                                                                 {"paymentUrl", "http://127.0.0.1/pay"}}})}}}));
+         },
+         closed},
         {"lone gateway on plain http",
          [&] {
              payment->setGatewayList(json::array({{{"gateFlag", 4},

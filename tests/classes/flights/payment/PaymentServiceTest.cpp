@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <thread>
 
 #include "classes/common/NamedException.h"
@@ -132,8 +133,23 @@ TEST_F(PaymentServiceTest, OnlyHttpsAddressesOnThePaymentHostAreUsed) {
 
     // A refused address is never asked, so the traveller's identifiers stay home.
     const auto before = host.requests().size();
-    EXPECT_THROW(offMain([&] { return AirPaymentService::getInstanse()->aliPayArgQuery("http://127.0.0.1:" + port + "/x"); }),
-                 NamedException);
+    for (const auto& ask : std::vector<std::function<void()>>{
+             [&] { AirPaymentService::getInstanse()->aliPayArgQuery("http://127.0.0.1:" + port + "/x"); },
+             [&] {
+                 WxPayArg arg;
+                 arg.url = "https://evil.example/pay/x?a=1";
+                 AirPaymentService::getInstanse()->queryWxPayBean(arg);
+             }}) {
+        try {
+            offMain([&] {
+                ask();
+                return 0;
+            });
+            ADD_FAILURE() << "a refused address is not asked";
+        } catch (const NamedException& e) {
+            EXPECT_EQ(e.reason(), "此渠道暂不开放，请选择其它支付方式");
+        }
+    }
     EXPECT_EQ(host.requests().size(), before);
 }
 

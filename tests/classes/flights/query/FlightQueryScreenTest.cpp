@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/refdata/calendar/ZQCalendarGridView.h"
 #include "classes/refdata/calendar/ZQCalendarViewController.h"
@@ -42,6 +45,36 @@ protected:
         ASSERT_TRUE(lanyu::testing::waitUntilIdle(app->driver));
         EXPECT_EQ(app->nav->topViewController(), other);
         EXPECT_EQ(ui::Application::shared().visibleAlert(), nullptr);
+    }
+    // A finger moves the banner to that page and taps its picture.
+    void tapBannerPage(int page) {
+        auto& d = app->driver;
+        auto strip = query->banner()->imageSV();
+        std::shared_ptr<ui::View> picture;
+        for (const auto& v : strip->subviews())
+            if (v->tag() == page && v->className() == "BVImageView") picture = v;
+        ASSERT_TRUE(picture);
+        for (int tries = 0; tries < 3; ++tries) {
+            const int shown = static_cast<int>(strip->contentOffset().x / strip->frame().width() + 0.5);
+            if (shown != page) {
+                ASSERT_TRUE(d.scroll(strip, (page - shown) * strip->frame().width(), 0)) << d.lastError();
+            }
+            if (d.tap(picture)) return;
+        }
+        FAIL() << d.lastError() << d.dump();
+    }
+    // The date control opens the date picker; a finger on the day chooses it.
+    void pickGoDay(const std::string& want) {
+        auto& d = app->driver;
+        ASSERT_TRUE(d.tap(query->fromDateButton())) << d.lastError();
+        waitFor([&] { return std::dynamic_pointer_cast<ZQCalendarViewController>(top()) != nullptr && !loadingShown(); });
+        d.settle();
+        auto cell = calendarDay(want);
+        ASSERT_TRUE(cell) << want;
+        ASSERT_TRUE(d.tap(cell)) << d.lastError();
+        d.advance(1);
+        d.settle();
+        ASSERT_EQ(top(), query) << d.dump();
     }
 };
 
@@ -155,8 +188,9 @@ TEST_F(FlightQueryScreenTest, RoundTripKeepsALaterReturnAndReplacesAnEarlierOne)
     selectCity("CAN", 1);
     waitFor([&] { return query->isCalendarLoaded(); });
     const std::string to = otherArrival();
-    holdCalendar("CAN", to, json::array({fare(day(2), 500)}), json::array({fare(day(5), 400)}));
+    holdCalendar("CAN", to, json::array({fare(day(2), 500), fare(day(7), 520)}), json::array({fare(day(5), 400)}));
     selectCity(to, 2);
+    ASSERT_EQ(query->fromDateLabel()->text(), day(2));
     ASSERT_EQ(query->toDateLabel()->text(), day(5));
     ASSERT_TRUE(app->driver.tap("往返")) << app->driver.lastError();
     EXPECT_EQ(query->ticketType(), 1);
@@ -164,7 +198,7 @@ TEST_F(FlightQueryScreenTest, RoundTripKeepsALaterReturnAndReplacesAnEarlierOne)
     EXPECT_EQ(query->toDateLabel()->text(), day(5)) << "a later return stays";
     EXPECT_EQ(query->fromDateView()->frame(), (ui::Rect{54, 0, 133, 70}));
     ASSERT_TRUE(app->driver.tap("单程")) << app->driver.lastError();
-    query->markGoDate(day(7)); // a new departure alone leaves the return alone
+    pickGoDay(day(7)); // a new departure alone leaves the return alone
     EXPECT_EQ(query->toDateLabel()->text(), day(5));
     ASSERT_TRUE(app->driver.tap("往返")) << app->driver.lastError();
     EXPECT_EQ(query->toDateLabel()->text(), day(8)) << "an earlier return is chosen again";
@@ -227,14 +261,7 @@ TEST_F(FlightQueryScreenTest, DatePickerChoosesTheDeparture) {
             break;
         }
     ASSERT_FALSE(want.empty());
-    std::shared_ptr<ZQCalendarGridView> cell;
-    for (auto& v : app->driver.findAllByClass("ZQCalendarGridView")) {
-        auto c = std::static_pointer_cast<ZQCalendarGridView>(v);
-        const auto& d = *c->calDay();
-        char text[16];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.getYear(), d.getMonth(), d.getDay());
-        if (want == text) cell = c;
-    }
+    auto cell = calendarDay(want);
     ASSERT_TRUE(cell);
     ASSERT_TRUE(app->driver.tap(cell)) << app->driver.lastError();
     app->driver.advance(1);
@@ -267,6 +294,39 @@ TEST_F(FlightQueryScreenTest, ALatePromotionListIsDropped) {
     expectDroppedAfterMovingOn(hostsim::FlightSearchHost::kActivityFlightsPath, query->banner());
 }
 
+// A dropped answer for a route the form left marks the fares loaded only when no newer load is
+// on its way: the date picker must still wait for the newer one.
+TEST_F(FlightQueryScreenTest, ADroppedCalendarAnswerWaitsForTheNewerLoad) {
+    const std::string fill = "http://m.example/p?gotoApp=true&fromCityThreeCode=CAN&toCityThreeCode=CTU&goDate=" + day(4);
+    host.route(kAdPath, [=](const hostsim::Request&) {
+        json list = json::array({{{"adImg", "http://m.example/a.png"}, {"adName", "ad"}, {"adUrl", fill}}});
+        return hostsim::Reply::json({{"statusCode", "Y"}, {"advertisementDtos", list}});
+    });
+    openQuery();
+    waitFor([&] { return query->banner() != nullptr; });
+    // The calendar answers for each arrival wait for their own gate.
+    auto ctu = std::make_shared<std::promise<void>>(), kmg = std::make_shared<std::promise<void>>();
+    auto search = fs;
+    host.route(hostsim::FlightSearchHost::kCalendarPath,
+               [search, ctuOpen = ctu->get_future().share(), kmgOpen = kmg->get_future().share()](const hostsim::Request& r) {
+                   const bool kunming = r.field("oriCityCode") == "KMG" || r.field("destCityCode") == "KMG";
+                   (kunming ? kmgOpen : ctuOpen).wait_for(std::chrono::seconds(10));
+                   return search->calendar(r);
+               });
+    const auto asked = [&] { return host.requestsTo(hostsim::FlightSearchHost::kCalendarPath).size(); };
+    const auto before = asked();
+    tapBannerPage(0);
+    waitFor([&] { return asked() > before; });
+    selectCity("KMG", 2);
+    waitFor([&] { return asked() > before + 1; });
+    ASSERT_FALSE(query->isCalendarLoaded());
+    ctu->set_value(); // the link's answer, for a route the form has left
+    ASSERT_TRUE(app->driver.waitUntil([&] { return query->isJumpEnd(); })) << "the link's load has ended";
+    EXPECT_FALSE(query->isCalendarLoaded()) << "the newer load is still on its way";
+    kmg->set_value();
+    waitFor([&] { return query->isCalendarLoaded(); });
+}
+
 TEST_F(FlightQueryScreenTest, BannerLinksFillTheFormOrOpenResults) {
     const std::string fill = "http://m.example/p?gotoApp=true&fromCityThreeCode=CAN&toCityThreeCode=CTU&goDate=" +
                              day(4) + "&backDate=" + day(6);
@@ -284,10 +344,10 @@ TEST_F(FlightQueryScreenTest, BannerLinksFillTheFormOrOpenResults) {
     waitFor([&] { return query->banner() != nullptr; });
     EXPECT_EQ(query->adsArray().size(), 3u) << "items without an image are dropped";
 
-    query->buttonClick(2); // a link without the arrival does nothing
+    tapBannerPage(2); // a link without the arrival does nothing
     EXPECT_EQ(query->ticketType(), 0);
 
-    query->buttonClick(0);
+    tapBannerPage(0);
     waitFor([&] { return query->isJumpEnd(); });
     EXPECT_EQ(query->ticketType(), 1);
     EXPECT_EQ(query->fromCity()->threeCode, "CAN");
@@ -297,7 +357,7 @@ TEST_F(FlightQueryScreenTest, BannerLinksFillTheFormOrOpenResults) {
     EXPECT_EQ(top(), query) << "no search starts";
 
     const auto depth = app->nav->viewControllers().size();
-    query->buttonClick(1);
+    tapBannerPage(1);
     auto shown = waitForResults(depth + 1);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->title(), "北京 → 上海");

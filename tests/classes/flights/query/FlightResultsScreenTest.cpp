@@ -5,6 +5,9 @@
 #include "classes/flights/booking/OrderInfo.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/search/FlightResultCells.h"
+#include "classes/travel/Bespeak.h"
+#include "classes/refdata/calendar/ZQCalendarGridView.h"
+#include "classes/refdata/calendar/ZQCalendarViewController.h"
 #include "hostsim/Reply.h"
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/Label.h"
@@ -162,6 +165,39 @@ TEST_F(FlightResultsScreenTest, StripDayReRunsBothAndWaitsForBoth) {
     EXPECT_TRUE(r->navigationItem().rightBarButtonItem());
 }
 
+// A strip that could not be loaded offers "刷新列表", which asks for it again.
+TEST_F(FlightResultsScreenTest, AFailedStripOffersARefresh) {
+    fs->failNext(FlightSearchHost::kMinPricePath, hostsim::Reply::status(500));
+    auto r = search(false);
+    waitFor([&] { return !loadingShown(); });
+    ASSERT_TRUE(r->refreshMinButton()) << app->driver.dump();
+    ASSERT_FALSE(r->refreshMinButton()->isHidden());
+    const auto asked = host.requestsTo(FlightSearchHost::kMinPricePath).size();
+    ASSERT_TRUE(app->driver.tap("刷新列表")) << app->driver.lastError();
+    waitFor([&] { return host.requestsTo(FlightSearchHost::kMinPricePath).size() > asked && !loadingShown(); });
+    waitFor([&] { return r->minPriceArray().is_array() && !r->minPriceArray().empty(); });
+    EXPECT_TRUE(r->refreshMinButton()->isHidden());
+}
+
+// A day the strip shows without a fare ("-") has no flights: choosing it asks for none.
+TEST_F(FlightResultsScreenTest, ADayWithoutAFareAsksForNoFlights) {
+    auto search = fs;
+    host.route(FlightSearchHost::kMinPricePath, [search](const hostsim::Request& req) {
+        json days = json::parse(search->minPrices(req).body);
+        if (days.is_array() && days.size() > 4) days[4]["price"] = days[4]["priceDisplay"] = "-"; // the day after
+        return hostsim::Reply::json(days);
+    });
+    auto r = this->search(false);
+    const int none = 4;
+    ASSERT_TRUE(r->minPriceArray().is_array() && r->minPriceArray().size() > 4u);
+    ASSERT_EQ(r->minPriceArray()[none].value("price", ""), "-");
+    const auto flightsBefore = host.requestsTo(FlightSearchHost::kFlightsPath).size();
+    ASSERT_TRUE(tapStripDay(r, none)) << app->driver.lastError();
+    waitFor([&] { return !loadingShown(); });
+    app->driver.runUntilIdle();
+    EXPECT_EQ(host.requestsTo(FlightSearchHost::kFlightsPath).size(), flightsBefore);
+}
+
 TEST_F(FlightResultsScreenTest, OneWayPickSignedOutPassesTheLoginGate) {
     auto r = search(false);
     pickFare(r);
@@ -224,6 +260,80 @@ TEST_F(FlightResultsScreenTest, RoundTripSearchesTheReturnLegThenBooksBoth) {
     EXPECT_EQ(out->curFlightFilterArg()->querytype, 0);
 }
 
+// On the return leg the price calendar offers the return's days and a day chosen there is
+// searched as the new return.
+TEST_F(FlightResultsScreenTest, PriceCalendarOnTheReturnLegChoosesTheReturn) {
+    User::sharedInstance()->setIsLoggedIn(true);
+    auto out = search(true, 5);
+    const auto depth = app->nav->viewControllers().size();
+    pickFare(out);
+    auto back = waitForResults(depth + 1);
+    ASSERT_TRUE(back);
+    waitFor([&] { return !loadingShown() && back->navigationItem().rightBarButtonItem() != nullptr; });
+    std::string want;
+    for (const auto& d : back->canSelQueryBackDates())
+        if (d.value("date", "") > day(6) && d.contains("priceDisplay")) {
+            want = d["date"];
+            break;
+        }
+    ASSERT_FALSE(want.empty()) << back->canSelQueryBackDates().dump();
+    ASSERT_TRUE(app->driver.tap(app->driver.findById("priceCalendarButton"))) << app->driver.lastError();
+    waitFor([&] { return std::dynamic_pointer_cast<ZQCalendarViewController>(top()) != nullptr && !loadingShown(); });
+    app->driver.settle();
+    auto picker = std::dynamic_pointer_cast<ZQCalendarViewController>(top());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->curDateModeValue(), 2) << "the return's calendar";
+    auto cell = calendarDay(want);
+    ASSERT_TRUE(cell) << want;
+    ASSERT_TRUE(app->driver.tap(cell)) << app->driver.lastError();
+    app->driver.advance(1);
+    app->driver.settle();
+    waitFor([&] { return top() == back && !loadingShown(); });
+    EXPECT_EQ(back->curFlightFilterArg()->secondDate, want);
+    EXPECT_EQ(back->curFlightFilterArg()->firstDate, day(3)) << "the outbound stays";
+    ASSERT_FALSE(back->curFlightsArray().empty());
+    EXPECT_EQ(back->curFlightsArray().front().date, want);
+}
+
+// Asked for the lowest cabin, a flight does not unfold into fares: a tap books its cheapest fare.
+TEST_F(FlightResultsScreenTest, LowestCabinModeBooksTheCheapestFareAtOnce) {
+    User::sharedInstance()->setIsLoggedIn(true);
+    auto r = search(false);
+    r->curFlightFilterArg()->cabin = "1";
+    const int f = bookableRow(r);
+    ASSERT_GE(f, 0);
+    const Flight flight = r->curFlightsArray()[static_cast<std::size_t>(f)];
+    ASSERT_TRUE(tapRow(r, f)) << app->driver.lastError();
+    waitFor([&] { return std::dynamic_pointer_cast<OrderInfoViewController>(top()) != nullptr; });
+    auto info = std::dynamic_pointer_cast<OrderInfoViewController>(top())->orderInfo();
+    ASSERT_TRUE(info->fromFlight && info->fromFlight->chooseCabin);
+    EXPECT_EQ(info->fromFlight->chooseCabin->cabinName, flight.minCabinName);
+    EXPECT_EQ(info->fromFlight->chooseCabin->salePrice, flight.minCabinPrice);
+    waitFor([] { return !net::kit::OperationQueue::isNetworkActivityVisible(); });
+    app->driver.settle();
+    app->driver.tapAlertButton(0);
+}
+
+// Watching a fare: days above the cap read "--" on the strip, and choosing one says that no
+// flight meets the watch instead of searching.
+TEST_F(FlightResultsScreenTest, FareWatchModeKeepsToThePriceCap) {
+    auto r = search(false);
+    auto watch = std::make_shared<Bespeak>();
+    watch->topPrice = "1";
+    r->setBespeak(watch);
+    r->curFlightFilterArg()->bookSpeak = "bookSpeak";
+    r->horizentalTableView()->reloadData();
+    app->driver.settle();
+    const auto shown = std::dynamic_pointer_cast<MinPriceCell>(r->horizentalTableView()->cellForIndexPath(ui::IndexPath{0, 4}));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->priceLabel->text(), "--");
+    const auto flightsBefore = host.requestsTo(FlightSearchHost::kFlightsPath).size();
+    ASSERT_TRUE(tapStripDay(r, 4)) << app->driver.lastError();
+    EXPECT_EQ(takeAlert(), "您所查询的日期没有符合您预约条件的航班,请选择其他日期查询!");
+    EXPECT_EQ(host.requestsTo(FlightSearchHost::kFlightsPath).size(), flightsBefore);
+    EXPECT_TRUE(r->curFlightsArray().empty());
+}
+
 // A failed return-leg search says why; the outbound list stays on the outbound leg.
 TEST_F(FlightResultsScreenTest, FailedReturnSearchShowsItsOwnText) {
     User::sharedInstance()->setIsLoggedIn(true);
@@ -237,18 +347,31 @@ TEST_F(FlightResultsScreenTest, FailedReturnSearchShowsItsOwnText) {
     EXPECT_EQ(out->curFlightFilterArg()->querytype, 0);
 }
 
+// A flight the host marks sold out while it still lists fares cannot be booked through them.
 TEST_F(FlightResultsScreenTest, SoldOutFlightCannotBeBooked) {
-    auto r = search(false);
+    auto search = fs;
+    host.route(FlightSearchHost::kFlightsPath, [search](const hostsim::Request& r) {
+        hostsim::Reply reply = search->flights(r);
+        json body = json::parse(reply.body);
+        for (auto& f : body["flightQueryList"])
+            if (!f["moreCabins"]["listNormCabin"].empty()) {
+                f["saleOut"] = "true";
+                break;
+            }
+        return hostsim::Reply::json(body);
+    });
+    auto r = this->search(false);
     int soldOut = -1;
-    for (std::size_t i = 0; i < r->curFlightsArray().size(); ++i)
-        if (!r->curFlightsArray()[i].isBookable() && r->curFlightsArray()[i].moreCabins &&
+    for (std::size_t i = 0; i < r->curFlightsArray().size() && soldOut < 0; ++i)
+        if (r->curFlightsArray()[i].isSaleOut && r->curFlightsArray()[i].moreCabins &&
             !r->curFlightsArray()[i].moreCabins->empty())
             soldOut = static_cast<int>(i);
-    if (soldOut < 0) GTEST_SKIP() << "no sold-out flight with fares on this day";
-    ASSERT_TRUE(tapRow(r, soldOut));
-    ASSERT_TRUE(tapRow(r, soldOut + 2));
+    ASSERT_GE(soldOut, 0) << "the scripted flight is listed with its fares";
+    ASSERT_TRUE(tapRow(r, soldOut)) << app->driver.lastError();
+    ASSERT_TRUE(tapRow(r, soldOut + 2)) << app->driver.lastError();
     EXPECT_EQ(takeAlert(), "该航班已售完");
     EXPECT_EQ(top(), r);
+    EXPECT_FALSE(std::dynamic_pointer_cast<OrderInfoViewController>(top()));
 }
 
 } // namespace

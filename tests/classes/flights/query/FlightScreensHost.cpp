@@ -1,5 +1,6 @@
 #include "tests/classes/flights/query/FlightScreensHost.h"
 
+#include "classes/refdata/pickers/CitySelectViewController.h"
 #include "classes/account/LoginViewController.h"
 #include "classes/common/DeviceCalendar.h"
 #include "classes/common/InternationalUtil.h"
@@ -109,9 +110,34 @@ std::shared_ptr<FlightDisplayViewController> FlightScreens::searchFromForm() {
 void FlightScreens::selectCity(const std::string& code, int side) {
     auto city = AirlinesPicker::initSingletonInstance()->airlines()->getCityInfoByThreeCode(code);
     ASSERT_TRUE(city) << code;
-    // What the city picker reports when the traveller taps that city.
-    query->cityDidSelected(*city, side);
-    app->driver.runUntilIdle();
+    // As the traveller does: the city control opens the picker; the name typed in its search
+    // field lists the city (arrivals have no search field: the list is scrolled to it), and a
+    // tap on it chooses it.
+    auto& d = app->driver;
+    ASSERT_TRUE(d.tap(side == 1 ? query->fromCityButton() : query->toCityButton())) << d.lastError();
+    d.settle();
+    auto picker = std::dynamic_pointer_cast<CitySelectViewController>(top());
+    ASSERT_TRUE(picker) << d.dump();
+    if (auto search = d.find(side == 1 ? "从哪儿出发？" : "到哪儿去呢？")) {
+        ASSERT_TRUE(d.type(search, city->name)) << d.lastError() << d.dump();
+        d.settle();
+    }
+    for (int stroke = 0; stroke < 40 && !d.selectRow(city->description()); ++stroke)
+        ASSERT_TRUE(d.scroll(picker->cityTableView(), 200)) << d.lastError();
+    d.settle();
+    d.runUntilIdle();
+    ASSERT_EQ(top(), query) << d.dump();
+}
+
+std::shared_ptr<ZQCalendarGridView> FlightScreens::calendarDay(const std::string& ymd) {
+    for (auto& v : app->driver.findAllByClass("ZQCalendarGridView")) {
+        auto c = std::static_pointer_cast<ZQCalendarGridView>(v);
+        const auto& d = *c->calDay();
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.getYear(), d.getMonth(), d.getDay());
+        if (ymd == text) return c;
+    }
+    return nullptr;
 }
 
 void FlightScreens::login() {

@@ -8,6 +8,7 @@
 
 #include "classes/flights/search/FlightDisplayViewController.h"
 #include "classes/flights/search/FlightQueryViewController.h"
+#include "classes/refdata/calendar/ZQCalendarGridView.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/TabBarController.h"
@@ -35,6 +36,8 @@ protected:
     // Searches one way from the query screen and waits for the results.
     std::shared_ptr<FlightDisplayViewController> searchFromForm();
     void selectCity(const std::string& code, int side);
+    // The date picker's cell of that "yyyy-MM-dd" day, as shown (nothing when not shown).
+    std::shared_ptr<ZQCalendarGridView> calendarDay(const std::string& ymd);
     void login();
 
     foundation::ScopedManualClock clock;

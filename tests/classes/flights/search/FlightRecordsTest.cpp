@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "classes/flights/search/DestCity.h"
 #include "classes/flights/search/Flight.h"
 #include "classes/flights/search/FlightCalendar.h"
 #include "classes/flights/search/FlightFactory.h"
 #include "classes/flights/search/FlightQueryArgs.h"
+#include "classes/flights/search/FlightReplyReader.h"
 #include "classes/flights/search/MatchRecords.h"
 #include "hostsim/protocol/HostCipher.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -45,6 +47,25 @@ TEST(FlightRecordsTest, TheLegFollowsQueryAndTripType) {
     EXPECT_FALSE(copy.bookSpeak);
     EXPECT_FALSE(copy.channelId);
     EXPECT_EQ(copy.cabin, "1");
+}
+
+// Cities are one place when name, English name and code agree; a city missing any of them is
+// no known place and equals none, itself included.
+TEST(FlightRecordsTest, CitiesMissingANameOrCodeEqualNoCity) {
+    const DestCity beijing("北京", "Beijing", "PEK", "BJ");
+    DestCity otherArea = beijing;
+    otherArea.areaName = "GJ";
+    EXPECT_TRUE(beijing == otherArea) << "the area takes no part";
+    struct Case {
+        DestCity a, b;
+    };
+    for (const auto& c : {Case{DestCity("", "Beijing", "PEK", "BJ"), DestCity("", "Beijing", "PEK", "BJ")},
+                          Case{DestCity("北京", "", "PEK", "BJ"), DestCity("北京", "", "PEK", "BJ")},
+                          Case{DestCity("北京", "Beijing", "", "BJ"), DestCity("北京", "Beijing", "", "BJ")},
+                          Case{DestCity(), DestCity()}, Case{DestCity("北京", "Beijing", "", "BJ"), beijing}}) {
+        EXPECT_FALSE(c.a == c.b) << c.a.name << "/" << c.a.engName << "/" << c.a.threeCode;
+        EXPECT_FALSE(c.a == c.a);
+    }
 }
 
 TEST(FlightRecordsTest, LowestFareDateIsSentAsEightDigitsOrNothing) {
@@ -350,6 +371,87 @@ TEST(FlightRecordsTest, FactoryDeciphersTheProtectedValuesAndHonoursNulls) {
     EXPECT_EQ(other.minCabinPrice, 0);
     EXPECT_EQ(other.NO1, "LY1002");
     EXPECT_FALSE(other.moreCabins);
+}
+
+// Every value the assembly fills, as one text, so two readers' flights compare whole.
+std::string digest(const Flight& f) {
+    std::string d;
+    for (const std::string* v :
+         {&f.date, &f.companyId, &f.NO0, &f.segmentId, &f.fromCity, &f.fromCityThreeCode, &f.fromAirport,
+          &f.fromAirportThreeCode, &f.takeoffTime, &f.toCity, &f.toCityThreeCode, &f.toAirport, &f.toAirportThreeCode,
+          &f.arrivalTime, &f.aircraft, &f.NO1, &f.NO2, &f.NO3, &f.arrivalTime1, &f.arrivalTime2, &f.arrivalCity1,
+          &f.arrivalAirport1, &f.arrivalCity2, &f.arrivalAirport2, &f.takeoffAirport2, &f.takeoffTime2,
+          &f.takeoffAirport3, &f.takeoffTime3, &f.routeAreaFlag, &f.routeId, &f.tkTimeStyle, &f.destTimeBJ,
+          &f.minCabinName, &f.subProdId, &f.saleSegId, &f.minCabinPriceDisplay, &f.cabinLevel, &f.flightNotice,
+          &f.priceOfTW, &f.moneyClassDisplay, &f.flightDateDisplay, &f.flightWeekDisplay, &f.fuelFeeStr,
+          &f.airportFeeStr, &f.discountDisplay, &f.airportAndFlueDisplay, &f.priceDisplay})
+        d += *v + "|";
+    d += std::to_string(f.routeFlag) + "|" + std::to_string(f.minCabinPrice) + "|" + std::to_string(f.discount) + "|" +
+         std::to_string(f.punctuality) + "|" + std::to_string(f.fuelFee) + "|" + std::to_string(f.airportFee) + "|" +
+         (f.isSaleOut ? "sold" : "open");
+    if (!f.moreCabins) return d + "|no fares";
+    for (const MoreCabin& c : *f.moreCabins) {
+        d += "\n  ";
+        for (const std::string* v : {&c.cabinPriceDisplay, &c.cabinName, &c.cabinDisName, &c.cabinLevel, &c.cabinNotice,
+                                     &c.points, &c.bottomTitle, &c.subProdId, &c.subProdName, &c.saleSegId,
+                                     &c.cabinAboutPriceDisplay, &c.discount, &c.moneyClassDisplay, &c.discountDisplay})
+            d += *v + "|";
+        d += std::to_string(c.cabinPrice) + "|" + std::to_string(c.subProdPrice);
+        for (const auto& t : c.charactersArray) d += "|c:" + t;
+        for (const auto& t : c.activityArray) d += "|a:" + t;
+    }
+    return d;
+}
+
+TEST(FlightRecordsTest, TheStreamingReaderGivesTheParsedReplysFlightsAndFailures) {
+    const hostsim::HostCipher host({testdeploy::kFieldKey, testdeploy::kMessageKey, testdeploy::kInitVector});
+    const std::string replyText = "ABCdefGHIjkl", key = FlightFactory::replyKeyOf(replyText);
+    auto seal = [&](const std::string& v) { return json(host.encryptField(v, replyText)).dump(); };
+    const std::string fare = R"({"cabinName":)" + seal("Y") + R"(,"cabinPrice":)" + seal("800") +
+                             R"(,"cabinPriceDisplay":)" + seal("￥800") +
+                             R"(,"characters":["餐食",{"k":[1,2.5,true]}],"discount":null,"points":12})";
+    const std::string flight = R"({"NO":"LY1","segId":)" + seal("S1") + R"(,"minCabinName":)" + seal("Y") +
+                               R"(,"minCabinPrice":)" + seal("800") + R"(,"moneyClassDisplay":"￥","routeFlag":"1",)" +
+                               R"("flightNO1":"LY2","airportFee":50,"fuelFee":null,"saleOut":false,"discount":"0.7",)" +
+                               R"("aircraft":{"type":["A320"]},"moreCabins":{"listSuperCabin":[)" + fare +
+                               R"(],"other":{"x":1},"listNormCabin":[)" + fare + R"(,"not a fare",[1]]}})";
+    ReplyTexts texts = ReplyTexts::standard();
+    texts.notJson = "not json";
+    texts.notObject = "not a dictionary";
+    texts.refusalFallback = "refused";
+    const std::string cases[] = {
+        R"({"statusCode":"Y","flightQueryList":[)" + flight + "," + flight + "]}",
+        // Fares, flights and whole lists given twice: the last one counts, as in a parse.
+        R"({"flightQueryList":[1],"statusCode":"Y","flightQueryList":[)" + flight + R"(,7,[],{"NO":"A","NO":null}]})",
+        R"({"statusCode":"Y","flightQueryList":[{"moreCabins":{"listNormCabin":[)" + fare +
+            R"(]},"moreCabins":"none","priceDisplay":"x","priceDisplay":null}]})",
+        R"({"statusCode":"Y","flightQueryList":[{"moreCabins":{"listNormCabin":[)" + fare +
+            R"(],"listNormCabin":{}}}],"extra":[{"flightQueryList":[]}]})",
+        R"({"statusCode":"Y","flightQueryList":{"a":1}})",
+        R"({"statusCode":"N","statusDescription":"航班已满","flightQueryList":[)" + flight + "]}",
+        R"({"statusCode":"N","statusDescription":{"a":1}})",
+        R"({"statusCode":"N"})",
+        R"({"statusCode":"Y")",
+        "[1,2]",
+        "\"text\"",
+        "",
+        std::string(100, '[') + std::string(100, ']'),
+    };
+    for (const auto& body : cases) {
+        SCOPED_TRACE(body.substr(0, 120));
+        auto read = FlightReplyReader::read(body, key, texts);
+        auto parsed = examineBody(body, texts);
+        ASSERT_EQ(read.ok(), parsed.ok()) << (read ? "" : read.error());
+        if (!parsed) {
+            EXPECT_EQ(read.error(), parsed.error());
+            continue;
+        }
+        std::vector<std::string> expected, got;
+        if (const auto& list = (*parsed)["flightQueryList"]; list.is_array())
+            for (const auto& item : list) expected.push_back(digest(FlightFactory::assembleFlight(item, key)));
+        for (const auto& f : *read) got.push_back(digest(f));
+        EXPECT_EQ(got, expected);
+    }
 }
 
 TEST(FlightRecordsTest, ProviderStampsItsTripAndLeg) {

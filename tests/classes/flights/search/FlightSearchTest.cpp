@@ -168,6 +168,7 @@ TEST_F(FlightSearchTest, MainSearchCallsOneHandlerOnceAndTheFlightHalfWins) {
         {"flights refused with a text", FlightSearchHost::kFlightsPath, Reply::json(refusedWithText), "该航线暂停销售",
          false},
         {"flights not JSON", FlightSearchHost::kFlightsPath, Reply::nonJson(), "返回数据格式错误", false},
+        {"flights an empty object", FlightSearchHost::kFlightsPath, Reply::json(json::object()), "返回数据格式错误", false},
         {"flights without body", FlightSearchHost::kFlightsPath, Reply::empty(), "网络连接异常,请稍后再试!", false},
         {"flights dropped", FlightSearchHost::kFlightsPath, Reply::closeWithoutReply(), "网络连接异常,请稍后再试!", false},
         {"no flight", FlightSearchHost::kFlightsPath, Reply::json({{"statusCode", "Y"}}),
@@ -297,10 +298,17 @@ TEST_F(FlightSearchTest, RepliesAssembleIntoTheTimetablesFlights) {
     }
 }
 
+// Each route its own fare, so an answer shows which route it came from.
+int routeFare(const std::string& route) {
+    int fare = 100;
+    for (char c : route) fare = (fare * 31 + static_cast<unsigned char>(c)) % 9000;
+    return 100 + fare;
+}
+
 json calendarReply(const std::vector<std::string>& routes) {
     json map = json::object();
     for (const auto& r : routes)
-        map["k" + r] = {{"flightAirLines", r}, {"dateList", json::array({{{"date", kDay}, {"price", 600}}})}};
+        map["k" + r] = {{"flightAirLines", r}, {"dateList", json::array({{{"date", kDay}, {"price", routeFare(r)}}})}};
     return {{"statusCode", "Y"}, {"version", "2"}, {"flightCalendarMap", map}};
 }
 
@@ -333,14 +341,17 @@ TEST_F(FlightSearchTest, CalendarQuestionsAskOnlyForWhatIsNotHeld) {
         const char* name;
         std::vector<std::string> replyRoutes;
         std::vector<std::string> heldAfter;
-        bool go;
+        std::string goRoute; // whose days answer the outbound question; "" none
     };
     const Case cases[] = {
-        {"several routes replace", {"CTU-PEK", "PEK-SHA", "KMG-PEK"}, {"CTU-PEK", "KMG-PEK", "PEK-SHA"}, true},
-        {"one route merges", {"PEK-SHA"}, {"CAN-PEK", "PEK-SHA", "SHA-PEK"}, true},
+        {"several routes replace", {"CTU-PEK", "PEK-SHA", "KMG-PEK"}, {"CTU-PEK", "KMG-PEK", "PEK-SHA"}, "PEK-SHA"},
+        {"one route merges", {"PEK-SHA"}, {"CAN-PEK", "PEK-SHA", "SHA-PEK"}, "PEK-SHA"},
         // Without the asked route the reply's first route answers.
-        {"another route alone merges", {"XIY-PEK"}, {"CAN-PEK", "PEK-SHA", "SHA-PEK", "XIY-PEK"}, true},
-        {"none keeps", {}, {"CAN-PEK", "PEK-SHA", "SHA-PEK"}, false},
+        {"another route alone merges", {"XIY-PEK"}, {"CAN-PEK", "PEK-SHA", "SHA-PEK", "XIY-PEK"}, "XIY-PEK"},
+        {"none keeps", {}, {"CAN-PEK", "PEK-SHA", "SHA-PEK"}, ""},
+    };
+    auto fareOf = [](const json& days) {
+        return days.is_array() && !days.empty() ? days[0].value("price", json()).dump() : std::string();
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,7 +368,12 @@ TEST_F(FlightSearchTest, CalendarQuestionsAskOnlyForWhatIsNotHeld) {
         EXPECT_EQ(heard.calls, 1);
         EXPECT_EQ(onlyRequestTo(FlightSearchHost::kCalendarPath).field("oriCityCode"), "PEK");
         EXPECT_TRUE(heard.value.contains("BackCalendar"));
-        EXPECT_EQ(heard.value.contains("GoCalendar"), c.go);
+        EXPECT_EQ(fareOf(heard.value.value("BackCalendar", json())), std::to_string(routeFare("SHA-PEK")))
+            << "the return is the asked route's own";
+        EXPECT_EQ(heard.value.contains("GoCalendar"), !c.goRoute.empty());
+        if (!c.goRoute.empty()) {
+            EXPECT_EQ(fareOf(heard.value["GoCalendar"]), std::to_string(routeFare(c.goRoute)));
+        }
         EXPECT_EQ(heldRoutes(), c.heldAfter);
     }
 

@@ -102,6 +102,15 @@ TEST_F(DatePickerTest, OneWayDefaultsToTomorrowAndReportsOneChoice) {
     EXPECT_NE(host.nav->topViewController(), picker);
 }
 
+// A person picks a day by touching its number.
+TEST_F(DatePickerTest, ADayIsPickedByTouchingItsNumber) {
+    open(1, false, true);
+    ASSERT_TRUE(host.driver.tap("22")) << host.driver.lastError() << host.driver.dump();
+    host.driver.advance(0.6);
+    host.driver.settle();
+    EXPECT_EQ(opener->results, std::vector<std::string>{"2015-02-22"});
+}
+
 TEST_F(DatePickerTest, SimpleModeKeepsToItsLimits) {
     picker->setIsSimpleMode(true);
     picker->setSelectedGoDate(day(2015, 2, 14));

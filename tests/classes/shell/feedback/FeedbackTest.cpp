@@ -51,6 +51,16 @@ protected:
         return alert ? alert->message() : std::string();
     }
     bool feedbackShown() const { return screens->nav->topViewController() == screen; }
+    // The host's acceptance waits until the returned promise is kept (ten seconds at most).
+    std::shared_ptr<std::promise<void>> holdTheAnswer() {
+        auto gate = std::make_shared<std::promise<void>>();
+        auto answered = gate->get_future().share();
+        host.route(hostsim::kFeedbackPath, [answered](const hostsim::Request&) {
+            answered.wait_for(std::chrono::seconds(10));
+            return hostsim::Reply::json({{"statusCode", "Y"}});
+        });
+        return gate;
+    }
 
     foundation::ScopedManualClock clock;
     hostsim::FakeHost host;
@@ -59,12 +69,7 @@ protected:
 };
 
 TEST_F(Feedback, SendsThenThanksAndClosesThreeSecondsLater) {
-    auto gate = std::make_shared<std::promise<void>>();
-    auto answered = gate->get_future().share();
-    host.route(hostsim::kFeedbackPath, [answered](const hostsim::Request&) {
-        answered.wait_for(std::chrono::seconds(10));
-        return hostsim::Reply::json({{"statusCode", "Y"}});
-    });
+    auto gate = holdTheAnswer();
     open();
     EXPECT_TRUE(driver().find("您反馈的意见和建议，对我们日后改进有很大帮助。非常感谢！"));
     ASSERT_TRUE(driver().type(screen->textView(), "座椅很舒服")) << driver().lastError();
@@ -108,6 +113,27 @@ TEST_F(Feedback, TheBlockingSenderPostsTheSameFieldsAndAnswersTheReply) {
     EXPECT_EQ(sent[0].query.at("content"), "座椅很舒服");
     EXPECT_EQ(sent[0].query.at("email"), "");
     EXPECT_EQ(sent[0].query.at("cellphoneNo"), "13800000000");
+}
+
+// Leaving while the opinion is on its way: the late answer shows nothing and closes nothing.
+TEST_F(Feedback, LeavingMidRequestLeavesTheNextScreenAlone) {
+    auto gate = holdTheAnswer();
+    open();
+    auto below = screens->nav->viewControllers().front();
+    ASSERT_TRUE(driver().type("联系电话", "13800000000"));
+    ASSERT_TRUE(driver().tap("提  交"));
+    ASSERT_TRUE(driver().waitUntil([&] { return !host.requestsTo(hostsim::kFeedbackPath).empty(); }));
+    ASSERT_TRUE(driver().back()) << driver().lastError() << driver().dump();
+    driver().settle();
+    ASSERT_EQ(screens->nav->topViewController(), below);
+    gate->set_value();
+    ASSERT_TRUE(lanyu::testing::waitUntilIdle(driver()));
+    driver().advance(5);
+    driver().settle();
+    EXPECT_EQ(screens->nav->topViewController(), below);
+    EXPECT_EQ(screens->nav->viewControllers().size(), 1u);
+    EXPECT_EQ(alertMessage(), "");
+    EXPECT_FALSE(driver().find("提交成功，感谢您的支持！"));
 }
 
 // A tap on the thanks closes at once; the timer then closes nothing more.

@@ -8,6 +8,7 @@
 #include "classes/common/Url.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
+#include "hostsim/protocol/HealthTipRoutes.h"
 #include "hostsim/sample/Banners.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -29,6 +30,8 @@ HomeHost::HomeHost(Options options) {
         host.route(hostsim::kHomeBannersPath, [list = options.banners](const hostsim::Request&) {
             return hostsim::Reply::json({{"statusCode", "Y"}, {"advertisementDtos", list}});
         });
+    // The user centre's health tips open on an empty list, not on a failure's alert.
+    hostsim::installHealthTips(host, nlohmann::json::array());
     if (options.beforeLoad) options.beforeLoad(host);
     InternationalUtil::setUserlanguage(options.language);
     MoneySymbol().setNowMoney(options.currency);

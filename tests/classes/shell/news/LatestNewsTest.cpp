@@ -1,3 +1,6 @@
+#include <chrono>
+#include <future>
+
 #include <gtest/gtest.h>
 
 #include "classes/common/Url.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "tests/classes/shell/home/HomeHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 
@@ -132,6 +136,26 @@ TEST(LatestNews, AnswersWithoutPages) {
         EXPECT_FALSE(screen->scroll());
         EXPECT_FALSE(screen->page());
     }
+}
+
+// Leaving the announcements before they arrive: the late answer alerts nothing over home.
+TEST(LatestNews, LeavingMidRequestShowsNothingLater) {
+    auto gate = std::make_shared<std::promise<void>>();
+    auto answered = gate->get_future().share();
+    NewsHost n([answered] {
+        answered.wait_for(std::chrono::seconds(10));
+        return hostsim::Reply::json({{"list", nlohmann::json::array()}}); // would alert "暂无最新公告"
+    });
+    auto home = n.h.top();
+    ASSERT_TRUE(n.h.driver.tap("最新公告")) << n.h.driver.lastError();
+    ASSERT_TRUE(std::dynamic_pointer_cast<MainPageViewController>(n.h.top()));
+    ASSERT_TRUE(n.h.driver.back()) << n.h.driver.lastError() << n.h.driver.dump();
+    n.h.driver.settle();
+    ASSERT_EQ(n.h.top(), home);
+    gate->set_value();
+    ASSERT_TRUE(lanyu::testing::waitUntilIdle(n.h.driver));
+    EXPECT_EQ(n.h.alertMessage(), "");
+    EXPECT_EQ(n.h.top(), home);
 }
 
 } // namespace

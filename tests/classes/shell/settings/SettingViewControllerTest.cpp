@@ -118,16 +118,16 @@ TEST(Settings, CurrencyRowWaitsForTheHostList) {
 }
 
 // A failed currency list keeps a stored built-in currency; any other falls back to the yuan
-// and is announced. The picker then offers the yuan alone.
+// and is announced. The picker then offers the built-in currencies, marked on the kept one.
 TEST(Settings, FailedCurrencyListKeepsABuiltInChoice) {
     struct Case {
         std::string stored, shown, storedAfter;
-        int posts;
+        int posts, marked;
     };
     const std::vector<Case> cases = {
-        {"21", "美元", "21", 0},
-        {"0", "人民币", "0", 0},
-        {"999", "人民币", "0", 1},
+        {"21", "美元", "21", 0, 2},
+        {"0", "人民币", "0", 0, 0},
+        {"999", "人民币", "0", 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -143,7 +143,8 @@ TEST(Settings, FailedCurrencyListKeepsABuiltInChoice) {
         ASSERT_TRUE(h.driver.selectRow("支付币种"));
         auto picker = std::dynamic_pointer_cast<MoneySymbolViewController>(h.top());
         ASSERT_TRUE(picker);
-        ASSERT_EQ(picker->myTable()->numberOfRowsInSection(0), 1);
+        ASSERT_EQ(picker->myTable()->numberOfRowsInSection(0), 4);
+        EXPECT_EQ(picker->nowMoney(), c.marked);
         ASSERT_TRUE(h.driver.tap("确  定")) << h.driver.lastError();
         EXPECT_EQ(h.top(), s);
         EXPECT_EQ(posts.count(), c.posts);
@@ -321,7 +322,10 @@ TEST(Settings, AboutRowsOpenTheirScreens) {
     EXPECT_EQ(ui::Application::shared().openedURLs().back().rfind("itms-apps://", 0), 0u);
     EXPECT_NE(ui::Application::shared().openedURLs().back().find("/app/id"), std::string::npos);
 
-    ASSERT_TRUE(h.driver.selectRow("意见反馈"));
+    // The last rows lie below the screen's edge until the list is moved up.
+    EXPECT_FALSE(h.driver.selectRow("意见反馈"));
+    ASSERT_TRUE(h.driver.scroll(h.driver.first<ui::TableView>(), 1000)) << h.driver.lastError();
+    ASSERT_TRUE(h.driver.selectRow("意见反馈")) << h.driver.lastError();
     EXPECT_EQ(h.top()->className(), "FeedbackViewController");
     EXPECT_EQ(h.top()->title(), "意见反馈");
     ASSERT_TRUE(h.driver.back());

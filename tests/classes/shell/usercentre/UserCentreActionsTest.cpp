@@ -6,9 +6,12 @@
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "classes/shell/home/UserCenterViewController.h"
+#include "hostsim/protocol/HostProtocol.h"
+#include "hostsim/sample/Accounts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/shell/home/HomeHost.h"
+#include "tests/support/HttpTestSupport.h"
 
 namespace {
 
@@ -129,17 +132,30 @@ TEST(UserCentreActions, RegistrationByLanguage) {
 // one started from a row the waiting screen is pushed.
 TEST(UserCentreActions, AfterTheLoginTheHeadReturnsHomeAndARowOpensItsScreen) {
     {
-        HomeHost h;
-        h.home().doActionFromUserCenterByNo(-1);
-        h.driver.settle();
+        // As a person does: the drawer's head button, then the login screen with the account.
+        Options o;
+        std::shared_ptr<hostsim::HostProtocol> protocol;
+        o.beforeLoad = [&protocol](hostsim::FakeHost& host) {
+            protocol = hostsim::installProtocol(host, httptest::testKeys());
+            hostsim::installAccounts(host, httptest::testKeys());
+        };
+        HomeHost h(o);
+        auto& d = h.driver;
+        ASSERT_TRUE(d.tap(d.findById("homeUserButton"))) << d.lastError();
+        ASSERT_TRUE(d.tap("立即登录")) << d.lastError();
         auto login = std::dynamic_pointer_cast<LoginViewController>(h.top());
-        ASSERT_TRUE(login);
-        User::sharedInstance()->setIsLoggedIn(true);
-        User::sharedInstance()->setIsHeadLogoClick("Y");
-        h.home().callbackLoginInSuccess(login->object());
-        h.driver.settle();
-        EXPECT_EQ(h.top().get(), &h.home());
-        EXPECT_TRUE(h.root->isUserCenterOpen());
+        ASSERT_TRUE(login) << d.dump();
+        const auto& account = hostsim::sampleAccounts().front();
+        ASSERT_TRUE(d.clearText("手机号/电子邮箱")) << d.lastError();
+        ASSERT_TRUE(d.type("手机号/电子邮箱", account.loginId)) << d.lastError();
+        ASSERT_TRUE(d.type("登录密码", account.password)) << d.lastError();
+        ASSERT_TRUE(d.tap(login->loginBtn())) << d.lastError();
+        ASSERT_TRUE(d.waitUntil([&] {
+            d.settle();
+            return h.top().get() == &h.home();
+        })) << d.dump();
+        EXPECT_TRUE(User::sharedInstance()->isLoggedIn());
+        EXPECT_TRUE(h.root->isUserCenterOpen()) << "the head button's login comes back to the open drawer";
     }
     {
         HomeHost h;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Label.h"
+
 #include "classes/common/controls/UIButtonCustom.h"
 #include "classes/shell/web/COShareView.h"
 #include "classes/shell/web/ShareButton.h"
@@ -9,6 +11,7 @@
 #include "platform/sdk/Weibo.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "tests/support/ScreenHost.h"
 
 namespace {
@@ -80,8 +83,10 @@ TEST_F(SharePanelTest, TheStandardTargetsLieInTwoRowsOnASheetThatSlidesUp) {
         EXPECT_EQ(panel->arrayItems()[i].contentItem(), "春季特惠 http://m.example/a");
         ASSERT_TRUE(target(i));
         EXPECT_EQ(target(i)->frame(), expected[i].second);
-        auto name = host.driver.find(expected[i].first);
-        ASSERT_TRUE(name);
+        // The name under the target (the target itself reads the same).
+        auto names = host.driver.findAll(expected[i].first, [](ui::View& v) { return dynamic_cast<ui::Label*>(&v) != nullptr; });
+        ASSERT_FALSE(names.empty());
+        auto name = names.front();
         EXPECT_EQ(name->frame(), ui::Rect(expected[i].second.x(), expected[i].second.y() + 62, 60, 18));
     }
 }

@@ -1,0 +1,34 @@
+#include "hostsim/sample/HealthSamples.h"
+
+#include "hostsim/FakeHost.h"
+#include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/protocol/HealthTipRoutes.h"
+#include "hostsim/protocol/SpecialTravelerRoutes.h"
+#include "hostsim/sample/Accounts.h"
+
+namespace hostsim {
+
+void installHealthSamples(FakeHost& host) {
+    installHealthTips(
+        host,
+        nlohmann::json::array(
+            {healthTip("HT001", "乘机前的健康准备", "出行前一晚保证充足睡眠，慢性病旅客随身携带常用药品。", "2014-10-12",
+                       "岚羽航空医疗中心",
+                       "长途飞行前一晚请保证充足睡眠，避免饮酒。患有高血压、糖尿病等慢性病的旅客，请将常用药品放在随身行李中，"
+                       "并按时服用。如近期做过手术或身体不适，请在购票前咨询医生。"),
+             healthTip("HT002", "机舱内如何预防耳痛", "起飞和下降时做吞咽动作，可缓解耳部压力。", "2014-09-28",
+                       "青禾健康教育研究院",
+                       "飞机起飞和下降时，机舱气压变化较快，容易引起耳部不适。可以通过咀嚼口香糖、做吞咽动作或捏鼻鼓气来平衡耳内压力。"
+                       "感冒鼻塞时症状会更明显，可提前使用通鼻药物。"),
+             healthTip("HT003", "老年旅客出行提示", "70岁以上旅客乘机前请准备健康证明。", "2014-09-15", "岚羽航空医疗中心",
+                       "70岁以上的旅客乘机，需提交健康证明或近六个月内的乘机记录。飞行途中请多饮水，每隔一两个小时在座位上活动四肢，"
+                       "预防下肢静脉血栓。")}));
+    host.route("GET", kDeclarationPagePath,
+               Reply::text(200,
+                           "<html><head><title>特殊旅客声明</title></head><body><h3>特殊旅客声明</h3>"
+                           "<p>70岁以上的旅客乘坐岚羽航空航班，须填写特殊旅客申请单，并确认本人身体状况适宜乘机。</p></body></html>",
+                           {{"Content-Type", "text/html; charset=utf-8"}}));
+    installSpecialTraveler(host, bundleCipherKeys(), sampleKeyPair());
+}
+
+} // namespace hostsim

@@ -1,0 +1,52 @@
+#include "tests/classes/travel/TravelApp.h"
+
+#include "classes/common/InternationalUtil.h"
+#include "classes/common/StringUtil.h"
+#include "classes/travel/TRSQLiteService.h"
+#include "platform/device/AudioPlayer.h"
+#include "platform/foundation/Locale.h"
+#include "platform/ui/FoldTransition.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Toast.h"
+
+namespace traveltest {
+
+foundation::WallTime at(const std::string& text) { return *StringUtil::formatterStringToDate(text, "yyyy-MM-dd HH:mm"); }
+
+std::string local(foundation::WallTime t) { return StringUtil::formatterDateToString(t, "yyyy-MM-dd HH:mm"); }
+
+TravelApp::TravelApp(const std::string& start, double screenHeight) {
+    foundation::Locale::setTimeZoneId("Asia/Shanghai");
+    InternationalUtil::setUserlanguage("zh-Hans");
+    ui::Screen::setHeight(screenHeight);
+    clock.setWallNow(at(start));
+    open();
+}
+
+void TravelApp::open() {
+    app.reset();
+    home = std::make_shared<TROrderListViewController>();
+    app = std::make_unique<lanyu::testing::ScreenHost>(home);
+    app->driver.settle();
+}
+
+TravelApp::~TravelApp() {
+    app->driver.settle();
+    app.reset();
+    home.reset();
+    lanyu::testing::resetScreens();
+    device::AudioPlayer::resetForTests();
+    ui::FoldTransition::resetForTests();
+    ui::Screen::reset();
+    foundation::Locale::setTimeZoneId("");
+}
+
+std::shared_ptr<ui::ViewController> TravelApp::top() const { return app->nav->topViewController(); }
+
+int TravelApp::storedThings() { return static_cast<int>(TRSQLiteService::inquireTable(2).things.size()); }
+
+int TravelApp::storedTasks() { return static_cast<int>(TRSQLiteService::inquireTable(1).tasks.size()); }
+
+std::vector<std::string> TravelApp::toasts() const { return ui::Toast::visible(); }
+
+} // namespace traveltest

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "classes/travel/TRAddTaskViewController.h"
+#include "classes/travel/TRLocalPushService.h"
+#include "classes/travel/TRSQLiteService.h"
+#include "classes/travel/TRTaskEditViewController.h"
+#include "classes/travel/TRTravelTaskViewController.h"
+#include "platform/device/AudioPlayer.h"
+#include "platform/testing/Driver.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FoldTransition.h"
+#include "platform/ui/Toast.h"
+#include "tests/classes/travel/TravelApp.h"
+
+namespace {
+
+using traveltest::at;
+using traveltest::TravelApp;
+
+// Opens the preset of that name and closes the help panel of the first visit.
+std::shared_ptr<TRTravelTaskViewController> openList(TravelApp& t, const std::string& name) {
+    auto& d = t.app->driver;
+    if (!d.tap(name)) return nullptr;
+    d.settle();
+    auto list = t.topAs<TRTravelTaskViewController>();
+    if (list && list->bShowHintView()) d.tap(d.findById("closeHint"));
+    return list;
+}
+
+std::shared_ptr<TRThingView> row(TRTravelTaskViewController& list, int task, int thing) {
+    return list.arrTaskView()[task]->arrThingView.at(thing);
+}
+
+TEST(TravelList, TickingAThingTakesThePresetOver) {
+    TravelApp t;
+    auto& d = t.app->driver;
+    auto list = openList(t, "说走就走(国内游)");
+    ASSERT_TRUE(list) << d.lastError();
+    ASSERT_EQ(list->arrTask().size(), 4u);
+    EXPECT_EQ(list->arrTaskView()[2]->labelProgressTotal->text(), "16");
+
+    // A tap folds the block open to its things; the short clip sounds twice.
+    ASSERT_TRUE(d.tap("出发前1天")) << d.lastError();
+    EXPECT_EQ(list->currentTaskView(), list->arrTaskView()[2]);
+    EXPECT_EQ(ui::FoldTransition::last().folds, 16);
+    ASSERT_FALSE(device::AudioPlayer::history().empty());
+    EXPECT_EQ(device::AudioPlayer::history().back().clip, "tr_short.mp3");
+    EXPECT_EQ(device::AudioPlayer::history().back().loops, 1);
+
+    // A swipe to the right ticks a thing: stored, ring moved, and the list is now the traveller's.
+    auto swim = row(*list, 2, 4);
+    ASSERT_TRUE(d.swipe(swim, ui::SwipeRight)) << d.lastError();
+    d.settle();
+    EXPECT_TRUE(swim->bFinish());
+    EXPECT_TRUE(swim->viewWithTag(TRThingView::kCheckTag));
+    EXPECT_NEAR(list->arrTaskView()[2]->labelProgress->progress(), 1.0 / 16, 1e-9);
+    EXPECT_FALSE(list->orderInfo->is_preinstall);
+    EXPECT_TRUE(TRSQLiteService::inquireTableThing(list->arrTask()[2]->plan_id)[4]->finish_status);
+    // The home took it over: a fresh domestic preset came back.
+    EXPECT_EQ(t.home->arrMyOrderList().size(), 1u);
+    EXPECT_EQ(t.home->arrPreOrderList().size(), 2u);
+
+    // A left swipe reveals delete; a right swipe then only slides it back.
+    auto glasses = row(*list, 2, 5);
+    ASSERT_TRUE(d.swipe(glasses, ui::SwipeLeft));
+    EXPECT_TRUE(glasses->bDeleteButtonShow());
+    ASSERT_TRUE(d.swipe(glasses, ui::SwipeRight));
+    EXPECT_FALSE(glasses->bDeleteButtonShow());
+    EXPECT_FALSE(glasses->bFinish());
+
+    // Deleting a thing asks first, then the task opens again without it.
+    ASSERT_TRUE(d.swipe(glasses, ui::SwipeLeft));
+    ASSERT_TRUE(d.tap(glasses->deleteButton)) << d.lastError();
+    ASSERT_TRUE(d.tapAlertButton("确定")) << d.lastError();
+    d.settle();
+    EXPECT_EQ(TRSQLiteService::inquireTableThing(list->arrTask()[2]->plan_id).size(), 15u);
+    EXPECT_EQ(list->arrTaskView()[2]->arrThingView.size(), 15u);
+}
+
+TEST(TravelList, UntickingKeepsAPresetAndRemindsAgain) {
+    TravelApp t;
+    auto& d = t.app->driver;
+    auto inner = t.home->arrPreOrderList()[0];
+    auto task = TRSQLiteService::inquireTableTask(inner->inventory_id)[0];
+    auto thing = TRSQLiteService::inquireTableThing(task->plan_id)[0];
+    thing->finish_status = true;
+    thing->remind_status = true;
+    thing->remind_date = "2026-12-16 09:00";
+    thing->before_date = "1";
+    TRSQLiteService::uploadTableItem(*thing);
+
+    auto list = openList(t, "说走就走(国内游)");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(d.tap("出发前30天"));
+    auto first = row(*list, 0, 0);
+    EXPECT_TRUE(first->viewWithTag(TRThingView::kClockTag)->isHidden()) << "a finished thing hides its clock";
+    ASSERT_TRUE(d.tap(first)); // a finished thing does not open
+    EXPECT_EQ(t.top(), list);
+    ASSERT_TRUE(d.swipe(first, ui::SwipeRight));
+    EXPECT_TRUE(list->orderInfo->is_preinstall);
+    EXPECT_FALSE(first->viewWithTag(TRThingView::kClockTag)->isHidden());
+    auto scheduled = ui::Application::shared().scheduledLocalNotifications();
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(traveltest::local(scheduled[0].fireDate), "2026-12-16 08:45");
+}
+
+// A long press adds a thing reminded 15 minutes early; deleting its task cancels that reminder.
+TEST(TravelList, EditorAddsARemindedThingAndDeletesTheTask) {
+    TravelApp t;
+    auto& d = t.app->driver;
+    auto list = openList(t, "说走就走(出境游)");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(d.longPress(list->arrTaskView()[3]->shadeView, 1.0)) << d.lastError();
+    auto editor = t.topAs<TRTaskEditViewController>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(device::AudioPlayer::history().back().clip, "tr_long.mp3");
+    EXPECT_EQ(editor->title(), "说走就走(出境游)");
+    EXPECT_EQ(editor->labelTotalThing->text(), "15");
+    ASSERT_TRUE(d.type(editor->textFieldThing, "带好转换插头"));
+    ASSERT_TRUE(d.tap(editor->switchControl)) << d.lastError();
+    // The picker starts at its minimum, half an hour from when the editor opened; a moment
+    // later only the 15-minute reminder still lies ahead.
+    EXPECT_EQ(editor->strDateTime(), "2026-12-15 10:30");
+    EXPECT_TRUE(editor->buttonPre[0]->isEnabled());
+    EXPECT_FALSE(editor->buttonPre[1]->isEnabled());
+    ASSERT_TRUE(d.tap(d.findById("pre1"))) << d.lastError();
+    ASSERT_TRUE(d.tap("完成"));
+    d.settle();
+    ASSERT_EQ(t.top(), list);
+    EXPECT_FALSE(list->arrTaskView()[3]->bLongPressed) << "re-armed when the editor went";
+    auto things = TRSQLiteService::inquireTableThing(list->arrTask()[3]->plan_id);
+    ASSERT_EQ(things.size(), 16u);
+    EXPECT_EQ(things.back()->before_date, "1");
+    EXPECT_EQ(things.back()->remind_date, "2026-12-15 10:30");
+    auto scheduled = ui::Application::shared().scheduledLocalNotifications();
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_TRUE(scheduled[0].userInfo.contains("TravelLocalPush_" + std::to_string(things.back()->ID) + "_15"));
+    EXPECT_FALSE(list->orderInfo->is_preinstall);
+
+    // Deleting the task from the editor asks with the unfinished-items title.
+    ASSERT_TRUE(d.longPress(list->arrTaskView()[3]->shadeView, 1.0));
+    ASSERT_TRUE(d.tap(d.findById("deleteTask"))) << d.lastError();
+    EXPECT_EQ(ui::Application::shared().visibleAlert()->title(), "任务组还有未完成的任务，是否删除任务?");
+    ASSERT_TRUE(d.tapAlertButton("确定"));
+    d.settle();
+    EXPECT_EQ(t.top(), list);
+    EXPECT_EQ(list->arrTask().size(), 3u);
+    EXPECT_TRUE(ui::Application::shared().scheduledLocalNotifications().empty());
+}
+
+// "+" adds a task at the end; an empty name is refused for 1 s at (160, 160) on a 480 screen.
+TEST(TravelList, AddingATask) {
+    TravelApp t("2026-12-15 10:00", 480);
+    auto& d = t.app->driver;
+    auto list = openList(t, "说走就走(国内游)");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(d.tap("+")) << d.lastError();
+    ASSERT_TRUE(t.topAs<TRAddTaskViewController>());
+    ASSERT_TRUE(d.tap("完成"));
+    auto shown = ui::Toast::visibleToasts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "任务名不能为空!");
+    EXPECT_EQ(shown[0].duration, 1.0);
+    EXPECT_EQ(shown[0].place, "point");
+    EXPECT_EQ(shown[0].point->x, 160);
+    EXPECT_EQ(shown[0].point->y, 160);
+    d.advance(1.01);
+    EXPECT_TRUE(ui::Toast::visibleToasts().empty());
+    ASSERT_TRUE(d.type("请输入任务名称", "办理签证"));
+    // A tap on the background hides the keyboard; "完成" still saves.
+    auto form = t.topAs<TRAddTaskViewController>();
+    ASSERT_TRUE(d.tapAt(form->view(), {160, 300})) << d.lastError();
+    EXPECT_FALSE(form->textFieldTask->isFirstResponder());
+    ASSERT_TRUE(d.tap("完成"));
+    d.settle();
+    ASSERT_EQ(t.top(), list);
+    ASSERT_EQ(list->arrTask().size(), 5u);
+    EXPECT_EQ(list->arrTask()[4]->plan_name, "办理签证");
+    EXPECT_GT(list->scrollViewTask->contentOffset().y, 0) << "scrolled to the new last block";
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <nlohmann/json.hpp>
+
+#include "classes/common/Base64.h"
+#include "classes/common/DeviceInfo.h"
+#include "classes/travel/TRSQLiteService.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+
+std::shared_ptr<TROrderInfo> storeList(int inventoryId, const std::string& name) {
+    auto o = std::make_shared<TROrderInfo>();
+    o->inventory_id = inventoryId;
+    o->inventory_name = name;
+    o->depart_city = "上海";
+    o->dest_city = "";
+    o->go_date = "2026-12-20";
+    o->last_syn_date = "2012-12-25";
+    return o;
+}
+
+std::shared_ptr<TRTaskInfo> storeTask(int inventoryId, int planId, const std::string& name) {
+    auto t = std::make_shared<TRTaskInfo>();
+    t->inventory_id = inventoryId;
+    t->plan_id = planId;
+    t->plan_name = name;
+    return t;
+}
+
+// The raw text of one column of every row, as the file holds it.
+std::vector<std::string> rawColumn(const std::string& sql) {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(TRSQLiteOperate::filePath().c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK)
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                auto p = sqlite3_column_text(s, 0);
+                out.emplace_back(p ? reinterpret_cast<const char*>(p) : "<null>");
+            }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+class TravelStore : public ::testing::Test {
+protected:
+    void SetUp() override { TRSQLiteService::initDataBase(); }
+};
+
+TEST_F(TravelStore, TextsRoundTripAndAreStoredEnciphered) {
+    auto list = storeList(100, "我的旅行 ✈");
+    TRSQLiteService::addTableOrderItem({list});
+    EXPECT_GT(list->ID, 0);
+    EXPECT_EQ(*list->inventory_name, "我的旅行 ✈") << "the caller's record keeps its plain text";
+
+    auto back = TRSQLiteService::inquireOrderTable();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->inventory_name, "我的旅行 ✈");
+    EXPECT_EQ(back[0]->dest_city, "") << "an empty text comes back empty";
+    EXPECT_EQ(back[0]->user_id, "111");
+    EXPECT_EQ(back[0]->last_syn_date, "2012-12-25");
+
+    for (const auto& raw : rawColumn("SELECT inventory_name FROM TableOrder")) {
+        EXPECT_NE(raw, "我的旅行 ✈");
+        EXPECT_EQ(raw.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+                  std::string::npos)
+            << raw;
+        EXPECT_FALSE(Base64::decodeString(raw).empty()) << raw;
+    }
+    EXPECT_EQ(rawColumn("SELECT last_syn_date FROM TableOrder"), std::vector<std::string>{"2012-12-25"});
+
+    // Quotes and SQL in a text are only text.
+    list->inventory_name = "x', inventory_name='hacked";
+    TRSQLiteService::uploadTableItem(*list);
+    EXPECT_EQ(TRSQLiteService::inquireOrderTable()[0]->inventory_name, "x', inventory_name='hacked");
+}
+
+// A failing third record: a task insert stops there, a list insert goes on.
+TEST_F(TravelStore, FailedInsertStopsTasksButNotLists) {
+    ASSERT_TRUE(TRSQLiteOperate::executeSQL("CREATE TRIGGER refuseTask BEFORE INSERT ON TableTask WHEN NEW.plan_id=3 "
+                                            "BEGIN SELECT RAISE(ABORT,'refused'); END"));
+    ASSERT_TRUE(TRSQLiteOperate::executeSQL("CREATE TRIGGER refuseList BEFORE INSERT ON TableOrder WHEN "
+                                            "NEW.inventory_id=3 BEGIN SELECT RAISE(ABORT,'refused'); END"));
+    TRSQLiteService::Tasks tasks;
+    TRSQLiteService::Orders lists;
+    for (int i = 1; i <= 4; ++i) {
+        tasks.push_back(storeTask(9, i, "任务" + std::to_string(i)));
+        lists.push_back(storeList(i, "清单" + std::to_string(i)));
+    }
+    TRSQLiteService::addTableTaskItem(tasks);
+    TRSQLiteService::addTableOrderItem(lists);
+    EXPECT_EQ(TRSQLiteService::inquireTableTask(9).size(), 2u);
+    EXPECT_GT(tasks[1]->ID, 0);
+    EXPECT_EQ(tasks[2]->ID, 0);
+    EXPECT_EQ(tasks[3]->ID, 0);
+    EXPECT_EQ(TRSQLiteService::inquireOrderTable().size(), 3u);
+    EXPECT_EQ(lists[2]->ID, 0);
+    EXPECT_GT(lists[3]->ID, 0);
+}
+
+TEST_F(TravelStore, CascadingDeleteAndLinksByValue) {
+    TRSQLiteService::addTableOrderItem({storeList(7, "甲"), storeList(7, "乙"), storeList(8, "丙")});
+    TRSQLiteService::addTableTaskItem({storeTask(7, 10, "a"), storeTask(7, 20, "b"), storeTask(8, 30, "c")});
+    auto thing = [](int plan) {
+        auto t = std::make_shared<TRThingInfo>();
+        t->plan_id = plan;
+        t->item_name = "事";
+        t->before_date = "0";
+        return t;
+    };
+    TRSQLiteService::addTableThingItem({thing(10), thing(20), thing(30)});
+
+    // Two lists sharing an id take one name together.
+    auto renamed = storeList(7, "新名");
+    TRSQLiteService::uploadTableItem(*renamed);
+    auto lists = TRSQLiteService::inquireOrderTable();
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_EQ(lists[0]->inventory_name, "新名");
+    EXPECT_EQ(lists[1]->inventory_name, "新名");
+
+    TRSQLiteService::deleteTableItem(*renamed);
+    EXPECT_EQ(TRSQLiteService::inquireOrderTable().size(), 1u);
+    EXPECT_TRUE(TRSQLiteService::inquireTableTask(7).empty());
+    EXPECT_TRUE(TRSQLiteService::inquireTableThing(10).empty());
+    EXPECT_TRUE(TRSQLiteService::inquireTableThing(20).empty());
+    EXPECT_EQ(TRSQLiteService::inquireTableThing(30).size(), 1u);
+
+    auto json = nlohmann::json::parse(TRSQLiteService::jsonSerialize());
+    ASSERT_EQ(json.size(), 1u);
+    EXPECT_EQ(json[0]["arrayTask"][0]["arrayThingInfo"][0]["item_name"], "事");
+    EXPECT_FALSE(json[0]["arrayTask"][0].contains("user_id"));
+
+    // Ids are moved on past the rows that hold them and past those already taken.
+    EXPECT_EQ(TRSQLiteService::unusedId(TRSQLiteOperate::kTableTask, 30), 31);
+    EXPECT_EQ(TRSQLiteService::unusedId(TRSQLiteOperate::kTableTask, 30, {31}), 32);
+    EXPECT_EQ(TRSQLiteService::unusedId(TRSQLiteOperate::kTableOrder, 8), 9);
+    EXPECT_EQ(std::get<std::shared_ptr<TRTaskInfo>>(TRSQLiteService::inquireTable(1, 3))->plan_id, 30);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(TRSQLiteService::inquireTable(1, 99)));
+}
+
+// Rows written under another device's key come back with their texts absent.
+TEST_F(TravelStore, AnotherDevicesRowsReadWithAbsentTexts) {
+    TRSQLiteService::addTableOrderItem({storeList(5, "旧设备")});
+    DeviceInfo::removeUUIDFromKeyChain();
+    foundation::UserDefaults::standard().removeObject("uuid");
+    DeviceInfo::reset();
+    auto lists = TRSQLiteService::inquireOrderTable();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_FALSE(lists[0]->inventory_name);
+    EXPECT_EQ(lists[0]->inventory_id, 5);
+    EXPECT_EQ(lists[0]->last_syn_date, "2012-12-25");
+}
+
+} // namespace
