@@ -27,6 +27,7 @@ void ScrollView::removeDragListener(int id) {
 }
 
 void ScrollView::tellListeners(bool released) {
+    if (listeners_.empty()) return;
     auto keep = selfAs<ScrollView>();
     const auto listeners = listeners_; // a listener may remove itself
     for (const auto& [id, l] : listeners)
@@ -121,7 +122,6 @@ void ScrollView::endDragging(Point velocity) {
     dragging_ = false;
     if (auto d = delegate()) d->didEndDragging(*this, decelerate);
     tellListeners(true);
-    decelerate = !(target == contentOffset()) || !(minContentOffset() == lo) || !(maxContentOffset() == hi);
     if (!decelerate) return;
     decelerating_ = true;
     if (auto d = delegate()) d->willBeginDecelerating(*this);
