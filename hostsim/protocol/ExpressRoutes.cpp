@@ -115,14 +115,22 @@ namespace {
 Reply expressUnopened() { return Reply::text(200, "{\"ifSuccess\":\"N\",\"description\":\"data\"}"); }
 } // namespace
 
-Reply ExpressHost::order(const Request& r) {
-    auto opened = open(r, kOrderPath);
+std::variant<Reply, ExpressHost::Opened> ExpressHost::admit(const Request& r, const std::string& path) {
+    auto opened = open(r, path);
     if (!opened) return expressUnopened();
-    if (auto fault = takeFault(kOrderPath, opened->pair)) return *fault;
-    const json& f = opened->fields;
-    const std::string userId = expressText(f, "userId");
-    if (userId.empty() || expressText(f, "usersId") != userId)
+    if (auto fault = takeFault(path, opened->pair)) return *fault;
+    const std::string userId = expressText(opened->fields, "userId");
+    if (userId.empty() || expressText(opened->fields, "usersId") != userId)
         return sealed(opened->pair, expressRefusal(kExpressUserRefusedText));
+    return std::move(*opened);
+}
+
+Reply ExpressHost::order(const Request& r) {
+    auto opened = admit(r, kOrderPath);
+    if (auto* answer = std::get_if<Reply>(&opened)) return *answer;
+    const Opened& o = std::get<Opened>(opened);
+    const json& f = o.fields;
+    const std::string userId = expressText(f, "userId");
     std::string no;
     {
         std::lock_guard lock(mutex_);
@@ -143,17 +151,15 @@ Reply ExpressHost::order(const Request& r) {
                    {{"expressNo", no}, {"status", "待审核"}, {"orderExpressDate", date},
                     {"goodsName", expressText(f, "goodsName")}, {"recipientName", expressText(f, "recipientName")}},
                    std::move(waybill));
-    return sealed(opened->pair, {{"ifSuccess", "Y"}, {"expressNo", no}});
+    return sealed(o.pair, {{"ifSuccess", "Y"}, {"expressNo", no}});
 }
 
 Reply ExpressHost::list(const Request& r) {
-    auto opened = open(r, kListPath);
-    if (!opened) return expressUnopened();
-    if (auto fault = takeFault(kListPath, opened->pair)) return *fault;
-    const json& f = opened->fields;
+    auto opened = admit(r, kListPath);
+    if (auto* answer = std::get_if<Reply>(&opened)) return *answer;
+    const Opened& o = std::get<Opened>(opened);
+    const json& f = o.fields;
     const std::string userId = expressText(f, "userId");
-    if (userId.empty() || expressText(f, "usersId") != userId)
-        return sealed(opened->pair, expressRefusal(kExpressUserRefusedText));
     const int size = std::max(1, expressNumber(expressText(f, "pageSize"), 5));
     const int index = std::max(1, expressNumber(expressText(f, "pageIndex"), 1));
     const auto all = applications(userId);
@@ -165,7 +171,7 @@ Reply ExpressHost::list(const Request& r) {
     json page = json::array();
     for (int i = (index - 1) * size; i < index * size && i < static_cast<int>(all.size()); ++i) page.push_back(all[i]);
     const int pages = (total + size - 1) / size;
-    return sealed(opened->pair, {{"ifSuccess", "Y"},
+    return sealed(o.pair, {{"ifSuccess", "Y"},
                                  {"pageIndex", std::to_string(index)},
                                  {"pageSize", std::to_string(size)},
                                  {"totalPage", std::to_string(pages)},
@@ -174,13 +180,11 @@ Reply ExpressHost::list(const Request& r) {
 }
 
 Reply ExpressHost::detail(const Request& r) {
-    auto opened = open(r, kDetailPath);
-    if (!opened) return expressUnopened();
-    if (auto fault = takeFault(kDetailPath, opened->pair)) return *fault;
-    const json& f = opened->fields;
+    auto opened = admit(r, kDetailPath);
+    if (auto* answer = std::get_if<Reply>(&opened)) return *answer;
+    const Opened& o = std::get<Opened>(opened);
+    const json& f = o.fields;
     const std::string userId = expressText(f, "userId");
-    if (userId.empty() || expressText(f, "usersId") != userId)
-        return sealed(opened->pair, expressRefusal(kExpressUserRefusedText));
     const std::string no = expressText(f, "expressNo");
     json reply = expressRefusal(kExpressUnknownText);
     {
@@ -192,7 +196,7 @@ Reply ExpressHost::detail(const Request& r) {
                     reply["ifSuccess"] = "Y";
                 }
     }
-    return sealed(opened->pair, reply);
+    return sealed(o.pair, reply);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -64,6 +65,9 @@ private:
         KeyPair pair;
     };
     std::optional<Opened> open(const Request& r, const std::string& path);
+    // The opened envelope of a request the host will answer, or the answer it gets instead (an
+    // envelope no pair opens, a scripted fault, another user's "usersId").
+    std::variant<Reply, Opened> admit(const Request& r, const std::string& path);
     Reply sealed(const KeyPair& pair, const nlohmann::json& reply) const;
     std::optional<Reply> takeFault(const std::string& path, const KeyPair& pair);
 
