@@ -19,6 +19,7 @@
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/monitor/MonitorCenter.h"
 #include "classes/flights/search/AirlineCalendarViewController.h"
+#include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/AppDelegate.h"
 #include "platform/device/LocationSimulator.h"
 #include "platform/foundation/Bundle.h"
@@ -135,6 +136,10 @@ int main(int argc, char** argv) {
              calendar->setIsWangFanMode(true);
              nav.push(calendar, true);
              calendar->refreshView();
+         }},
+        // The express form through the home screen's user-centre action 7 (behind the login gate).
+        {"ExpressDeliveryViewController", [](ui::NavigationController& nav) {
+             if (auto home = std::dynamic_pointer_cast<HomeViewController>(nav.viewControllers().front())) home->doActionFromUserCenterByNo(7);
          }}};
     int status = 0;
     if (!options.script.empty()) status = ProgramLoop::run(script, std::cout, ProgramLoop::Input::Script, openers);

@@ -8,12 +8,14 @@
 # entered, the terms, the submission, the order
 # confirmation, the payment with the sample gateway and the order list showing the order issued;
 # then the traveller's air orders: the list, an order's detail, and an unpaid order with its pay
-# bar and countdown; a round-trip fare calendar no entry opens (the program's `open`); the QR
-# scanner from the user centre with a contact card added to the address book and the web site
-# signed in by its login code (the program's `scan`). Then a booking for the account's passenger
-# over 70 through the special-passenger form, the health tips from the user centre, the travel
-# checklists (a preset list and a thing ticked) and the flight tab bar's airport guide (an
-# airport chosen, airlines, transport, telephones, shops, facilities). Last, the user
+# bar and countdown; an express application submitted and listed, and a waybill with its history
+# (the form through the program's `open`); a round-trip fare calendar no entry opens (the
+# program's `open`); the QR scanner from the user centre with a contact card added to the
+# address book and the web site signed in by its login code (the program's `scan`). Then a
+# booking for the account's passenger over 70 through the special-passenger form, the health
+# tips from the user centre, the travel checklists (a preset list and a thing ticked) and the
+# flight tab bar's airport guide (an airport chosen, airlines, transport, telephones, shops,
+# facilities). Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -276,6 +278,56 @@ quit
 EOF_ORDERS
 echo "== orders =="
 client --script "$work/orders.lanyu"
+cat >"$work/express.lanyu" <<'EOF_EXPRESS'
+# Express delivery: the application form that no row of the client opens, pushed by `open`
+# through the user centre's action 7 and its login gate (beyond what a person can do). Today's
+# flight from the fixed departure city to Guangzhou, the goods with a description, a recipient
+# with a passport, a sender, the terms ticked, submitted: the result shows the waybill number
+# and its "[我的快件]" link lists the new application first; a waybill with its status history,
+# whose failed status shows its reason; back to the form.
+wait 2
+open ExpressDeliveryViewController
+type 登录密码 lanyu123
+return
+wait 3
+screen
+tap 北京
+wait 1
+tap 广州
+wait 1
+type 请输入物品的名称 茶叶
+type 预计重量 2
+tap 开始填写
+type objectDescription 两盒新茶，请勿挤压
+tap 确 定
+type 请输入收件人的姓名 Lucy
+tap 身份证
+select 护照
+type 请输入收件人的证件号码 E12345678
+type 请输入收件人的联系电话 13900139000
+type 请输入寄件人的姓名 张晓岚
+type 请输入寄件人的联系电话 13800138000
+tap provisionButton
+screen
+tap 提交申请
+wait 2
+screen
+tapat 190,24 expressResultText
+wait 2
+screen
+select "运单号 E2026000111"
+wait 2
+screen
+tap 查看原因
+alert 确定
+back
+back
+wait 1
+screen
+quit
+EOF_EXPRESS
+echo "== express delivery =="
+client --script "$work/express.lanyu"
 cat >"$work/calendar.lanyu" <<'EOF_CALENDAR'
 # A round-trip fare calendar that no entry of the client opens, pushed by `open` (beyond what a
 # person can do). Without the route's fares it waits five seconds, then offers the next 90 days:

@@ -25,7 +25,20 @@ HostProtocol::KeyPair HostProtocol::issuePair(const std::string& deviceSN) {
     auto& list = pairs_[deviceSN];
     list.push_front(pair);
     if (list.size() > kRememberedPairs) list.pop_back();
+    issued_.push_front(pair);
+    if (issued_.size() > 4 * kRememberedPairs) issued_.pop_back();
     return pair;
+}
+
+std::deque<HostProtocol::KeyPair> HostProtocol::issuedPairs() const {
+    std::lock_guard lock(mutex_);
+    return issued_;
+}
+
+void HostProtocol::forgetPairs() {
+    std::lock_guard lock(mutex_);
+    pairs_.clear();
+    issued_.clear();
 }
 
 std::deque<HostProtocol::KeyPair> HostProtocol::pairsFor(const std::string& deviceSN) const {

@@ -37,6 +37,10 @@ public:
     KeyPair issuePair(const std::string& deviceSN);
     // Newest first.
     std::deque<KeyPair> pairsFor(const std::string& deviceSN) const;
+    // Every device's pairs, newest first: an envelope with no field outside it names no device.
+    std::deque<KeyPair> issuedPairs() const;
+    // Forgets every pair issued so far, as a restarted host would.
+    void forgetPairs();
 
     // The first of the device's pairs whose shortened request text deciphers the field (or,
     // for the message, whose request text deciphers it to JSON); nothing when none does.
@@ -61,6 +65,7 @@ private:
     HostCipher cipher_;
     mutable std::mutex mutex_;
     std::map<std::string, std::deque<KeyPair>> pairs_;
+    std::deque<KeyPair> issued_;
     ETagKnob knob_ = ETagKnob::Absent;
     std::string newTag_;
 };

@@ -16,6 +16,7 @@
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/ShellSamples.h"
 #include "hostsim/sample/SamplePassengers.h"
+#include "hostsim/sample/SampleExpresses.h"
 #include "hostsim/sample/WebQrLogin.h"
 
 namespace hostsim {
@@ -43,6 +44,7 @@ void installSampleData(FakeHost& host) {
     installPaymentRoutes(host, sampleOrderStore());
     installHealthSamples(host);
     installAirportGuideSample(host);
+    installSampleExpresses(host);
 }
 
 } // namespace hostsim

@@ -14,6 +14,24 @@ void ScrollView::setContentOffset(Point p) {
     setBoundsOriginRaw(p);
     contentOffsetChanged();
     if (auto d = delegate()) d->didScroll(*this);
+    tellListeners(false);
+}
+
+int ScrollView::addDragListener(DragListener listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void ScrollView::removeDragListener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void ScrollView::tellListeners(bool released) {
+    if (listeners_.empty()) return;
+    auto keep = selfAs<ScrollView>();
+    const auto listeners = listeners_; // a listener may remove itself
+    for (const auto& [id, l] : listeners)
+        if (l) l(*this, released);
 }
 
 void ScrollView::setContentOffset(Point p, bool animated) {
@@ -103,6 +121,7 @@ void ScrollView::endDragging(Point velocity) {
     bool decelerate = !(target == o);
     dragging_ = false;
     if (auto d = delegate()) d->didEndDragging(*this, decelerate);
+    tellListeners(true);
     if (!decelerate) return;
     decelerating_ = true;
     if (auto d = delegate()) d->willBeginDecelerating(*this);

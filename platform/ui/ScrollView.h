@@ -3,7 +3,9 @@
 // inset, paging, and the delegate calls of dragging and deceleration. A finger dragging over
 // it (its pan recogniser) or dragBy() scrolls it; releasing settles the offset at once (the
 // next page when paging, else back inside the content), with the platform's calls in order.
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/View.h"
 
@@ -88,6 +90,12 @@ public:
 
     void didMoveToWindow() override;
 
+    // Listeners beside the delegate (views riding on the content, such as refresh views): told
+    // after each offset change, and when the finger lifts before the offset settles (released).
+    using DragListener = std::function<void(ScrollView&, bool released)>;
+    int addDragListener(DragListener listener);
+    void removeDragListener(int id);
+
 protected:
     // Called after every offset change (tables lay their rows out again).
     virtual void contentOffsetChanged() {}
@@ -107,6 +115,10 @@ private:
     bool decelerating_ = false;
     std::shared_ptr<PanGestureRecognizer> pan_;
     Point panLast_;
+    std::vector<std::pair<int, DragListener>> listeners_;
+    int nextListener_ = 1;
+
+    void tellListeners(bool released);
 };
 
 } // namespace ui

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "classes/common/StringUtil.h"
+#include "classes/common/Utf8.h"
 #include "classes/common/controls/UIColorConvert.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/TextMetrics.h"
@@ -200,12 +201,30 @@ void RichTextLabel::setDelegate(std::weak_ptr<RichTextLabelDelegate> d) {
 }
 
 std::string RichTextLabel::linkAt(ui::Point point) const {
-    // Runs are laid out on one line from the left edge, as draw() does.
-    double x = 0;
+    // Runs are laid out on one line from the left edge, as draw() does; a label of several
+    // lines wraps them, character by character, at its width.
+    if (numberOfLines() == 1) {
+        double x = 0;
+        for (const auto& r : runs()) {
+            const double width = ui::TextMetrics::measure(r.text, r.font).width;
+            if (point.x >= x && point.x < x + width) return r.link;
+            x += width;
+        }
+        return {};
+    }
+    const double limit = bounds().width();
+    double x = 0, y = 0;
     for (const auto& r : runs()) {
-        const double width = ui::TextMetrics::measure(r.text, r.font).width;
-        if (point.x >= x && point.x < x + width) return r.link;
-        x += width;
+        const double lineHeight = ui::TextMetrics::measure("M", r.font).height;
+        for (const auto& c : utf8Characters(r.text)) {
+            const double width = ui::TextMetrics::measure(c, r.font).width;
+            if (x > 0 && x + width > limit) {
+                x = 0;
+                y += lineHeight;
+            }
+            if (point.y >= y && point.y < y + lineHeight && point.x >= x && point.x < x + width) return r.link;
+            x += width;
+        }
     }
     return {};
 }

@@ -1,0 +1,10 @@
+#include "classes/express/TapOutsideButtons.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Touch.h"
+
+bool TapOutsideButtons::shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& t) {
+    for (auto v = t.view.lock(); v; v = v->superview())
+        if (std::dynamic_pointer_cast<ui::Button>(v)) return false;
+    return true;
+}

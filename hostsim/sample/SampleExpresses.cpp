@@ -1,0 +1,68 @@
+#include "hostsim/sample/SampleExpresses.h"
+
+#include <string>
+
+#include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/sample/Accounts.h"
+
+namespace hostsim {
+
+namespace {
+using nlohmann::json;
+
+const char* const kSampleGoods[] = {"鲜花", "茶叶", "文件", "书籍", "服装", "相机", "手表", "药品", "点心", "瓷器", "眼镜", "玩具"};
+const char* const kSampleRecipients[] = {"李云飞", "王小雨", "陈晨", "Lucy", "赵敏", "周杰"};
+
+json sampleStatus(const std::string& date, const std::string& status, const std::string& id, const std::string& reason) {
+    return {{"statusDate", date}, {"status", status}, {"statusId", id}, {"reason", reason}};
+}
+
+void addSampleExpress(ExpressHost& eh, const std::string& userId, int n, json history, const std::string& status) {
+    char no[32], date[48];
+    std::snprintf(no, sizeof no, "E2026%06d", 100 + n);
+    std::snprintf(date, sizeof date, "2026-11-%02d 10:%02d", 1 + n, 10 + n);
+    const std::string goods = kSampleGoods[n % 12], recipient = kSampleRecipients[n % 6];
+    json waybill = {{"usersId", userId},           {"flightsDate", "2026-12-20"},   {"originCode", "SHA"},
+                    {"destCode", "PEK"},           {"goodsName", goods},            {"estimateWeight", std::to_string(1 + n % 5)},
+                    {"goodsIntroduction", goods + "，小心轻放"},
+                    {"recipientName", recipient},  {"recipientCodeType", n % 2 ? "2" : "1"},
+                    {"recipientCodeNo", n % 2 ? "E12345678" : "110101198805200024"},
+                    {"recipientPhoneNo", "13900139000"}, {"senderName", "张晓岚"},  {"senderPhoneNo", "13800138000"},
+                    {"orderExpressDate", date},    {"statusRecordList", std::move(history)}};
+    eh.addApplication(userId,
+                      {{"expressNo", no}, {"status", status}, {"orderExpressDate", date}, {"goodsName", goods},
+                       {"recipientName", recipient}},
+                      std::move(waybill));
+}
+} // namespace
+
+void fillSampleExpresses(ExpressHost& eh, const std::string& userId, const std::string& shortUserId) {
+    // Oldest first: the last added is listed first.
+    for (int n = 0; n < 10; ++n)
+        addSampleExpress(eh, userId, n,
+                         json::array({sampleStatus("2026-11-01 10:00", "申请已提交，等待审核", "0", ""),
+                                      sampleStatus("2026-11-02 09:30", "审核通过，已安排承运", "1", "")}),
+                         "审核通过");
+    addSampleExpress(eh, userId, 10,
+                     json::array({sampleStatus("2026-11-11 10:00", "申请已提交，等待审核", "0", ""),
+                                  sampleStatus("2026-11-12 11:00", "审核未通过", "2", "")}),
+                     "审核未通过");
+    addSampleExpress(eh, userId, 11,
+                     json::array({sampleStatus("2026-11-12 10:00", "申请已提交，等待审核", "0", ""),
+                                  sampleStatus("2026-11-12 15:00", "正在审核", "1", ""),
+                                  sampleStatus("2026-11-13 09:00", "审核未通过", "2", "所寄物品含锂电池，不符合航空运输规定")}),
+                     "审核未通过");
+    for (int n = 0; n < 8; ++n)
+        addSampleExpress(eh, shortUserId, n, json::array({sampleStatus("2026-11-01 10:00", "申请已提交，等待审核", "0", "")}),
+                         "待审核");
+    eh.setReportedTotal(shortUserId, 9);
+}
+
+std::shared_ptr<ExpressHost> installSampleExpresses(FakeHost& host) {
+    auto eh = installExpress(host, bundleCipherKeys(), sampleKeyPair());
+    const auto& accounts = sampleAccounts();
+    fillSampleExpresses(*eh, accounts.at(0).userId, accounts.size() > 1 ? accounts.at(1).userId : "U1002");
+    return eh;
+}
+
+} // namespace hostsim
