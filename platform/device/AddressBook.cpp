@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/foundation/Clock.h"
+
 namespace device {
 namespace {
 struct AddressBookState {
@@ -78,8 +80,12 @@ bool AddressBook::requestAccessAndWait(double seconds) {
         wait->granted = granted;
         wait->cv.notify_all();
     });
+    // The time-out counts on the system's clock, so a test's manual clock ends it without
+    // a real wait; the answer itself wakes the wait at once.
+    const auto deadline = foundation::Clock::current().now() + foundation::seconds(seconds);
     std::unique_lock lock(wait->m);
-    wait->cv.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return wait->answered; });
+    while (!wait->answered && foundation::Clock::current().now() < deadline)
+        wait->cv.wait_for(lock, std::chrono::milliseconds(5));
     return wait->answered && wait->granted;
 }
 

@@ -178,6 +178,10 @@ TEST(ContactCardScreen, NoAccessGivesAnEmptyList) {
         ASSERT_TRUE(onNumber(h, "添加到手机通讯录", "添加到现有联系人"));
         auto list = std::dynamic_pointer_cast<ContactPersonsListViewController>(h.top());
         ASSERT_TRUE(list);
+        if (withheld) {
+            EXPECT_FALSE(list->loaded()) << "the prompt is still open";
+            h.driver.advance(ContactPersonsListViewController::kAccessWaitSeconds); // the time-out
+        }
         ASSERT_TRUE(h.driver.waitUntil([&] { return list->loaded(); }, 10));
         EXPECT_TRUE(list->sectionArray().empty());
         EXPECT_EQ(h.alertMessage(), "");
