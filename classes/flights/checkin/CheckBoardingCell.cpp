@@ -20,7 +20,16 @@ std::optional<std::pair<std::string, std::string>> boardingRoute(const std::stri
 }
 } // namespace
 
-CheckBoardingCell::CheckBoardingCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
+CheckBoardingCell::CheckBoardingCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {}
+
+// Subviews join once the cell is owned.
+std::shared_ptr<CheckBoardingCell> CheckBoardingCell::create() {
+    auto cell = std::make_shared<CheckBoardingCell>();
+    cell->build();
+    return cell;
+}
+
+void CheckBoardingCell::build() {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setFrame(ui::Rect(0, 0, 320, kHeight));
     dashBG = std::make_shared<DashView>(ui::Rect(10, 10, 300, 85));
@@ -45,10 +54,10 @@ void CheckBoardingCell::setPass(const BoardSubmitArg& pass) {
     dashBG->setBackgroundColor(ui::Color::white());
     luserName->setText(pass.familyName.value_or(""));
     lstartDate->setText(pass.originDate.value_or(""));
-    // A route that does not split in two is left as the row had it: a row that is drawn
-    // afresh shows none.
-    if (auto route = boardingRoute(pass.destTotoCity.value_or("")))
-        laddress->setText(route->first + " → " + route->second);
+    // A route that does not split in two shows none: a reused row must not keep another
+    // pass's route.
+    const auto route = boardingRoute(pass.destTotoCity.value_or(""));
+    laddress->setText(route ? route->first + " → " + route->second : std::string());
 }
 
 void CheckBoardingCell::tint() { dashBG->setBackgroundColor(ui::Color::rgb(209, 209, 209)); }

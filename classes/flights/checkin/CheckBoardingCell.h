@@ -15,6 +15,7 @@ public:
     static constexpr const char* kIdentifier = "cell";
     static constexpr double kHeight = 105;
 
+    static std::shared_ptr<CheckBoardingCell> create();
     CheckBoardingCell();
     std::string className() const override { return "CheckBoardingCell"; }
 
@@ -24,4 +25,7 @@ public:
     std::shared_ptr<ui::View> dashBG;
     std::shared_ptr<ui::Label> luserName, lstartDate, laddress, lcaption;
     std::shared_ptr<ui::ImageView> statusImage, arrowImage;
+
+private:
+    void build();
 };

@@ -44,7 +44,7 @@ int CheckBoardingVC::numberOfRows(ui::TableView&, int) { return static_cast<int>
 
 std::shared_ptr<ui::TableViewCell> CheckBoardingVC::cellForRow(ui::TableView& t, ui::IndexPath ip) {
     auto cell = std::dynamic_pointer_cast<CheckBoardingCell>(t.dequeueReusableCell(CheckBoardingCell::kIdentifier));
-    if (!cell) cell = std::make_shared<CheckBoardingCell>();
+    if (!cell) cell = CheckBoardingCell::create();
     if (ip.row >= 0 && static_cast<std::size_t>(ip.row) < historyArray_.size())
         cell->setPass(historyArray_[static_cast<std::size_t>(ip.row)]);
     return cell;

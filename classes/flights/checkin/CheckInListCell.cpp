@@ -12,7 +12,16 @@ std::shared_ptr<ui::Label> ticketLabel(ui::View& parent, ui::Rect frame, double 
 }
 } // namespace
 
-CheckInListCell::CheckInListCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
+CheckInListCell::CheckInListCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {}
+
+// Subviews join once the cell is owned.
+std::shared_ptr<CheckInListCell> CheckInListCell::create() {
+    auto cell = std::make_shared<CheckInListCell>();
+    cell->build();
+    return cell;
+}
+
+void CheckInListCell::build() {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setFrame(ui::Rect(0, 0, 320, kHeight));
     panel = std::make_shared<ui::View>(ui::Rect(10, 10, 300, 115));

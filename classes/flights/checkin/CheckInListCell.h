@@ -14,6 +14,7 @@ public:
     static constexpr const char* kIdentifier = "CheckInListCell";
     static constexpr double kHeight = 130;
 
+    static std::shared_ptr<CheckInListCell> create();
     CheckInListCell();
     std::string className() const override { return "CheckInListCell"; }
 
@@ -23,4 +24,7 @@ public:
 
     std::shared_ptr<ui::View> panel;
     std::shared_ptr<ui::Label> nameLab, addressLab, flightLab, cardLab, timeLab;
+
+private:
+    void build();
 };

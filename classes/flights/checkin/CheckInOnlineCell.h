@@ -14,7 +14,9 @@ public:
     static constexpr int kFieldTagBase = 200;
 
     // `lastRow` draws a full-width line under it, the others one indented by 15 points.
-    CheckInOnlineCell(int row, const std::string& title, const std::string& placeholder, int keyboardCode, bool lastRow);
+    static std::shared_ptr<CheckInOnlineCell> create(int row, const std::string& title, const std::string& placeholder,
+                                                     int keyboardCode, bool lastRow);
+    explicit CheckInOnlineCell(int row);
     std::string className() const override { return "CheckInOnlineCell"; }
 
     std::shared_ptr<ui::Label> titleLab;

@@ -125,7 +125,7 @@ void CheckInOnlineVC::viewDidLoad() {
     placeHoderArray_ = texts.getPlaceHolderArray();
     keyTypeArray_ = CheckPersonData().getKeyType();
     for (int row = 0; row < 4; ++row) {
-        auto cell = std::make_shared<CheckInOnlineCell>(row, titleArray_[static_cast<std::size_t>(row)],
+        auto cell = CheckInOnlineCell::create(row, titleArray_[static_cast<std::size_t>(row)],
                                                         placeHoderArray_[static_cast<std::size_t>(row)],
                                                         keyTypeArray_[static_cast<std::size_t>(row)], row == 3);
         cell->textField->setDelegate(self);
@@ -359,7 +359,7 @@ int CheckInOnlineVC::numberOfRows(ui::TableView& t, int) {
 std::shared_ptr<ui::TableViewCell> CheckInOnlineVC::cellForRow(ui::TableView& t, ui::IndexPath ip) {
     if (&t == formTableView_.get()) return formCells_.at(static_cast<std::size_t>(ip.row));
     auto cell = std::dynamic_pointer_cast<CheckInListCell>(t.dequeueReusableCell(CheckInListCell::kIdentifier));
-    if (!cell) cell = std::make_shared<CheckInListCell>();
+    if (!cell) cell = CheckInListCell::create();
     if (ip.row >= 0 && static_cast<std::size_t>(ip.row) < orderListArray_.size()) {
         const auto& ticket = orderListArray_[static_cast<std::size_t>(ip.row)];
         cell->setTicket(ticket, cardTextFor(ticket));
