@@ -160,6 +160,7 @@ TEST_F(CheckInFormTest, ASuccessOpensTheBoardingPassAndKeepsItOnceAcrossVisits) 
     EXPECT_EQ(CheckinHistory::load().size(), 1u);
 
     // And on a later visit, from the stored history.
+    idle();
     app->nav->popToRoot(false);
     d().settle();
     open();
@@ -187,6 +188,7 @@ TEST_F(CheckInFormTest, TheNoticePagesCarryTheLanguageCode) {
         ASSERT_TRUE(waitForTop("CommonWebViewController"));
         page = std::dynamic_pointer_cast<CommonWebViewController>(top());
         EXPECT_EQ(page->urlString(), host.baseUrl() + "tovane3g/remote/ws/queryCheckInService.ws?action=saveChekIn&type=" + code);
+        idle();
         app->nav->popToRoot(false);
         d().settle();
     }
