@@ -56,10 +56,7 @@ void CheckInHost::addTicket(const std::string& userId, json ticket) {
     tickets_[userId].push_back(std::move(ticket));
 }
 
-void CheckInHost::failNext(const std::string& path, Reply reply) {
-    std::lock_guard lock(mutex_);
-    faults_[path].push_back(std::move(reply));
-}
+void CheckInHost::failNext(const std::string& path, Reply reply) { faults_.push(path, std::move(reply)); }
 
 json CheckInHost::lastOpened(const std::string& path) const {
     std::lock_guard lock(mutex_);
@@ -70,15 +67,6 @@ json CheckInHost::lastOpened(const std::string& path) const {
 void CheckInHost::setUnreadMessages(json list) {
     std::lock_guard lock(mutex_);
     unread_ = std::move(list);
-}
-
-std::optional<Reply> CheckInHost::takeFault(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    auto it = faults_.find(path);
-    if (it == faults_.end() || it->second.empty()) return std::nullopt;
-    Reply r = std::move(it->second.front());
-    it->second.pop_front();
-    return r;
 }
 
 std::optional<std::string> CheckInHost::open(const std::string& text, const KeyPair& pair) const {
@@ -111,7 +99,7 @@ Reply CheckInHost::passReply(const Request& r, const json& ticket) const {
 }
 
 Reply CheckInHost::list(const Request& r) {
-    if (auto fault = takeFault(kListPath)) return *fault;
+    if (auto fault = faults_.take(kListPath)) return *fault;
     const std::string userId = r.field("userId");
     if (userId.empty()) return Reply::json(checkInRefusal(r, kCheckInLoginFirst));
     const int size = std::max(1, checkInNumber(r.field("pageRange"), 5));
@@ -148,7 +136,7 @@ Reply CheckInHost::loginCheckIn(const Request& r) {
             break;
         }
     }
-    if (auto fault = takeFault(kLoginCheckInPath)) return *fault;
+    if (auto fault = faults_.take(kLoginCheckInPath)) return *fault;
     if (!ticket) return Reply::json(checkInRefusal(r, kCheckInNoTicket));
     return passReply(r, *ticket);
 }
@@ -167,7 +155,7 @@ Reply CheckInHost::noLoginCheckIn(const Request& r) {
         std::lock_guard lock(mutex_);
         opened_[kNoLoginCheckInPath] = fields.is_null() ? json::object() : fields;
     }
-    if (auto fault = takeFault(kNoLoginCheckInPath)) return *fault;
+    if (auto fault = faults_.take(kNoLoginCheckInPath)) return *fault;
     if (fields.is_null()) return Reply::json(checkInRefusal(r, kCheckInNoTicket));
     auto ticket = findTicket([&](const json& t) {
         for (const char* key : {"flightNo", "flightDate", "familyName", "cardNo"})
@@ -198,7 +186,7 @@ Reply CheckInHost::notice(const Request& r) {
 }
 
 Reply CheckInHost::push(const Request& r) {
-    if (auto fault = takeFault(kPushPath)) return *fault;
+    if (auto fault = faults_.take(kPushPath)) return *fault;
     const std::string method = r.query.count("method") ? r.query.at("method") : std::string();
     if (method == "saveDeviceToken") return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}});
     if (method == "recordReadNotificationInfo") {

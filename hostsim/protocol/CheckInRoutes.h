@@ -21,6 +21,7 @@
 
 #include "hostsim/Reply.h"
 #include "hostsim/protocol/HostCipher.h"
+#include "hostsim/protocol/ScriptedReplies.h"
 
 namespace hostsim {
 
@@ -62,7 +63,6 @@ public:
     Reply push(const Request& r);
 
 private:
-    std::optional<Reply> takeFault(const std::string& path);
     // The ticket whose deciphered fields `match` accepts, under the newest pair that opens them.
     std::optional<nlohmann::json> findTicket(const std::function<bool(const nlohmann::json&)>& match) const;
     std::optional<std::string> open(const std::string& text, const KeyPair& pair) const;
@@ -72,7 +72,7 @@ private:
     PairsOf pairsOf_;
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<nlohmann::json>> tickets_; // userId -> tickets
-    std::map<std::string, std::deque<Reply>> faults_;
+    ScriptedReplies faults_;
     std::map<std::string, nlohmann::json> opened_;
     nlohmann::json unread_ = nlohmann::json::array();
 };
