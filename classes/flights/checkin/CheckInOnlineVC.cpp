@@ -108,6 +108,13 @@ void CheckInOnlineVC::viewDidLoad() {
     emptyLabel_->setText(localized("trip_flights_controller_checkIn_0100018", "您目前暂无可以办理值机的机票"));
     emptyLabel_->setHidden(true);
     myTableView_->addSubview(emptyLabel_);
+    // The heading joins the list when a page arrives.
+    headingView_ = std::make_shared<ui::View>(ui::Rect(0, 0, listFrame_.width(), 40));
+    auto heading = std::make_shared<ui::Label>(ui::Rect(15, 10, listFrame_.width() - 30, 20));
+    heading->setFont(ui::Font::system(13));
+    heading->setText(localized("trip_flights_controller_checkIn_010003", "请选择为哪一张机票办理在线值机"));
+    headingView_->addSubview(heading);
+    headingView_->setHidden(true);
 
     // 3. The form table.
     formTableView_ = std::make_shared<ui::TableView>(listFrame_);
@@ -218,14 +225,6 @@ void CheckInOnlineVC::showMyCheckTickView() {
         myTableView_->setScrollEnabled(true);
         myTableView_->setFrame(listFrame_);
         hideKeyButton_->setHidden(true);
-        if (!headingView_) {
-            headingView_ = std::make_shared<ui::View>(ui::Rect(0, 0, listFrame_.width(), 40));
-            auto heading = std::make_shared<ui::Label>(ui::Rect(15, 10, listFrame_.width() - 30, 20));
-            heading->setFont(ui::Font::system(13));
-            heading->setText(localized("trip_flights_controller_checkIn_010003", "请选择为哪一张机票办理在线值机"));
-            headingView_->addSubview(heading);
-            headingView_->setHidden(true);
-        }
     } else {
         goToLogoInButton_->setHidden(false);
         myTableView_->setHidden(true);
