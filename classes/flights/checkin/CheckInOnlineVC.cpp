@@ -11,6 +11,7 @@
 #include "classes/common/Url.h"
 #include "classes/common/Utf8.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/common/controls/PullRefreshViews.h"
 #include "classes/express/TapOutsideButtons.h"
 #include "classes/flights/checkin/CheckBoardingVC.h"
 #include "classes/flights/checkin/CheckInListCell.h"
@@ -199,17 +200,10 @@ void CheckInOnlineVC::viewDidAppear(bool animated) {
 void CheckInOnlineVC::attachRefreshViews() {
     if (myheaders_) return;
     std::weak_ptr<CheckInOnlineVC> weak = selfAs<CheckInOnlineVC>();
-    myheaders_ = std::make_shared<ui::RefreshView>(ui::RefreshView::Edge::Top);
-    myheaders_->setTexts(localized("common_pullController_controller_01007", "下拉刷新..."),
-                         localized("common_pullController_controller_01008", "释放开始刷新..."),
-                         localized("common_pullController_controller_01009", "正在刷新..."), "");
+    myheaders_ = PullRefreshViews::header();
     myheaders_->setAction(ifAlive(weak, &CheckInOnlineVC::refreshFirstPage));
     myheaders_->attachTo(myTableView_);
-    myfooters_ = std::make_shared<ui::RefreshView>(ui::RefreshView::Edge::Bottom);
-    myfooters_->setTexts(localized("common_pullController_controller_01005", "上拉加载更多..."),
-                         localized("common_pullController_controller_01006", "释放开始加载..."),
-                         localized("common_pullController_controller_01001", "正在加载..."),
-                         localized("common_pullController_controller_01004", "没有更多内容了..."));
+    myfooters_ = PullRefreshViews::footer();
     myfooters_->setAction(ifAlive(weak, &CheckInOnlineVC::loadMore));
     myfooters_->attachTo(myTableView_);
 }
