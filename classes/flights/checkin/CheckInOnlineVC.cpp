@@ -257,6 +257,7 @@ void CheckInOnlineVC::refreshFirstPage() {
     emptyLabel_->setHidden(true);
     pageNumber_ = 1;
     orderListArray_.clear();
+    cardTexts_.clear();
     loadTicketList();
 }
 
@@ -283,8 +284,8 @@ void CheckInOnlineVC::loadTicketList() {
                 {{"userId", User::sharedInstance()->userId()},
                  {"pageNo", std::to_string(page)},
                  {"pageRange", std::to_string(kPageRange)}},
-                ifAlive(again, [page](CheckInOnlineVC& s2, const std::vector<CheckOnlineModel>& tickets) {
-                    s2.ticketsArrived(page, tickets);
+                ifAlive(again, [page, replyKey = pair[1]](CheckInOnlineVC& s2, const std::vector<CheckOnlineModel>& tickets) {
+                    s2.ticketsArrived(page, tickets, replyKey);
                 }),
                 ifAlive(again, [page](CheckInOnlineVC& s2, const std::optional<std::string>& text) {
                     s2.ticketListFailed(page, text);
@@ -293,14 +294,16 @@ void CheckInOnlineVC::loadTicketList() {
         ifAlive(weak, [page](CheckInOnlineVC& s, const std::optional<std::string>& text) { s.ticketListFailed(page, text); }));
 }
 
-void CheckInOnlineVC::ticketsArrived(int page, const std::vector<CheckOnlineModel>& tickets) {
+void CheckInOnlineVC::ticketsArrived(int page, const std::vector<CheckOnlineModel>& tickets, const std::string& replyKey) {
     myTableView_->setTableHeaderView(headingView_);
     myTableView_->setHidden(false);
     if (page == 1) {
         orderListArray_.clear();
+        cardTexts_.clear();
         if (!tickets.empty()) {
             emptyLabel_->setHidden(true);
             orderListArray_ = tickets;
+            for (const auto& t : tickets) cardTexts_.push_back(cardTextFor(t, replyKey));
             headingView_->setHidden(false);
         } else {
             emptyLabel_->setHidden(false);
@@ -317,6 +320,7 @@ void CheckInOnlineVC::ticketsArrived(int page, const std::vector<CheckOnlineMode
     for (const auto& t : tickets) {
         rows.push_back({0, static_cast<int>(orderListArray_.size())});
         orderListArray_.push_back(t);
+        cardTexts_.push_back(cardTextFor(t, replyKey));
     }
     if (!rows.empty()) myTableView_->insertRows(rows, ui::TableViewRowAnimation::Fade);
     if (myfooters_) myfooters_->endRefreshing();
@@ -339,8 +343,8 @@ void CheckInOnlineVC::endRefreshingLater() {
                                                           }));
 }
 
-std::string CheckInOnlineVC::cardTextFor(const CheckOnlineModel& ticket) const {
-    const std::string plain = DES3Util::decrypt(ticket.cardNumber, decodeKey_);
+std::string CheckInOnlineVC::cardTextFor(const CheckOnlineModel& ticket, const std::string& replyKey) {
+    const std::string plain = DES3Util::decrypt(ticket.cardNumber, replyKey);
     return EncryptString::encryptCardNo(foundation::values::intValue(ticket.cardTypeId), plain);
 }
 
@@ -354,8 +358,8 @@ std::shared_ptr<ui::TableViewCell> CheckInOnlineVC::cellForRow(ui::TableView& t,
     auto cell = std::dynamic_pointer_cast<CheckInListCell>(t.dequeueReusableCell(CheckInListCell::kIdentifier));
     if (!cell) cell = CheckInListCell::create();
     if (ip.row >= 0 && static_cast<std::size_t>(ip.row) < orderListArray_.size()) {
-        const auto& ticket = orderListArray_[static_cast<std::size_t>(ip.row)];
-        cell->setTicket(ticket, cardTextFor(ticket));
+        const auto row = static_cast<std::size_t>(ip.row);
+        cell->setTicket(orderListArray_[row], row < cardTexts_.size() ? cardTexts_[row] : std::string());
     }
     return cell;
 }

@@ -100,7 +100,8 @@ private:
     void refreshFirstPage();
     void loadMore();
     void loadTicketList();
-    void ticketsArrived(int page, const std::vector<CheckOnlineModel>& tickets);
+    // `replyKey` is the reply text of the pair that fetched this page.
+    void ticketsArrived(int page, const std::vector<CheckOnlineModel>& tickets, const std::string& replyKey);
     void ticketListFailed(int page, const std::optional<std::string>& text);
     void endRefreshingLater();
     void checkInTicket(std::size_t row);
@@ -109,12 +110,14 @@ private:
     void openNotice(const std::string& path, const std::string& title);
     void openDateSheet();
     void moveContentTo(double y);
-    std::string cardTextFor(const CheckOnlineModel& ticket) const;
+    static std::string cardTextFor(const CheckOnlineModel& ticket, const std::string& replyKey);
 
     int index_ = 0;
     int pageNumber_ = 1;
     bool isCheckSuccess_ = false;
     std::vector<CheckOnlineModel> orderListArray_;
+    // Each row's document number as shown: deciphered when its page came, under that page's pair.
+    std::vector<std::string> cardTexts_;
     std::vector<BoardSubmitArg> historyArray_;
     std::vector<std::string> titleArray_, placeHoderArray_;
     std::vector<int> keyTypeArray_;

@@ -57,6 +57,14 @@ TEST_F(CheckInTicketsTest, SixTicketsComeAsFiveThenOne) {
     EXPECT_EQ(lastPageAsked(), "2");
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(screen->orderListArray()[i].orderHeadId, firstFive[i].orderHeadId);
     EXPECT_EQ(screen->orderListArray()[5].airNumber, "LY1506");
+    // Each page's numbers were enciphered under its own pair: every row still reads right.
+    const char* shown[] = {"110101********0024", "110101********0024", "E1*****78",
+                           "110101********0024", "310101********0046", "110101********0024"};
+    for (int row = 0; row < 6; ++row) {
+        auto cell = std::dynamic_pointer_cast<CheckInListCell>(screen->cellForRow(*screen->myTableView(), {0, row}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->cardLab->text(), std::string("证件号码 ") + shown[row]) << row;
+    }
 }
 
 TEST_F(CheckInTicketsTest, AFailingPageIsAskedAgainByTheNextPull) {
