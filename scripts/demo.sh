@@ -573,7 +573,7 @@ wait 1
 screen
 back
 # The tickets tab asks for a login; signed in, the traveller's tickets come five to a page, and
-# a pull past the end brings the sixth.
+# a pull past the end brings the sixth, scrolled into view.
 tap 我的机票
 tap 您目前尚未登录,请先登录
 clear 手机号/电子邮箱
@@ -584,6 +584,7 @@ wait 3
 screen
 pull bottom 200
 wait 2
+scroll 0 300
 screen
 quit
 EOF_CHECKIN
