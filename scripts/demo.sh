@@ -15,7 +15,9 @@
 # booking for the account's passenger over 70 through the special-passenger form, the health
 # tips from the user centre, the travel checklists (a preset list and a thing ticked) and the
 # flight tab bar's airport guide (an airport chosen, airlines, transport, telephones, shops,
-# facilities). Last, the user
+# facilities). Online check-in: signed out, a ticket checked in by flight, date, name and
+# document, its boarding pass and the device's check-in history; then, signed in from the
+# tickets tab, the traveller's tickets. Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -549,6 +551,45 @@ quit
 EOF_AIRPORT
 echo "== airport guide =="
 client --script "$work/airport.lanyu"
+cat >"$work/checkin.lanyu" <<'EOF_CHECKIN'
+# 在线值机 signed out opens on the form: a ticket by flight number, date (today, from the date
+# sheet), name and document number; its boarding pass; then the device's history.
+wait 2
+tap 在线值机
+wait 1
+screen
+type 请输入办理值机的航班号 LY1234
+tap 请选择出发日期
+tap 確定
+type 请输入办理值机的乘机人姓名 林海
+type 乘机人的证件号码 G12345678
+return
+tap 下一步
+wait 2
+screen
+back
+tap 值机记录
+wait 1
+screen
+back
+# The tickets tab asks for a login; signed in, the traveller's tickets come five to a page, and
+# a pull past the end brings the sixth, scrolled into view.
+tap 我的机票
+tap 您目前尚未登录,请先登录
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+type 登录密码 lanyu123
+return
+wait 3
+screen
+pull bottom 200
+wait 2
+scroll 0 300
+screen
+quit
+EOF_CHECKIN
+echo "== online check-in =="
+client --script "$work/checkin.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

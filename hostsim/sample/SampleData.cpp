@@ -2,6 +2,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/BookingRoutes.h"
+#include "hostsim/protocol/CheckInRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/sample/Accounts.h"
@@ -45,6 +46,7 @@ void installSampleData(FakeHost& host) {
     installHealthSamples(host);
     installAirportGuideSample(host);
     installSampleExpresses(host);
+    fillSampleTickets(*installCheckIn(host, bundleCipherKeys(), sampleKeyPair()), sampleAccounts().at(0).userId);
 }
 
 } // namespace hostsim
