@@ -312,8 +312,8 @@ Reply FlightChangeHost::calc(const Request& r) {
             item[prefix + "FlightBgAppHeadId"] = headId;
             item[prefix + "OriCityName"] = t.value("originCity", "");
             item[prefix + "DestCityName"] = t.value("destCity", "");
-            if (app.conflictHeadId.empty()) {
-                app.conflictHeadId = headId;
+            if (app.conflictHeadId.empty()) app.conflictHeadId = headId;
+            if (app.conflictHeadId == headId) {
                 item["servicesList"] = json::array(
                     {{{"description", "座位 " + std::string(to.flight->flightNo) + " (" + kConflictSeat + ")"},
                       {"helpDescription", "新航班上原座位已不可用，请重新选座或随机调配"},
