@@ -90,21 +90,12 @@ std::shared_ptr<ui::TableViewCell> FlightChangeCalshController::cellForRow(ui::T
     auto cell = two ? FlightChangeItemCell::make("FlightChangeCalshs", "FlightChangeCalshsCell", true)
                     : FlightChangeItemCell::make("FlightChangeCalsh", "FlightChangeCalshCell2", false);
     cell->titleButton()->setTitle(item.guestName);
-    const bool back = item.orderType == "2";
-    if (two || !back) {
-        cell->setFlight("theNewGoFlight", item.firstNewOriMonthBJ, item.firstNewOriDayBJ, item.firstNewOriWeekBJ,
-                        item.firstNewOriHHMMBJ);
-        cell->setText("goCaJiaMoneyLabel", item.firstDiffPrice);
-        cell->setText("goFyMoneyLabel", item.firstGateFee);
-    } else {
-        cell->setFlight("theNewGoFlight", item.secondNewOriMonthBJ, item.secondNewOriDayBJ, item.secondNewOriWeekBJ,
-                        item.secondNewOriHHMMBJ);
-        cell->setText("goCaJiaMoneyLabel", item.secondDiffPrice);
-        cell->setText("goFyMoneyLabel", item.secondGateFee);
-    }
+    const bool back = !two && item.orderType == "2";
+    cell->setFlight("theNewGoFlight", item.newLeg(back));
+    cell->setText("goCaJiaMoneyLabel", item.diffPrice(back));
+    cell->setText("goFyMoneyLabel", item.gateFee(back));
     if (two) {
-        cell->setFlight("theNewBackFlight", item.secondNewOriMonthBJ, item.secondNewOriDayBJ, item.secondNewOriWeekBJ,
-                        item.secondNewOriHHMMBJ);
+        cell->setFlight("theNewBackFlight", item.newLeg(true));
         cell->setText("backCaJiaMoneyLabel", item.secondDiffPrice);
         cell->setText("backFyMoneyLabel", item.secondGateFee);
     } else {

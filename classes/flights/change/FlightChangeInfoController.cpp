@@ -96,35 +96,30 @@ std::shared_ptr<ui::TableViewCell> FlightChangeInfoController::cellForRow(ui::Ta
     cell->titleButton()->setTitle(item.guestName);
     const std::string goName = localized("trip_FlightChange_Controller_03006", "去程(%@-%@)");
     const std::string backName = localized("trip_FlightChange_Controller_03007", "返程(%@-%@)");
+    // The labels of one flight: number, month, day, "weekday time" and the cities.
+    auto showLeg = [&](const std::string& prefix, bool second) {
+        const auto leg = item.newLeg(second);
+        cell->setText(prefix + "NoLabel", leg.flightNo);
+        cell->setText(prefix + "MonthLabel", leg.month);
+        cell->setText(prefix + "DayLabel", leg.day);
+        cell->setText(prefix + "WeekTimeLabel", leg.week + " " + leg.time);
+        cell->setText(prefix + "NameLabel", second ? flightchange::fill(backName, {item.secondOriCityName, item.secondDestCityName})
+                                                   : flightchange::fill(goName, {item.firstOriCityName, item.firstDestCityName}));
+    };
     if (two) {
-        cell->setText("newGoFlightNoLabel", item.firstNewFlinghtNo);
-        cell->setText("newGoFlightMonthLabel", item.firstNewOriMonthBJ);
-        cell->setText("newGoFlightDayLabel", item.firstNewOriDayBJ);
-        cell->setText("newGoFlightWeekTimeLabel", item.firstNewOriWeekBJ + " " + item.firstNewOriHHMMBJ);
-        cell->setText("newGoFlightNameLabel", flightchange::fill(goName, {item.firstOriCityName, item.firstDestCityName}));
-        cell->setText("newBackFlightNoLabel", item.secondNewFlinghtNo);
-        cell->setText("newBackFlightMonthLabel", item.secondNewOriMonthBJ);
-        cell->setText("newBackFlightDayLabel", item.secondNewOriDayBJ);
-        cell->setText("newBackFlightWeekTimeLabel", item.secondNewOriWeekBJ + " " + item.secondNewOriHHMMBJ);
-        cell->setText("newBackFlightNameLabel",
-                      flightchange::fill(backName, {item.secondOriCityName, item.secondDestCityName}));
+        showLeg("newGoFlight", false);
+        showLeg("newBackFlight", true);
         cell->setText("goCaJiaMoneyLabel", item.firstDiffPrice);
         cell->setText("goFyMoneyLabel", item.firstGateFee);
         cell->setText("backCaJiaMoneyLabel", item.secondDiffPrice);
         cell->setText("backFyMoneyLabel", item.secondGateFee);
     } else {
         const bool back = item.orderType == "2";
-        cell->setText("newFlightNoLabel", back ? item.secondNewFlinghtNo : item.firstNewFlinghtNo);
-        cell->setText("newFlightMonthLabel", back ? item.secondNewOriMonthBJ : item.firstNewOriMonthBJ);
-        cell->setText("newFlightDayLabel", back ? item.secondNewOriDayBJ : item.firstNewOriDayBJ);
-        cell->setText("newFlightWeekTimeLabel", back ? item.secondNewOriWeekBJ + " " + item.secondNewOriHHMMBJ
-                                                     : item.firstNewOriWeekBJ + " " + item.firstNewOriHHMMBJ);
-        cell->setText("newFlightNameLabel", back ? flightchange::fill(backName, {item.secondOriCityName, item.secondDestCityName})
-                                                 : flightchange::fill(goName, {item.firstOriCityName, item.firstDestCityName}));
+        showLeg("newFlight", back);
         cell->setText("caJiaLabel", back ? localized("trip_FlightChange_Controller_03004", "返程机票差价:")
                                          : localized("trip_FlightChange_Controller_03005", "去程机票差价:"));
-        cell->setText("caJiaMoneyLabel", back ? item.secondDiffPrice : item.firstDiffPrice);
-        cell->setText("fyMoneyLabel", back ? item.secondGateFee : item.firstGateFee);
+        cell->setText("caJiaMoneyLabel", item.diffPrice(back));
+        cell->setText("fyMoneyLabel", item.gateFee(back));
         cell->theNewFlagImageView()->setImage(
             ui::Image::named(back ? "flightChange_back_new.png" : "flightChange_go_new.png"));
     }

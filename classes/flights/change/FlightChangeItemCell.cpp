@@ -60,12 +60,11 @@ std::shared_ptr<ui::Label> FlightChangeItemCell::label(const std::string& outlet
     return l;
 }
 
-void FlightChangeItemCell::setFlight(const std::string& prefix, const std::string& month, const std::string& day,
-                                     const std::string& week, const std::string& time) {
-    setText(prefix + "MonthLabel", month);
-    setText(prefix + "DayLabel", day);
-    setText(prefix + "WeekLabel", week);
-    setText(prefix + "TimeLabel", time);
+void FlightChangeItemCell::setFlight(const std::string& prefix, const FlightChangeSchemeItemDTO::Leg& leg) {
+    setText(prefix + "MonthLabel", leg.month);
+    setText(prefix + "DayLabel", leg.day);
+    setText(prefix + "WeekLabel", leg.week);
+    setText(prefix + "TimeLabel", leg.time);
 }
 
 void FlightChangeItemCell::initButtonStyle() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "classes/flights/change/FlightChangeSchemeItemDTO.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -30,8 +31,7 @@ public:
     void setText(const std::string& outlet, const std::string& text) { label(outlet)->setText(text); }
     // A flight's month, day, weekday and time into the four labels of `prefix` + "Month"/"Day"/
     // "Week"/"Time" + "Label".
-    void setFlight(const std::string& prefix, const std::string& month, const std::string& day,
-                   const std::string& week, const std::string& time);
+    void setFlight(const std::string& prefix, const FlightChangeSchemeItemDTO::Leg& leg);
 
     std::shared_ptr<ui::Button> titleButton() const { return titleButton_; }
     std::shared_ptr<ui::ImageView> oldFlagImageView() const { return oldFlag_; }

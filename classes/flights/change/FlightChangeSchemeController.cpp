@@ -116,38 +116,21 @@ std::shared_ptr<ui::TableViewCell> FlightChangeSchemeController::cellForRow(ui::
                     : FlightChangeItemCell::make("FlightChangePlan", "FlightChangePlanCell2", false);
     cell->initButtonStyle();
     cell->titleButton()->setTitle(item.guestName);
+    // A one-leg row shows the return leg for type "2", else the outbound leg.
+    const bool back = !two && item.orderType == "2";
+    const auto oldGo = item.oldLeg(back), newGo = item.newLeg(back);
+    cell->setText("oldFlightNoLabel", two ? oldGo.flightNo + "/" + item.secondOldFlinghtNo : oldGo.flightNo);
+    cell->setText("theNewFlightNoLabel", two ? newGo.flightNo + "/" + item.secondNewFlinghtNo : newGo.flightNo);
+    cell->setFlight("oldGoFlight", oldGo);
+    cell->setFlight("theNewGoFlight", newGo);
+    cell->setText("goCaJiaMoneyLabel", item.diffPrice(back));
+    cell->setText("goFyMoneyLabel", item.gateFee(back));
     if (two) {
-        cell->setText("oldFlightNoLabel", item.firstOldFlinghtNo + "/" + item.secondOldFlinghtNo);
-        cell->setText("theNewFlightNoLabel", item.firstNewFlinghtNo + "/" + item.secondNewFlinghtNo);
-        cell->setFlight("oldGoFlight", item.firstOldOriMonthBJ, item.firstOldOriDayBJ, item.firstOldOriWeekBJ,
-                        item.firstOldOriHHMMBJ);
-        cell->setFlight("theNewGoFlight", item.firstNewOriMonthBJ, item.firstNewOriDayBJ, item.firstNewOriWeekBJ,
-                        item.firstNewOriHHMMBJ);
-        cell->setFlight("oldBackFlight", item.secondOldOriMonthBJ, item.secondOldOriDayBJ, item.secondOldOriWeekBJ,
-                        item.secondOldOriHHMMBJ);
-        cell->setFlight("theNewBackFlight", item.secondNewOriMonthBJ, item.secondNewOriDayBJ, item.secondNewOriWeekBJ,
-                        item.secondNewOriHHMMBJ);
-        cell->setText("goCaJiaMoneyLabel", item.firstDiffPrice);
-        cell->setText("goFyMoneyLabel", item.firstGateFee);
+        cell->setFlight("oldBackFlight", item.oldLeg(true));
+        cell->setFlight("theNewBackFlight", item.newLeg(true));
         cell->setText("backCaJiaMoneyLabel", item.secondDiffPrice);
         cell->setText("backFyMoneyLabel", item.secondGateFee);
     } else {
-        const bool back = item.orderType == "2";
-        cell->setText("oldFlightNoLabel", back ? item.secondOldFlinghtNo : item.firstOldFlinghtNo);
-        cell->setText("theNewFlightNoLabel", back ? item.secondNewFlinghtNo : item.firstNewFlinghtNo);
-        if (back) {
-            cell->setFlight("oldGoFlight", item.secondOldOriMonthBJ, item.secondOldOriDayBJ, item.secondOldOriWeekBJ,
-                            item.secondOldOriHHMMBJ);
-            cell->setFlight("theNewGoFlight", item.secondNewOriMonthBJ, item.secondNewOriDayBJ, item.secondNewOriWeekBJ,
-                            item.secondNewOriHHMMBJ);
-        } else {
-            cell->setFlight("oldGoFlight", item.firstOldOriMonthBJ, item.firstOldOriDayBJ, item.firstOldOriWeekBJ,
-                            item.firstOldOriHHMMBJ);
-            cell->setFlight("theNewGoFlight", item.firstNewOriMonthBJ, item.firstNewOriDayBJ, item.firstNewOriWeekBJ,
-                            item.firstNewOriHHMMBJ);
-        }
-        cell->setText("goCaJiaMoneyLabel", back ? item.secondDiffPrice : item.firstDiffPrice);
-        cell->setText("goFyMoneyLabel", back ? item.secondGateFee : item.firstGateFee);
         cell->oldFlagImageView()->setImage(
             ui::Image::named(back ? "flightChange_back_old.png" : "flightChange_go_old.png"));
         cell->theNewFlagImageView()->setImage(

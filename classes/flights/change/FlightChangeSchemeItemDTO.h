@@ -31,6 +31,22 @@ struct FlightChangeSchemeItemDTO {
     std::string firstOriCityName, firstDestCityName;
     std::string secondOriCityName, secondDestCityName;
 
+    // One flight of the item as the rows show it.
+    struct Leg {
+        std::string flightNo, month, day, week, time;
+    };
+    // The old or new flight of the outbound leg, or with `second` of the return leg.
+    Leg oldLeg(bool second) const {
+        return second ? Leg{secondOldFlinghtNo, secondOldOriMonthBJ, secondOldOriDayBJ, secondOldOriWeekBJ, secondOldOriHHMMBJ}
+                      : Leg{firstOldFlinghtNo, firstOldOriMonthBJ, firstOldOriDayBJ, firstOldOriWeekBJ, firstOldOriHHMMBJ};
+    }
+    Leg newLeg(bool second) const {
+        return second ? Leg{secondNewFlinghtNo, secondNewOriMonthBJ, secondNewOriDayBJ, secondNewOriWeekBJ, secondNewOriHHMMBJ}
+                      : Leg{firstNewFlinghtNo, firstNewOriMonthBJ, firstNewOriDayBJ, firstNewOriWeekBJ, firstNewOriHHMMBJ};
+    }
+    const std::string& diffPrice(bool second) const { return second ? secondDiffPrice : firstDiffPrice; }
+    const std::string& gateFee(bool second) const { return second ? secondGateFee : firstGateFee; }
+
     // Every field, as the existing-application and calculation replies fill an item.
     static FlightChangeSchemeItemDTO fromJson(const nlohmann::json& item);
     // Only the new flights, prices, type, subtotal, ids and conflicts: a submission reply leaves

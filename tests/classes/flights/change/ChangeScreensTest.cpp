@@ -7,6 +7,7 @@
 #include "classes/flights/change/FlightChangeCalshController.h"
 #include "classes/flights/change/FlightChangeHomeController.h"
 #include "classes/flights/change/FlightChangeInfoController.h"
+#include "classes/flights/change/FlightChangeItemCell.h"
 #include "classes/flights/change/FlightChangeQueryToController.h"
 #include "classes/flights/change/FlightChangeSchemeController.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
@@ -320,6 +321,36 @@ TEST_F(ChangeScreensTest, PayingNowHandsTheCalculatedApplicationToThePayment) {
     d().settle();
     EXPECT_EQ(top(), list);
     EXPECT_TRUE(list->ifRefresh());
+}
+
+TEST_F(ChangeScreensTest, RowsShowTheLegsTheirPassengerChanges) {
+    json both = {{"guestName", "甲"}, {"whichFlight", "0"}, {"firstOldFlightNo", "LY1301"}, {"secondOldFlightNo", "LY1306"},
+                 {"firstNewFlightNo", "LY1303"}, {"secondNewFlightNo", "LY1308"}, {"secondNewOriDayBJ", "9"},
+                 {"secondGateFee", "13.5"}, {"subtotalFee", "￥40.5"}};
+    json back = {{"guestName", "乙"}, {"whichFlight", "2"}, {"secondOldFlightNo", "LY1306"}, {"secondNewFlightNo", "LY1304"},
+                 {"firstNewFlightNo", "LY9999"}, {"secondDiffPrice", "100.0"}, {"subtotalFee", "￥127.0"}};
+    host.route("POST", FlightChangeHost::kCalcPath,
+               Reply::json({{"statusCode", "Y"},
+                            {"flightChangeScheme", {{"flightBgAppId", "FC7"}, {"totalFee", "￥167.5"},
+                                                    {"flightChangeSchemeItems", json::array({both, back})}}}}));
+    auto scheme = openScheme(goChange());
+    ASSERT_EQ(scheme->showDataArray().size(), 2u);
+    auto two = std::dynamic_pointer_cast<FlightChangeItemCell>(scheme->cellForRow(*scheme->uiTableView(), {0, 0}));
+    auto one = std::dynamic_pointer_cast<FlightChangeItemCell>(scheme->cellForRow(*scheme->uiTableView(), {1, 0}));
+    ASSERT_TRUE(two && one);
+    EXPECT_EQ(two->className(), "FlightChangePlans");
+    EXPECT_EQ(two->label("oldFlightNoLabel")->text(), "LY1301/LY1306");
+    EXPECT_EQ(two->label("theNewFlightNoLabel")->text(), "LY1303/LY1308");
+    EXPECT_EQ(two->label("theNewBackFlightDayLabel")->text(), "9");
+    EXPECT_EQ(two->label("backFyMoneyLabel")->text(), "13.5");
+    EXPECT_EQ(scheme->heightForRow(*scheme->uiTableView(), {0, 0}), 320);
+    EXPECT_EQ(one->className(), "FlightChangePlan");
+    EXPECT_EQ(one->label("theNewFlightNoLabel")->text(), "LY1304") << "type 2 shows the return leg";
+    EXPECT_EQ(one->label("goCaJiaMoneyLabel")->text(), "100.0");
+    EXPECT_EQ(one->label("caJiaLabel")->text(), "返程机票差价:");
+    EXPECT_EQ(one->theNewFlagImageView()->image()->name(), "flightChange_back_new.png");
+    EXPECT_EQ(one->label("flightChangeMoneyLabel")->text(), "￥127.0");
+    EXPECT_EQ(scheme->heightForRow(*scheme->uiTableView(), {1, 0}), 250);
 }
 
 TEST_F(ChangeScreensTest, WithoutAnApplicationIdTheSchemeCannotBeSubmitted) {
