@@ -566,6 +566,7 @@ return
 wait 2
 select A20260007
 wait 2
+scroll 0 3000
 tap 航班变更
 wait 2
 tap 张晓岚
@@ -615,6 +616,7 @@ link 查看订单
 wait 2
 select A20260005
 wait 2
+scroll 0 3000
 tap 取消航班变更
 wait 2
 screen
