@@ -127,6 +127,7 @@ TEST_F(ChangeRequestsTest, EveryUnusableReplyEndsInTheErrorHandlerWithAText) {
         {"the error page", Reply::errorPage(), network},
         {"accepted without flights", Reply::json({{"statusCode", "Y"}}), std::nullopt},
     };
+    EXPECT_EQ(FlightChangeEngine::examine(nullptr).error(), network) << "no body at all";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.route("POST", FlightChangeHost::kFlightListPath, c.reply);
