@@ -614,6 +614,7 @@ wait 2
 screen
 link 查看订单
 wait 2
+type 请输入订单号或起抵城市搜索订单 A20260005
 select A20260005
 wait 2
 scroll 0 3000
