@@ -17,7 +17,9 @@
 # flight tab bar's airport guide (an airport chosen, airlines, transport, telephones, shops,
 # facilities). Online check-in: signed out, a ticket checked in by flight, date, name and
 # document, its boarding pass and the device's check-in history; then, signed in from the
-# tickets tab, the traveller's tickets. Last, the user
+# tickets tab, the traveller's tickets. A paid round trip's flights are changed: both
+# passengers to a new outbound flight, a seat conflict settled on the change seat page, the
+# change paid; another order's unpaid change is cancelled. Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -590,6 +592,88 @@ quit
 EOF_CHECKIN
 echo "== online check-in =="
 client --script "$work/checkin.lanyu"
+cat >"$work/change.lanyu" <<'EOF_CHANGE'
+# Flight change of the paid round trip, from the user centre's order list: 航班变更 on its
+# detail, both passengers ticked, a day of next month and a new outbound flight, the return
+# kept; the scheme with the fee of each passenger, the terms ticked, submitted. The host finds
+# a seat conflict: on the change seat page seat 15C is picked and confirmed, the application
+# resubmitted and paid with the sample gateway. Then another order's unpaid application is
+# cancelled from its detail.
+wait 2
+tap homeUserButton
+select 0 0
+type 登录密码 lanyu123
+return
+wait 2
+select A20260007
+wait 2
+scroll 0 3000
+tap 航班变更
+wait 2
+tap 张晓岚
+tap 李明
+screen
+tap 下一步
+wait 1
+tap dateButton
+wait 1
+tap nextMonth
+tap 15
+wait 1
+tap queryChangeButton
+wait 2
+select LY1307
+screen
+tap 下一步
+wait 1
+tap 申请变更
+wait 2
+screen
+tap checkButton
+tap 提交变更
+wait 2
+screen
+tap reXuanZuo
+wait 2
+link 15C
+wait 2
+screen
+tap 确认选座
+wait 1
+screen
+tap checkButton
+tap 提交变更
+wait 2
+screen
+alert 立即支付
+wait 3
+tap 第三方
+select 岚羽演示支付
+wait 2
+link 确认支付
+wait 2
+screen
+link 查看订单
+wait 2
+type 请输入订单号或起抵城市搜索订单 A20260005
+select A20260005
+wait 2
+scroll 0 3000
+tap 取消航班变更
+wait 2
+screen
+tap 取消航班变更
+wait 1
+alert 确定
+wait 2
+screen
+alert 确定
+wait 2
+screen
+quit
+EOF_CHANGE
+echo "== flight change =="
+client --script "$work/change.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

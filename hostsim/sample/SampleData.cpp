@@ -3,6 +3,7 @@
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/CheckInRoutes.h"
+#include "hostsim/protocol/FlightChangeRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/sample/Accounts.h"
@@ -43,6 +44,7 @@ void installSampleData(FakeHost& host) {
     for (const auto& account : sampleAccounts())
         if (account.loginId == "13800138000") booking->setRestriction(account.userId, "1");
     installPaymentRoutes(host, sampleOrderStore());
+    installFlightChangeRoutes(host, sampleOrderStore());
     installHealthSamples(host);
     installAirportGuideSample(host);
     installSampleExpresses(host);
