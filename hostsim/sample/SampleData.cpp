@@ -12,6 +12,7 @@
 #include "hostsim/sample/Images.h"
 #include "hostsim/protocol/OrderRoutes.h"
 #include "hostsim/protocol/PaymentRoutes.h"
+#include "hostsim/protocol/SpecialFareRoutes.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/ShellSamples.h"
@@ -44,6 +45,8 @@ void installSampleData(FakeHost& host) {
     installPaymentRoutes(host, sampleOrderStore());
     installHealthSamples(host);
     installAirportGuideSample(host);
+    // Special fares: the destinations, themes, banners (in place of the strip's) and tickets.
+    installSpecialFares(host, bundleCipherKeys(), sampleKeyPair());
     installSampleExpresses(host);
 }
 

@@ -111,6 +111,14 @@ void ActivityFlightDisplayViewController::viewDidLoad() {
     sortAndShow();
 }
 
+// The list above the sort bar, the bar at the bottom of the space the screen was given.
+void ActivityFlightDisplayViewController::viewWillAppear(bool animated) {
+    MyNavigationViewController::viewWillAppear(animated);
+    const auto bounds = view()->bounds();
+    flightTableView_->setFrame({0, 0, bounds.width(), bounds.height() - kSortBarHeight});
+    bottom1View_->setFrame({0, bounds.height() - kSortBarHeight, bounds.width(), kSortBarHeight});
+}
+
 void ActivityFlightDisplayViewController::sortAndShow() {
     const SortComparator order = sortType_ >= 0 && sortType_ < 6 ? kSortOrders[sortType_] : kSortOrders[0];
     std::stable_sort(curFlightsArray_.begin(), curFlightsArray_.end(),
@@ -151,7 +159,7 @@ std::shared_ptr<ui::TableViewCell> ActivityFlightDisplayViewController::cellForR
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<ActivityFlightDisplayCell>(t.dequeueReusableCell("ActivityFlightDisplayCell"));
-    if (!cell) cell = std::make_shared<ActivityFlightDisplayCell>();
+    if (!cell) cell = ActivityFlightDisplayCell::create();
     cell->clear();
     const auto& f = curFlightsArray_[static_cast<std::size_t>(ip.row)];
     cell->departureDateLabel->setText(f.orgDateDisplay);

@@ -43,6 +43,7 @@ public:
     void setCurOrderInfo(std::shared_ptr<OrderInfo> info) { curOrderInfo_ = std::move(info); }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void backPrePage(ui::View* sender) override;
     void sortButtonClick(ui::View* sender);
     void callbackLoginInSuccess(const std::any& object) override;

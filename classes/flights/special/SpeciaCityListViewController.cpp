@@ -90,6 +90,14 @@ void SpeciaCityListViewController::viewDidLoad() {
     }
 }
 
+void SpeciaCityListViewController::viewWillAppear(bool animated) {
+    MyNavigationViewController::viewWillAppear(animated);
+    const auto bounds = view()->bounds();
+    const ui::Rect below(0, 44, bounds.width(), bounds.height() - 44);
+    searchTableView_->setFrame(below);
+    listTableView_->setFrame(hasSearchBar() ? below : bounds);
+}
+
 void SpeciaCityListViewController::getStartCity() {
     const json index = SpecialModel().returnFCityKeyFromDic(startCity_);
     keyArray_.clear();

@@ -38,6 +38,7 @@ public:
     void setDelegate(std::weak_ptr<SpecialListDelegete> d) { delegate_ = std::move(d); }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void backPrePage(ui::View* sender) override;
 

@@ -20,7 +20,22 @@ void cellGreySelection(ui::TableViewCell& cell) {
 }
 } // namespace
 
-SpecialCell::SpecialCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, "SpecialCell") {
+SpecialCell::SpecialCell(std::string identifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(identifier)) {}
+
+std::shared_ptr<SpecialCell> SpecialCell::create() {
+    auto cell = std::make_shared<SpecialCell>();
+    cell->build();
+    return cell;
+}
+
+std::shared_ptr<SpecialDetailCell> SpecialDetailCell::create() {
+    auto cell = std::make_shared<SpecialDetailCell>();
+    cell->build();
+    return cell;
+}
+
+void SpecialCell::build() {
     auto content = contentView();
     startLabel = cellLabel(*content, {15, 12, 80, 20}, 15);
     endLabel = cellLabel(*content, {100, 12, 120, 20}, 15);
@@ -38,7 +53,8 @@ void SpecialCell::setIsLastRow(bool last) {
     line_->setFrame(last ? ui::Rect(0, h - 0.5, 320, 0.5) : ui::Rect(15, h - 0.5, 305, 0.5));
 }
 
-SpecialDetailCell::SpecialDetailCell() {
+void SpecialDetailCell::build() {
+    SpecialCell::build();
     auto content = contentView();
     for (auto* l : {&startLabel, &endLabel}) (*l)->setHidden(true);
     startTimeLabel = cellLabel(*content, {15, 6, 50, 20}, 13);
@@ -50,33 +66,41 @@ SpecialDetailCell::SpecialDetailCell() {
 }
 
 SpecialDetaileListCell::SpecialDetaileListCell()
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, "SpecialDetaileListCell") {
-    auto content = contentView();
-    titelNameLabel = cellLabel(*content, {15, 7, 90, 20}, 13);
-    dateLabel = cellLabel(*content, {105, 7, 170, 20}, 13);
-    selectedImage = std::make_shared<ui::ImageView>(ui::Image::named("Selectedend"));
-    selectedImage->setFrame({285, 10, 15, 15});
-    content->addSubview(selectedImage);
-    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    setBackgroundColor(ui::Color::rgb(235, 235, 241));
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, "SpecialDetaileListCell") {}
+
+std::shared_ptr<SpecialDetaileListCell> SpecialDetaileListCell::create() {
+    auto cell = std::make_shared<SpecialDetaileListCell>();
+    auto content = cell->contentView();
+    cell->titelNameLabel = cellLabel(*content, {15, 7, 90, 20}, 13);
+    cell->dateLabel = cellLabel(*content, {105, 7, 170, 20}, 13);
+    cell->selectedImage = std::make_shared<ui::ImageView>(ui::Image::named("Selectedend"));
+    cell->selectedImage->setFrame({285, 10, 15, 15});
+    content->addSubview(cell->selectedImage);
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    cell->setBackgroundColor(ui::Color::rgb(235, 235, 241));
+    return cell;
 }
 
 ActivityFlightDisplayCell::ActivityFlightDisplayCell()
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, "ActivityFlightDisplayCell") {
-    auto content = contentView();
-    departureDateLabel = cellLabel(*content, {10, 8, 50, 20}, 13);
-    departureTimeLabel = cellLabel(*content, {65, 8, 60, 22}, 17);
-    destinationTimeLabel = cellLabel(*content, {65, 44, 60, 22}, 15);
-    departureAirportLabel = cellLabel(*content, {130, 8, 100, 22}, 13);
-    destinationAirportLabel = cellLabel(*content, {130, 44, 100, 22}, 13);
-    displayPriceLabel = cellLabel(*content, {230, 26, 80, 24}, 17, ui::Color::rgb(255, 87, 4));
-    displayPriceLabel->setTextAlignment(ui::TextAlignment::Right);
-    imgView = std::make_shared<ui::ImageView>();
-    imgView->setFrame({0, 75, 320, 1});
-    imgView->setBackgroundColor(ui::Color::rgb(200, 199, 204));
-    content->addSubview(imgView);
-    setExclusiveTouch(true);
-    cellGreySelection(*this);
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, "ActivityFlightDisplayCell") {}
+
+std::shared_ptr<ActivityFlightDisplayCell> ActivityFlightDisplayCell::create() {
+    auto cell = std::make_shared<ActivityFlightDisplayCell>();
+    auto content = cell->contentView();
+    cell->departureDateLabel = cellLabel(*content, {10, 8, 50, 20}, 13);
+    cell->departureTimeLabel = cellLabel(*content, {65, 8, 60, 22}, 17);
+    cell->destinationTimeLabel = cellLabel(*content, {65, 44, 60, 22}, 15);
+    cell->departureAirportLabel = cellLabel(*content, {130, 8, 100, 22}, 13);
+    cell->destinationAirportLabel = cellLabel(*content, {130, 44, 100, 22}, 13);
+    cell->displayPriceLabel = cellLabel(*content, {230, 26, 80, 24}, 17, ui::Color::rgb(255, 87, 4));
+    cell->displayPriceLabel->setTextAlignment(ui::TextAlignment::Right);
+    cell->imgView = std::make_shared<ui::ImageView>();
+    cell->imgView->setFrame({0, 75, 320, 1});
+    cell->imgView->setBackgroundColor(ui::Color::rgb(200, 199, 204));
+    content->addSubview(cell->imgView);
+    cell->setExclusiveTouch(true);
+    cellGreySelection(*cell);
+    return cell;
 }
 
 void ActivityFlightDisplayCell::clear() {

@@ -55,7 +55,7 @@ int SpecialDetaileListView::numberOfRows(ui::TableView&, int) { return static_ca
 
 std::shared_ptr<ui::TableViewCell> SpecialDetaileListView::cellForRow(ui::TableView& t, ui::IndexPath ip) {
     auto cell = std::dynamic_pointer_cast<SpecialDetaileListCell>(t.dequeueReusableCell("SpecialDetaileListCell"));
-    if (!cell) cell = std::make_shared<SpecialDetaileListCell>();
+    if (!cell) cell = SpecialDetaileListCell::create();
     const auto i = static_cast<std::size_t>(ip.row);
     cell->titelNameLabel->setText(list_[i]);
     cell->dateLabel->setText(i < dateList_.size() ? dateList_[i] : "");

@@ -86,6 +86,12 @@ void SpecialDetaileViewController::viewDidLoad() {
     addCheckLabel();
 }
 
+void SpecialDetaileViewController::viewWillAppear(bool animated) {
+    MyNavigationViewController::viewWillAppear(animated);
+    noTicketView_->setFrame(view()->bounds());
+    listTableView_->setFrame(view()->bounds());
+}
+
 void SpecialDetaileViewController::addCheckLabel() {
     checkLabel_ = std::make_shared<RichTextLabel>(ui::Rect(15, 20, noTicketView_->frame().width() - 30, 80));
     checkLabel_->setNumberOfLines(0);
@@ -180,7 +186,7 @@ int SpecialDetaileViewController::numberOfRows(ui::TableView&, int) { return sta
 
 std::shared_ptr<ui::TableViewCell> SpecialDetaileViewController::cellForRow(ui::TableView& t, ui::IndexPath ip) {
     auto cell = std::dynamic_pointer_cast<SpecialDetailCell>(t.dequeueReusableCell("SpecialDetailCell"));
-    if (!cell) cell = std::make_shared<SpecialDetailCell>();
+    if (!cell) cell = SpecialDetailCell::create();
     const auto& ticket = allListArray_[static_cast<std::size_t>(ip.row)];
     cell->startTimeLabel->setText(ticket.flightMMDD);
     cell->flightTimeLabel->setText(ticket.departureTimeLocal);

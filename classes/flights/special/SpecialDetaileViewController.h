@@ -45,6 +45,7 @@ public:
     void setPassKey(std::string key) { passKey_ = std::move(key); }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     void getSpecialDataWithDateRange(const std::string& dateRange);
     void toGetSpecialTicketDateWithDateRange(const std::string& dateRange);

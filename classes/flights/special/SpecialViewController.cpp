@@ -112,7 +112,13 @@ void SpecialViewController::viewWillAppear(bool animated) {
     MyNavigationViewController::viewWillAppear(animated);
     if (auto tabs = tabBarController()) tabs->setTitle(localized("trip_flights_controller_02003", "特价机票"));
     computeDepartureRows();
-    if (!banner_) listTableView_->setFrame(listFrame_);
+    // The list fills what the screen was given, less the tab bar's place when it is a tab.
+    const auto bounds = view()->bounds();
+    const double bottom = isHomeViewPush_ ? 0 : 44;
+    listFrame_ = ui::Rect(0, kSpecialHeaderHeight, bounds.width(), bounds.height() - kSpecialHeaderHeight - bottom);
+    auto frame = listFrame_;
+    if (banner_) frame.size.height -= kBannerHeight;
+    listTableView_->setFrame(frame);
     showListOrNoData(false);
 }
 
@@ -188,7 +194,7 @@ int SpecialViewController::numberOfRows(ui::TableView&, int) { return static_cas
 
 std::shared_ptr<ui::TableViewCell> SpecialViewController::cellForRow(ui::TableView& t, ui::IndexPath ip) {
     auto cell = std::dynamic_pointer_cast<SpecialCell>(t.dequeueReusableCell("SpecialCell"));
-    if (!cell) cell = std::make_shared<SpecialCell>();
+    if (!cell) cell = SpecialCell::create();
     const auto& rows = shownRows();
     const json row = ip.row < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(ip.row)] : json::object();
     cell->startLabel->setText(departureName());
