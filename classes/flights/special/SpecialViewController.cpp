@@ -25,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 
 namespace {
@@ -333,6 +334,10 @@ void SpecialViewController::onBannerReply(const json& reply) {
     if (images.empty()) return;
     banner_ = BVScrollerView::initWithNameArr(images, kBannerHeight, selfAs<SpecialViewController>());
     banner_->setVDelegate(selfAs<SpecialViewController>());
+    // Each page reads its banner's name.
+    for (std::size_t i = 0; i < guangGaoArray_.size(); ++i)
+        if (auto page = banner_->imageSV()->viewWithTag(static_cast<int>(i)))
+            page->setAccessibilityLabel(homeText(guangGaoArray_[i], "adName"));
     foundation::Dispatch::after(0.5, ifAlive(selfAs<SpecialViewController>(), [](SpecialViewController& s) {
         auto frame = s.listFrame_;
         frame.size.height -= kBannerHeight;

@@ -4,6 +4,7 @@
 
 #include "classes/account/LoginViewController.h"
 #include "classes/account/User.h"
+#include "classes/common/InternationalUtil.h"
 #include "classes/common/controls/CustomSearchBar.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/special/SpeciaCityListViewController.h"
@@ -326,6 +327,25 @@ TEST_F(SpecialScreens, TheLaterSpanWins) {
     ASSERT_FALSE(detail->allListArray().empty());
     for (const auto& t : detail->allListArray())
         EXPECT_GE(t.flightDateLocal, eighthDay) << "a first-week ticket came back";
+}
+
+// In English the title names the two codes; a screen left before its tickets came takes no
+// notice of them.
+TEST_F(SpecialScreens, EnglishTitleAndALateAnswer) {
+    InternationalUtil::setUserlanguage("en");
+    auto home = openHome();
+    sh->holdSpan("89");
+    ASSERT_TRUE(d().selectRow("Osaka")) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([&] { return lastRange() == "89"; }));
+    std::weak_ptr<SpecialDetaileViewController> detail = topAs<SpecialDetaileViewController>();
+    ASSERT_TRUE(detail.lock());
+    EXPECT_EQ(detail.lock()->title(), "SHA → OSA");
+    ASSERT_TRUE(d().back()) << d().lastError();
+    d().settle();
+    sh->releaseSpan("89");
+    waitIdle();
+    EXPECT_TRUE(detail.expired());
+    EXPECT_EQ(top(), home);
 }
 
 TEST_F(SpecialScreens, BookingThroughTheLoginGate) {
