@@ -14,13 +14,12 @@
 #include "classes/flights/booking/OrderInfo.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/search/Flight.h"
-#include "classes/flights/search/FlightQueryViewController.h"
 #include "classes/flights/special/SpecialCells.h"
 #include "classes/flights/special/SpecialNetRequest.h"
 #include "classes/flights/special/SpecialService.h"
 #include "classes/flights/special/SpecialTicketArgument.h"
 #include "classes/flights/special/SpecialTicketData.h"
-#include "classes/shell/home/FlightTabBar.h"
+#include "classes/flights/special/SpecialFlightTabs.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Values.h"
 #include "platform/sdk/Analytics.h"
@@ -304,24 +303,7 @@ void SpecialDetaileViewController::goToFlightView() {
     put("FromCityForJump", "oriCityCode");
     put("ToCityForJump", "arrCityCode");
     put("GoDateForJump", "flightDateBegin");
-    auto query = std::make_shared<FlightQueryViewController>("FlightQueryViewController");
-    query->setIsJumpMode(true);
-    query->setJumpParamDict(jump);
-    std::weak_ptr<SpecialDetaileViewController> weak = selfAs<SpecialDetaileViewController>();
-    auto tabBar = FlightTabBar::create(query, [weak] {
-        if (auto s = weak.lock()) s->flightBack(nullptr);
-    });
-    if (auto nav = navigationController()) {
-        nav->setNavigationBarHidden(false);
-        nav->push(tabBar, true);
-    }
+    SpecialFlightTabs::open(selfAs<SpecialDetaileViewController>(), jump);
 }
 
-void SpecialDetaileViewController::flightBack(ui::View*) {
-    auto nav = navigationController();
-    if (!nav || !std::dynamic_pointer_cast<ui::TabBarController>(nav->topViewController())) return;
-    ProgressIndicator::hideDialWithView(view());
-    view()->endEditing(true);
-    cancelHttpForTabBarView();
-    nav->popToRoot(true);
-}
+void SpecialDetaileViewController::flightBack(ui::View*) { SpecialFlightTabs::flightBack(*this); }

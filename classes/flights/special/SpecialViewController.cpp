@@ -8,7 +8,6 @@
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
 #include "classes/common/controls/ProgressIndicator.h"
-#include "classes/flights/search/FlightQueryViewController.h"
 #include "classes/flights/special/SpeciaCityListViewController.h"
 #include "classes/flights/special/SpecialCells.h"
 #include "classes/flights/special/SpecialDetaileViewController.h"
@@ -17,7 +16,7 @@
 #include "classes/flights/special/SpecialTicketData.h"
 #include "classes/shell/CommonWebViewController.h"
 #include "classes/shell/ads/BVScrollerView.h"
-#include "classes/shell/home/FlightTabBar.h"
+#include "classes/flights/special/SpecialFlightTabs.h"
 #include "classes/shell/web/FlightLinkActions.h"
 #include "classes/shell/web/PageLinkKeys.h"
 #include "platform/foundation/Dispatch.h"
@@ -390,24 +389,7 @@ void SpecialViewController::openWebPage(const std::string& link, const json& ad)
 }
 
 void SpecialViewController::openFlightTabs(const json& jump) {
-    auto query = std::make_shared<FlightQueryViewController>("FlightQueryViewController");
-    query->setIsJumpMode(true);
-    query->setJumpParamDict(jump);
-    std::weak_ptr<SpecialViewController> weak = selfAs<SpecialViewController>();
-    auto tabBar = FlightTabBar::create(query, [weak] {
-        if (auto s = weak.lock()) s->flightBack(nullptr);
-    });
-    if (auto nav = navigationController()) {
-        nav->setNavigationBarHidden(false);
-        nav->push(tabBar, true);
-    }
+    SpecialFlightTabs::open(selfAs<SpecialViewController>(), jump);
 }
 
-void SpecialViewController::flightBack(ui::View*) {
-    auto nav = navigationController();
-    if (!nav || !std::dynamic_pointer_cast<ui::TabBarController>(nav->topViewController())) return;
-    ProgressIndicator::hideDialWithView(view());
-    view()->endEditing(true);
-    cancelHttpForTabBarView();
-    nav->popToRoot(true);
-}
+void SpecialViewController::flightBack(ui::View*) { SpecialFlightTabs::flightBack(*this); }
