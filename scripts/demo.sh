@@ -585,11 +585,16 @@ type 登录密码 lanyu123
 return
 wait 3
 screen
-# Back on the special fares, the promotion banner lists its flights, then sorts them by price.
+# Back on the home screen, the special fares again: their first banner, a promotion, lists its
+# flights, then sorts them by price.
 back
 wait 1
 back
 wait 1
+back
+wait 1
+tap 特价机票
+wait 2
 tap 成都特惠航班
 wait 3
 screen

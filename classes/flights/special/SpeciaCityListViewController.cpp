@@ -329,11 +329,14 @@ void SpeciaCityListViewController::textDidBeginEditing(ui::SearchBar& s) {
 
 void SpeciaCityListViewController::textDidChange(ui::SearchBar&, const std::string&) { handForSearch(); }
 
-void SpeciaCityListViewController::searchButtonClicked(ui::SearchBar& s) {
+void SpeciaCityListViewController::searchButtonClicked(ui::SearchBar&) {
     handForSearch();
     hideKeyborad();
-    // The cancel button stays usable after the search key put the keyboard away.
-    if (auto cancel = s.cancelButton()) cancel->setEnabled(true);
+    enableSearchButton();
+}
+
+void SpeciaCityListViewController::enableSearchButton() {
+    if (auto cancel = curSearchBar_->cancelButton()) cancel->setEnabled(true);
 }
 
 void SpeciaCityListViewController::cancelButtonClicked(ui::SearchBar& s) {

@@ -50,6 +50,8 @@ public:
     void setSearchMode(bool on);
     std::optional<ui::IndexPath> indexPathForName(const std::string& text) const;
     void hideKeyborad();
+    // The cancel button stays usable after the search key put the keyboard away.
+    void enableSearchButton();
 
     // Lists.
     int numberOfSections(ui::TableView& t) override;

@@ -333,10 +333,13 @@ void SpecialViewController::onBannerReply(const json& reply) {
     if (images.empty()) return;
     banner_ = BVScrollerView::initWithNameArr(images, kBannerHeight, selfAs<SpecialViewController>());
     banner_->setVDelegate(selfAs<SpecialViewController>());
-    // Each page reads its banner's name.
-    for (std::size_t i = 0; i < guangGaoArray_.size(); ++i)
-        if (auto page = banner_->imageSV()->viewWithTag(static_cast<int>(i)))
-            page->setAccessibilityLabel(homeText(guangGaoArray_[i], "adName"));
+    // Each page reads its banner's name (pages lie side by side, one strip width each).
+    for (const auto& page : banner_->imageSV()->subviews()) {
+        const double width = page->frame().width();
+        if (width <= 0) continue;
+        const auto i = static_cast<std::size_t>(page->frame().x() / width + 0.5);
+        if (i < guangGaoArray_.size()) page->setAccessibilityLabel(homeText(guangGaoArray_[i], "adName"));
+    }
     foundation::Dispatch::after(0.5, ifAlive(selfAs<SpecialViewController>(), [](SpecialViewController& s) {
         auto frame = s.listFrame_;
         frame.size.height -= kBannerHeight;

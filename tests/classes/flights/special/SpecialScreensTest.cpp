@@ -190,6 +190,15 @@ TEST_F(SpecialScreens, CityReplyFailures) {
         EXPECT_EQ(home->arrivalName(), "");
         EXPECT_EQ(home->listTableView()->isHidden(), c.noData);
         EXPECT_EQ(d().find("暂无数据") != nullptr, c.noData);
+        if (c.noData) {
+            // A departure with destinations brings the list back.
+            openPicker("startCity");
+            ASSERT_TRUE(d().selectRow("北京")) << d().lastError();
+            d().settle();
+            EXPECT_FALSE(home->listTableView()->isHidden());
+            EXPECT_FALSE(d().find("暂无数据"));
+            EXPECT_EQ(home->shownRows().size(), 1u);
+        }
         app->nav->popToRoot(false);
         d().settle();
     }
