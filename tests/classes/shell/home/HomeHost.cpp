@@ -8,10 +8,7 @@
 #include "classes/common/Url.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
-#include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/HealthTipRoutes.h"
-#include "hostsim/protocol/SpecialFareRoutes.h"
-#include "hostsim/sample/Accounts.h"
 #include "hostsim/sample/Banners.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -35,8 +32,6 @@ HomeHost::HomeHost(Options options) {
         });
     // The user centre's health tips open on an empty list, not on a failure's alert.
     hostsim::installHealthTips(host, nlohmann::json::array());
-    // The special-fare entry opens on the host's destinations, not on a failure's alert.
-    hostsim::installSpecialFares(host, hostsim::bundleCipherKeys(), hostsim::sampleKeyPair());
     if (options.beforeLoad) options.beforeLoad(host);
     InternationalUtil::setUserlanguage(options.language);
     MoneySymbol().setNowMoney(options.currency);
