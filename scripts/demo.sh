@@ -19,7 +19,10 @@
 # document, its boarding pass and the device's check-in history; then, signed in from the
 # tickets tab, the traveller's tickets. A paid round trip's flights are changed: both
 # passengers to a new outbound flight, a seat conflict settled on the change seat page, the
-# change paid; another order's unpaid change is cancelled. Last, the user
+# change paid; another order's unpaid change is cancelled. The special fares from the home
+# screen (Shanghai's destinations, the arrival picker narrowing them to one city, a
+# destination's tickets by week and one booked through the login gate) and a promotion banner's
+# flights sorted by price. Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -578,6 +581,34 @@ back
 # a pull past the end brings the sixth, scrolled into view.
 tap 我的机票
 tap 您目前尚未登录,请先登录
+cat >"$work/specials.lanyu" <<'EOF_SPECIALS'
+# The home screen's 特价机票 tile: the destinations from Shanghai with their lowest fares, the
+# Hongqiao rows first, then Pudong's.
+wait 2
+tap 特价机票
+wait 2
+screen
+# The arrival picker (from Shanghai it can be searched): one city narrows the list to it.
+tap endCity
+wait 1
+screen
+select "成都  Chengdu"
+wait 1
+screen
+# A destination's tickets open on four weeks and more; the span button's list picks the first
+# week.
+select 成都
+wait 3
+screen
+tap spanButton
+wait 1
+screen
+select 第1周
+wait 3
+screen
+# A ticket books its cheapest fare one way: signed out, the login gate, then the fill-in screen.
+select ￥
+wait 3
 clear 手机号/电子邮箱
 type 手机号/电子邮箱 13800138000
 type 登录密码 lanyu123
@@ -674,6 +705,25 @@ quit
 EOF_CHANGE
 echo "== flight change =="
 client --script "$work/change.lanyu"
+# Back on the home screen, the special fares again: their first banner, a promotion, lists its
+# flights, then sorts them by price.
+back
+wait 1
+back
+wait 1
+back
+wait 1
+tap 特价机票
+wait 2
+tap 成都特惠航班
+wait 3
+screen
+tap 价格
+screen
+quit
+EOF_SPECIALS
+echo "== special fares and a promotion's flights =="
+client --script "$work/specials.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

@@ -14,6 +14,7 @@
 #include "hostsim/sample/Images.h"
 #include "hostsim/protocol/OrderRoutes.h"
 #include "hostsim/protocol/PaymentRoutes.h"
+#include "hostsim/protocol/SpecialFareRoutes.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/ShellSamples.h"
@@ -47,6 +48,8 @@ void installSampleData(FakeHost& host) {
     installFlightChangeRoutes(host, sampleOrderStore());
     installHealthSamples(host);
     installAirportGuideSample(host);
+    // Special fares: the destinations, themes, banners (in place of the strip's) and tickets.
+    installSpecialFares(host, bundleCipherKeys(), sampleKeyPair());
     installSampleExpresses(host);
     fillSampleTickets(*installCheckIn(host, bundleCipherKeys(), sampleKeyPair()), sampleAccounts().at(0).userId);
 }
