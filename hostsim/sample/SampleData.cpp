@@ -3,6 +3,7 @@
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/protocol/FlightStatusRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/sample/Accounts.h"
 #include "hostsim/sample/AirportGuideSample.h"
@@ -45,6 +46,7 @@ void installSampleData(FakeHost& host) {
     installHealthSamples(host);
     installAirportGuideSample(host);
     installSampleExpresses(host);
+    installFlightStatus(host);
 }
 
 } // namespace hostsim
