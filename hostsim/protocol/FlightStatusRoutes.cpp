@@ -5,6 +5,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
+#include "hostsim/sample/Banners.h"
 #include "hostsim/sample/Images.h"
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/SampleTimetable.h"
@@ -128,9 +129,13 @@ json flightStatusByNumber(const std::string& flightNo, const std::string& root) 
     json list = json::array();
     const std::string wanted = statusUpper(flightNo);
     if (wanted.size() < 3) return list;
+    // Generated numbers may repeat on other routes: the first route flying it is the flight.
     for (const auto& [from, to] : sampleRoutes())
         for (auto& r : statusRouteRecords(from, to, root))
-            if (r["flightNo"] == wanted) list.push_back(std::move(r));
+            if (r["flightNo"] == wanted) {
+                list.push_back(std::move(r));
+                return list;
+            }
     return list;
 }
 
@@ -149,7 +154,24 @@ json airportCities() {
     return cities;
 }
 
+json flightStatusAds(const std::string& root) {
+    const std::string pictures = root + kBannerPicturesFolder, pages = root + kBannerPagesFolder;
+    return json::array({
+        {{"adName", "出行提示"}, {"adImg", pictures + "strip3.png"}, {"adUrl", pages + "notice.html?isShare=true"}},
+        {{"adName", "北京—上海"},
+         {"adImg", pictures + "strip1.png"},
+         {"adUrl", pages + "spring.html?gotoApp=true&fromCityThreeCode=PEK&toCityThreeCode=SHA&goDate=" +
+                       sampleAddDays(sampleToday(), 7)}},
+    });
+}
+
 void installFlightStatus(FakeHost& host) {
+    // The template travels as a form field, so the list is told apart by that field.
+    host.route(kFlightStatusAdPath, [](const Request& r) {
+        if (r.field("adTemplateCode") != kFlightStatusAdTemplate)
+            return Reply::json({{"statusCode", "N"}, {"statusDescription", "广告位不存在"}});
+        return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"advertisementDtos", flightStatusAds(statusRoot(r))}});
+    });
     host.route(kFlightStatusPath, [](const Request& r) {
         const std::string root = statusRoot(r);
         const std::string no = r.field("flightNo");
