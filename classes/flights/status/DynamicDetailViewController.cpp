@@ -43,7 +43,17 @@ std::string formatted(const std::string& key, const char* fallback, long long n)
     return text;
 }
 
-bool present(const std::string& text) { return !text.empty(); }
+// One end's weather, shown only when all three texts are there; false: that end's view is hidden.
+bool showWeather(const std::string& description, const std::string& lowest, const std::string& highest,
+                 ui::View& view, ui::Label& label, ui::Label& temperature) {
+    if (description.empty() || lowest.empty() || highest.empty()) {
+        view.setHidden(true);
+        return false;
+    }
+    label.setText(description);
+    temperature.setText(lowest + "℃ - " + highest + "℃");
+    return true;
+}
 } // namespace
 
 DynamicDetailViewController::DynamicDetailViewController(std::string nibName)
@@ -140,26 +150,16 @@ void DynamicDetailViewController::initView() {
     setProgressView(flightTotalTime_, intValue(f.flightTimed));
 
     flightDepAirport_->setText(f.flightDepAirport);
-    if (present(f.depWeatherDescription) && present(f.depWeatherTemperatureHighest) &&
-        present(f.depWeatherTemperatureLowest)) {
+    if (showWeather(f.depWeatherDescription, f.depWeatherTemperatureLowest, f.depWeatherTemperatureHighest,
+                    *depWetherView_, *depWeatherLabel_, *depWeatherTem_))
         setDepWeatherLogo();
-        depWeatherLabel_->setText(f.depWeatherDescription);
-        depWeatherTem_->setText(f.depWeatherTemperatureLowest + "℃ - " + f.depWeatherTemperatureHighest + "℃");
-    } else {
-        depWetherView_->setHidden(true);
-    }
     flightDepTeminal_->setText(f.flightHTerminal);
     flightDepGate_->setText(f.boardingGate);
 
     flightDesAirport_->setText(f.flightDesAirport);
-    if (present(f.desWeatherDescription) && present(f.desWeatherTemperatureHighest) &&
-        present(f.desWeatherTemperatureLowest)) {
+    if (showWeather(f.desWeatherDescription, f.desWeatherTemperatureLowest, f.desWeatherTemperatureHighest,
+                    *desWetherView_, *desWeatherLabel_, *desWeatherTem_))
         setDesWeatherLogo();
-        desWeatherLabel_->setText(f.desWeatherDescription);
-        desWeatherTem_->setText(f.desWeatherTemperatureLowest + "℃ - " + f.desWeatherTemperatureHighest + "℃");
-    } else {
-        desWetherView_->setHidden(true);
-    }
     flightDesTeminal_->setText(f.flightDesTerminal);
     luggageGate_->setText(f.baggageTumtable);
 

@@ -25,6 +25,14 @@ FlightDynamicEngine::Records readRecords(const json& list) {
     return records;
 }
 
+// A finished request's body, or the error handler told of an empty one.
+const std::string* bodyOrNetworkText(const HNNetworkOperation& done, const FlightDynamicEngine::ErrorHandler& error) {
+    const std::string* body = done.responseBody();
+    if (body && !body->empty()) return body;
+    if (error) error(FlightDynamicEngine::networkText());
+    return nullptr;
+}
+
 // The completion of one request: the examined reply, or the error handler told.
 template <typename Read>
 HNNetworkOperation::CompletionHandler examined(ReplyTexts texts, FlightDynamicEngine::ErrorHandler error, Read read) {
@@ -86,11 +94,8 @@ void FlightDynamicEngine::getAirlinesCitys(std::function<void(std::optional<json
     dict.URL = kCityPath;
     dict.ErrorBlock = error;
     dict.ResponeseBlock = [success, error](const OperationPtr& done) {
-        const std::string* body = done->responseBody();
-        if (!body || body->empty()) {
-            if (error) error(networkText());
-            return;
-        }
+        const std::string* body = bodyOrNetworkText(*done, error);
+        if (!body) return;
         auto reply = parseReplyBody(*body);
         if (!success) return;
         if (reply && reply->is_object())
@@ -119,11 +124,8 @@ void FlightDynamicEngine::getImageWithURL(const std::string& url, std::function<
     dict.URL = url;
     dict.ErrorBlock = error;
     dict.ResponeseBlock = [success, error](const OperationPtr& done) {
-        const std::string* body = done->responseBody();
-        if (!body || body->empty()) {
-            if (error) error(networkText());
-            return;
-        }
+        const std::string* body = bodyOrNetworkText(*done, error);
+        if (!body) return;
         auto image = foundation::Image::decode(*body);
         if (!image) {
             if (error) error(formatText());

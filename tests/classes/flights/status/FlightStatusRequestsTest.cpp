@@ -84,15 +84,15 @@ protected:
         HostTest::TearDown();
     }
 
-    // The text the error handler heard, or nothing when the success handler ran.
-    std::optional<std::string> statusQuery(const BaseEngine::Params& fields,
-                                           FlightDynamicEngine::StatusResult* result = nullptr) {
+    // Runs a request and waits: the text the error handler heard, or nothing when the success
+    // handler ran (its value kept in `out` when given).
+    template <typename T, typename Start>
+    std::optional<std::string> answer(Start start, T* out) {
         bool done = false;
         std::optional<std::string> text;
-        FlightDynamicDataCenter::getFlightDynamic_DataCenter(
-            fields,
-            [&](FlightDynamicEngine::StatusResult r) {
-                if (result) *result = std::move(r);
+        start(
+            [&](T value) {
+                if (out) *out = std::move(value);
                 done = true;
             },
             [&](const std::string& t) {
@@ -102,20 +102,15 @@ protected:
         waitFor([&] { return done; });
         return text;
     }
+    std::optional<std::string> statusQuery(const BaseEngine::Params& fields,
+                                           FlightDynamicEngine::StatusResult* result = nullptr) {
+        return answer(
+            [&](auto success, auto error) { FlightDynamicDataCenter::getFlightDynamic_DataCenter(fields, success, error); },
+            result);
+    }
     std::optional<std::string> batch(FlightDynamicDataCenter::Records* records = nullptr) {
-        bool done = false;
-        std::optional<std::string> text;
-        FlightDynamicDataCenter::getAttentFlights_DataCenter(
-            [&](FlightDynamicDataCenter::Records r) {
-                if (records) *records = std::move(r);
-                done = true;
-            },
-            [&](const std::string& t) {
-                text = t;
-                done = true;
-            });
-        waitFor([&] { return done; });
-        return text;
+        return answer([](auto success, auto error) { FlightDynamicDataCenter::getAttentFlights_DataCenter(success, error); },
+                      records);
     }
 };
 
@@ -203,30 +198,17 @@ TEST_F(FlightStatusRequestsTest, TheBatchSendsTheWholeStringAndNothingWhenNothin
 }
 
 TEST_F(FlightStatusRequestsTest, PicturesAndTheCityList) {
-    std::optional<std::string> text;
-    std::optional<foundation::Image> image;
+    foundation::Image image;
     auto fetch = [&](const std::string& path) {
-        bool done = false;
-        text.reset();
-        image.reset();
-        FlightDynamicDataCenter::getImageWithURL_DataCenter(
-            url(path),
-            [&](foundation::Image i) {
-                image = std::move(i);
-                done = true;
-            },
-            [&](const std::string& t) {
-                text = t;
-                done = true;
-            });
-        waitFor([&] { return done; });
+        return answer([&](auto success, auto error) {
+            FlightDynamicDataCenter::getImageWithURL_DataCenter(url(path), success, error);
+        }, &image);
     };
-    fetch(std::string(hostsim::kFlightStatusLogoFolder) + "LY.png");
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->width(), 16);
-    fetch(hostsim::kImagesHtmlPath);
-    EXPECT_EQ(text, "返回数据格式错误") << "a page instead of a picture";
+    ASSERT_EQ(fetch(std::string(hostsim::kFlightStatusLogoFolder) + "LY.png"), std::nullopt);
+    EXPECT_EQ(image.width(), 16);
+    EXPECT_EQ(fetch(hostsim::kImagesHtmlPath), "返回数据格式错误") << "a page instead of a picture";
 
+    std::optional<std::string> text;
     std::optional<std::optional<json>> citys;
     auto cities = [&] {
         citys.reset();
