@@ -88,7 +88,7 @@ void DynamicDetailViewController::stopTimer() {
 void DynamicDetailViewController::buildViews() {
     auto root = view();
     root->setBackgroundColor(ui::Color::white(0.95));
-    const double top = getScreenHeightS();
+    const double top = 0; // the navigation stack lays the view out below its bar
     flightLogo_ = std::make_shared<ui::ImageView>(ui::Rect(10, top + 10, 30, 30));
     flightCompanyName_ = detailLabel({45, top + 10, 150, 30}, 15);
     flightNumLabel_ = detailLabel({195, top + 10, 50, 30});

@@ -47,6 +47,7 @@ void DynamicHomeViewController::setAdverImage() {
             auto line = std::make_shared<ui::View>(ui::Rect(0, 59, s->banner_->frame().width(), 1));
             line->setBackgroundColor(ui::Color::rgb(200, 199, 204));
             s->banner_->addSubview(line);
+            s->fitFollowedList(); // the strip moved the content down
         },
         [](const std::string&) {});
 }

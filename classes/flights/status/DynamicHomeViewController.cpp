@@ -1,5 +1,6 @@
 #include "classes/flights/status/DynamicHomeViewController.h"
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 
@@ -13,9 +14,11 @@
 #include "classes/flights/status/FlightDynamicDataCenter.h"
 #include "classes/flights/status/FlightDynamicListCell.h"
 #include "classes/flights/status/FlightStatusHeader.h"
+#include "classes/flights/status/StatusRootView.h"
 #include "classes/refdata/pickers/AirPortSelectViewController.h"
 #include "classes/refdata/route/AirlinesPicker.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 
 namespace {
@@ -100,11 +103,28 @@ std::shared_ptr<ui::Button> searchButton(ui::Rect frame) {
 DynamicHomeViewController::DynamicHomeViewController(std::string nibName)
     : MyNavigationViewController(std::move(nibName)) {}
 
+void DynamicHomeViewController::loadView() {
+    auto root = std::make_shared<StatusRootView>(ui::Screen::bounds());
+    root->setBackgroundColor(ui::Color::white());
+    root->onLayout = ifAlive(selfAs<DynamicHomeViewController>(), &DynamicHomeViewController::fitFollowedList);
+    setView(root);
+}
+
+// The followed list ends where the view ends, whatever height the tab bar gave it.
+void DynamicHomeViewController::fitFollowedList() {
+    if (!attentFlightView_) return;
+    const auto f = attentFlightView_->frame();
+    const double height = std::max(0.0, view()->bounds().maxY() - f.y());
+    attentFlightView_->setFrame(ui::Rect(f.x(), f.y(), f.width(), height));
+    const auto t = attentFlightTableView_->frame();
+    attentFlightTableView_->setFrame(ui::Rect(t.x(), t.y(), t.width(), std::max(0.0, height - t.y())));
+}
+
 void DynamicHomeViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     auto self = selfAs<DynamicHomeViewController>();
     auto root = view();
-    const double top = getScreenHeightS();
+    const double top = 0; // the navigation stack lays the view out below its bar
     const double width = root->bounds().width();
     const double below = top + kSegmentHeight;
 

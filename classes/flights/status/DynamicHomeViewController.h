@@ -34,6 +34,7 @@ public:
     explicit DynamicHomeViewController(std::string nibName = "DynamicHomeViewController");
     std::string className() const override { return "DynamicHomeViewController"; }
 
+    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
@@ -55,6 +56,8 @@ public:
     void pushToActivityFlights(const std::string& link);
     void pushToSearchTickWithUrl(const std::string& link);
     void flightBack();
+    // Ends the followed list where the view ends, below the strip when there is one.
+    void fitFollowedList();
 
     int numberOfRows(ui::TableView& t, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& t, ui::IndexPath ip) override;

@@ -1,10 +1,13 @@
 #include "classes/flights/status/DynamicTableViewController.h"
 
+#include <algorithm>
+
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/flights/status/DynamicDetailViewController.h"
 #include "classes/flights/status/FlightDynamicListCell.h"
 #include "classes/flights/status/FlightStatusHeader.h"
+#include "classes/flights/status/StatusRootView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Screen.h"
 
@@ -15,10 +18,22 @@ std::string allAirlines() { return localized("dynamic_tableView_controller_01001
 DynamicTableViewController::DynamicTableViewController(std::string nibName)
     : MyNavigationViewController(std::move(nibName)) {}
 
+void DynamicTableViewController::loadView() {
+    auto root = std::make_shared<StatusRootView>(ui::Screen::bounds());
+    root->setBackgroundColor(ui::Color::white());
+    // The list ends where the view ends, whatever height the navigation stack gave it.
+    root->onLayout = ifAlive(selfAs<DynamicTableViewController>(), [](DynamicTableViewController& s) {
+        if (!s.myTableView_) return;
+        const auto f = s.myTableView_->frame();
+        s.myTableView_->setFrame(ui::Rect(f.x(), f.y(), f.width(), std::max(0.0, s.view()->bounds().height() - f.y())));
+    });
+    setView(root);
+}
+
 void DynamicTableViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     auto self = selfAs<DynamicTableViewController>();
-    const double top = getScreenHeightS();
+    const double top = 0; // the navigation stack lays the view out below its bar
     const double width = view()->bounds().width();
 
     airLineLabel_ = std::make_shared<ui::Label>(ui::Rect(10, top, width - 20, 30));

@@ -37,6 +37,7 @@ public:
     const Records& dataArrCopy() const { return dataArrCopy_; }
     const std::vector<std::string>& pickerData() const { return pickerData_; }
 
+    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
