@@ -15,7 +15,8 @@
 # booking for the account's passenger over 70 through the special-passenger form, the health
 # tips from the user centre, the travel checklists (a preset list and a thing ticked) and the
 # flight tab bar's airport guide (an airport chosen, airlines, transport, telephones, shops,
-# facilities). Last, the user
+# facilities), and flight status signed in (a route query, the airline filter, a flight under
+# way followed from its detail, the followed flights). Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -549,6 +550,60 @@ quit
 EOF_AIRPORT
 echo "== airport guide =="
 client --script "$work/airport.lanyu"
+cat >"$work/fstatus.lanyu" <<'EOF_FSTATUS'
+# Flight status, signed in (through the order list's login gate): the flight tab bar's 航班动态
+# tab; a route query from 北京 to 上海 chosen in the airport picker, its list narrowed to the
+# partner airline and back to all; a flight under way opened and followed; the 关注的航班 tab
+# lists it.
+wait 2
+tap homeUserButton
+select 0 0
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+type 登录密码 lanyu123
+return
+wait 2
+back
+tap 机票
+wait 2
+tap 航班动态
+wait 2
+screen
+tap fromCityButton
+wait 1
+type 从哪儿出发？ 北京
+select 0 0
+wait 1
+tap toCityButton
+wait 1
+type 到哪儿去呢？ 上海
+select 0 0
+wait 1
+tap 查询
+wait 2
+screen
+tap 筛选
+pick 云雀航空
+tap 確定
+screen
+tap 筛选
+pick 全部
+tap 確定
+select 0 1
+wait 2
+screen
+tap 关注航班
+wait 1
+screen
+back
+back
+tap 关注的航班
+wait 2
+screen
+quit
+EOF_FSTATUS
+echo "== flight status =="
+client --script "$work/fstatus.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2
