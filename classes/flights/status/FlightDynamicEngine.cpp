@@ -120,6 +120,11 @@ void FlightDynamicEngine::getAderUrls(const Params& fields, std::function<void(j
 
 void FlightDynamicEngine::getImageWithURL(const std::string& url, std::function<void(foundation::Image)> success,
                                           ErrorHandler error) {
+    // Nothing to fetch is still an answer: a caller counting its downloads must hear of it.
+    if (url.empty()) {
+        if (error) error(networkText());
+        return;
+    }
     RequestDict dict;
     dict.URL = url;
     dict.ErrorBlock = error;

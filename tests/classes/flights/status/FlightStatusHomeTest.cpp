@@ -80,7 +80,11 @@ TEST(FlightStatusHome, ALowerCaseNumberIsSentAsTypedAndTitledUpperCase) {
     const std::string no = s.routeNumbers("北京", "上海").front();
     std::string lower = no;
     for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    ASSERT_TRUE(s.searchNumber(lower));
+    // The keyboard's Search key runs the query.
+    ASSERT_TRUE(s.mode("按航班号查询"));
+    ASSERT_TRUE(s.d().type(s.home->flightNumText(), lower));
+    ASSERT_TRUE(s.d().pressReturn());
+    s.idle();
     auto list = resultList(s);
     ASSERT_TRUE(list) << s.d().dump();
     EXPECT_EQ(s.h.host.requestsTo(hostsim::kFlightStatusPath).back().field("flightNo"), lower);

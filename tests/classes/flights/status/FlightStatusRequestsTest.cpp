@@ -207,6 +207,25 @@ TEST_F(FlightStatusRequestsTest, PicturesAndTheCityList) {
     ASSERT_EQ(fetch(std::string(hostsim::kFlightStatusLogoFolder) + "LY.png"), std::nullopt);
     EXPECT_EQ(image.width(), 16);
     EXPECT_EQ(fetch(hostsim::kImagesHtmlPath), "返回数据格式错误") << "a page instead of a picture";
+    bool answered = false;
+    FlightDynamicDataCenter::getImageWithURL_DataCenter(
+        "", [&](foundation::Image) {}, [&](const std::string& t) { answered = t == "网络连接异常,请稍后再试!"; });
+    EXPECT_TRUE(answered) << "no address is answered at once";
+
+    // A record's logo into the record; without an address nothing is sent.
+    auto record = std::make_shared<FlightDynamic>();
+    record->logoUrl = url(std::string(hostsim::kFlightStatusLogoFolder) + "LY.png");
+    bool stored = false;
+    FlightDynamicDataCenter::sharedInstance()->currentEngine()->setImageToFlightDynamic(
+        record, [&] { stored = true; }, {});
+    waitFor([&] { return stored; });
+    ASSERT_TRUE(record->logo);
+    EXPECT_EQ(record->logo->width(), 16);
+    const auto sent = host.requests().size();
+    FlightDynamicDataCenter::sharedInstance()->currentEngine()->setImageToFlightDynamic(
+        std::make_shared<FlightDynamic>(), [&] { ADD_FAILURE(); }, {});
+    ASSERT_EQ(fetch(std::string(hostsim::kFlightStatusLogoFolder) + "LY.png"), std::nullopt);
+    EXPECT_EQ(host.requests().size(), sent + 1) << "only the later download reached the host";
 
     std::optional<std::string> text;
     std::optional<std::optional<json>> citys;
