@@ -2,6 +2,8 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/BookingRoutes.h"
+#include "hostsim/protocol/CheckInRoutes.h"
+#include "hostsim/protocol/FlightChangeRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/FlightStatusRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
@@ -43,9 +45,11 @@ void installSampleData(FakeHost& host) {
     for (const auto& account : sampleAccounts())
         if (account.loginId == "13800138000") booking->setRestriction(account.userId, "1");
     installPaymentRoutes(host, sampleOrderStore());
+    installFlightChangeRoutes(host, sampleOrderStore());
     installHealthSamples(host);
     installAirportGuideSample(host);
     installSampleExpresses(host);
+    fillSampleTickets(*installCheckIn(host, bundleCipherKeys(), sampleKeyPair()), sampleAccounts().at(0).userId);
     installFlightStatus(host);
 }
 

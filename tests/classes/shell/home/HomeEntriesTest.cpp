@@ -55,7 +55,7 @@ TEST(HomeEntries, EachButtonOpensItsFeatureUnderItsConditions) {
          "Lanyu and switch the language to Simplified Chinese.",
          true},
         {4, "zh-Hans", "0", "CheckInOnlineVC", "在线值机", "", true},
-        {4, "ja", "141", "CheckInOnlineVC", "在线值机", "", true},
+        {4, "ja", "141", "CheckInOnlineVC", "オンラインチェックイン", "", true}, // the screen titles itself in its language
         {5, "zh-Hans", "0", "TROrderListViewController", "旅行清单", "", false},
         {5, "zh-Hant", "0", "", "", "旅行清單功能暫時只在簡體中文環境下支援", false},
         {6, "zh-Hans", "0", "SpecialViewController", "特价机票", "", true},
