@@ -8,6 +8,7 @@
 #include "hostsim/sample/Banners.h"
 #include "hostsim/sample/Images.h"
 #include "hostsim/sample/RouteNetwork.h"
+#include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleTimetable.h"
 
 namespace hostsim {
@@ -108,6 +109,27 @@ json statusAirlineMap(const json& list) {
     return map;
 }
 
+// The texts the host writes itself (statuses, weather), in the request's language.
+constexpr HostText kStatusTexts[] = {
+    {"到达", "到達", "Arrived", "到着"},   {"起飞", "起飛", "Departed", "出発"}, {"计划", "計劃", "Scheduled", "予定"},
+    {"延误", "延誤", "Delayed", "遅延"},   {"备降", "備降", "Diverted", "代替着陸"}, {"晴", "晴", "Sunny", "晴れ"},
+    {"多云", "多雲", "Cloudy", "曇り"},
+};
+
+std::string statusHostText(const Request& r, const std::string& simplified) {
+    for (const auto& t : kStatusTexts)
+        if (simplified == t[0]) return hostText(r, t);
+    return simplified;
+}
+
+json inRequestLanguage(json list, const Request& r) {
+    for (auto& record : list) {
+        record["flightState"] = statusHostText(r, record["flightState"].get<std::string>());
+        for (auto& w : record["airportWeatherList"]) w["description"] = statusHostText(r, w["description"].get<std::string>());
+    }
+    return list;
+}
+
 json statusReply(json list) {
     json map = statusAirlineMap(list);
     return {{"statusCode", "Y"}, {"statusDescription", ""}, {"flightDynamicList", std::move(list)}, {"airLinehashMap", map}};
@@ -169,14 +191,18 @@ void installFlightStatus(FakeHost& host) {
     // The template travels as a form field, so the list is told apart by that field.
     host.route(kFlightStatusAdPath, [](const Request& r) {
         if (r.field("adTemplateCode") != kFlightStatusAdTemplate)
-            return Reply::json({{"statusCode", "N"}, {"statusDescription", "广告位不存在"}});
+            return Reply::json(
+                {{"statusCode", "N"},
+                 {"statusDescription",
+                  hostText(r, HostText{"广告位不存在", "廣告位不存在", "No such advertisement slot", "該当する広告枠はありません"})}});
         return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"advertisementDtos", flightStatusAds(statusRoot(r))}});
     });
     host.route(kFlightStatusPath, [](const Request& r) {
         const std::string root = statusRoot(r);
         const std::string no = r.field("flightNo");
-        return Reply::json(statusReply(no.empty() ? flightStatusByRoute(r.field("depCity"), r.field("desCity"), root)
-                                                  : flightStatusByNumber(no, root)));
+        return Reply::json(statusReply(inRequestLanguage(
+            no.empty() ? flightStatusByRoute(r.field("depCity"), r.field("desCity"), root) : flightStatusByNumber(no, root),
+            r)));
     });
     host.route(kFlightStatusBatchPath, [](const Request& r) {
         json list = json::array();
@@ -184,7 +210,7 @@ void installFlightStatus(FakeHost& host) {
         const std::string text = r.field("flightNo");
         for (std::size_t start = 0, bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1)
             for (auto& rec : flightStatusByNumber(text.substr(start, bar - start), root)) list.push_back(std::move(rec));
-        return Reply::json({{"statusCode", "Y"}, {"flightDynamicList", std::move(list)}});
+        return Reply::json({{"statusCode", "Y"}, {"flightDynamicList", inRequestLanguage(std::move(list), r)}});
     });
     host.route(kAirportCityPath, [](const Request&) { return Reply::json(airportCities()); });
     host.route("GET", std::string(kFlightStatusLogoFolder) + "LY.png", Reply::bytes(solidPng(16, 16, 30, 90, 200), "image/png"));

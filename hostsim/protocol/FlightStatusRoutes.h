@@ -4,7 +4,7 @@
 // airport-city list of the picker, airline logos, weather icons and the strip's
 // advertisements. Each route is also flown by a partner airline, so a route's list spans two
 // airlines. A flight's status follows its place in the day: arrived, under way (half flown),
-// planned, delayed or diverted.
+// planned, delayed or diverted; the host writes statuses and weather in the request's language.
 #include <string>
 
 #include <nlohmann/json.hpp>
