@@ -88,23 +88,22 @@ void DynamicDetailViewController::stopTimer() {
 void DynamicDetailViewController::buildViews() {
     auto root = view();
     root->setBackgroundColor(ui::Color::white(0.95));
-    const double top = 0; // the navigation stack lays the view out below its bar
-    flightLogo_ = std::make_shared<ui::ImageView>(ui::Rect(10, top + 10, 30, 30));
-    flightCompanyName_ = detailLabel({45, top + 10, 150, 30}, 15);
-    flightNumLabel_ = detailLabel({195, top + 10, 50, 30});
-    flightNum_ = detailLabel({245, top + 10, 75, 30}, 15);
-    flightState_ = detailLabel({0, top + 45, 320, 40}, 30);
+    flightLogo_ = std::make_shared<ui::ImageView>(ui::Rect(10, 10, 30, 30));
+    flightCompanyName_ = detailLabel({45, 10, 150, 30}, 15);
+    flightNumLabel_ = detailLabel({195, 10, 50, 30});
+    flightNum_ = detailLabel({245, 10, 75, 30}, 15);
+    flightState_ = detailLabel({0, 45, 320, 40}, 30);
     flightState_->setTextAlignment(ui::TextAlignment::Center);
-    flightSumMileage_ = detailLabel({10, top + 90, 150, 22});
-    flightSumTime_ = detailLabel({160, top + 90, 150, 22});
-    prograssBaseView_ = std::make_shared<ui::View>(ui::Rect(0, top + 118, kBarWidth, 60));
+    flightSumMileage_ = detailLabel({10, 90, 150, 22});
+    flightSumTime_ = detailLabel({160, 90, 150, 22});
+    prograssBaseView_ = std::make_shared<ui::View>(ui::Rect(0, 118, kBarWidth, 60));
     for (const std::shared_ptr<ui::View>& v :
          std::initializer_list<std::shared_ptr<ui::View>>{flightLogo_, flightCompanyName_, flightNumLabel_, flightNum_,
                                                           flightState_, flightSumMileage_, flightSumTime_,
                                                           prograssBaseView_})
         root->addSubview(v);
 
-    const double y = top + 190;
+    const double y = 190;
     auto end = [&](double x, std::shared_ptr<ui::Label>& airport, std::shared_ptr<ui::View>& weather,
                    std::shared_ptr<ui::ImageView>& icon, std::shared_ptr<ui::Label>& text,
                    std::shared_ptr<ui::Label>& temperature) {

@@ -124,11 +124,11 @@ void DynamicHomeViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     auto self = selfAs<DynamicHomeViewController>();
     auto root = view();
-    const double top = 0; // the navigation stack lays the view out below its bar
+    // The navigation stack lays the view out below its bar: the modes come first.
     const double width = root->bounds().width();
-    const double below = top + kSegmentHeight;
+    const double below = kSegmentHeight;
 
-    dynamicSeachSegmentView_ = std::make_shared<ui::View>(ui::Rect(0, top, width, kSegmentHeight));
+    dynamicSeachSegmentView_ = std::make_shared<ui::View>(ui::Rect(0, 0, width, kSegmentHeight));
     root->addSubview(dynamicSeachSegmentView_);
 
     seachByCityView_ = std::make_shared<ui::View>(ui::Rect(0, below, width, 200));
@@ -167,7 +167,7 @@ void DynamicHomeViewController::viewDidLoad() {
         ui::Rect(0, FlightStatusHeader::kHeight, width, attentFlightView_->bounds().height() - FlightStatusHeader::kHeight));
     attentFlightView_->addSubview(attentFlightTableView_);
 
-    // 1. City buttons.
+    // The city buttons grey while pressed.
     for (const auto& b : {fromCityButton_, toCityButton_}) {
         b->setBackgroundImage(ui::Image(1, 1, {209, 209, 209, 153}), ui::StateHighlighted);
         b->setExclusiveTouch(true);
@@ -185,11 +185,10 @@ void DynamicHomeViewController::viewDidLoad() {
                                        ifAlive(self, [](DynamicHomeViewController& s, ui::Control&) {
                                            s.flightDynamicByNumClick();
                                        }));
-    // 2, 3. Modes, route first.
+    // The screen opens on the route mode.
     addSegmentedButton();
     seachByFlightNumView_->setHidden(true);
     attentFlightView_->setHidden(true);
-    // 4 - 7.
     markLang();
     drawView();
     getAirlinesCitys();
@@ -197,7 +196,7 @@ void DynamicHomeViewController::viewDidLoad() {
     attentFlightTableView_->setDelegate(self);
     attentFlightTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     drawTableViewFooter();
-    // 8. The advertisement strip.
+    // The strip comes last: it moves everything down when it has advertisements.
     setAdverImage();
 }
 

@@ -33,14 +33,13 @@ void DynamicTableViewController::loadView() {
 void DynamicTableViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     auto self = selfAs<DynamicTableViewController>();
-    const double top = 0; // the navigation stack lays the view out below its bar
     const double width = view()->bounds().width();
 
-    airLineLabel_ = std::make_shared<ui::Label>(ui::Rect(10, top, width - 20, 30));
+    airLineLabel_ = std::make_shared<ui::Label>(ui::Rect(10, 0, width - 20, 30));
     airLineLabel_->setText(allAirlines());
     airLineLabel_->setFont(ui::Font::system(14));
     view()->addSubview(airLineLabel_);
-    auto header = FlightStatusHeader::create(top + 30, width);
+    auto header = FlightStatusHeader::create(30, width);
     flightNoLabel_ = header.flightNo;
     fromToLabel_ = header.fromTo;
     statusLabel_ = header.status;
@@ -66,7 +65,7 @@ void DynamicTableViewController::viewDidLoad() {
         navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(bn_));
     }
 
-    const double listTop = top + 30 + FlightStatusHeader::kHeight;
+    const double listTop = 30 + FlightStatusHeader::kHeight;
     myTableView_ = std::make_shared<ui::TableView>(ui::Rect(0, listTop, width, view()->bounds().height() - listTop));
     myTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     myTableView_->setDataSource(self);

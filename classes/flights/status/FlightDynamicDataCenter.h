@@ -1,7 +1,7 @@
 #pragma once
 // What the flight-status screens call: one engine for the life of the process, each operation
-// handing the engine's answer to the caller unchanged, and the followed-flight string, the one
-// piece of flight status kept on the device. The string ("attentFlight", a clearable text file,
+// handing the engine's answer to the caller unchanged, and the followed-flight string, all that
+// flight status keeps on the device. The string ("attentFlight", a clearable text file,
 // the same in every language) lists the followed flight numbers as the host spelled them, each
 // followed by "|", in the order they were followed. Any thread may call; handlers run on the
 // main thread, and the batch query reads the string and sends from the main loop.
