@@ -5,6 +5,7 @@
 #include "hostsim/protocol/CheckInRoutes.h"
 #include "hostsim/protocol/FlightChangeRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/protocol/FlightStatusRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/sample/Accounts.h"
 #include "hostsim/sample/AirportGuideSample.h"
@@ -52,6 +53,7 @@ void installSampleData(FakeHost& host) {
     installSpecialFares(host, bundleCipherKeys(), sampleKeyPair());
     installSampleExpresses(host);
     fillSampleTickets(*installCheckIn(host, bundleCipherKeys(), sampleKeyPair()), sampleAccounts().at(0).userId);
+    installFlightStatus(host);
 }
 
 } // namespace hostsim
