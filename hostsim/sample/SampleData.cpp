@@ -1,6 +1,7 @@
 #include "hostsim/sample/SampleData.h"
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/protocol/AccountCentreRoutes.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
@@ -45,6 +46,10 @@ void installSampleData(FakeHost& host) {
     installHealthSamples(host);
     installAirportGuideSample(host);
     installSampleExpresses(host);
+    // The demo account's coupons, avatars and loyalty application.
+    auto centre = installAccountCentre(host, bundleCipherKeys(), sampleKeyPair());
+    for (const auto& account : sampleAccounts())
+        if (account.loginId == "13800138000") fillSampleCoupons(*centre, account.userId);
 }
 
 } // namespace hostsim
