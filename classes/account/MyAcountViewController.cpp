@@ -97,23 +97,13 @@ void MyAcountViewController::toGetCareTypeForGuoWaiList() {
 }
 
 void MyAcountViewController::toGetCareType() {
-    auto self = selfAs<MyAcountViewController>();
-    CardTypeLists::fetch(
-        false, ifAlive(self, [](MyAcountViewController& me, const json& list) { me.cardTypeGuoNei_ = list; }),
-        ifAlive(self, [](MyAcountViewController& me, const std::string& text) {
-            ProgressIndicator::hideDialWithView(me.view());
-            Notify::showAlertDialog({}, text);
-        }));
+    CardTypeLists::fetch(false, ifAlive(selfAs<MyAcountViewController>(),
+                                   [](MyAcountViewController& me, const json& list) { me.cardTypeGuoNei_ = list; }));
 }
 
 void MyAcountViewController::toGetCareTypeForGuoWai() {
-    auto self = selfAs<MyAcountViewController>();
-    CardTypeLists::fetch(
-        true, ifAlive(self, [](MyAcountViewController& me, const json& list) { me.cardTypeGuoWai_ = list; }),
-        ifAlive(self, [](MyAcountViewController& me, const std::string& text) {
-            ProgressIndicator::hideDialWithView(me.view());
-            Notify::showAlertDialog({}, text);
-        }));
+    CardTypeLists::fetch(true, ifAlive(selfAs<MyAcountViewController>(),
+                                   [](MyAcountViewController& me, const json& list) { me.cardTypeGuoWai_ = list; }));
 }
 
 std::shared_ptr<ui::View> MyAcountViewController::createCellSeparator() {

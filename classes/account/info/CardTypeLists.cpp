@@ -1,6 +1,8 @@
 #include "classes/account/info/CardTypeLists.h"
 
 #include "classes/common/CacheUtil.h"
+#include "classes/common/Notify.h"
+#include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/passengers/PassengerService.h"
 #include "platform/foundation/Values.h"
 
@@ -16,8 +18,7 @@ std::optional<nlohmann::json> CardTypeLists::cached(bool international) {
     return list;
 }
 
-void CardTypeLists::fetch(bool international, std::function<void(const nlohmann::json&)> got,
-                          std::function<void(const std::string&)> failed) {
+void CardTypeLists::fetch(bool international, std::function<void(const nlohmann::json&)> got) {
     auto success = [international, got](const nlohmann::json& reply) {
         if (foundation::values::stringValue(foundation::values::field(reply, "result")) != "Y") return;
         const nlohmann::json& list = foundation::values::field(reply, "cardTypes");
@@ -26,8 +27,9 @@ void CardTypeLists::fetch(bool international, std::function<void(const nlohmann:
                             CacheUtil::kArray, true);
         if (got) got(list);
     };
-    auto error = [failed](const std::string& text) {
-        if (failed) failed(text);
+    auto error = [](const std::string& text) {
+        ProgressIndicator::hideDialWithView(nullptr);
+        Notify::showAlertDialog({}, text);
     };
     if (international) PassengerService().getCardTypeGuoWaiWithSuccess(success, error);
     else PassengerService().getCardTypeWithSuccess(success, error);

@@ -168,23 +168,13 @@ void ChangPersonalInformationViewController::toGetCareTypeForGuoWaiList() {
 }
 
 void ChangPersonalInformationViewController::toGetCareType() {
-    auto self = selfAs<ChangPersonalInformationViewController>();
-    CardTypeLists::fetch(
-        false, ifAlive(self, [](ChangPersonalInformationViewController& me, const json& list) { me.cardTypeGuoNei_ = list; }),
-        ifAlive(self, [](ChangPersonalInformationViewController& me, const std::string& text) {
-            ProgressIndicator::hideDialWithView(me.view());
-            Notify::showAlertDialog({}, text);
-        }));
+    CardTypeLists::fetch(false, ifAlive(selfAs<ChangPersonalInformationViewController>(),
+                                   [](ChangPersonalInformationViewController& me, const json& list) { me.cardTypeGuoNei_ = list; }));
 }
 
 void ChangPersonalInformationViewController::toGetCareTypeForGuoWai() {
-    auto self = selfAs<ChangPersonalInformationViewController>();
-    CardTypeLists::fetch(
-        true, ifAlive(self, [](ChangPersonalInformationViewController& me, const json& list) { me.cardTypeGuoWai_ = list; }),
-        ifAlive(self, [](ChangPersonalInformationViewController& me, const std::string& text) {
-            ProgressIndicator::hideDialWithView(me.view());
-            Notify::showAlertDialog({}, text);
-        }));
+    CardTypeLists::fetch(true, ifAlive(selfAs<ChangPersonalInformationViewController>(),
+                                   [](ChangPersonalInformationViewController& me, const json& list) { me.cardTypeGuoWai_ = list; }));
 }
 
 int ChangPersonalInformationViewController::numberOfRows(ui::TableView&, int) { return kInfoRows; }

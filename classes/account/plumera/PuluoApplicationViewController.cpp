@@ -79,23 +79,13 @@ void PuluoApplicationViewController::toGetCareTypeForGuoWaiList() {
 }
 
 void PuluoApplicationViewController::toGetCareType() {
-    auto self = selfAs<PuluoApplicationViewController>();
-    CardTypeLists::fetch(
-        false, ifAlive(self, [](PuluoApplicationViewController& me, const json& list) { me.guoNei_ = list; }),
-        ifAlive(self, [](PuluoApplicationViewController& me, const std::string& text) {
-            ProgressIndicator::hideDialWithView(me.view());
-            Notify::showAlertDialog({}, text);
-        }));
+    CardTypeLists::fetch(false, ifAlive(selfAs<PuluoApplicationViewController>(),
+                                   [](PuluoApplicationViewController& me, const json& list) { me.guoNei_ = list; }));
 }
 
 void PuluoApplicationViewController::toGetCareTypeForGuoWai() {
-    auto self = selfAs<PuluoApplicationViewController>();
-    CardTypeLists::fetch(
-        true, ifAlive(self, [](PuluoApplicationViewController& me, const json& list) { me.guoWai_ = list; }),
-        ifAlive(self, [](PuluoApplicationViewController& me, const std::string& text) {
-            ProgressIndicator::hideDialWithView(me.view());
-            Notify::showAlertDialog({}, text);
-        }));
+    CardTypeLists::fetch(true, ifAlive(selfAs<PuluoApplicationViewController>(),
+                                   [](PuluoApplicationViewController& me, const json& list) { me.guoWai_ = list; }));
 }
 
 std::shared_ptr<ui::View> PuluoApplicationViewController::createCellSeparator(ui::Rect frame) {

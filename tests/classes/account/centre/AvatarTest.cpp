@@ -1,5 +1,7 @@
 // Preset avatars: the catalogue with its downloads, the picker, the saved choice on the account
 // screen, and the drawer's avatar fetched when the device lacks it.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "classes/account/MyAcountViewController.h"
@@ -8,6 +10,7 @@
 #include "classes/shell/home/UserCenterViewController.h"
 #include "hostsim/Request.h"
 #include "hostsim/sample/Images.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/ui/Button.h"
 #include "tests/classes/account/centre/AccountScreensFixture.h"
 
@@ -40,7 +43,8 @@ TEST_F(AvatarTest, TheCatalogueSettlesOnceAfterEveryDownload) {
                                   {"userImgList",
                                    {{{"imgName", "a.png"}, {"userImgUrl", picture("head_1.png")}},
                                     {{"imgName", "b.png"}, {"userImgUrl", picture("head_2.png")}},
-                                    {{"imgName", "c.png"}, {"userImgUrl", url(hostsim::kImagesMissingPath)}}}}}));
+                                    {{"imgName", "c.png"}, {"userImgUrl", url(hostsim::kImagesMissingPath)}},
+                                    {{"imgName", "../../x.png"}, {"userImgUrl", picture("head_3.png")}}}}}));
     int calls = 0;
     UserImagesDataCenter::List got;
     UserImagesDataCenter::queryUserImages_DataCenter(
@@ -52,12 +56,15 @@ TEST_F(AvatarTest, TheCatalogueSettlesOnceAfterEveryDownload) {
     waitFor([&] { return calls > 0; });
     foundation::RunLoop::main().runUntilIdle();
     EXPECT_EQ(calls, 1);
-    ASSERT_EQ(got.size(), 3u);
+    ASSERT_EQ(got.size(), 4u);
     EXPECT_TRUE(got[0]->imageData) << "from the device";
     EXPECT_TRUE(got[1]->imageData);
     EXPECT_FALSE(got[2]->imageData) << "a failed download leaves the item without a picture";
     EXPECT_TRUE(host.requestsTo(std::string(AccountCentreHost::kAvatarImagePrefix) + "head_1.png").empty());
     EXPECT_TRUE(UserImagesDataCenter::cachedImage("b.png")) << "kept for the next time";
+    EXPECT_TRUE(got[3]->imageData) << "shown";
+    EXPECT_FALSE(UserImagesDataCenter::cacheName("../../x.png")) << "but a name that leaves the folder is never a file";
+    EXPECT_FALSE(std::filesystem::exists(foundation::Sandbox::documents() / "x.png"));
 }
 
 TEST_F(AvatarTest, CatalogueFailuresAllReadAsTheNetworkText) {

@@ -95,6 +95,9 @@ TEST_F(PersonalInfoTest, SavedValuesReachTheHostAndTheTraveller) {
     ASSERT_TRUE(d().selectRow("护照")) << d().lastError();
     d().settle();
     setField(3, "E12345");
+    // Rows drawn again keep what was chosen, not the traveller's record.
+    form->myTableView()->reloadData();
+    d().settle();
     save();
     idle();
     EXPECT_EQ(takeAlert(), "修改成功");
