@@ -1,6 +1,7 @@
 #include "hostsim/sample/SampleData.h"
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/protocol/AccountRoutes.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
@@ -29,7 +30,7 @@ void installSampleData(FakeHost& host) {
     installWebQrLogin(host);
     installImages(host);
     installBanners(host);
-    installAccounts(host);
+    auto accountBook = installAccounts(host);
     installFlightSearch(host, bundleCipherKeys());
     installShellSamples(host);
     installSamplePassengers(host);
@@ -45,6 +46,8 @@ void installSampleData(FakeHost& host) {
     installHealthSamples(host);
     installAirportGuideSample(host);
     installSampleExpresses(host);
+    installAccountRoutes(host, bundleCipherKeys(), accountBook, sampleKeyPair());
+    installOutsideLoginRoutes(host);
 }
 
 } // namespace hostsim
