@@ -68,8 +68,19 @@ Reply AccountHost::registCode(const Request& r) {
     return Reply::json({{"ifSuccess", "Y"}, {"errMsg", ""}});
 }
 
+void AccountHost::setLoyaltyCodes(std::function<Reply(const Request&)> serve) {
+    std::lock_guard g(mutex_);
+    loyaltyCodes_ = std::move(serve);
+}
+
 // The loyalty registration ("flag" "6") wants a new phone, the reset a known one.
 Reply AccountHost::validateCode(const Request& r) {
+    std::function<Reply(const Request&)> loyalty;
+    {
+        std::lock_guard g(mutex_);
+        loyalty = loyaltyCodes_;
+    }
+    if (loyalty && r.field("flag") == "6") return loyalty(r);
     const std::string phone = r.field("phoneNo");
     const bool known = book_->byLoginId(phone).has_value();
     if (r.field("flag") == "6" && known) return Reply::json(statusReply(false, kPhoneTakenText));

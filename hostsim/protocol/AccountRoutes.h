@@ -63,6 +63,10 @@ public:
     Reply reset(const Request& r);
     Reply modify(const Request& r);
 
+    // The loyalty code requests ("flag" "6") go to the host of the loyalty application when one
+    // is set, since that host checks their codes.
+    void setLoyaltyCodes(std::function<Reply(const Request&)> serve);
+
     // Whether a code was sent to that phone (and so kSmsCode is accepted for it).
     bool codeSentTo(const std::string& phone) const;
 
@@ -74,6 +78,7 @@ private:
     PairsOf pairsOf_;
     mutable std::mutex mutex_;
     std::set<std::string> codesSent_;
+    std::function<Reply(const Request&)> loyaltyCodes_;
 };
 
 // Serves the paths above under the pairs `protocol` issued (tests) or one fixed pair (the demo).

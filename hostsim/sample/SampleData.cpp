@@ -1,6 +1,7 @@
 #include "hostsim/sample/SampleData.h"
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/protocol/AccountCentreRoutes.h"
 #include "hostsim/protocol/AccountRoutes.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
@@ -46,7 +47,12 @@ void installSampleData(FakeHost& host) {
     installHealthSamples(host);
     installAirportGuideSample(host);
     installSampleExpresses(host);
-    installAccountRoutes(host, bundleCipherKeys(), accountBook, sampleKeyPair());
+    // The demo account's coupons, avatars and loyalty application.
+    auto centre = installAccountCentre(host, bundleCipherKeys(), sampleKeyPair());
+    for (const auto& account : sampleAccounts())
+        if (account.loginId == "13800138000") fillSampleCoupons(*centre, account.userId);
+    auto registration = installAccountRoutes(host, bundleCipherKeys(), accountBook, sampleKeyPair());
+    registration->setLoyaltyCodes([centre](const Request& r) { return centre->smsCode(r); });
     installOutsideLoginRoutes(host);
 }
 
