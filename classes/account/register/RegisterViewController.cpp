@@ -31,9 +31,9 @@ namespace {
 using foundation::values::field;
 using foundation::values::stringValue;
 
-std::string tip() { return localized("trip_custCenter_register_01000", "提示"); }
-std::string passwordTip() { return localized("trip_custCenter_password_01000", "提示"); }
-std::string sendTitle() { return localized("trip_custCenter_password_01020", "发送验证短信"); }
+std::string registerTip() { return localized("trip_custCenter_register_01000", "提示"); }
+std::string registerPasswordTip() { return localized("trip_custCenter_password_01000", "提示"); }
+std::string registerSendTitle() { return localized("trip_custCenter_password_01020", "发送验证短信"); }
 
 // Taps on controls are theirs: the tap that closes the keyboard takes only the rest.
 class IgnoreControls : public ui::GestureRecognizerDelegate {
@@ -45,7 +45,7 @@ public:
     }
 };
 
-std::shared_ptr<ui::Label> label(ui::Rect frame, const std::string& text, double size, ui::Color colour, int lines) {
+std::shared_ptr<ui::Label> registerLabel(ui::Rect frame, const std::string& text, double size, ui::Color colour, int lines) {
     auto l = std::make_shared<ui::Label>(frame);
     l->setText(text);
     l->setFont(ui::Font::system(size));
@@ -56,7 +56,7 @@ std::shared_ptr<ui::Label> label(ui::Rect frame, const std::string& text, double
 
 // A resident identity card: 18 characters with the birth date at 7-14, or 15 with "19" and
 // the date at 7-12. The check digit is not verified.
-bool isIdentityCardNumber(const std::string& number) {
+bool registerIsIdentityCard(const std::string& number) {
     const auto chars = utf8Characters(number);
     auto join = [&](std::size_t from, std::size_t n) {
         std::string s;
@@ -69,16 +69,16 @@ bool isIdentityCardNumber(const std::string& number) {
 }
 
 // The rules both modes check first: name, phone, phone length, code.
-bool checkCommon(const RegisterArguments& a) {
+bool registerCheckCommon(const RegisterArguments& a) {
     if (StringUtil::isEmpty(a.txtName)) {
-        Notify::showAlertDialog({}, tip(), localized("trip_custCenter_register_01012", "请输入您的姓名"));
+        Notify::showAlertDialog({}, registerTip(), localized("trip_custCenter_register_01012", "请输入您的姓名"));
     } else if (StringUtil::isEmpty(a.txtPhone)) {
-        Notify::showAlertDialog({}, tip(), localized("trip_custCenter_register_01006", "请输入您的手机号码"));
+        Notify::showAlertDialog({}, registerTip(), localized("trip_custCenter_register_01006", "请输入您的手机号码"));
     } else if (!accountchecks::isPhoneLength(StringUtil::trim(a.txtPhone))) {
-        Notify::showAlertDialog({}, passwordTip(),
+        Notify::showAlertDialog({}, registerPasswordTip(),
                                 localized("trip_custCenter_password_01034", "手机号长度只能是11位或12位!"));
     } else if (StringUtil::isEmpty(a.txtVerifyCode)) {
-        Notify::showAlertDialog({}, tip(), localized("trip_custCenter_register_01014", "请输入验证码"));
+        Notify::showAlertDialog({}, registerTip(), localized("trip_custCenter_register_01014", "请输入验证码"));
     } else {
         return true;
     }
@@ -105,7 +105,7 @@ std::shared_ptr<ui::Button> RegisterViewController::makeSmsButton(bool plumera) 
     b->layer().setCornerRadius(5);
     b->setTitleColor(ui::Color::white());
     b->titleLabel()->setFont(ui::Font::system(13));
-    b->setTitle(sendTitle());
+    b->setTitle(registerSendTitle());
     b->setExclusiveTouch(true);
     b->setHidden(plumera);
     b->setAccessibilityIdentifier(plumera ? "plumeraSendVerifyCodeBtn" : "btnSendVerificationSMS");
@@ -186,11 +186,11 @@ std::shared_ptr<ui::TableViewCell> RegisterViewController::cellForRow(ui::TableV
     const auto grey = ui::Color::white(0.4);
     if (ip.section == 0 && ip.row == 0) {
         cell->setBackgroundColor(ui::Color::rgb(244, 244, 247));
-        if (tipHeight_ != kTipHeight) cell->contentView()->addSubview(label(ui::Rect(15, 0, 290, tipHeight_), remark_, 13, grey, 3));
+        if (tipHeight_ != kTipHeight) cell->contentView()->addSubview(registerLabel(ui::Rect(15, 0, 290, tipHeight_), remark_, 13, grey, 3));
     } else if (ip.section == 0) {
         cell->contentView()->addSubview(std::make_shared<ui::ImageView>(ui::Image::named("Plumera.png")));
         cell->contentView()->addSubview(
-            label(ui::Rect(45, 0, 200, 44),
+            registerLabel(ui::Rect(45, 0, 200, 44),
                   localized("trip_home_controller_UserCenterAskForVC_01002", "立即申请成为璞罗会员"), 15,
                   ui::Color::rgb(133, 115, 53), 1));
         plumeraSwitch_ = std::make_shared<ui::Switch>(ui::Rect(255, 7, 51, 31));
@@ -200,7 +200,7 @@ std::shared_ptr<ui::TableViewCell> RegisterViewController::cellForRow(ui::TableV
         cell->contentView()->addSubview(plumeraSwitch_);
     } else if (ip.section == 1) {
         cell->setBackgroundColor(ui::Color::rgb(244, 244, 247));
-        cell->contentView()->addSubview(label(
+        cell->contentView()->addSubview(registerLabel(
             ui::Rect(15, 0, 290, 66),
             localized("trip_custCenter_register_controller_RegisterAskForVC_01001",
                       "为岚羽航空常旅客打造的璞罗会员积分计划，拥有更高比例的积分返还，更灵活的兑换方式"),
@@ -208,7 +208,7 @@ std::shared_ptr<ui::TableViewCell> RegisterViewController::cellForRow(ui::TableV
     } else {
         cell->setBackgroundColor(ui::Color::rgb(244, 244, 247));
         if (!isRegisterPlumera_)
-            cell->contentView()->addSubview(label(ui::Rect(15, 5, 290, 40), accountchecks::passwordRuleText(), 13, grey, 2));
+            cell->contentView()->addSubview(registerLabel(ui::Rect(15, 5, 290, 40), accountchecks::passwordRuleText(), 13, grey, 2));
         registerBtn_->removeFromSuperview();
         cell->contentView()->addSubview(registerBtn_);
     }
@@ -446,7 +446,7 @@ void RegisterViewController::sendCode(bool plumera) {
     button->setEnabled(false);
     hideKeyboard();
     if (StringUtil::isEmpty(registArguments_.txtPhone)) {
-        Notify::showAlertDialog({}, tip(), localized("trip_custCenter_register_01020", "请输入手机号码!"));
+        Notify::showAlertDialog({}, registerTip(), localized("trip_custCenter_register_01020", "请输入手机号码!"));
         button->setEnabled(true);
         return;
     }
@@ -456,7 +456,7 @@ void RegisterViewController::sendCode(bool plumera) {
         [weak, plumera](const nlohmann::json&) {
             auto self = weak.lock();
             if (!self) return;
-            Notify::showAlertDialog({}, passwordTip(),
+            Notify::showAlertDialog({}, registerPasswordTip(),
                                     localized("trip_custCenter_password_01030",
                                               "验证码已发送,请注意查收,如果没有收到,您可以在60秒后重新获取"));
             (plumera ? self->plumeraTimer_ : self->timer_)->start(SmsCountdown::now());
@@ -481,17 +481,17 @@ void RegisterViewController::registBtnClick() {
 
 bool RegisterViewController::vefiryTxtFieldValue() {
     const auto& a = registArguments_;
-    if (!checkCommon(a)) return false;
+    if (!registerCheckCommon(a)) return false;
     if (StringUtil::isEmpty(a.txtPassword)) {
-        Notify::showAlertDialog({}, tip(), localized("trip_custCenter_register_01015", "请输入您的密码"));
+        Notify::showAlertDialog({}, registerTip(), localized("trip_custCenter_register_01015", "请输入您的密码"));
     } else if (StringUtil::isEmpty(a.txtAffirmPwd)) {
-        Notify::showAlertDialog({}, tip(), localized("trip_custCenter_register_01016", "请输入确认密码"));
+        Notify::showAlertDialog({}, registerTip(), localized("trip_custCenter_register_01016", "请输入确认密码"));
     } else if (!accountchecks::isPasswordLength(a.txtPassword)) {
-        Notify::showAlertDialog({}, tip(), localized("trip_custCenter_register_01017", "密码格式错误，请重新输入!"));
+        Notify::showAlertDialog({}, registerTip(), localized("trip_custCenter_register_01017", "密码格式错误，请重新输入!"));
     } else if (!accountchecks::isPasswordLength(a.txtAffirmPwd)) {
-        Notify::showAlertDialog({}, tip(), localized("trip_custCenter_register_01018", "密码格式错误，请重新输入!"));
+        Notify::showAlertDialog({}, registerTip(), localized("trip_custCenter_register_01018", "密码格式错误，请重新输入!"));
     } else if (a.txtPassword != a.txtAffirmPwd) {
-        Notify::showAlertDialog({}, tip(), localized("trip_custCenter_password_01037", "密码与确认密码不一致，请重新输入!"));
+        Notify::showAlertDialog({}, registerTip(), localized("trip_custCenter_password_01037", "密码与确认密码不一致，请重新输入!"));
     } else {
         return true;
     }
@@ -500,13 +500,13 @@ bool RegisterViewController::vefiryTxtFieldValue() {
 
 bool RegisterViewController::vefiryPlumeraFieldValue() {
     const auto& a = registArguments_;
-    if (!checkCommon(a)) return false;
+    if (!registerCheckCommon(a)) return false;
     if (!cardType_) {
-        Notify::showAlertDialog({}, tip(), localized("trip_home_controller_PlumeraAskForVC_01009", "请选择您的证件类型"));
+        Notify::showAlertDialog({}, registerTip(), localized("trip_home_controller_PlumeraAskForVC_01009", "请选择您的证件类型"));
     } else if (StringUtil::isEmpty(a.cardNo)) {
-        Notify::showAlertDialog({}, tip(), localized("trip_custCenter_register_controller_RegisterAskForVC_01002",
+        Notify::showAlertDialog({}, registerTip(), localized("trip_custCenter_register_controller_RegisterAskForVC_01002",
                                                      "请输入你的证件号码"));
-    } else if (cardType_->cardTypeId == 1 && !isIdentityCardNumber(a.cardNo)) {
+    } else if (cardType_->cardTypeId == 1 && !registerIsIdentityCard(a.cardNo)) {
         Notify::showAlertDialog({}, localized("trip_flights_controller_normal_order_WrongString_010021",
                                               "请输入正确的身份证号码！"));
     } else {

@@ -17,7 +17,7 @@
 namespace {
 std::string tip01000() { return localized("trip_custCenter_register_01000", "提示"); }
 std::string tip03000() { return localized("trip_custCenter_register_03000", "提示"); }
-bool holdsAt(const std::string& text) { return text.find('@') != std::string::npos; }
+bool twHoldsAt(const std::string& text) { return text.find('@') != std::string::npos; }
 } // namespace
 
 void TWRegisterViewController::buildViews() {
@@ -102,7 +102,7 @@ bool TWRegisterViewController::shouldReturn(ui::TextField& field) {
 void TWRegisterViewController::didEndEditing(ui::TextField& field) {
     if (&field != email_.get()) return;
     const std::string text = email_->text();
-    if (!text.empty() && !holdsAt(text)) {
+    if (!text.empty() && !twHoldsAt(text)) {
         Notify::showAlertDialog({}, localized("trip_bespeak_controller_020028", "邮箱格式不正确"));
         email_->setText("");
     }
@@ -127,7 +127,7 @@ bool TWRegisterViewController::verifyFields() {
         refuse(tip03000(), localized("trip_custCenter_register_01015", "请输入您的密码"), pwdText1_);
     } else if (StringUtil::isEmpty(again)) {
         refuse(tip03000(), localized("trip_custCenter_register_01016", "请输入确认密码"), pwdText2_);
-    } else if (!holdsAt(email_->text())) {
+    } else if (!twHoldsAt(email_->text())) {
         refuse(std::nullopt, localized("trip_bespeak_controller_020028", "邮箱格式不正确"), email_);
     } else if (!accountchecks::isPasswordLength(password)) {
         refuse(tip03000(), localized("trip_custCenter_password_01044", "密碼格式錯誤"), pwdText1_);
