@@ -2,6 +2,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/AccountCentreRoutes.h"
+#include "hostsim/protocol/AccountRoutes.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
@@ -30,7 +31,7 @@ void installSampleData(FakeHost& host) {
     installWebQrLogin(host);
     installImages(host);
     installBanners(host);
-    installAccounts(host);
+    auto accountBook = installAccounts(host);
     installFlightSearch(host, bundleCipherKeys());
     installShellSamples(host);
     installSamplePassengers(host);
@@ -50,6 +51,9 @@ void installSampleData(FakeHost& host) {
     auto centre = installAccountCentre(host, bundleCipherKeys(), sampleKeyPair());
     for (const auto& account : sampleAccounts())
         if (account.loginId == "13800138000") fillSampleCoupons(*centre, account.userId);
+    auto registration = installAccountRoutes(host, bundleCipherKeys(), accountBook, sampleKeyPair());
+    registration->setLoyaltyCodes([centre](const Request& r) { return centre->smsCode(r); });
+    installOutsideLoginRoutes(host);
 }
 
 } // namespace hostsim

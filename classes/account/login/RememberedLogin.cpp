@@ -51,6 +51,13 @@ void RememberedLogin::passwordChanged(const std::optional<std::string>& forName,
     storeCipher(kUserPwd, newPassword);
 }
 
+void RememberedLogin::storeRegisteredName(const std::string& name) {
+    writeFlag(false, kIsAutoLogin);
+    writeFlag(true, kIsRememberUserName);
+    storeCipher(kUserName, name);
+    storeCipher(kUserPwd, std::string());
+}
+
 void RememberedLogin::forgetAtLogout() {
     writeFlag(false, kIsAutoLogin);
     CacheUtil::setValueByKey(kUserPwd, std::string());

@@ -28,6 +28,9 @@ public:
     // A reset or change took effect: a password kept for automatic login (of `forName`, when
     // given) becomes the new one, so the next launch does not sign in with the old.
     static void passwordChanged(const std::optional<std::string>& forName, const std::string& newPassword);
+    // A new account: its name is remembered, automatic login is off and a password kept for
+    // an earlier name goes (it would show beside the new name).
+    static void storeRegisteredName(const std::string& name);
     // Logout: automatic login off and the password gone; the name stays.
     static void forgetAtLogout();
 };

@@ -17,7 +17,7 @@
 #include "platform/ui/NavigationController.h"
 
 namespace {
-std::string alertTitle() { return localized("trip_custCenter_password_01000", "提示"); }
+std::string changePwdTitle() { return localized("trip_custCenter_password_01000", "提示"); }
 }
 
 void ChangePwdViewController::buildViews() {
@@ -116,19 +116,19 @@ bool ChangePwdViewController::verifyFields() {
     using namespace accountchecks;
     const std::string current = currentPwd_->text(), fresh = aNewPwd_->text(), again = affirmNewPwd_->text();
     if (StringUtil::isEmpty(current)) {
-        refuse(alertTitle(), localized("trip_custCenter_password_01001", "请输入当前密码"), currentPwd_);
+        refuse(changePwdTitle(), localized("trip_custCenter_password_01001", "请输入当前密码"), currentPwd_);
     } else if (StringUtil::isEmpty(fresh)) {
-        refuse(alertTitle(), localized("trip_custCenter_password_01002", "请输入新密码"), aNewPwd_);
+        refuse(changePwdTitle(), localized("trip_custCenter_password_01002", "请输入新密码"), aNewPwd_);
     } else if (StringUtil::isEmpty(again)) {
-        refuse(alertTitle(), localized("trip_custCenter_password_01041", "请输入确认新密码"), affirmNewPwd_);
+        refuse(changePwdTitle(), localized("trip_custCenter_password_01041", "请输入确认新密码"), affirmNewPwd_);
     } else if (!isPasswordLength(current)) {
-        refuse(alertTitle(), localized("trip_custCenter_password_01005", "当前密码长度应为6-16位，请确认输入"));
+        refuse(changePwdTitle(), localized("trip_custCenter_password_01005", "当前密码长度应为6-16位，请确认输入"));
     } else if (!isPasswordLength(fresh)) {
-        refuse(alertTitle(), localized("trip_custCenter_password_01006", "新密码长度应为6-16位，请确认输入"));
+        refuse(changePwdTitle(), localized("trip_custCenter_password_01006", "新密码长度应为6-16位，请确认输入"));
     } else if (!isPasswordLength(again)) {
-        refuse(alertTitle(), localized("trip_custCenter_password_01043", "确认新密码长度应为6-16位，请确认输入"));
+        refuse(changePwdTitle(), localized("trip_custCenter_password_01043", "确认新密码长度应为6-16位，请确认输入"));
     } else if (fresh != again) {
-        refuse(alertTitle(), localized("trip_custCenter_password_01039", "新密码与确认新密码不一致,请重新输入"));
+        refuse(changePwdTitle(), localized("trip_custCenter_password_01039", "新密码与确认新密码不一致,请重新输入"));
     } else {
         return true;
     }
@@ -173,12 +173,12 @@ void ChangePwdViewController::changed(const nlohmann::json& reply) {
     const auto& result = foundation::values::field(reply, "result");
     // Only the text "false" is a refusal, as the host writes it.
     if (result.is_string() && result.get<std::string>() == "false") {
-        Notify::showAlertDialog({}, alertTitle(),
+        Notify::showAlertDialog({}, changePwdTitle(),
                                 foundation::values::stringValue(foundation::values::field(reply, "errCode")));
         return;
     }
     if (!isOnTop()) return;
-    auto alert = std::make_shared<ui::AlertView>(alertTitle(), localized("trip_custCenter_password_01008", "密码修改成功!"),
+    auto alert = std::make_shared<ui::AlertView>(changePwdTitle(), localized("trip_custCenter_password_01008", "密码修改成功!"),
                                                  std::static_pointer_cast<ui::AlertViewDelegate>(
                                                      selfAs<ChangePwdViewController>()),
                                                  localized("trip_hotel_controller_003", "确定"));
@@ -188,7 +188,7 @@ void ChangePwdViewController::changed(const nlohmann::json& reply) {
 
 void ChangePwdViewController::failed() {
     ProgressIndicator::hideDialWithView(view());
-    Notify::showAlertDialog({}, alertTitle(), ChangePwdEngine::failedText());
+    Notify::showAlertDialog({}, changePwdTitle(), ChangePwdEngine::failedText());
 }
 
 void ChangePwdViewController::clickedButtonAtIndex(ui::AlertView& alert, int) {
