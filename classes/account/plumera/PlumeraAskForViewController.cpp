@@ -12,6 +12,7 @@
 #include "classes/common/RequestResult.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/Utf8.h"
+#include "classes/common/controls/NumberPadButton.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/common/controls/TableViewSeparatorColorView.h"
 #include "classes/flights/booking/OrderDataCenter.h"
@@ -229,6 +230,12 @@ void PlumeraAskForViewController::changeViewPosition() {
     const double w = view()->frame().width();
     if (ui::Device::systemVersionNumber() >= 7.0) view()->setFrame({0, -10, w, usableHeight() - 64});
     else view()->setFrame({0, -74, w, usableHeight() - 44});
+}
+
+void PlumeraAskForViewController::keyboardWillShow(const foundation::Notification&) {
+    auto done = keyBoardDownBtn();
+    if (done && !done->superview())
+        if (auto window = NumberPadButton::keyboardWindow()) window->addSubview(done);
 }
 
 void PlumeraAskForViewController::hiddenKeyboard() {

@@ -40,6 +40,8 @@ public:
     void hiddenKeyboard();
     void hiddenKeyboard(ui::View*) override { hiddenKeyboard(); }
     void changeViewPosition();
+    // Only puts the number pad's "完成" button over the keyboard: the form moves by itself.
+    void keyboardWillShow(const foundation::Notification& n) override;
     void getNameDesArray();
     void getCardType();
     void isNeedValidateCode();

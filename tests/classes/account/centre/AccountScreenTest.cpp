@@ -82,6 +82,22 @@ TEST_F(AccountScreenTest, LogoutAsksFirstThenForgetsTheAutomaticLogin) {
     EXPECT_EQ(app->nav->viewControllers().size(), 1u) << "back to the home screen";
 }
 
+TEST_F(AccountScreenTest, TheLanguageChoosesWhichDocumentTypesAreRead) {
+    for (const char* language : {"zh-Hans", "en"}) {
+        SCOPED_TRACE(language);
+        InternationalUtil::setUserlanguage(language);
+        host.clearRequests();
+        openAccount();
+        std::vector<std::string> kinds;
+        for (const auto& r : host.requestsTo(hostsim::PassengerHost::kCardTypePath)) kinds.push_back(r.field("routeAreaFlag"));
+        EXPECT_EQ(kinds, std::vector<std::string>{std::string(language) == "en" ? "011" : "100"});
+        EXPECT_EQ((std::string(language) == "en" ? account->cardTypeGuoWai() : account->cardTypeGuoNei()).size(),
+                  std::string(language) == "en" ? 1u : 2u);
+        app->nav->popToRoot(false);
+        d().settle();
+    }
+}
+
 TEST_F(AccountScreenTest, BackReturnsToTheFirstScreenFromAnyDepth) {
     app->nav->push(std::make_shared<MyNavigationViewController>(), false);
     d().settle();

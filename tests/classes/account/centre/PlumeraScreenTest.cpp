@@ -10,6 +10,7 @@
 #include "classes/common/Url.h"
 #include "hostsim/Request.h"
 #include "platform/ui/PageModel.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/WebView.h"
 #include "tests/classes/account/centre/AccountScreensFixture.h"
@@ -223,6 +224,34 @@ TEST_F(PlumeraScreenTest, TheEarlierFormAsksForTheResetCodeAndSubmitsNothing) {
     ASSERT_TRUE(d().tap(older->btnSendVerificationSMS())) << d().lastError();
     EXPECT_EQ(takeAlert(), "请输入手机号码!");
     EXPECT_TRUE(older->btnSendVerificationSMS()->isEnabled());
+
+    ASSERT_TRUE(d().type(older->txtPhone(), "13900139000")) << d().lastError();
+    ASSERT_TRUE(d().tap(older->btnSendVerificationSMS())) << d().lastError();
+    idle();
+    EXPECT_EQ(takeAlert(), "验证码已发送,请注意查收,如果没有收到,您可以在60秒后重新获取");
+    EXPECT_TRUE(centre->lastAccepted(AccountCentreHost::kSmsCodePath).value("flag", "").empty()) << "the reset code";
+    d().advance(1);
+    EXPECT_EQ(older->btnSendVerificationSMS()->titleForState(ui::StateDisabled), "59 秒");
+    d().advance(59);
+    EXPECT_EQ(older->btnSendVerificationSMS()->titleForState(ui::StateDisabled), "0 秒");
+    EXPECT_FALSE(older->btnSendVerificationSMS()->isEnabled());
+    d().advance(1);
+    EXPECT_TRUE(older->btnSendVerificationSMS()->isEnabled()) << "on the tick after 0";
+}
+
+TEST_F(PlumeraScreenTest, OnAShortScreenTheDocumentNumberLiftsTheForm) {
+    for (double height : {480.0, 568.0}) {
+        SCOPED_TRACE(height);
+        ui::Screen::setHeight(height);
+        openApplication();
+        const double before = form->view()->frame().y();
+        ASSERT_TRUE(d().tap(field(PlumeraAskForViewController::kCardNoTag))) << d().lastError();
+        d().settle();
+        EXPECT_EQ(form->view()->frame().y() < before, height <= 480);
+        app->nav->popToRoot(false);
+        d().settle();
+    }
+    ui::Screen::setHeight(568);
 }
 
 } // namespace
