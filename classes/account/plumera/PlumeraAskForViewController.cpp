@@ -298,15 +298,14 @@ void PlumeraAskForViewController::checkBtnClick() {
     smsButton_->setEnabled(false);
     plumeraAskFor_.phoneNo = text;
     ProgressIndicator::showDial(view());
-    std::weak_ptr<PlumeraAskForViewController> weak = selfAs<PlumeraAskForViewController>();
-    foundation::Dispatch::globalAsync([weak] {
-        if (auto me = weak.lock()) me->getCheckNum();
-    });
+    getCheckNum();
 }
 
+// The code is asked from a background thread; the background holds nothing of the screen, whose
+// answer comes back on the main thread.
 void PlumeraAskForViewController::getCheckNum() {
     std::weak_ptr<PlumeraAskForViewController> weak = selfAs<PlumeraAskForViewController>();
-    PlumeraDataCenter().getSmsCodeForPlumera(plumeraAskFor_.phoneNo, [weak](const json& result) {
+    PlumeraDataCenter::FinishBlock finish = [weak](const json& result) {
         ProgressIndicator::hideDial(nullptr);
         auto me = weak.lock();
         const json& reply = field(result, RequestResult::kDataKey);
@@ -321,6 +320,9 @@ void PlumeraAskForViewController::getCheckNum() {
             Notify::showAlertDialog(
                 {}, localized("trip_flights_controller_normal_order_WrongString_010039", "获取验证码失败，请稍后再试！"));
         if (me && me->smsButton_) me->smsButton_->setEnabled(true);
+    };
+    foundation::Dispatch::globalAsync([phone = plumeraAskFor_.phoneNo, finish] {
+        PlumeraDataCenter().getSmsCodeForPlumera(phone, finish);
     });
 }
 

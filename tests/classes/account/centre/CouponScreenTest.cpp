@@ -3,6 +3,7 @@
 
 #include "classes/account/MyCouponMainViewController.h"
 #include "hostsim/Request.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
@@ -141,6 +142,22 @@ TEST_F(CouponScreenTest, OnlyTheLatestTabIsShown) {
     EXPECT_EQ(groups(), (std::vector<std::string>{"2,4", "2,4", "3"}));
     ASSERT_EQ(screen->orderArray().size(), 2u) << "the used coupons only, not the late answer as well";
     for (const auto& c : screen->orderArray()) EXPECT_EQ(c.STATUS, "3");
+}
+
+TEST_F(CouponScreenTest, AScreenClosedBeforeItsAnswerIsLeftAlone) {
+    centre->failNext(AccountCentreHost::kCouponPath,
+                     Reply::json({{"ifSuccess", "N"}, {"errCode", "迟到的拒绝"}}).withDelay(0.1));
+    auto closing = std::make_shared<MyCouponMainViewController>("MyCouponMainViewController");
+    std::weak_ptr<MyCouponMainViewController> weak = closing;
+    app->nav->push(closing, false);
+    d().settle();
+    closing.reset();
+    ASSERT_TRUE(d().back()) << d().lastError();
+    d().settle();
+    ASSERT_TRUE(d().waitUntil([&] { return weak.expired(); }));
+    ASSERT_TRUE(d().waitUntil([&] { return foundation::Dispatch::globalPending() == 0; }));
+    idle();
+    EXPECT_EQ(ui::Application::shared().visibleAlert(), nullptr) << "the late refusal is not shown";
 }
 
 } // namespace
