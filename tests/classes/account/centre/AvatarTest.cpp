@@ -7,6 +7,7 @@
 #include "classes/account/MyAcountViewController.h"
 #include "classes/account/avatar/HeadPortraitView.h"
 #include "classes/account/avatar/UserImagesDataCenter.h"
+#include "classes/shell/AppDelegate.h"
 #include "classes/shell/home/UserCenterViewController.h"
 #include "hostsim/Request.h"
 #include "hostsim/sample/Images.h"
@@ -65,6 +66,13 @@ TEST_F(AvatarTest, TheCatalogueSettlesOnceAfterEveryDownload) {
     EXPECT_TRUE(got[3]->imageData) << "shown";
     EXPECT_FALSE(UserImagesDataCenter::cacheName("../../x.png")) << "but a name that leaves the folder is never a file";
     EXPECT_FALSE(std::filesystem::exists(foundation::Sandbox::documents() / "x.png"));
+}
+
+TEST_F(AvatarTest, TheLaunchTimeCatalogueRequestAsksAndIgnoresItsAnswer) {
+    auto delegate = std::make_shared<AppDelegate>();
+    delegate->getHeadImageList();
+    waitFor([&] { return host.requestsTo(std::string(AccountCentreHost::kAvatarImagePrefix) + "head_13.png").size() == 1; });
+    EXPECT_EQ(host.requestsTo(AccountCentreHost::kAvatarListPath).size(), 1u);
 }
 
 TEST_F(AvatarTest, CatalogueFailuresAllReadAsTheNetworkText) {
