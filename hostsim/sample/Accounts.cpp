@@ -60,7 +60,7 @@ json loginReply(const SampleAccount& a) {
             {"cardTypeId", "1"},    {"idno", "110101199001011234"}, {"status", "1"},
             {"regType", a.loginId.find('@') != std::string::npos ? "3" : "1"},
             {"userImg", "head_1"},  {"userImgUrl", ""},     {"isFFP", "0"},
-            {"ffpStatus", "0"},     {"isAlipay", "N"}};
+            {"ffpStatus", ""},      {"isAlipay", "N"}};
 }
 
 json refusal(const char* text) { return {{"statusCode", "N"}, {"statusDescription", text}}; }

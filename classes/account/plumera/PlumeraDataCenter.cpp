@@ -18,3 +18,7 @@ void PlumeraDataCenter::getSmsCodeForPlumera(const std::string& phoneNo, FinishB
 void PlumeraDataCenter::sendPlumeraApply(const PlumeraAskFor& ask, FinishBlock finish) {
     std::make_shared<PlumeraEngine>()->sendPlumeraRequest(ask, forward(std::move(finish)));
 }
+
+void PlumeraDataCenter::sendPlumeraRegister(const RegisterArguments& form, FinishBlock finish) {
+    std::make_shared<PlumeraEngine>()->sendPlumeraRegisterRequest(form, forward(std::move(finish)));
+}

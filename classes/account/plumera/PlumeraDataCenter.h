@@ -12,11 +12,8 @@ public:
 
     void getSmsCodeForPlumera(const std::string& phoneNo, FinishBlock finish);
     void sendPlumeraApply(const PlumeraAskFor& ask, FinishBlock finish);
-    // A registration record (see PlumeraEngine::sendPlumeraRegisterRequest).
-    template <class RegisterForm>
-    void sendPlumeraRegister(const RegisterForm& form, FinishBlock finish) {
-        std::make_shared<PlumeraEngine>()->sendPlumeraRegisterRequest(form, forward(std::move(finish)));
-    }
+    // A registration that applies too (see PlumeraEngine::sendPlumeraRegisterRequest).
+    void sendPlumeraRegister(const RegisterArguments& form, FinishBlock finish);
 
 private:
     static FinishBlock forward(FinishBlock finish);

@@ -19,6 +19,10 @@ PlumeraEngine::Application PlumeraEngine::fromAskFor(const PlumeraAskFor& ask) {
             StringUtil::convertEmpty(User::sharedInstance()->email()), ask.familyName, ask.personalName};
 }
 
+PlumeraEngine::Application PlumeraEngine::fromRegisterForm(const RegisterArguments& form) {
+    return {form.txtPhone, form.txtVerifyCode, form.cardTypeId, form.cardNo, {}, form.txtName, {}};
+}
+
 BaseEngine::Params PlumeraEngine::applicationFields(const Application& a, const std::string& key) {
     auto seal = [&](const std::string& v) { return StringUtil::stringkCCEncrypt(v, key, 0); };
     return {{"phoneNo", seal(a.phoneNo)},
@@ -61,6 +65,15 @@ void PlumeraEngine::sendPlumeraRequest(const PlumeraAskFor& ask, FinishBlock fin
 void PlumeraEngine::startSendPlumeraRequest(const PlumeraAskFor& ask, const std::vector<std::string>& secret,
                                             FinishBlock finish) {
     startSendApplication(fromAskFor(ask), secret, std::move(finish));
+}
+
+void PlumeraEngine::sendPlumeraRegisterRequest(const RegisterArguments& form, FinishBlock finish) {
+    sendApplication(fromRegisterForm(form), std::move(finish));
+}
+
+void PlumeraEngine::startSendPlumeraRegisterRequest(const RegisterArguments& form, const std::vector<std::string>& secret,
+                                                    FinishBlock finish) {
+    startSendApplication(fromRegisterForm(form), secret, std::move(finish));
 }
 
 void PlumeraEngine::sendApplication(const Application& a, FinishBlock finish) {

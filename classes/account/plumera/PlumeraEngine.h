@@ -9,12 +9,12 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "classes/account/plumera/PlumeraAskFor.h"
+#include "classes/account/register/RegisterArguments.h"
 #include "classes/common/BaseEngine.h"
 
 class PlumeraEngine : public BaseEngine, public std::enable_shared_from_this<PlumeraEngine> {
@@ -39,25 +39,15 @@ public:
     void sendPlumeraRequest(const PlumeraAskFor& ask, FinishBlock finish);
     void startSendPlumeraRequest(const PlumeraAskFor& ask, const std::vector<std::string>& secret,
                                  FinishBlock finish);
-    // A registration record (`txtPhone`, `txtVerifyCode`, `cardTypeId`, `cardNo`, `txtName`):
-    // no e-mail and no given name are sent, the whole name goes as the family name.
-    template <class RegisterForm>
-    void sendPlumeraRegisterRequest(const RegisterForm& form, FinishBlock finish) {
-        sendApplication(fromRegisterForm(form), std::move(finish));
-    }
-    template <class RegisterForm>
-    void startSendPlumeraRegisterRequest(const RegisterForm& form, const std::vector<std::string>& secret,
-                                         FinishBlock finish) {
-        startSendApplication(fromRegisterForm(form), secret, std::move(finish));
-    }
+    // A registration that applies too: no e-mail and no given name are sent, the whole name goes
+    // as the family name.
+    void sendPlumeraRegisterRequest(const RegisterArguments& form, FinishBlock finish);
+    void startSendPlumeraRegisterRequest(const RegisterArguments& form, const std::vector<std::string>& secret,
+                                         FinishBlock finish);
 
     // The application of the form: the signed-in traveller's e-mail is added.
     static Application fromAskFor(const PlumeraAskFor& ask);
-    template <class RegisterForm>
-    static Application fromRegisterForm(const RegisterForm& form) {
-        return {text(form.txtPhone), text(form.txtVerifyCode), text(form.cardTypeId), text(form.cardNo), {},
-                text(form.txtName), {}};
-    }
+    static Application fromRegisterForm(const RegisterArguments& form);
     // The field key of a first key text; nothing when the text is too short to cut.
     static std::optional<std::string> fieldKey(const std::string& firstKeyText);
     // The request's fields, the personal ones enciphered under `key`.
@@ -67,13 +57,4 @@ private:
     void sendApplication(const Application& a, FinishBlock finish);
     void startSendApplication(const Application& a, const std::vector<std::string>& secret, FinishBlock finish);
     void post(const OperationPtr& op, FinishBlock finish);
-
-    static std::string text(const std::string& v) { return v; }
-    static std::string text(const char* v) { return v ? v : ""; }
-    static std::string text(const std::optional<std::string>& v) { return v.value_or(""); }
-    template <class N>
-        requires std::is_arithmetic_v<N>
-    static std::string text(N v) {
-        return std::to_string(v);
-    }
 };

@@ -13,14 +13,15 @@ using hostsim::AccountCentreHost;
 using hostsim::Reply;
 using nlohmann::json;
 
-// The registration record's fields the application reads.
-struct RegistrationForm {
-    std::string txtName = "王一鸣";
-    std::string txtPhone = "13900139000";
-    std::string txtVerifyCode = AccountCentreHost::kSmsCode;
-    std::string cardTypeId = "1";
-    std::string cardNo = "110101199001011234";
-};
+RegisterArguments registration() {
+    RegisterArguments form;
+    form.txtName = "王一鸣";
+    form.txtPhone = "13900139000";
+    form.txtVerifyCode = AccountCentreHost::kSmsCode;
+    form.cardTypeId = "1";
+    form.cardNo = "110101199001011234";
+    return form;
+}
 
 class PlumeraRequestTest : public centretest::AccountCentreFixture {
 protected:
@@ -102,7 +103,7 @@ TEST_F(PlumeraRequestTest, AnApplicationIsReadUnderTheKeyOfItsPair) {
 TEST_F(PlumeraRequestTest, ARegistrationApplicationSendsNoEmailNorGivenName) {
     User::sharedInstance()->setEmail("zhang@lanyu-air.example");
     smsCode("13900139000");
-    const json result = finish([](auto done) { PlumeraDataCenter().sendPlumeraRegister(RegistrationForm{}, done); });
+    const json result = finish([](auto done) { PlumeraDataCenter().sendPlumeraRegister(registration(), done); });
     ASSERT_TRUE(RequestResult::isSuccess(result)) << result.dump();
     EXPECT_EQ(result[RequestResult::kDataKey]["ifSuccess"], "Y") << result.dump();
     const json got = centre->lastAccepted(AccountCentreHost::kApplyPath);
