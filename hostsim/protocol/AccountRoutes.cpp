@@ -60,7 +60,7 @@ bool AccountHost::codeAccepted(const std::string& phone, const std::string& code
 }
 
 Reply AccountHost::registCode(const Request& r) {
-    const std::string phone = r.field("phoneNo");
+    const std::string phone = requestField(r, "phoneNo");
     if (phone.empty()) return Reply::json({{"ifSuccess", "N"}, {"errMsg", kUnknownPhoneText}});
     if (book_->byLoginId(phone)) return Reply::json({{"ifSuccess", "N"}, {"errMsg", kPhoneTakenText}});
     std::lock_guard g(mutex_);
@@ -80,11 +80,11 @@ Reply AccountHost::validateCode(const Request& r) {
         std::lock_guard g(mutex_);
         loyalty = loyaltyCodes_;
     }
-    if (loyalty && r.field("flag") == "6") return loyalty(r);
-    const std::string phone = r.field("phoneNo");
+    if (loyalty && requestField(r, "flag") == "6") return loyalty(r);
+    const std::string phone = requestField(r, "phoneNo");
     const bool known = book_->byLoginId(phone).has_value();
-    if (r.field("flag") == "6" && known) return Reply::json(statusReply(false, kPhoneTakenText));
-    if (r.field("flag") != "6" && !known) return Reply::json(statusReply(false, kUnknownPhoneText));
+    if (requestField(r, "flag") == "6" && known) return Reply::json(statusReply(false, kPhoneTakenText));
+    if (requestField(r, "flag") != "6" && !known) return Reply::json(statusReply(false, kUnknownPhoneText));
     std::lock_guard g(mutex_);
     codesSent_.insert(phone);
     return Reply::json(statusReply(true, ""));
@@ -92,7 +92,7 @@ Reply AccountHost::validateCode(const Request& r) {
 
 // "reglogin|phone|password|0|name|code|device|address|language".
 Reply AccountHost::registByPhone(const Request& r) {
-    const auto plain = cipher_.decryptField(r.field("req"));
+    const auto plain = cipher_.decryptField(requestField(r, "req"));
     const auto parts = plain ? splitBars(*plain) : std::vector<std::string>{};
     if (parts.size() != 9 || parts[0] != "reglogin" || parts[1].empty() || parts[2].empty())
         return Reply::json({{"ifSuccess", "N"}, {"errMsg", kRegisterUnreadableText}});
@@ -108,7 +108,7 @@ Reply AccountHost::registByPhone(const Request& r) {
 
 // "reg|e-mail-password|": the e-mail may hold "-", so the password starts after the last one.
 Reply AccountHost::registByEmail(const Request& r) {
-    const auto plain = cipher_.decryptField(r.field("req"));
+    const auto plain = cipher_.decryptField(requestField(r, "req"));
     const std::string text = plain.value_or("");
     if (text.size() < 6 || text.rfind("reg|", 0) != 0 || text.back() != '|')
         return Reply::json({{"result", "2"}, {"errMsg", kRegisterUnreadableText}});
@@ -116,27 +116,27 @@ Reply AccountHost::registByEmail(const Request& r) {
     const auto dash = inner.rfind('-');
     if (dash == std::string::npos || dash == 0 || dash + 1 == inner.size())
         return Reply::json({{"result", "2"}, {"errMsg", kRegisterUnreadableText}});
-    if (!book_->add(inner.substr(0, dash), inner.substr(dash + 1), r.field("custFamilyName")))
+    if (!book_->add(inner.substr(0, dash), inner.substr(dash + 1), requestField(r, "custFamilyName")))
         return Reply::json({{"result", "1"}, {"errMsg", kEmailTakenText}});
     return Reply::json({{"result", "0"}, {"couponInfo", "ignored"}});
 }
 
 Reply AccountHost::reset(const Request& r) {
-    const std::string phone = r.field("phoneNo");
+    const std::string phone = requestField(r, "phoneNo");
     if (!book_->byLoginId(phone)) return Reply::json(statusReply(false, kUnknownPhoneText));
-    if (!codeAccepted(phone, r.field("validateCode"))) return Reply::json(statusReply(false, kCodeWrongText));
-    const std::string digest = r.field("password");
+    if (!codeAccepted(phone, requestField(r, "validateCode"))) return Reply::json(statusReply(false, kCodeWrongText));
+    const std::string digest = requestField(r, "password");
     if (digest.size() != 32) return Reply::json(statusReply(false, kRegisterUnreadableText));
     book_->setPasswordDigest(phone, digest);
     return Reply::json(statusReply(true, ""));
 }
 
 Reply AccountHost::modify(const Request& r) {
-    const auto account = book_->byCustId(r.field("custId"));
+    const auto account = book_->byCustId(requestField(r, "custId"));
     if (!account) return Reply::json({{"result", "false"}, {"errCode", kUnknownCustomerText}});
     for (const auto& pair : pairsOf_()) {
-        const auto old = cipher_.decryptMessage(r.field("oldPassword"), pair.first);
-        const auto fresh = cipher_.decryptMessage(r.field("newPassword"), pair.first);
+        const auto old = cipher_.decryptMessage(requestField(r, "oldPassword"), pair.first);
+        const auto fresh = cipher_.decryptMessage(requestField(r, "newPassword"), pair.first);
         if (!old || !fresh || fresh->empty()) continue;
         if (!book_->passwordMatches(account->loginId, *old))
             return Reply::json({{"result", "false"}, {"errCode", kCurrentPasswordWrongText}});
@@ -184,20 +184,20 @@ std::shared_ptr<AccountHost> installAccountRoutes(FakeHost& host, CipherKeys key
 void installOutsideLoginRoutes(FakeHost& host) {
     // WeChat: a code "C" becomes the token "WXT-C" of the open id "wx-C".
     host.route(AccountHost::kWeiXinTokenPath, [](const Request& r) {
-        const std::string code = r.field("code");
-        if (code.empty() || r.field("appid").empty()) return Reply::json({{"errcode", 40029}, {"errmsg", "invalid code"}});
+        const std::string code = requestField(r, "code");
+        if (code.empty() || requestField(r, "appid").empty()) return Reply::json({{"errcode", 40029}, {"errmsg", "invalid code"}});
         return Reply::json({{"access_token", "WXT-" + code}, {"openid", "wx-" + code}, {"expires_in", 7200}});
     });
     host.route(AccountHost::kWeiXinUserPath, [](const Request& r) {
-        const std::string token = r.field("access_token");
+        const std::string token = requestField(r, "access_token");
         if (token.rfind("WXT-", 0) != 0) return Reply::json({{"errcode", 40001}, {"errmsg", "invalid token"}});
-        return Reply::json({{"openid", r.field("openid")}, {"nickname", kWeiXinNickname}});
+        return Reply::json({{"openid", requestField(r, "openid")}, {"nickname", kWeiXinNickname}});
     });
     // Weibo: the authorisation page links to the redirect page it was given, with a code.
     const std::string root = AccountHost::kWeiboRoot;
     host.route("GET", root + "oauth2/authorize", [](const Request& r) {
-        const std::string redirect = r.field("redirect_uri");
-        const std::string code = "WB" + std::to_string(r.field("client_id").size()) + "7741";
+        const std::string redirect = requestField(r, "redirect_uri");
+        const std::string code = "WB" + std::to_string(requestField(r, "client_id").size()) + "7741";
         std::string page = "<html><head><title>微博登录授权</title></head><body><p>岚羽航空申请使用你的微博帐号登录</p>";
         if (!redirect.empty()) page += "<a href=\"" + redirect + "?code=" + escaped(code) + "\">授权</a>";
         page += "</body></html>";
@@ -208,15 +208,15 @@ void installOutsideLoginRoutes(FakeHost& host) {
                            {{"Content-Type", "text/html; charset=utf-8"}});
     });
     host.route(root + "oauth2/access_token", [](const Request& r) {
-        const std::string code = r.query.count("code") ? r.query.at("code") : r.field("code");
+        const std::string code = r.query.count("code") ? r.query.at("code") : requestField(r, "code");
         if (code.rfind("WB", 0) != 0 || r.query.count("client_secret") == 0)
             return Reply::json({{"error", "invalid_grant"}});
         return Reply::json({{"uid", "5" + code.substr(2)}, {"access_token", "WBT-" + code}});
     });
     host.route("GET", root + "2/users/show.json", [](const Request& r) {
-        const std::string token = r.field("access_token");
+        const std::string token = requestField(r, "access_token");
         if (token.rfind("WBT-", 0) != 0) return Reply::json({{"error", "invalid_access_token"}});
-        return Reply::json({{"id", std::stoll("0" + r.field("uid"))},
+        return Reply::json({{"id", std::stoll("0" + requestField(r, "uid"))},
                             {"screen_name", kWeiboScreenName},
                             {"weihao", ""},
                             {"name", "lanyu_weibo"}});

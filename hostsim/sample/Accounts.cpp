@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/Request.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Values.h"
 
@@ -74,6 +75,12 @@ const std::vector<SampleAccount>& sampleAccounts() {
 }
 
 CipherKeys bundleCipherKeys() { return bundleKeys(); }
+
+std::string requestField(const Request& r, const std::string& name) {
+    if (auto it = r.form.find(name); it != r.form.end()) return it->second;
+    auto q = r.query.find(name);
+    return q == r.query.end() ? std::string() : q->second;
+}
 
 AccountBook::AccountBook() : accounts_(sampleAccounts()) {}
 
@@ -151,7 +158,7 @@ std::shared_ptr<AccountBook> installAccounts(FakeHost& host, CipherKeys keys) {
     const HostCipher cipher(std::move(keys));
     auto book = std::make_shared<AccountBook>();
     host.route("POST", kLoginPath, [cipher, book](const Request& r) {
-        const auto plain = cipher.decryptField(r.field("req"));
+        const auto plain = cipher.decryptField(requestField(r, "req"));
         const auto parts = plain ? loginParts(*plain) : std::nullopt;
         if (!parts) return Reply::json({{"result", "2"}, {"errMsg", kUnreadableLoginText}});
         const auto a = book->byLoginId((*parts)[1]);
@@ -160,7 +167,7 @@ std::shared_ptr<AccountBook> installAccounts(FakeHost& host, CipherKeys keys) {
         return Reply::json(loginReply(*a));
     });
     host.route("POST", kCustInfoPath, [book](const Request& r) {
-        const auto a = book->byCustId(r.field("custId"));
+        const auto a = book->byCustId(requestField(r, "custId"));
         if (!a) return Reply::json(refusal(kUnknownCustomerText));
         return Reply::json({{"statusCode", "Y"},
                             {"statusDescription", ""},
@@ -168,8 +175,8 @@ std::shared_ptr<AccountBook> installAccounts(FakeHost& host, CipherKeys keys) {
     });
     // Outside accounts become shared customers keyed by their open id.
     host.route("POST", kShareLoginPath, [](const Request& r) {
-        const std::string marker = r.field("loginMarker");
-        const std::string type = r.field("custTypeId");
+        const std::string marker = requestField(r, "loginMarker");
+        const std::string type = requestField(r, "custTypeId");
         if (marker.empty() || (type != "19" && type != "23" && type != "24"))
             return Reply::json(refusal(kShareLoginRefusedText));
         return Reply::json({{"statusCode", "Y"},
@@ -180,8 +187,8 @@ std::shared_ptr<AccountBook> installAccounts(FakeHost& host, CipherKeys keys) {
                             {"userImgUrl", ""}});
     });
     host.route("POST", kAlipayLoginPath, [](const Request& r) {
-        const std::string marker = r.field("loginMarker");
-        if (marker.empty() || r.field("auth_code").empty()) return Reply::json(refusal(kShareLoginRefusedText));
+        const std::string marker = requestField(r, "loginMarker");
+        if (marker.empty() || requestField(r, "auth_code").empty()) return Reply::json(refusal(kShareLoginRefusedText));
         return Reply::json({{"statusCode", "Y"},
                             {"statusDescription", ""},
                             {"userId", "A-" + marker},

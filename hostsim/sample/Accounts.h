@@ -14,6 +14,7 @@
 
 namespace hostsim {
 class FakeHost;
+struct Request;
 
 struct SampleAccount {
     std::string loginId;
@@ -51,6 +52,10 @@ private:
     std::map<std::string, std::string> digests_; // loginId -> digest, after a reset
     int next_ = 1;
 };
+
+// A form field, or for a request that sends its fields in the address (the blocking services)
+// the query's.
+std::string requestField(const Request& r, const std::string& name);
 
 // The deployment values of the bundle ("config/deployment.json"); empty without a bundle.
 CipherKeys bundleCipherKeys();
