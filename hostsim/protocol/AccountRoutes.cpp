@@ -148,12 +148,9 @@ Reply AccountHost::modify(const Request& r) {
 
 namespace {
 std::shared_ptr<AccountHost> accountRoutes(FakeHost& host, std::shared_ptr<AccountHost> ah) {
-    std::weak_ptr<AccountHost> weak = ah;
-    auto on = [weak](Reply (AccountHost::*serve)(const Request&)) {
-        return [weak, serve](const Request& r) {
-            auto a = weak.lock();
-            return a ? (a.get()->*serve)(r) : Reply::status(503);
-        };
+    // The routes keep the account book alive: the sample host keeps no other handle on it.
+    auto on = [ah](Reply (AccountHost::*serve)(const Request&)) {
+        return [ah, serve](const Request& r) { return (ah.get()->*serve)(r); };
     };
     host.route("POST", AccountHost::kRegistCodePath, on(&AccountHost::registCode));
     host.route("POST", AccountHost::kValidateCodePath, on(&AccountHost::validateCode));
