@@ -23,7 +23,10 @@
 # screen (Shanghai's destinations, the arrival picker narrowing them to one city, a
 # destination's tickets by week and one booked through the login gate) and a promotion banner's
 # flights sorted by price. Flight status, signed in: a route query, the airline filter, a
-# flight under way followed from its detail, the followed flights. Last, the user
+# flight under way followed from its detail, the followed flights. Then the account: the
+# coupons in both tabs, an avatar saved on the account screen and shown in the user centre,
+# personal information saved, the loyalty application with its SMS code, the loyalty centre
+# page and logout. Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -785,6 +788,87 @@ quit
 EOF_FSTATUS
 echo "== flight status =="
 client --script "$work/fstatus.lanyu"
+cat >"$work/account.lanyu" <<'EOF_ACCOUNT'
+# The traveller's account pieces, signed in through the coupons' login gate: the coupons in both
+# tabs; the account screen, where an avatar is chosen and saved, then shown in the user centre;
+# the personal information saved; the loyalty application from the user centre with its SMS
+# code; the loyalty centre page (the program's `open`), a link and back; last, logout.
+wait 2
+tap homeUserButton
+select 我的优惠券
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+type 登录密码 lanyu123
+return
+wait 2
+screen
+tap 已使用
+wait 2
+screen
+back
+tap homeUserButton
+select 我的帐户
+wait 2
+select 头像
+screen
+tap head_3.png
+tap 确 定
+wait 1
+alert 0
+back
+tap homeUserButton
+screen
+select 我的帐户
+wait 2
+select 修改个人信息
+wait 1
+type 请输入您的电子邮箱地址 zhang@lanyu-air.example
+tap 保存
+wait 1
+screen
+alert 0
+wait 1
+back
+tap homeUserButton
+tap 立即申请成为璞罗会员
+wait 1
+tap 发送验证短信
+wait 1
+alert 0
+wait 1
+screen
+type 必填项 246810
+tap plumeraCardType
+wait 1
+select 身份证
+type 请输入您的证件号码 110101198805200024
+tap 提交申请
+wait 1
+alert 0
+tap homeUserButton
+screen
+tap userCenterCover
+open PlumeraCenterViewController
+wait 1
+screen
+link 积分明细
+wait 1
+screen
+back
+wait 1
+back
+tap homeUserButton
+select 我的帐户
+wait 2
+tap 退出登录
+alert 确定
+wait 1
+tap homeUserButton
+screen
+quit
+EOF_ACCOUNT
+echo "== account: coupons, avatar, personal information, loyalty =="
+client --script "$work/account.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2
