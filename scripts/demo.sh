@@ -26,7 +26,9 @@
 # flight under way followed from its detail, the followed flights. Then the account: the
 # coupons in both tabs, an avatar saved on the account screen and shown in the user centre,
 # personal information saved, the loyalty application with its SMS code, the loyalty centre
-# page and logout. Last, the user
+# page and logout. Signed out, a phone registration from the user centre with its SMS code,
+# the forgotten password reset and a login with it, the login password changed on the account
+# screen, a Weibo login through its pages, and in English the e-mail registration. Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -869,6 +871,119 @@ quit
 EOF_ACCOUNT
 echo "== account: coupons, avatar, personal information, loyalty =="
 client --script "$work/account.lanyu"
+cat >"$work/register.lanyu" <<'EOF_REGISTER'
+# Registration and passwords, signed out: a phone registration from the user centre with its
+# SMS code sent and typed; the forgotten password reset by SMS code and a login with the new
+# one, which opens the account screen; the login password changed there, and logout; a Weibo
+# login through its pages; last, in English, the e-mail registration, and back to Chinese.
+wait 2
+tap homeUserButton
+tap 快速注册
+wait 2
+screen
+type 请输入您的姓名 王小羽
+type 请输入您的手机号码 13912345678
+tap btnSendVerificationSMS
+wait 1
+alert 0
+wait 3
+type 验证码 246810
+type 密码 reg12345
+type 确认密码 reg12345
+tap "注 册"
+wait 2
+screen
+alert 0
+wait 1
+tap homeUserButton
+select 我的帐户
+wait 1
+tap 忘记密码
+wait 1
+screen
+tap 发送验证短信
+wait 1
+alert 0
+type 验证码 246810
+type 新密码 newpass88
+type 确认密码 newpass88
+tap "确 定"
+wait 2
+screen
+alert 0
+wait 1
+clear 登录密码
+type 登录密码 newpass88
+return
+wait 3
+screen
+select 修改登录密码
+wait 1
+type 当前密码 newpass88
+type 新密码 newpass99
+type 确认新密码 newpass99
+tap "确 定"
+wait 3
+screen
+alert 0
+wait 1
+tap 退出登录
+alert 确定
+wait 1
+tap homeUserButton
+select 我的帐户
+wait 1
+tap 新浪微博
+wait 2
+screen
+link 授权
+wait 3
+screen
+alert 0
+wait 2
+screen
+back
+wait 1
+tap homeUserButton
+select 我的帐户
+wait 2
+tap 退出登录
+alert 确定
+wait 1
+tap homeUserButton
+select 0 7
+wait 1
+select 语言
+select English
+tap settingChoiceOK
+wait 2
+tap homeUserButton
+tap "Sign up"
+wait 1
+screen
+type Name Mei Lin
+type E-mail mei.lin@lanyu-air.example
+type Password fly2027
+type Confirm fly2027
+tap Register
+wait 2
+screen
+alert 0
+wait 1
+tap homeUserButton
+select Settings
+wait 1
+select Language
+select 简体中文
+tap settingChoiceOK
+wait 2
+screen
+quit
+EOF_REGISTER
+# Weibo's open platform is stood in for by the fake host.
+printf '{"weiboApiRoot": "http://127.0.0.1:%s/weibo/"}\n' "$port" >"$work/weibo.json"
+echo "== registration, passwords and outside-account logins =="
+client --config "$work/weibo.json" --script "$work/register.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2
