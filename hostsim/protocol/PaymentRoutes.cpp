@@ -85,7 +85,7 @@ Reply PaymentHost::samplePage(const Request& r) const {
 
 Reply PaymentHost::samplePaid(const Request& r) const {
     const std::string sig = param(r, "orderSig");
-    const bool done = store_.markPaid(param(r, "userId"), sig);
+    const bool done = store_.markPaid(param(r, "userId"), sig) || (otherPayment_ && otherPayment_(param(r, "userId"), sig));
     const std::string root = payRoot_();
     const std::string body = (done ? "<p>支付成功</p>" : "<p>订单不存在</p>") + std::string("<a href=\"") + root +
                              "pay/jumpToOrderList\">查看订单</a> <a href=\"" + root + "pay/goXprod?orderNo=" + sig +
