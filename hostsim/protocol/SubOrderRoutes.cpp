@@ -240,6 +240,8 @@ void SubOrderHost::seedUnpaid(const std::string& userId, const json& o) {
     const std::string key = userId + "/" + text(o, "orderNo");
     if (text(o, "existNotPayXprod") != "true" || seeded_.count(key) || o.value("tickets", json::array()).empty()) return;
     seeded_.insert(key);
+    for (const auto& s : subOrders_)
+        if (s.userId == userId && s.orderNo == text(o, "orderNo")) return; // its products are the host's own
     const json& t = o["tickets"].front();
     SubOrder sub;
     sub.userId = userId;

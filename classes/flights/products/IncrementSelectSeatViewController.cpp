@@ -24,13 +24,13 @@ void IncrementSelectSeatViewController::viewDidLoad() {
     selectSeatView_->setAutoresizingMask((1 << 1) | (1 << 4)); // flexible width and height
     selectSeatView_->setDelegate(selfAs<IncrementSelectSeatViewController>());
     view()->addSubview(selectSeatView_);
-    auto bar = ProductBar::make(*view(), localized("increment_select_seat_controller_01001", "网上选座"),
+    bar_ = ProductBar::make(*view(), localized("increment_select_seat_controller_01001", "网上选座"),
                                 localized("increment_select_seat_controller_01005", "确定"));
-    floatView_ = bar.view;
-    floatViewCostLabel_ = bar.caption;
-    meatCost_ = bar.amount;
-    sureLabel_ = bar.action;
-    sureButton_ = bar.button;
+    floatView_ = bar_.view;
+    floatViewCostLabel_ = bar_.caption;
+    meatCost_ = bar_.amount;
+    sureLabel_ = bar_.action;
+    sureButton_ = bar_.button;
     sureButton_->addAction(ui::TouchUpInside, ifAlive(selfAs<IncrementSelectSeatViewController>(),
                                                       [](IncrementSelectSeatViewController& s, ui::Control&) { s.goToBack(); }));
     showTotal();
@@ -50,6 +50,11 @@ void IncrementSelectSeatViewController::viewDidLoad() {
         });
     addCancalHttpArrWithURLString(IncrementServiceEngine::kSeatsPath, std::nullopt);
     if (!url_.empty()) addCancalHttpArrWithURLString(url_, std::nullopt);
+}
+
+void IncrementSelectSeatViewController::viewWillAppear(bool animated) {
+    MyNavigationViewController::viewWillAppear(animated);
+    bar_.place(*selectSeatView_);
 }
 
 void IncrementSelectSeatViewController::loadPersons(const nlohmann::json& reply) {

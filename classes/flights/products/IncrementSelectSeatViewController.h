@@ -10,6 +10,7 @@
 
 #include "classes/flights/products/OpenFlow.h"
 #include "classes/flights/products/PageBridge.h"
+#include "classes/flights/products/ProductBar.h"
 #include "classes/flights/products/SelectSeatViewDeleget.h"
 #include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/Button.h"
@@ -33,6 +34,7 @@ public:
     void setTag(int v) { tag_ = v; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void backPrePage(ui::View* sender) override;
     void goToBack();
     void selectionDidChange(int index) override;
@@ -65,6 +67,7 @@ private:
     std::shared_ptr<OpenFlow> openFlow_;
     std::shared_ptr<ui::WebView> selectSeatView_;
     std::shared_ptr<ui::View> floatView_;
+    ProductBar bar_;
     std::shared_ptr<ui::Label> sureLabel_, floatViewCostLabel_, meatCost_;
     std::shared_ptr<ui::Button> sureButton_;
 };

@@ -63,6 +63,14 @@ void IncrementServiceSelectViewController::viewDidLoad() {
     queryOffers();
 }
 
+void IncrementServiceSelectViewController::viewWillAppear(bool animated) {
+    MyNavigationViewController::viewWillAppear(animated);
+    // The table runs under the bar (its footer keeps the last row clear of it).
+    bar_.place(*tableView_);
+    const ui::Rect b = view()->bounds();
+    tableView_->setFrame({0, 90, b.width(), std::max(0.0, b.height() - 90)});
+}
+
 void IncrementServiceSelectViewController::queryOffers() {
     ProgressIndicator::showDialWithView(view());
     auto weak = std::weak_ptr(selfAs<IncrementServiceSelectViewController>());

@@ -51,6 +51,7 @@ public:
     int covertMoneyClassId() const { return covertMoneyClassId_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void backPrePage(ui::View* sender) override;
 
     void goToPay();

@@ -1,5 +1,7 @@
 #include "classes/flights/products/ProductBar.h"
 
+#include <algorithm>
+
 ProductBar ProductBar::make(ui::View& parent, const std::string& caption, const std::string& action) {
     ProductBar bar;
     const ui::Rect b = parent.bounds();
@@ -25,4 +27,14 @@ ProductBar ProductBar::make(ui::View& parent, const std::string& caption, const 
     bar.view->addSubview(bar.button);
     parent.addSubview(bar.view);
     return bar;
+}
+
+void ProductBar::place(ui::View& above) const {
+    auto parent = view ? view->superview() : nullptr;
+    if (!parent) return;
+    const ui::Rect b = parent->bounds();
+    view->setFrame({0, b.height() - kHeight, b.width(), kHeight});
+    button->setFrame({b.width() - 110, 0, 110, kHeight});
+    ui::Rect f = above.frame();
+    above.setFrame({f.x(), f.y(), b.width(), std::max(0.0, b.height() - kHeight - f.y())});
 }

@@ -17,4 +17,7 @@ struct ProductBar {
 
     // At the foot of `parent`'s bounds, added to it.
     static ProductBar make(ui::View& parent, const std::string& caption, const std::string& action);
+    // Back at the foot of the parent, once the screen's view has its final size; `above` (the
+    // table or page) ends at the bar's top.
+    void place(ui::View& above) const;
 };
