@@ -15,7 +15,9 @@
 # booking for the account's passenger over 70 through the special-passenger form, the health
 # tips from the user centre, the travel checklists (a preset list and a thing ticked) and the
 # flight tab bar's airport guide (an airport chosen, airlines, transport, telephones, shops,
-# facilities). Last, the user
+# facilities). Then products for the paid round trip: switches, baggage, a seat on the seat map
+# page and a meal on its page, for both passengers, booked and the sub-order paid with the
+# sample gateway. Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -549,6 +551,59 @@ quit
 EOF_AIRPORT
 echo "== airport guide =="
 client --script "$work/airport.lanyu"
+cat >"$work/products.lanyu" <<'EOF_PRODUCTS'
+# Products for a paid order: the paid round trip's detail offers 选购增值服务产品. The product
+# choice screen shows its two passengers in a strip of cards; for the first, the return's
+# insurance (on by default) is switched off, 10 kg of extra baggage picked, seat 12A chosen on
+# the seat map page and a beef rice on the meal page; a swipe shows the second passenger, whose
+# insurances join the subtotal. Paying books everything in one batch and opens the sub-order
+# list; its payment goes through the sample gateway.
+wait 2
+tap homeUserButton
+select 0 0
+type 登录密码 lanyu123
+return
+wait 2
+select A20260007
+wait 2
+scroll 0 3000
+tap 选购增值服务产品
+wait 2
+screen
+tap incrementServiceSwitch5
+tap 请选择
+pick "逾重行李 10公斤 ￥180"
+tap 確定
+tap 选择座位
+wait 2
+screen
+link "12A ￥30"
+screen
+tap 确定
+wait 1
+tap 选择餐食
+wait 2
+screen
+link "牛肉饭 ￥25"
+wait 1
+screen
+swipe left 张晓岚
+screen
+tap 立即支付
+wait 2
+screen
+tap 前往支付
+wait 3
+tap 第三方
+select 岚羽演示支付
+wait 2
+link 确认支付
+wait 2
+screen
+quit
+EOF_PRODUCTS
+echo "== products for a paid order =="
+client --script "$work/products.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

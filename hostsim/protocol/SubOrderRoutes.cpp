@@ -127,7 +127,7 @@ json SubOrderHost::offersOf(const json& order) const {
         json meal = offer(5, "机上餐食", 1, "预订机上热餐", "选择餐食", "25", "");
         meal["goUrl"] = base + kMealPath + query;
         meal["serviceIcon"] = base + kIconPath + "meal.png";
-        json lounge = offer(8, "贵宾休息室", 1, "[贵宾休息室]候机更舒适", "选择休息室", "80", "");
+        json lounge = offer(8, "贵宾休息室", 1, "贵宾休息室，候机更舒适", "选择休息室", "80", "");
         lounge["goUrl"] = base + kLoungePath + query;
         lounge["tip"] = "贵宾休息室仅在出发机场开放，请提前两小时到达";
         lounge["serviceIcon"] = base + kIconPath + "lounge.png"; // a page, not a picture

@@ -224,6 +224,7 @@ std::shared_ptr<ui::TableViewCell> IncrementServiceSelectViewController::cellFor
         row->setIncrementService(offer);
         row->update();
         row->incrementServiceSwitch()->setTag(tag);
+        row->incrementServiceSwitch()->setAccessibilityIdentifier("incrementServiceSwitch" + std::to_string(tag));
         row->incrementServiceSwitch()->addAction(
             ui::ValueChanged, ifAlive(self, [](IncrementServiceSelectViewController& s, ui::Control& c) {
                 if (auto* sw = dynamic_cast<ui::Switch*>(&c)) s.switchValueChanged(*sw);
