@@ -17,15 +17,11 @@ void IncrementSelectSeatViewController::viewDidLoad() {
     setTitle(localized("increment_select_seat_controller_01001", "网上选座"));
     view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
     const ui::Rect b = view()->bounds();
-    selectSeatView_ = std::make_shared<ui::WebView>(ui::Rect(0, 90, b.width(), b.height() - 90 - ProductBar::kHeight));
-    selectSeatView_->setScalesPageToFit(true);
-    selectSeatView_->scrollView()->setBounces(false);
-    selectSeatView_->setBackgroundColor(ui::Color::clear());
-    selectSeatView_->setAutoresizingMask((1 << 1) | (1 << 4)); // flexible width and height
-    selectSeatView_->setDelegate(selfAs<IncrementSelectSeatViewController>());
+    selectSeatView_ = PageBridge::pageView(ui::Rect(0, 90, b.width(), b.height() - 90 - ProductBar::kHeight),
+                                           selfAs<IncrementSelectSeatViewController>());
     view()->addSubview(selectSeatView_);
     bar_ = ProductBar::make(*view(), localized("increment_select_seat_controller_01001", "网上选座"),
-                                localized("increment_select_seat_controller_01005", "确定"));
+                            localized("increment_select_seat_controller_01005", "确定"));
     floatView_ = bar_.view;
     floatViewCostLabel_ = bar_.caption;
     meatCost_ = bar_.amount;

@@ -8,12 +8,7 @@
 
 void IncrementSelectWebViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
-    selectWebView_ = std::make_shared<ui::WebView>(view()->bounds());
-    selectWebView_->setScalesPageToFit(true);
-    selectWebView_->scrollView()->setBounces(false);
-    selectWebView_->setBackgroundColor(ui::Color::clear());
-    selectWebView_->setAutoresizingMask((1 << 1) | (1 << 4)); // flexible width and height
-    selectWebView_->setDelegate(selfAs<IncrementSelectWebViewController>());
+    selectWebView_ = PageBridge::pageView(view()->bounds(), selfAs<IncrementSelectWebViewController>());
     view()->addSubview(selectWebView_);
     if (url_.empty()) {
         Notify::showAlertDialog({}, localized("increment_select_web_controller_01001", "链接地址为空"));

@@ -6,6 +6,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/ReplyExamination.h"
 #include "classes/common/StringUtil.h"
+#include "classes/flights/products/ProductRequest.h"
 #include "platform/foundation/Values.h"
 
 namespace {
@@ -116,60 +117,30 @@ BaseEngine::Params IncrementServiceEngine::bookFields(const std::vector<Incremen
 void IncrementServiceEngine::getIncrementService(const Params& fields,
                                                  std::function<void(const IncrementOffers&)> success,
                                                  ErrorHandler error) {
-    RequestDict dict;
-    dict.URL = kOffersPath;
-    dict.Params = fields;
-    dict.NoTags = true;
-    dict.ErrorBlock = error;
-    dict.ResponeseBlock = [success, error](const OperationPtr& done) {
-        const std::string* body = done->responseBody();
-        auto offers = readOffers(body ? *body : std::string());
-        if (!offers) {
-            if (error) error(offers.error());
-            return;
-        }
-        if (success) success(*offers);
-    };
-    requestWithParams(dict);
+    ProductRequest::post(
+        *this, kOffersPath, fields,
+        [success, error](const std::string& body) {
+            auto offers = readOffers(body);
+            if (!offers) {
+                if (error) error(offers.error());
+                return;
+            }
+            if (success) success(*offers);
+        },
+        error);
 }
 
 void IncrementServiceEngine::proIncrement(const Params& fields, JsonHandler success, ErrorHandler error) {
-    RequestDict dict;
-    dict.URL = kBookPath;
-    dict.Params = fields;
-    dict.NoTags = true;
-    dict.ErrorBlock = error;
-    dict.ResponeseBlock = [success, error](const OperationPtr& done) {
-        ReplyTexts texts = offerTexts();
-        texts.refusalTextAsIs = true; // a missing status is a refusal, with whatever text it has
-        auto reply = examineReply(*done, texts);
-        if (!reply) {
-            if (error) error(reply.error());
-            return;
-        }
-        if (success) success(*reply);
-    };
-    requestWithParams(dict);
+    ReplyTexts texts = offerTexts();
+    texts.refusalTextAsIs = true; // a missing status is a refusal, with whatever text it has
+    ProductRequest::postExamined(*this, kBookPath, fields, texts, std::move(success), std::move(error));
 }
 
 void IncrementServiceEngine::getPersonInfo(const Params& fields, JsonHandler success, ErrorHandler error) {
-    RequestDict dict;
-    dict.URL = kSeatsPath;
-    dict.Params = fields;
-    dict.NoTags = true;
-    dict.ErrorBlock = error;
-    dict.ResponeseBlock = [success, error](const OperationPtr& done) {
-        ReplyTexts texts = offerTexts();
-        texts.requireObject = false;
-        texts.successValues.clear();
-        auto reply = examineReply(*done, texts);
-        if (!reply) {
-            if (error) error(reply.error());
-            return;
-        }
-        if (success) success(*reply);
-    };
-    requestWithParams(dict);
+    ReplyTexts texts = offerTexts();
+    texts.requireObject = false; // a list of seats, with no status
+    texts.successValues.clear();
+    ProductRequest::postExamined(*this, kSeatsPath, fields, texts, std::move(success), std::move(error));
 }
 
 void IncrementServiceEngine::getImageFromUrl(const std::string& url, std::function<void(const foundation::Image&)> success,

@@ -2,6 +2,7 @@
 
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/ReplyExamination.h"
+#include "classes/flights/products/ProductRequest.h"
 #include "platform/foundation/Values.h"
 
 namespace {
@@ -74,42 +75,25 @@ Result<IncrementSubOrder> IncrementServiceForListEngine::readList(const std::str
 void IncrementServiceForListEngine::getIncrementServiceList(const Params& fields,
                                                             std::function<void(const IncrementSubOrder&)> success,
                                                             ErrorHandler error) {
-    RequestDict dict;
-    dict.URL = kListPath;
-    dict.Params = fields;
-    dict.NoTags = true;
-    dict.ErrorBlock = error;
-    dict.ResponeseBlock = [success, error](const OperationPtr& done) {
-        const std::string* body = done->responseBody();
-        auto read = readList(body ? *body : std::string());
-        if (!read) {
-            if (error) error(read.error());
-            return;
-        }
-        if (success) success(*read);
-    };
-    requestWithParams(dict);
+    ProductRequest::post(
+        *this, kListPath, fields,
+        [success, error](const std::string& body) {
+            auto read = readList(body);
+            if (!read) {
+                if (error) error(read.error());
+                return;
+            }
+            if (success) success(*read);
+        },
+        error);
 }
 
 void IncrementServiceForListEngine::cancelIncrementServices(const Params& fields,
                                                             std::function<void(const nlohmann::json&)> success,
                                                             ErrorHandler error) {
-    RequestDict dict;
-    dict.URL = kCancelPath;
-    dict.Params = fields;
-    dict.NoTags = true;
-    dict.ErrorBlock = error;
-    dict.ResponeseBlock = [success, error](const OperationPtr& done) {
-        ReplyTexts texts = ReplyTexts::plain();
-        texts.noBody = noBodyText();
-        texts.notJson = formatText();
-        texts.requireObject = false;
-        auto reply = examineReply(*done, texts);
-        if (!reply) {
-            if (error) error(reply.error());
-            return;
-        }
-        if (success) success(*reply);
-    };
-    requestWithParams(dict);
+    ReplyTexts texts = ReplyTexts::plain();
+    texts.noBody = noBodyText();
+    texts.notJson = formatText();
+    texts.requireObject = false;
+    ProductRequest::postExamined(*this, kCancelPath, fields, texts, std::move(success), std::move(error));
 }

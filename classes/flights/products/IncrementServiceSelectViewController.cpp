@@ -272,6 +272,12 @@ void IncrementServiceSelectViewController::choose(const IncrementServicePtr& off
     if (!chosen && it != selectedIncrementService_.end()) selectedIncrementService_.erase(it);
 }
 
+void IncrementServiceSelectViewController::chosenByPrice(const IncrementServicePtr& offer) {
+    tableView_->reloadData();
+    choose(offer, offer->price >= 0);
+    subtotal();
+}
+
 void IncrementServiceSelectViewController::subtotal() {
     std::string symbol;
     float amount = 0;
@@ -331,9 +337,7 @@ void IncrementServiceSelectViewController::actionSheet(ZQActionSheet& sheet, int
         offer->price = picked.price;
         offer->addInfoTemp = picked.weight;
     }
-    tableView_->reloadData();
-    choose(offer, offer->price >= 0);
-    subtotal();
+    chosenByPrice(offer);
 }
 
 void IncrementServiceSelectViewController::selectWebView(ui::Control& sender) {
@@ -370,9 +374,7 @@ void IncrementServiceSelectViewController::setSelectButtonLabel(int tag, const s
         offer->price = static_cast<float>(foundation::values::doubleValue(price));
         offer->suggestionSelected = name;
     }
-    tableView_->reloadData();
-    choose(offer, offer->price >= 0);
-    subtotal();
+    chosenByPrice(offer);
 }
 
 void IncrementServiceSelectViewController::selectSeatWebView(ui::Control& sender) {

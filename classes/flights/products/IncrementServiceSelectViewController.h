@@ -100,6 +100,8 @@ private:
     void queryOffers();
     void showOffers(const IncrementOffers& offers);
     void choose(const IncrementServicePtr& offer, bool chosen);
+    // A picker or page choice: the rows again, the offer chosen at a price of 0 or more.
+    void chosenByPrice(const IncrementServicePtr& offer);
     void subtotal();
     void openChoice(ui::Control& sender, const IncrementService& offer);
     void showClosingAlert(const std::string& title, const std::string& message, const std::string& button);

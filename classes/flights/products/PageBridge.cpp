@@ -5,6 +5,7 @@
 
 #include "classes/common/Url.h"
 #include "platform/net/URL.h"
+#include "platform/ui/WebView.h"
 
 std::optional<PageCommand> PageBridge::read(const std::string& address) {
     const auto mark = address.find('?');
@@ -46,4 +47,15 @@ std::optional<float> PageBridge::price(const std::string& text) {
 
 std::string PageBridge::decoded(const std::string& value) {
     return Url::urlDecodeString(value).value_or(value);
+}
+
+std::shared_ptr<ui::WebView> PageBridge::pageView(const ui::Rect& frame,
+                                                  const std::shared_ptr<ui::WebViewDelegate>& delegate) {
+    auto web = std::make_shared<ui::WebView>(frame);
+    web->setScalesPageToFit(true);
+    web->scrollView()->setBounces(false);
+    web->setBackgroundColor(ui::Color::clear());
+    web->setAutoresizingMask((1 << 1) | (1 << 4)); // flexible width and height
+    web->setDelegate(delegate);
+    return web;
 }

@@ -5,10 +5,17 @@
 // the screen loaded (the headless web view has no inner frames: every navigation is the main
 // frame's); a price is read strictly, as a finite amount of 0 or more, and is for showing
 // only: the booking sends product ids and the host prices them.
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace ui {
+class WebView;
+class WebViewDelegate;
+struct Rect;
+} // namespace ui
 
 struct PageCommand {
     std::string head;  // the address before the first "?"
@@ -29,4 +36,8 @@ public:
     static std::optional<float> price(const std::string& text);
     // The value with its percent escapes read as UTF-8 (as written when they are not).
     static std::string decoded(const std::string& value);
+    // The web view a product page is shown in: scaled to fit, not bouncing, clear, reporting
+    // its loads to `delegate`.
+    static std::shared_ptr<ui::WebView> pageView(const ui::Rect& frame,
+                                                 const std::shared_ptr<ui::WebViewDelegate>& delegate);
 };
