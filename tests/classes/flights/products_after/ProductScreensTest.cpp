@@ -347,3 +347,23 @@ TEST_F(ProductScreens, ANoticeRowStandsTallForAOneSegmentPassengerAndItsLinkOpen
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProductScreens, LeavingWhileTheOffersLoadLeavesNothingBehind) {
+    subOrders->failNext(SubOrderHost::kOffersPath, Reply::json(json{{"persons", json::array()}}).withDelay(0.3));
+    std::weak_ptr<IncrementServiceSelectViewController> gone;
+    {
+        auto screen = std::make_shared<IncrementServiceSelectViewController>();
+        screen->setOrderNo(kRoundTrip);
+        gone = screen;
+        app->nav->push(screen, false);
+        d().settle();
+        ASSERT_TRUE(d().back()) << "leaving while it loads: " << d().lastError();
+    }
+    idle();
+    EXPECT_TRUE(gone.expired()) << "no request keeps the screen";
+    EXPECT_EQ(ui::Application::shared().visibleAlert(), nullptr);
+}
+
+} // namespace
