@@ -240,6 +240,8 @@ TEST_F(ProductScreens, AProductPageHandsBackItsPurchaseAndACancellationUnchooses
     ASSERT_EQ(top(), choice);
     EXPECT_TRUE(d().find("牛肉饭")) << d().dump();
     EXPECT_EQ(amount(), "￥25.0");
+    ASSERT_EQ(choice->selectedIncrementService().size(), 1u);
+    EXPECT_EQ(choice->selectedIncrementService()[0]->subProdId, "88") << "the page's product is what is booked";
 
     page = openMeals("牛肉饭");
     ASSERT_TRUE(page);

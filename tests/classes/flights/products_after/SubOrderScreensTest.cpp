@@ -78,7 +78,7 @@ TEST_F(SubOrderScreens, GroupsGoOutboundFirstAndTheCancelSendsEveryLinesHeadId) 
 TEST_F(SubOrderScreens, PayingOpensThePaymentOfTheSubOrderWhichTheGatewayThenPays) {
     openList(kUnpaidProducts);
     EXPECT_TRUE(d().find("座位 15C")) << d().dump();
-    EXPECT_TRUE(d().find("去程") == nullptr || true);
+    EXPECT_NE(d().dump().find("go_tkt.png"), std::string::npos) << "the outbound mark";
     ASSERT_TRUE(d().tap("前往支付")) << d().lastError();
     d().settle();
     auto pay = std::dynamic_pointer_cast<PaymentViewController>(top());
@@ -123,6 +123,13 @@ TEST_F(SubOrderScreens, RefusalsShowTheHostsTextAndAListFailureLeaves) {
     openList(kUnpaidProducts);
     EXPECT_EQ(ui::Application::shared().visibleAlert(), nullptr) << "an empty text shows nothing";
     EXPECT_EQ(top(), list);
+}
+
+TEST_F(SubOrderScreens, InEnglishTheRowsCarryNoLegMark) {
+    InternationalUtil::setUserlanguage("en");
+    openList(kUnpaidProducts);
+    EXPECT_TRUE(d().find("Total ￥30")) << d().dump();
+    EXPECT_EQ(d().dump().find("go_tkt.png"), std::string::npos);
 }
 
 } // namespace
