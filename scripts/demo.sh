@@ -554,9 +554,9 @@ client --script "$work/airport.lanyu"
 cat >"$work/products.lanyu" <<'EOF_PRODUCTS'
 # Products for a paid order: the paid round trip's detail offers 选购增值服务产品. The product
 # choice screen shows its two passengers in a strip of cards; for the first, the return's
-# insurance (on by default) is switched off, 10 kg of extra baggage picked, seat 12A chosen on
-# the seat map page and a beef rice on the meal page; a swipe shows the second passenger, whose
-# insurances join the subtotal. Paying books everything in one batch and opens the sub-order
+# insurance is switched on (the outbound's is on already), 10 kg of extra baggage picked, seat
+# 12A chosen on the seat map page and a beef rice on the meal page; a swipe shows the second
+# passenger, whose outbound insurance joins the subtotal. Paying books everything in one batch and opens the sub-order
 # list; its payment goes through the sample gateway.
 wait 2
 tap homeUserButton

@@ -1,6 +1,6 @@
 #pragma once
 // Products bought for a paid order, on the fake host: the offers of an order's tickets (per
-// passenger and segment: an insurance switched on by default, a seat on the seat map page,
+// passenger and segment: an insurance, switched on by default for the outbound flight, a seat on the seat map page,
 // extra baggage by weight, a meal page and a lounge page with a notice; PNG icons, the lounge's
 // icon a body that is no picture), the batch booking of chosen products (priced here from the
 // host's own catalogue, never from the client; it makes an unpaid sub-order that the order

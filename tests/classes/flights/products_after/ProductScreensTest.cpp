@@ -43,7 +43,11 @@ protected:
         for (auto& v : d().findAllByClass("Switch")) out.push_back(std::static_pointer_cast<ui::Switch>(v));
         return out;
     }
-    // Both passengers' first insurance off: only what a test chooses counts.
+    // The switch of the row with that tag.
+    std::shared_ptr<ui::Switch> switchAt(int tag) {
+        return std::dynamic_pointer_cast<ui::Switch>(d().findById("incrementServiceSwitch" + std::to_string(tag)));
+    }
+    // The shown passenger's insurances off: only what a test chooses counts.
     void switchOffInsurance() {
         for (auto& s : switches()) {
             if (s->isOn()) {
@@ -88,18 +92,22 @@ TEST_F(ProductScreens, TwoSegmentsShowTheirLegsOutboundFirstAndDefaultSwitchesCo
     ASSERT_TRUE(out && back) << d().dump();
     EXPECT_LT(out->frameInWindow().y(), back->frameInWindow().y());
     EXPECT_FALSE(choice->bottomBar()->isHidden());
-    EXPECT_EQ(amount(), "￥40.0") << "both shown insurances, on by default";
+    EXPECT_EQ(amount(), "￥20.0") << "the outbound insurance, on by default";
 
-    auto on = switches();
-    ASSERT_EQ(on.size(), 2u);
-    ASSERT_TRUE(d().tap(on[0])) << d().lastError();
+    ASSERT_EQ(switches().size(), 2u);
+    ASSERT_TRUE(switchAt(0) && switchAt(5)) << d().dump();
+    EXPECT_FALSE(switchAt(5)->isOn()) << "the return's is offered off";
+    ASSERT_TRUE(d().tap(switchAt(0))) << d().lastError();
+    EXPECT_EQ(amount(), "0.0");
+    ASSERT_TRUE(d().tap(switchAt(5))) << d().lastError();
     EXPECT_EQ(amount(), "￥20.0");
     ASSERT_TRUE(d().swipe(choice->openFlow()->openFlowView(), ui::SwipeLeft)) << d().lastError();
-    EXPECT_EQ(amount(), "￥60.0") << "the second passenger's defaults join once shown";
+    EXPECT_EQ(amount(), "￥40.0") << "the second passenger's default joins once shown";
     ASSERT_TRUE(d().swipe(choice->openFlow()->openFlowView(), ui::SwipeRight)) << d().lastError();
-    EXPECT_FALSE(switches()[0]->isOn()) << "switched off stays off when shown again";
-    EXPECT_EQ(amount(), "￥60.0");
-    EXPECT_EQ(choice->selectedIncrementService().size(), 3u);
+    EXPECT_FALSE(switchAt(0)->isOn()) << "switched off stays off when shown again";
+    EXPECT_TRUE(switchAt(5)->isOn());
+    EXPECT_EQ(amount(), "￥40.0");
+    EXPECT_EQ(choice->selectedIncrementService().size(), 2u);
 }
 
 TEST_F(ProductScreens, TheBaggagePickerChoosesAWeightAndBuyingNothingDropsIt) {
@@ -170,7 +178,7 @@ TEST_F(ProductScreens, TheSeatMapPageTakesItsCommandsFromItsOwnHostOnly) {
     idle();
     ASSERT_EQ(top(), choice);
     ASSERT_TRUE(d().find("12A")) << "the seat offer shows the seat\n" << d().dump();
-    EXPECT_EQ(amount(), "￥70.0");
+    EXPECT_EQ(amount(), "￥50.0");
 
     // Back on the page the chosen seat is shown at once; a free seat is booked too.
     seats = openSeats("12A");
@@ -181,8 +189,8 @@ TEST_F(ProductScreens, TheSeatMapPageTakesItsCommandsFromItsOwnHostOnly) {
     ASSERT_TRUE(d().tapLink("20C 免费")) << d().lastError();
     ASSERT_TRUE(d().tap("确定")) << d().lastError();
     idle();
-    EXPECT_EQ(amount(), "￥40.0");
-    EXPECT_EQ(choice->selectedIncrementService().size(), 3u) << "the seat at 0 stays chosen";
+    EXPECT_EQ(amount(), "￥20.0");
+    EXPECT_EQ(choice->selectedIncrementService().size(), 2u) << "the seat at 0 stays chosen";
 }
 
 TEST_F(ProductScreens, TheSeatScriptGetsTheIdAsALiteralAndFailuresAreSaid) {
