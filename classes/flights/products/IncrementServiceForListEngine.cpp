@@ -37,10 +37,6 @@ IncrementSubOrder readSubOrder(const ordered& element) {
 }
 } // namespace
 
-std::string IncrementSubOrder::text(const char* key) const {
-    return foundation::values::stringValue(foundation::values::field(fields, key));
-}
-
 std::string IncrementServiceForListEngine::noBodyText() {
     return localized("increment_service_list_view_01010", "网络连接异常,请稍后再试!");
 }
