@@ -2,6 +2,8 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/BookingRoutes.h"
+#include "hostsim/protocol/CheckInRoutes.h"
+#include "hostsim/protocol/FlightChangeRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/sample/Accounts.h"
@@ -13,6 +15,7 @@
 #include "hostsim/protocol/OrderRoutes.h"
 #include "hostsim/protocol/PaymentRoutes.h"
 #include "hostsim/protocol/SubOrderRoutes.h"
+#include "hostsim/protocol/SpecialFareRoutes.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/ShellSamples.h"
@@ -46,9 +49,13 @@ void installSampleData(FakeHost& host) {
     // Products bought for paid orders, their sub-orders paid through the same gateways.
     auto subOrders = installSubOrderRoutes(host, sampleOrderStore(), bundleCipherKeys());
     payment->setOtherPayment([subOrders](const std::string& userId, const std::string& sig) { return subOrders->pay(userId, sig); });
+    installFlightChangeRoutes(host, sampleOrderStore());
     installHealthSamples(host);
     installAirportGuideSample(host);
+    // Special fares: the destinations, themes, banners (in place of the strip's) and tickets.
+    installSpecialFares(host, bundleCipherKeys(), sampleKeyPair());
     installSampleExpresses(host);
+    fillSampleTickets(*installCheckIn(host, bundleCipherKeys(), sampleKeyPair()), sampleAccounts().at(0).userId);
 }
 
 } // namespace hostsim
