@@ -583,34 +583,6 @@ back
 # a pull past the end brings the sixth, scrolled into view.
 tap 我的机票
 tap 您目前尚未登录,请先登录
-cat >"$work/specials.lanyu" <<'EOF_SPECIALS'
-# The home screen's 特价机票 tile: the destinations from Shanghai with their lowest fares, the
-# Hongqiao rows first, then Pudong's.
-wait 2
-tap 特价机票
-wait 2
-screen
-# The arrival picker (from Shanghai it can be searched): one city narrows the list to it.
-tap endCity
-wait 1
-screen
-select "成都  Chengdu"
-wait 1
-screen
-# A destination's tickets open on four weeks and more; the span button's list picks the first
-# week.
-select 成都
-wait 3
-screen
-tap spanButton
-wait 1
-screen
-select 第1周
-wait 3
-screen
-# A ticket books its cheapest fare one way: signed out, the login gate, then the fill-in screen.
-select ￥
-wait 3
 clear 手机号/电子邮箱
 type 手机号/电子邮箱 13800138000
 type 登录密码 lanyu123
@@ -707,6 +679,40 @@ quit
 EOF_CHANGE
 echo "== flight change =="
 client --script "$work/change.lanyu"
+cat >"$work/specials.lanyu" <<'EOF_SPECIALS'
+# The home screen's 特价机票 tile: the destinations from Shanghai with their lowest fares, the
+# Hongqiao rows first, then Pudong's.
+wait 2
+tap 特价机票
+wait 2
+screen
+# The arrival picker (from Shanghai it can be searched): one city narrows the list to it.
+tap endCity
+wait 1
+screen
+select "成都  Chengdu"
+wait 1
+screen
+# A destination's tickets open on four weeks and more; the span button's list picks the first
+# week.
+select 成都
+wait 3
+screen
+tap spanButton
+wait 1
+screen
+select 第1周
+wait 3
+screen
+# A ticket books its cheapest fare one way: signed out, the login gate, then the fill-in screen.
+select ￥
+wait 3
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+type 登录密码 lanyu123
+return
+wait 3
+screen
 # Back on the home screen, the special fares again: their first banner, a promotion, lists its
 # flights, then sorts them by price.
 back
