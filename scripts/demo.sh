@@ -22,7 +22,9 @@
 # change paid; another order's unpaid change is cancelled. The special fares from the home
 # screen (Shanghai's destinations, the arrival picker narrowing them to one city, a
 # destination's tickets by week and one booked through the login gate) and a promotion banner's
-# flights sorted by price. Flight status, signed in: a route query, the airline filter, a
+# flights sorted by price. Then products for the paid round trip: switches, baggage, a seat on
+# the seat map page and a meal on its page, for both passengers, booked and the sub-order paid
+# with the sample gateway. Flight status, signed in: a route query, the airline filter, a
 # flight under way followed from its detail, the followed flights. Then the account: the
 # coupons in both tabs, an avatar saved on the account screen and shown in the user centre,
 # personal information saved, the loyalty application with its SMS code, the loyalty centre
@@ -736,6 +738,59 @@ quit
 EOF_SPECIALS
 echo "== special fares and a promotion's flights =="
 client --script "$work/specials.lanyu"
+cat >"$work/products.lanyu" <<'EOF_PRODUCTS'
+# Products for a paid order: the paid round trip's detail offers 选购增值服务产品. The product
+# choice screen shows its two passengers in a strip of cards; for the first, the return's
+# insurance is switched on (the outbound's is on already), 10 kg of extra baggage picked, seat
+# 12A chosen on the seat map page and a beef rice on the meal page; a swipe shows the second
+# passenger, whose outbound insurance joins the subtotal. Paying books everything in one batch
+# and opens the sub-order list; its payment goes through the sample gateway.
+wait 2
+tap homeUserButton
+select 0 0
+type 登录密码 lanyu123
+return
+wait 2
+select A20260007
+wait 2
+scroll 0 3000
+tap 选购增值服务产品
+wait 2
+screen
+tap incrementServiceSwitch5
+tap 请选择
+pick "逾重行李 10公斤 ￥180"
+tap 確定
+tap 选择座位
+wait 2
+screen
+link "12A ￥30"
+screen
+tap 确定
+wait 1
+tap 选择餐食
+wait 2
+screen
+link "牛肉饭 ￥25"
+wait 1
+screen
+swipe left 张晓岚
+screen
+tap 立即支付
+wait 2
+screen
+tap 前往支付
+wait 3
+tap 第三方
+select 岚羽演示支付
+wait 2
+link 确认支付
+wait 2
+screen
+quit
+EOF_PRODUCTS
+echo "== products for a paid order =="
+client --script "$work/products.lanyu"
 cat >"$work/fstatus.lanyu" <<'EOF_FSTATUS'
 # Flight status, signed in (through the order list's login gate): the flight tab bar's 航班动态
 # tab; a route query from 北京 to 上海 chosen in the airport picker, its list narrowed to the
