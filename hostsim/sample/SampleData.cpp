@@ -13,6 +13,7 @@
 #include "hostsim/sample/Images.h"
 #include "hostsim/protocol/OrderRoutes.h"
 #include "hostsim/protocol/PaymentRoutes.h"
+#include "hostsim/protocol/TaxiRoutes.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/ShellSamples.h"
@@ -46,6 +47,9 @@ void installSampleData(FakeHost& host) {
     installHealthSamples(host);
     installAirportGuideSample(host);
     installSampleExpresses(host);
+    // Airport taxi: the demo account's bookings of every status.
+    for (const auto& account : sampleAccounts())
+        if (account.loginId == "13800138000") installSampleTaxi(host, account.userId);
     fillSampleTickets(*installCheckIn(host, bundleCipherKeys(), sampleKeyPair()), sampleAccounts().at(0).userId);
 }
 

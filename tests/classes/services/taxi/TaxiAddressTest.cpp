@@ -1,0 +1,1 @@
+#include "tests/classes/services/taxi/TaxiFixture.h"
