@@ -31,6 +31,7 @@ public:
 
     static std::string shareText();
     std::shared_ptr<ui::Label> lorderNumber() const { return lorderNumber_; }
+    std::shared_ptr<RichTextLabel> hint() const { return hint_; }
 
 private:
     std::shared_ptr<ui::Label> lorderNumber_, ltitleHit_;

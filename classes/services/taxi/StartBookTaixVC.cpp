@@ -48,7 +48,8 @@ void StartBookTaixVC::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     auto self = selfAs<StartBookTaixVC>();
     const double top = getScreenHeightS();
-    scrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(0, top, 320, 290));
+    // The form scrolls within what shows below the bars.
+    scrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(0, top, 320, view()->bounds().height() - 2 * top));
     view()->addSubview(scrollView_);
     auto background = std::make_shared<ui::Button>(ui::Rect(0, 0, 320, 600));
     background->setBackgroundColor(ui::Color::clear());
@@ -236,9 +237,7 @@ void StartBookTaixVC::isExistCheckMsg(bool known) {
     userInfoBG_->setFrame(ui::Rect(frame.origin.x, frame.origin.y, frame.width(), known ? 90 : 140));
     auto submit = commitOrderBtn_->frame();
     commitOrderBtn_->setFrame(ui::Rect(submit.origin.x, known ? 300 : 350, submit.width(), submit.size.height));
-    auto scroll = scrollView_->frame();
-    scrollView_->setFrame(ui::Rect(scroll.origin.x, scroll.origin.y, scroll.width(), known ? 290 : 330));
-    scrollView_->setContentSize({320, (known ? 300.0 : 350.0) + 50});
+    scrollView_->setContentSize({320, known ? 350.0 : 400.0});
 }
 
 void StartBookTaixVC::sendPhoneVerificationCode() {
