@@ -17,7 +17,9 @@
 # flight tab bar's airport guide (an airport chosen, airlines, transport, telephones, shops,
 # facilities). Online check-in: signed out, a ticket checked in by flight, date, name and
 # document, its boarding pass and the device's check-in history; then, signed in from the
-# tickets tab, the traveller's tickets. Last, the user
+# tickets tab, the traveller's tickets. An airport taxi: behind the login gate the map at the
+# sample position, a booking to a promoted destination with a time and the SMS code, its booking
+# number, then the traveller's bookings, one opened and cancelled. Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -590,6 +592,60 @@ quit
 EOF_CHECKIN
 echo "== online check-in =="
 client --script "$work/checkin.lanyu"
+cat >"$work/taxi.lanyu" <<'EOF_TAXI'
+# 用车 asks for a login; signed in, the map stands at the sample position with its address in the
+# bubble as the pick-up address. The form: a promoted destination, the earliest time the picker
+# offers, name and phone, the SMS code sent and typed; the booking number.
+wait 2
+tap 用车
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+type 登录密码 lanyu123
+return
+wait 3
+screen
+tap 开始预约
+wait 1
+tap taxiEndPlace
+wait 2
+screen
+select 北京市首都国际机场T3航站楼
+tap 完成
+wait 1
+tap taxiDate
+tap 確定
+type taxiName 张晓岚
+type taxiTel 13800138000
+return
+wait 1
+tap 获取验证码
+wait 2
+alert 确定
+type taxiCode 135790
+return
+tap taxiSubmit
+wait 3
+screen
+# Back on the map, the traveller's bookings: the new one first; opened and cancelled, the list
+# comes back with its new status.
+back
+wait 2
+tap 查看我的预约
+wait 3
+screen
+select 0 0
+wait 1
+screen
+tap 取消预约
+alert 确定
+wait 2
+alert 确定
+wait 3
+screen
+quit
+EOF_TAXI
+echo "== airport taxi =="
+client --script "$work/taxi.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

@@ -167,13 +167,10 @@ std::shared_ptr<TaxiHost> installTaxi(FakeHost& host) {
         {TaxiHost::kPromotionsPath, &TaxiHost::promotions}, {TaxiHost::kCancelPath, &TaxiHost::cancel},
         {TaxiHost::kSearchPath, &TaxiHost::search},
     };
-    std::weak_ptr<TaxiHost> weak = taxi;
+    // The routes keep the taxi state alive as long as the host serves them.
     for (const auto& [path, answer] : routes) {
         const std::string key = path;
-        host.route(key, [weak, key, answer](const Request& r) {
-            auto t = weak.lock();
-            return t ? t->serve(key, answer, r) : Reply::status(503);
-        });
+        host.route(key, [taxi, key, answer](const Request& r) { return taxi->serve(key, answer, r); });
     }
     return taxi;
 }
