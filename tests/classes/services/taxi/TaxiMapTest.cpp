@@ -88,6 +88,7 @@ TEST_F(TaxiMapTest, ThePinTakesTheBubbleAndComingBackLocatesAgain) {
     ASSERT_TRUE(d().back());
     idle();
     EXPECT_EQ(model()->startAddress, "上海市");
+    EXPECT_TRUE(d().find("上海市")) << "the bubble shows the new address"; // a reused bubble too
     EXPECT_NEAR(home->baseAnnotation()->latitude(), 31.2304, 0.01);
     EXPECT_EQ(marks(*home), 2u);
 }
