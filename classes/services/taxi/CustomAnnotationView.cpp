@@ -38,10 +38,10 @@ void CustomAnnotationView::getDrawPath(ui::GraphicsContext& context) const {
     context.moveTo({midX + arrow, maxY});
     context.lineTo({midX, maxY + arrow});
     context.lineTo({midX - arrow, maxY});
-    context.addArc({minX + radius, maxY - radius}, radius, pi / 2, pi, false);
-    context.addArc({minX + radius, minY + radius}, radius, pi, 1.5 * pi, false);
-    context.addArc({maxX - radius, minY + radius}, radius, 1.5 * pi, 2 * pi, false);
-    context.addArc({maxX - radius, maxY - radius}, radius, 0, pi / 2, false);
+    context.addArc({minX + radius, maxY - radius}, radius, pi / 2, pi, true);
+    context.addArc({minX + radius, minY + radius}, radius, pi, 1.5 * pi, true);
+    context.addArc({maxX - radius, minY + radius}, radius, 1.5 * pi, 2 * pi, true);
+    context.addArc({maxX - radius, maxY - radius}, radius, 0, pi / 2, true);
     context.setFillColor(ui::Color::white(0.85));
     context.closePath();
 }

@@ -93,5 +93,22 @@ TEST_F(TaxiMapTest, ThePinTakesTheBubbleAndComingBackLocatesAgain) {
     EXPECT_EQ(marks(*home), 2u);
 }
 
+TEST(TaxiBubble, TheOutlineStaysInTheBubbleWithItsPointAtTheFoot) {
+    auto bubble = CustomAnnotationView::create(std::make_shared<CustomAnnotation>(0, 0), "customPin");
+    ui::GraphicsContext context;
+    bubble->drawInContext(context);
+    const auto fills = context.opsOfKind(ui::DrawOp::FillPath);
+    ASSERT_EQ(fills.size(), 1u);
+    double lowest = 0;
+    for (const auto& p : fills[0].path.flatten()) {
+        EXPECT_TRUE(p.x >= -0.01 && p.x <= 200.01 && p.y >= -0.01 && p.y <= 50.01) << p.x << "," << p.y;
+        if (p.y > 42.01) {
+            EXPECT_NEAR(p.x, 100, 8.01) << "only the point reaches below the box";
+        }
+        lowest = std::max(lowest, p.y);
+    }
+    EXPECT_DOUBLE_EQ(lowest, 50);
+}
+
 } // namespace
 } // namespace taxitest
