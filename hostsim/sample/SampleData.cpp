@@ -1,9 +1,13 @@
 #include "hostsim/sample/SampleData.h"
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/protocol/AccountCentreRoutes.h"
+#include "hostsim/protocol/AccountRoutes.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/CheckInRoutes.h"
+#include "hostsim/protocol/FlightChangeRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/protocol/FlightStatusRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/sample/Accounts.h"
 #include "hostsim/sample/AirportGuideSample.h"
@@ -13,6 +17,7 @@
 #include "hostsim/sample/Images.h"
 #include "hostsim/protocol/OrderRoutes.h"
 #include "hostsim/protocol/PaymentRoutes.h"
+#include "hostsim/protocol/SpecialFareRoutes.h"
 #include "hostsim/protocol/TaxiRoutes.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/RouteNetwork.h"
@@ -31,7 +36,7 @@ void installSampleData(FakeHost& host) {
     installWebQrLogin(host);
     installImages(host);
     installBanners(host);
-    installAccounts(host);
+    auto accountBook = installAccounts(host);
     installFlightSearch(host, bundleCipherKeys());
     installShellSamples(host);
     installSamplePassengers(host);
@@ -44,13 +49,24 @@ void installSampleData(FakeHost& host) {
     for (const auto& account : sampleAccounts())
         if (account.loginId == "13800138000") booking->setRestriction(account.userId, "1");
     installPaymentRoutes(host, sampleOrderStore());
+    installFlightChangeRoutes(host, sampleOrderStore());
     installHealthSamples(host);
     installAirportGuideSample(host);
+    // Special fares: the destinations, themes, banners (in place of the strip's) and tickets.
+    installSpecialFares(host, bundleCipherKeys(), sampleKeyPair());
     installSampleExpresses(host);
     // Airport taxi: the demo account's bookings of every status.
     for (const auto& account : sampleAccounts())
         if (account.loginId == "13800138000") installSampleTaxi(host, account.userId);
     fillSampleTickets(*installCheckIn(host, bundleCipherKeys(), sampleKeyPair()), sampleAccounts().at(0).userId);
+    installFlightStatus(host);
+    // The demo account's coupons, avatars and loyalty application.
+    auto centre = installAccountCentre(host, bundleCipherKeys(), sampleKeyPair());
+    for (const auto& account : sampleAccounts())
+        if (account.loginId == "13800138000") fillSampleCoupons(*centre, account.userId);
+    auto registration = installAccountRoutes(host, bundleCipherKeys(), accountBook, sampleKeyPair());
+    registration->setLoyaltyCodes([centre](const Request& r) { return centre->smsCode(r); });
+    installOutsideLoginRoutes(host);
 }
 
 } // namespace hostsim
