@@ -19,6 +19,7 @@
 #include "hostsim/protocol/PaymentRoutes.h"
 #include "hostsim/protocol/SubOrderRoutes.h"
 #include "hostsim/protocol/SpecialFareRoutes.h"
+#include "hostsim/protocol/TaxiRoutes.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/ShellSamples.h"
@@ -58,6 +59,9 @@ void installSampleData(FakeHost& host) {
     // Special fares: the destinations, themes, banners (in place of the strip's) and tickets.
     installSpecialFares(host, bundleCipherKeys(), sampleKeyPair());
     installSampleExpresses(host);
+    // Airport taxi: the demo account's bookings of every status.
+    for (const auto& account : sampleAccounts())
+        if (account.loginId == "13800138000") installSampleTaxi(host, account.userId);
     fillSampleTickets(*installCheckIn(host, bundleCipherKeys(), sampleKeyPair()), sampleAccounts().at(0).userId);
     installFlightStatus(host);
     // The demo account's coupons, avatars and loyalty application.
