@@ -118,7 +118,7 @@ std::shared_ptr<HotelHost> installHotel(FakeHost& host) {
                                   {"我的优惠券", "index.html?act=gotomyyhqUrl"}}));
     host.route("GET", "tour3g/hotel-list.html", hotelPage("酒店列表", {{"蓝屿大酒店", "hotel-detail.html?hotelId=HT01"}}));
     host.route("GET", "tour3g/hotel-detail.html", hotelPage("蓝屿大酒店", {{"预订", "hotel-booking.html?hotelId=HT01"}}));
-    host.route("GET", "tour3g/hotel-booking.html", hotelPage("填写订单", {{"提交订单", "hotel-booking.html?act=gotodetail"}}));
+    host.route("GET", "tour3g/hotel-booking.html", hotelPage("填写订单", {{"提交订单", "hotel-result.html?act=gotodetail"}}));
     host.route("GET", "tour3g/hotel-coupon.html", hotelPage("我的优惠券", {}));
     host.route("GET", "tour3g/hotel-paylist.html", hotelPage("支付银行选择", {{"银行卡支付", "hotel-dcpay.html"}}));
     host.route("GET", "tour3g/hotel-dcpay.html", hotelPage("银行卡支付", {}));
