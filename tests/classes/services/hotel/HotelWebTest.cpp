@@ -199,6 +199,36 @@ TEST_F(HotelWebTest, TheBookedOrderLinkOpensItsDetailWithoutAChannel) {
     EXPECT_EQ(sent.field("marketingChannel"), "");
 }
 
+TEST_F(HotelWebTest, BackTitlesTheScreenByThePageItLeaves) {
+    struct Case {
+        const char* page;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"tour3g/hotel-list.html", "酒店"},
+        {"tour3g/hotel-intro.html", "酒店详细"},
+        {"tour3g/hotel-dcpay.html", "支付银行选择"},
+        {"tour3g/hotel-payresult.html", "信用卡支付"},
+        {"tour3g/hotel-maplist.html", "北京的酒店"},
+        {"tour3g/hotel-dcpay.html?from=hotel-list.html", "支付银行选择"}, // the last rule that matches
+    };
+    HotelOrder order;
+    order.reservationId = "R1005";
+    // The coupon page sets no title of its own in order mode, so the back title stays.
+    auto web = openWeb(hotelUrl("tour3g/hotel-coupon.html"), order);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        addPage(hotelUrl(c.page), c.page, {}, {{"SA.storage.getFormCache('QueryForm').seachTitle", "北京的酒店"}});
+        web->myWebView()->navigate(hotelUrl(c.page), ui::WebNavigationType::LinkClicked);
+        idle();
+        ASSERT_TRUE(d().back()) << d().lastError();
+        idle();
+        EXPECT_EQ(top(), web);
+        EXPECT_EQ(web->myWebView()->currentURL(), hotelUrl("tour3g/hotel-coupon.html"));
+        EXPECT_EQ(web->title(), c.title);
+    }
+}
+
 TEST_F(HotelWebTest, ThePositionGoesToTheStartPageWithSixDecimals) {
     device::LocationSimulator::setAuthorizationStatus(device::AuthorizationStatus::AuthorizedWhenInUse);
     auto web = openWeb(hotelUrl("tour3g/index.html"));
