@@ -17,7 +17,9 @@
 # flight tab bar's airport guide (an airport chosen, airlines, transport, telephones, shops,
 # facilities). Online check-in: signed out, a ticket checked in by flight, date, name and
 # document, its boarding pass and the device's check-in history; then, signed in from the
-# tickets tab, the traveller's tickets. Last, the user
+# tickets tab, the traveller's tickets. The hotel orders from the user centre: an unpaid order's
+# detail and its pay page on the hotel site; then 酒店 shows the hotel site's start page with the
+# coupon button. Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -590,6 +592,39 @@ quit
 EOF_CHECKIN
 echo "== online check-in =="
 client --script "$work/checkin.lanyu"
+cat >"$work/hotel.lanyu" <<'EOF_HOTEL'
+# Hotel orders from the user centre (behind the login gate): the list five to a page, an unpaid
+# order's detail with its hotel, guests and actions, and its pay page on the hotel site. Then
+# 酒店 on the home screen: the hotel site's start page, and the coupon button with the
+# traveller's coupon count.
+wait 2
+tap homeUserButton
+select 酒店订单
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+type 登录密码 lanyu123
+return
+wait 3
+screen
+select 蓝屿国际酒店
+wait 2
+screen
+scroll 0 600 预定房型:
+screen
+tap "支  付"
+wait 2
+screen
+back
+back
+back
+wait 1
+tap 酒店
+wait 2
+screen
+quit
+EOF_HOTEL
+echo "== hotel orders and the hotel site =="
+client --script "$work/hotel.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

@@ -4,6 +4,7 @@
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/CheckInRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/protocol/HotelRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/sample/Accounts.h"
 #include "hostsim/sample/AirportGuideSample.h"
@@ -47,6 +48,13 @@ void installSampleData(FakeHost& host) {
     installAirportGuideSample(host);
     installSampleExpresses(host);
     fillSampleTickets(*installCheckIn(host, bundleCipherKeys(), sampleKeyPair()), sampleAccounts().at(0).userId);
+    // Hotel orders and coupons of the demo account.
+    auto hotel = installHotel(host);
+    for (const auto& account : sampleAccounts())
+        if (account.loginId == "13800138000") {
+            fillSampleHotelOrders(*hotel, account.userId);
+            hotel->setCoupons(account.userId, 2);
+        }
 }
 
 } // namespace hostsim

@@ -142,37 +142,38 @@ void HotelOrderEngine::getHotelListData(const HotelOrderListAgument& arg, ListSu
          network);
 }
 
-void HotelOrderEngine::getHotelOrderDetail(const HotelOrderListAgument& arg, std::function<void(const HotelOrder&)> success,
-                                           TextError error) {
-    auto network = [error] {
-        if (error) error(networkText());
-    };
-    post(kDetailPath, {{"reservationId", arg.reservationId}, {"marketingChannel", arg.marketingChannel}},
-         [success, error](const json& reply) {
+void HotelOrderEngine::postForText(const char* path, const Params& fields, std::function<void(const json&)> accepted,
+                                   TextError error) {
+    post(path, fields,
+         [accepted, error](const json& reply) {
              if (!hotelAccepted(reply)) {
                  if (error) error(hotelText(reply, "errorDescription"));
                  return;
              }
-             const HotelOrder order = readOrder(reply);
-             if (success) success(order);
+             accepted(reply);
          },
-         network);
+         [error] {
+             if (error) error(networkText());
+         });
+}
+
+void HotelOrderEngine::getHotelOrderDetail(const HotelOrderListAgument& arg, std::function<void(const HotelOrder&)> success,
+                                           TextError error) {
+    postForText(kDetailPath, {{"reservationId", arg.reservationId}, {"marketingChannel", arg.marketingChannel}},
+                [success](const json& reply) {
+                    const HotelOrder order = readOrder(reply);
+                    if (success) success(order);
+                },
+                std::move(error));
 }
 
 void HotelOrderEngine::cancelHotelOrder(const HotelOrderListAgument& arg, ListSuccess success, TextError error) {
-    auto network = [error] {
-        if (error) error(networkText());
-    };
-    post(kCancelPath, {{"orderId", arg.reservationId}},
-         [success, error](const json& reply) {
-             if (!hotelAccepted(reply)) {
-                 if (error) error(hotelText(reply, "errorDescription"));
-                 return;
-             }
-             auto result = HotelListResult::getInstance();
-             result->statusCode = hotelText(reply, "statusCode");
-             result->errorDescription = hotelText(reply, "errorDescription");
-             if (success) success(result);
-         },
-         network);
+    postForText(kCancelPath, {{"orderId", arg.reservationId}},
+                [success](const json& reply) {
+                    auto result = HotelListResult::getInstance();
+                    result->statusCode = hotelText(reply, "statusCode");
+                    result->errorDescription = hotelText(reply, "errorDescription");
+                    if (success) success(result);
+                },
+                std::move(error));
 }

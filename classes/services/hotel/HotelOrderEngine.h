@@ -42,4 +42,7 @@ private:
     // Posts `fields`; `read` gets the reply object and the error handler's network fallback.
     void post(const char* path, const Params& fields, std::function<void(const nlohmann::json&)> read,
               std::function<void()> networkFailure);
+    // A request whose every failure is a text: the refusal's own, else the network text.
+    void postForText(const char* path, const Params& fields, std::function<void(const nlohmann::json&)> accepted,
+                     TextError error);
 };
