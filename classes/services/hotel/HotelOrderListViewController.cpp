@@ -1,5 +1,6 @@
 #include "classes/services/hotel/HotelOrderListViewController.h"
 
+#include <stdexcept>
 #include <variant>
 
 #include "classes/common/IfAlive.h"
@@ -13,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
 
 namespace {
 // The host's total as a number; a text that is none counts as no orders.
@@ -142,6 +144,17 @@ void HotelOrderListViewController::roldMore(ui::RefreshView* view) {
     ui::Application::shared().setNetworkActivityIndicatorVisible(true);
     arg_.pageSize = std::to_string(kPageSize);
     arg_.pageNo = std::to_string(next);
+    try {
+        requestPage(next, view);
+    } catch (const std::exception& e) {
+        // Nothing was sent: the flag ends here, or no further page could ever be asked.
+        alertIfOnTop({}, localized("trip_hotel_controller_001", "提示"), std::string(e.what()));
+        endLoadingMore();
+        doneWithView(view);
+    }
+}
+
+void HotelOrderListViewController::requestPage(int next, ui::RefreshView* view) {
     auto self = selfAs<HotelOrderListViewController>();
     HotelOrderDataCenter::getHotelListData(
         arg_,
@@ -204,8 +217,14 @@ void HotelOrderListViewController::didSelectRow(ui::TableView& t, ui::IndexPath 
     if (auto cell = std::dynamic_pointer_cast<AirOrderListCell>(t.cellForRow(ip)))
         cell->bgView->setBackgroundColor(ui::Color::white(0.82));
     const auto& row = orderArray_[static_cast<std::size_t>(ip.row)];
-    auto detail = std::make_shared<HotelOrderDetailViewController>("HotelOrderDetailViewController");
-    detail->setReservationId(row.reservationId);
-    detail->setMarketingChannel(row.marketingChannel);
-    pushIfOnTop(detail);
+    try {
+        auto detail = std::make_shared<HotelOrderDetailViewController>("HotelOrderDetailViewController");
+        detail->setReservationId(row.reservationId);
+        detail->setMarketingChannel(row.marketingChannel);
+        pushIfOnTop(detail);
+    } catch (const std::exception& e) {
+        // The detail could not be opened: say why and leave the list.
+        alertIfOnTop({}, std::string(e.what()));
+        if (auto nav = navigationController(); nav && isOnTop()) nav->pop(true);
+    }
 }

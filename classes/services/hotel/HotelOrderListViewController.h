@@ -59,6 +59,7 @@ public:
 
 private:
     void endLoadingMore();
+    void requestPage(int next, ui::RefreshView* view);
 
     std::shared_ptr<ui::TableView> uiTableView_;
     std::vector<HotelOrderListAgument> orderArray_;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 #include "classes/account/LoginViewController.h"
@@ -237,20 +238,33 @@ bool HotelWebViewController::shouldStartLoad(ui::WebView& w, const net::URLReque
         ControllerUtil::toMyCouponListController(selfAs<HotelWebViewController>());
         return false;
     }
+    // A link handler that fails says why, and its link is not loaded.
+    auto guarded = [this](const std::function<bool()>& handle) {
+        try {
+            return handle();
+        } catch (const std::exception& e) {
+            alertIfOnTop({}, std::string(e.what()));
+            return false;
+        }
+    };
     if (hotelHook(url, "gotogetyhqUrl")) {
-        gotogetYHQ_ = "gotogetYHQ1";
-        if (signedIn)
-            claimCoupons(true);
-        else
-            pushLogin();
-        return false;
+        return guarded([&] {
+            gotogetYHQ_ = "gotogetYHQ1";
+            if (signedIn)
+                claimCoupons(true);
+            else
+                pushLogin();
+            return false;
+        });
     }
     if (hotelHook(url, "hotel-booking.html")) {
-        gotogetYHQ_ = "gotogetYHQ1";
-        if (signedIn) return true;
-        gotogetYHQ_ = "gotogetYHQ";
-        pushLogin();
-        return false;
+        return guarded([&] {
+            gotogetYHQ_ = "gotogetYHQ1";
+            if (signedIn) return true;
+            gotogetYHQ_ = "gotogetYHQ";
+            pushLogin();
+            return false;
+        });
     }
     if (hotelHook(url, "gotodetail")) {
         openBookedOrder();
