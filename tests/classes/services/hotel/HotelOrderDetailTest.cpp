@@ -5,6 +5,7 @@
 #include "classes/services/hotel/HotelOrderDetailViewController.h"
 #include "classes/services/hotel/HotelOrderEngine.h"
 #include "hostsim/Request.h"
+#include "hostsim/sample/Images.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -227,6 +228,38 @@ TEST_F(HotelOrderDetailTest, PayCommentAndMapOpenTheOrdersPagesWithTheOrder) {
         EXPECT_FALSE(web->locationManager()) << "no position in order mode";
         const std::string fn = std::string(c.statement).substr(0, std::string(c.statement).find('('));
         EXPECT_EQ(pages->statements(fn), std::vector<std::string>{c.statement});
+        app->nav->popToRoot(false);
+        d().settle();
+    }
+}
+
+} // namespace
+
+namespace {
+
+class HotelPictureTest : public HotelOrderDetailTest {};
+
+TEST_F(HotelPictureTest, TheHotelsPictureShowsWhenItCanBeRead) {
+    hostsim::installImages(host);
+    struct Case {
+        const char* path;
+        bool shown;
+    };
+    for (const Case c : {Case{hostsim::kImagesBanner1Path, true}, Case{hostsim::kImagesHtmlPath, false},
+                         Case{hostsim::kImagesMissingPath, false}}) {
+        SCOPED_TRACE(c.path);
+        hotel->failNext(HotelOrderEngine::kDetailPath,
+                        Reply::json({{"statusCode", "Y"},
+                                     {"hotelOrderItem", {{"roomCount", "1"}}},
+                                     {"hotelAddressInfomations", {{"name", "蓝屿国际酒店"}, {"logo", host.baseUrl() + c.path}}}}));
+        openDetail("R1005");
+        ASSERT_TRUE(d().waitUntil([&] { return host.requestsTo(c.path).size() == 1; })) << d().dump();
+        idle();
+        auto picture = detail->logoImage()->image();
+        EXPECT_EQ(picture.has_value(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(picture->width(), 64);
+        }
         app->nav->popToRoot(false);
         d().settle();
     }
