@@ -8,6 +8,7 @@
 #include "hostsim/protocol/FlightChangeRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/FlightStatusRoutes.h"
+#include "hostsim/protocol/HotelRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/sample/Accounts.h"
 #include "hostsim/sample/AirportGuideSample.h"
@@ -71,6 +72,13 @@ void installSampleData(FakeHost& host) {
     auto registration = installAccountRoutes(host, bundleCipherKeys(), accountBook, sampleKeyPair());
     registration->setLoyaltyCodes([centre](const Request& r) { return centre->smsCode(r); });
     installOutsideLoginRoutes(host);
+    // Hotel orders and coupons of the demo account.
+    auto hotel = installHotel(host);
+    for (const auto& account : sampleAccounts())
+        if (account.loginId == "13800138000") {
+            fillSampleHotelOrders(*hotel, account.userId);
+            hotel->setCoupons(account.userId, 2);
+        }
 }
 
 } // namespace hostsim
