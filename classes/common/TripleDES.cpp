@@ -17,17 +17,24 @@ std::array<unsigned char, N> fitted(std::string_view s) {
     return out;
 }
 
-// The cipher is fetched from the provider once: handing the legacy descriptor to every key
-// change makes OpenSSL look it up by name each time.
-const EVP_CIPHER* desEde3Cbc() {
-    static EVP_CIPHER* const fetched = EVP_CIPHER_fetch(nullptr, "DES-EDE3-CBC", nullptr);
-    return fetched ? fetched : EVP_des_ede3_cbc();
+// Enciphering runs in CBC mode with OpenSSL's padding. Deciphering, by far the commoner (a reply
+// carries hundreds of fields), runs the blocks through ECB and chains them here: CBC
+// deciphering is each block's ECB output XOR the block before it, so a context keyed once
+// serves every field without restarting for each field's vector, which costs OpenSSL more than
+// a short field's blocks.
+// The ciphers are fetched from the provider once: handing the legacy descriptors to every key
+// change makes OpenSSL look them up by name each time.
+const EVP_CIPHER* cipherFor(bool encrypt) {
+    static EVP_CIPHER* const cbc = EVP_CIPHER_fetch(nullptr, "DES-EDE3-CBC", nullptr);
+    static EVP_CIPHER* const ecb = EVP_CIPHER_fetch(nullptr, "DES-EDE3-ECB", nullptr);
+    if (encrypt) return cbc ? cbc : EVP_des_ede3_cbc();
+    return ecb ? ecb : EVP_des_ede3_ecb();
 }
 
 using ContextPtr = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 // A keyed context, kept across calls: making a context and scheduling a key cost more than the
-// few blocks of a field. Every call starts from its own vector.
+// few blocks of a field.
 struct KeyedContext {
     ContextPtr ctx{nullptr, &EVP_CIPHER_CTX_free};
     bool keyed = false;
@@ -43,7 +50,8 @@ struct ThreadCiphers {
     unsigned clock = 0;
 
     // The context keyed for (encrypt, k), re-keying the least recently used one when none is;
-    // null when no context can be made ready (it is rebuilt on the next call).
+    // an enciphering context starts from `iv`. Null when no context can be made ready (it is
+    // rebuilt on the next call).
     EVP_CIPHER_CTX* prepare(bool encrypt, const KeyBytes& k, const unsigned char* iv) {
         KeyedContext* chosen = nullptr;
         for (auto& s : slots)
@@ -56,10 +64,16 @@ struct ThreadCiphers {
         }
         KeyedContext& c = *chosen;
         c.lastUse = ++clock;
+        if (sameKey && !encrypt) return c.ctx.get(); // ECB keeps no state between fields
         if (!c.ctx) c.ctx.reset(EVP_CIPHER_CTX_new());
         if (!c.ctx) return nullptr;
-        const int ok = sameKey ? EVP_CipherInit_ex(c.ctx.get(), nullptr, nullptr, nullptr, iv, encrypt ? 1 : 0)
-                               : EVP_CipherInit_ex(c.ctx.get(), desEde3Cbc(), nullptr, k.data(), iv, encrypt ? 1 : 0);
+        // A context keyed afresh forgets all of its past, the deciphering side's padding rule too.
+        if (!sameKey) EVP_CIPHER_CTX_reset(c.ctx.get());
+        const int direction = encrypt ? 1 : 0;
+        int ok = sameKey ? EVP_CipherInit_ex(c.ctx.get(), nullptr, nullptr, nullptr, iv, direction)
+                         : EVP_CipherInit_ex(c.ctx.get(), cipherFor(encrypt), nullptr, k.data(),
+                                             encrypt ? iv : nullptr, direction);
+        if (ok == 1 && !encrypt) ok = EVP_CIPHER_CTX_set_padding(c.ctx.get(), 0);
         c.keyed = ok == 1;
         c.encrypting = encrypt;
         c.key = k;
@@ -76,6 +90,21 @@ struct ThreadCiphers {
 ThreadCiphers& threadCiphers() {
     thread_local ThreadCiphers ciphers;
     return ciphers;
+}
+
+// CBC over the ECB blocks of `out` (deciphered from `in` in place), then PKCS#7's padding off.
+bool unchainAndUnpad(std::string& out, std::string_view in, const std::array<unsigned char, 8>& iv) {
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    const auto* c = reinterpret_cast<const unsigned char*>(in.data());
+    for (std::size_t i = out.size(); i-- > 8;) o[i] ^= c[i - 8];
+    for (std::size_t i = 0; i < 8 && i < out.size(); ++i) o[i] ^= iv[i];
+    if (out.empty()) return false;
+    const unsigned pad = o[out.size() - 1];
+    if (pad < 1 || pad > 8 || pad > out.size()) return false;
+    for (std::size_t i = out.size() - pad; i < out.size(); ++i)
+        if (o[i] != pad) return false;
+    out.resize(out.size() - pad);
+    return true;
 }
 } // namespace
 
@@ -99,18 +128,22 @@ CipherResult TripleDES::crypt(bool encrypt, std::string_view input, std::string_
     EVP_CIPHER_CTX* ctx = ciphers.prepare(encrypt, fitted<24>(key), v.data());
     if (!ctx) return {CipherStatus::ParamError, {}};
 
-    std::string out(input.size() + 16, '\0');
+    std::string out(input.size() + (encrypt ? 16 : 0), '\0');
     int moved = 0;
-    int last = 0;
     auto* o = reinterpret_cast<unsigned char*>(out.data());
     if (EVP_CipherUpdate(ctx, o, &moved, reinterpret_cast<const unsigned char*>(input.data()),
                          static_cast<int>(input.size())) != 1) {
         ciphers.forget(ctx);
         return {CipherStatus::ParamError, {}};
     }
-    // The only way finishing fails here is a bad padding block after deciphering.
-    if (EVP_CipherFinal_ex(ctx, o + moved, &last) != 1)
-        return {encrypt ? CipherStatus::ParamError : CipherStatus::DecodeError, {}};
+    if (!encrypt) {
+        // The only way deciphering fails here is a bad padding block.
+        if (static_cast<std::size_t>(moved) != input.size() || !unchainAndUnpad(out, input, v))
+            return {CipherStatus::DecodeError, {}};
+        return {CipherStatus::Success, std::move(out)};
+    }
+    int last = 0;
+    if (EVP_CipherFinal_ex(ctx, o + moved, &last) != 1) return {CipherStatus::ParamError, {}};
     out.resize(static_cast<std::size_t>(moved + last));
     return {CipherStatus::Success, std::move(out)};
 }

@@ -35,6 +35,11 @@ std::size_t sequenceLength(std::string_view s, std::size_t i) {
 
 bool isValidUtf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
+        // Most fields are plain ASCII: walk runs of it without decoding.
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t n = sequenceLength(bytes, i);
         if (n == 0) return false;
         i += n;
