@@ -9,6 +9,7 @@
 std::vector<std::string> GetSecretUtil::fetch(const std::string& exceptionName,
                                               const std::string& reason) {
     HttpRequest request(Url::appendToTovane3GRootUrl(RequestKeyPair::kPath));
+    request.setNoTags(true); // a key pair is never kept
     const auto body = request.doRequest();
     // No body is a failure too: a caller going on would encipher with no key.
     auto reply = RequestKeyPair::examine(body.value_or(std::string()), reason, reason);

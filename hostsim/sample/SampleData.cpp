@@ -17,6 +17,7 @@
 #include "hostsim/sample/ShellSamples.h"
 #include "hostsim/sample/SamplePassengers.h"
 #include "hostsim/sample/SampleExpresses.h"
+#include "hostsim/sample/SampleFareWatches.h"
 #include "hostsim/sample/WebQrLogin.h"
 
 namespace hostsim {
@@ -45,6 +46,7 @@ void installSampleData(FakeHost& host) {
     installHealthSamples(host);
     installAirportGuideSample(host);
     installSampleExpresses(host);
+    installSampleFareWatches(host);
 }
 
 } // namespace hostsim
