@@ -36,8 +36,6 @@ const ui::Color kLine = ui::Color::rgb(200, 199, 204);
 constexpr double kNinetyDays = 7776000, kSeventyFourDays = 6393600, kFifteenDays = 1296000;
 constexpr std::size_t kSmallEmailFrom = 16;
 
-std::string bd(const char* key, const char* text) { return localized(std::string("trip_bespeak_controller_") + key, text); }
-
 foundation::WallTime later(foundation::WallTime t, double seconds) {
     return t + std::chrono::duration_cast<foundation::WallTime::duration>(Seconds(seconds));
 }
@@ -86,11 +84,11 @@ void BespeakDetailViewController::refInputUIArray() {
         Keyboard::setTextField(*price_, 14);
         const double x = InternationalUtil::userLanguageforHttp() == "ja_JP" ? 155 : 145;
         phoneLab_ = std::make_shared<ui::TextField>(ui::Rect(x, 8, 150, 30));
-        phoneLab_->setPlaceholder(bd("02006", "请输入手机号码"));
+        phoneLab_->setPlaceholder(localized("trip_bespeak_controller_02006", "请输入手机号码"));
         phoneLab_->setAccessibilityIdentifier("bespeakMobile");
         Keyboard::setTextField(*phoneLab_, 14);
         emailLab_ = std::make_shared<ui::TextField>(ui::Rect(x, 8, 150, 30));
-        emailLab_->setPlaceholder(bd("02007", "请输入电子邮箱"));
+        emailLab_->setPlaceholder(localized("trip_bespeak_controller_02007", "请输入电子邮箱"));
         emailLab_->setFont(ui::Font::named("Arial", 17));
         emailLab_->setAccessibilityIdentifier("bespeakEmail");
         Keyboard::setTextField(*emailLab_, 9);
@@ -123,7 +121,7 @@ void BespeakDetailViewController::viewDidLoad() {
     myTableView_->setDataSource(self);
     myTableView_->setDelegate(self);
     microMessageLab_ = std::make_shared<ui::Label>(ui::Rect(202, 387, 100, 20));
-    microMessageLab_->setText(bd("02001", "微信提醒已开启"));
+    microMessageLab_->setText(localized("trip_bespeak_controller_02001", "微信提醒已开启"));
     microMessageLab_->setFont(ui::Font::named("Arial", 12));
     microMessageLab_->setTextColor(ui::Color::white(0.4));
     microMessageLab_->setBackgroundColor(ui::Color::clear());
@@ -141,7 +139,7 @@ void BespeakDetailViewController::viewDidLoad() {
     timeIntervalLab_->setFont(ui::Font::named("Arial", 15));
     timeIntervalLab_->setTextAlignment(ui::TextAlignment::Right);
     timeIntervalLab_->setBackgroundColor(ui::Color::clear());
-    timeIntervalLabArr_ = {bd("02003", "白天（09:00-21:00"), bd("02004", "晚上（21:00-09:00"), bd("02005", "全天接受提醒")};
+    timeIntervalLabArr_ = {localized("trip_bespeak_controller_02003", "白天（09:00-21:00"), localized("trip_bespeak_controller_02004", "晚上（21:00-09:00"), localized("trip_bespeak_controller_02005", "全天接受提醒")};
     fromCityLab_ = valueLabel("bespeakFromCity");
     toCityLab_ = valueLabel("bespeakToCity");
     earliestDataLab_ = valueLabel("bespeakEarliest");
@@ -153,7 +151,7 @@ void BespeakDetailViewController::viewDidLoad() {
     earliestDataPicker_->setDate(later(now, kDay));
     if (isEdit()) {
         deleteBut_ = std::make_shared<ui::Button>(ui::Rect(0, 0, 60, 30));
-        deleteBut_->setTitle(bd("02008", "删除"));
+        deleteBut_->setTitle(localized("trip_bespeak_controller_02008", "删除"));
         deleteBut_->setTitleColor(ui::Color::white());
         deleteBut_->titleLabel()->setFont(ui::Font::system(16));
         deleteBut_->addAction(ui::TouchUpInside, ifAlive(self, [](BespeakDetailViewController& s) { s.deleteBtnClick(); }));
@@ -179,6 +177,8 @@ void BespeakDetailViewController::viewDidLoad() {
         timeIntervalLab_->setText(timeIntervalLabArr_.front());
     }
     fitEmailField();
+    // The known route shows at once; the route network loads behind it.
+    fillInCityData();
     std::weak_ptr<BespeakDetailViewController> weak = self;
     foundation::Dispatch::globalAsync([weak] {
         if (auto s = weak.lock()) s->initAirlines();
@@ -191,9 +191,6 @@ void BespeakDetailViewController::viewDidLoad() {
 
 void BespeakDetailViewController::initAirlines() {
     std::weak_ptr<BespeakDetailViewController> weak = selfAs<BespeakDetailViewController>();
-    foundation::Dispatch::mainAsync([weak] {
-        if (auto s = weak.lock()) s->fillInCityData();
-    });
     auto picker = AirlinesPicker::initSingletonInstance();
     if (!picker->isUnloadinglocalAirlines()) {
         foundation::Dispatch::mainAsync([weak] {
@@ -375,38 +372,41 @@ std::shared_ptr<ui::TableViewCell> BespeakDetailViewController::buildCell(ui::Ta
     };
     if (ip.section == 0) {
         content->addSubview(line(ip.row == 0 ? 0 : 20, 0, width));
-        static const std::pair<const char*, const char*> titles[] = {
-            {"02009", "出发城市"}, {"020010", "到达城市"}, {"020011", "最早出发时间"}, {"020012", "最晚出发时间"}};
         if (ip.row < 4) {
-            title(20, bd(titles[ip.row].first, titles[ip.row].second));
+            const std::string titles[] = {localized("trip_bespeak_controller_02009", "出发城市"),
+                                          localized("trip_bespeak_controller_020010", "到达城市"),
+                                          localized("trip_bespeak_controller_020011", "最早出发时间"),
+                                          localized("trip_bespeak_controller_020012", "最晚出发时间")};
+            title(20, titles[ip.row]);
             content->addSubview(ip.row == 0 ? fromCityLab_ : ip.row == 1 ? toCityLab_ : ip.row == 2 ? earliestDataLab_ : latstDataLab_);
             arrow();
         } else {
-            title(20, bd("020013", "价格下降到"));
+            title(20, localized("trip_bespeak_controller_020013", "价格下降到"));
             content->addSubview(price_);
             auto after = std::make_shared<ui::Label>(ui::Rect(200, 7, 100, 30));
-            after->setText(bd("020014", "元通知我"));
+            after->setText(localized("trip_bespeak_controller_020014", "元通知我"));
             after->setBackgroundColor(ui::Color::clear());
             content->addSubview(after);
         }
     } else if (ip.section == 1) {
-        static const std::pair<const char*, const char*> icons[] = {
-            {"bespeak_message.png", "短信通知"}, {"bespeak_email.png", "邮件通知"}, {"bespeak_program.png", "应用程序通知"}};
-        static const char* keys[] = {"020015", "020016", "020017"};
-        icon(icons[ip.row].first);
-        title(59, bd(keys[ip.row], icons[ip.row].second));
+        static const char* const icons[] = {"bespeak_message.png", "bespeak_email.png", "bespeak_program.png"};
+        const std::string titles[] = {localized("trip_bespeak_controller_020015", "短信通知"),
+                                      localized("trip_bespeak_controller_020016", "邮件通知"),
+                                      localized("trip_bespeak_controller_020017", "应用程序通知")};
+        icon(icons[ip.row]);
+        title(59, titles[ip.row]);
         if (ip.row == 0) content->addSubview(phoneLab_);
         if (ip.row == 1) content->addSubview(emailLab_);
         if (ip.row == 2) content->addSubview(onOff_);
         if (ip.row < 2) content->addSubview(line(59, 43, width - 59));
     } else if (ip.row == 0) {
-        title(20, bd("020018", "通知提醒时段"));
+        title(20, localized("trip_bespeak_controller_020018", "通知提醒时段"));
         content->addSubview(timeIntervalLab_);
         arrow();
         content->addSubview(line(0, 43, width));
     } else {
         saveBut_ = std::make_shared<ui::Button>(ui::Rect(10, 40, width - 20, 40));
-        saveBut_->setTitle(bd("02002", "保     存"));
+        saveBut_->setTitle(localized("trip_bespeak_controller_02002", "保     存"));
         saveBut_->setBackgroundImage(ui::Image::named("btnGreenBg.png"));
         saveBut_->layer().setCornerRadius(3);
         saveBut_->titleLabel()->setFont(ui::Font::boldSystem(18));
@@ -458,7 +458,7 @@ void BespeakDetailViewController::fitEmailField() {
 
 void BespeakDetailViewController::selectEarliestTime() {
     earliestDataSheet_ =
-        std::make_shared<ZQActionSheet>(bd("020020", "最早出发日期"), selfAs<BespeakDetailViewController>(), true, true);
+        std::make_shared<ZQActionSheet>(localized("trip_bespeak_controller_020020", "最早出发日期"), selfAs<BespeakDetailViewController>(), true, true);
     earliestDataSheet_->setTag(kEarliestSheet);
     const auto now = foundation::Clock::current().wallNow();
     const double width = earliestDataSheet_->bounds().width();
@@ -472,15 +472,15 @@ void BespeakDetailViewController::selectEarliestTime() {
 
 void BespeakDetailViewController::selectLatstTime() {
     if (earliestDataLab_->text().empty()) {
-        auto alert = std::make_shared<ui::AlertView>(bd("020038", "提示"), bd("020019", "请先选择最早出发日期"),
+        auto alert = std::make_shared<ui::AlertView>(localized("trip_bespeak_controller_020038", "提示"), localized("trip_bespeak_controller_020019", "请先选择最早出发日期"),
                                                      std::static_pointer_cast<ui::AlertViewDelegate>(
                                                          selfAs<BespeakDetailViewController>()),
-                                                     bd("020039", "确定"));
+                                                     localized("trip_bespeak_controller_020039", "确定"));
         alert->show();
         return;
     }
     latstDataSheet_ =
-        std::make_shared<ZQActionSheet>(bd("020021", "最晚出发日期"), selfAs<BespeakDetailViewController>(), true, true);
+        std::make_shared<ZQActionSheet>(localized("trip_bespeak_controller_020021", "最晚出发日期"), selfAs<BespeakDetailViewController>(), true, true);
     latstDataSheet_->setTag(kLatestSheet);
     const double width = latstDataSheet_->bounds().width();
     latstDataPicker_->setFrame(ui::Rect(0, 0, width > 0 ? width : 320, 246));
@@ -498,7 +498,7 @@ void BespeakDetailViewController::selectLatstTime() {
 
 void BespeakDetailViewController::selectTimeInterval() {
     timeIntervalSheet_ =
-        std::make_shared<ZQActionSheet>(bd("020018", "通知提醒时段"), selfAs<BespeakDetailViewController>(), true, false);
+        std::make_shared<ZQActionSheet>(localized("trip_bespeak_controller_020018", "通知提醒时段"), selfAs<BespeakDetailViewController>(), true, false);
     timeIntervalSheet_->setTag(kTimeSheet);
     const double width = timeIntervalSheet_->bounds().width();
     timeInterPicker_->setFrame(ui::Rect(0, 0, width > 0 ? width : 320, 216));
@@ -553,31 +553,27 @@ void BespeakDetailViewController::actionSheet(ZQActionSheet& sheet, int buttonIn
 // ---- save and delete ----------------------------------------------------------------------
 
 bool BespeakDetailViewController::validate() {
-    const struct {
-        bool holds;
-        const char* key;
-        const char* text;
-    } checks[] = {
-        {StringUtil::isEmpty(fromCityLab_->text()), "020022", "请选择出发城市"},
-        {StringUtil::isEmpty(toCityLab_->text()), "020023", "请选择抵达城市"},
-        {StringUtil::isEmpty(earliestDataLab_->text()), "020024", "请选择最早出发时间"},
-        {StringUtil::isEmpty(latstDataLab_->text()), "020025", "请选择最晚出发时间"},
-        {StringUtil::isEmpty(price_->text()), "020026", "请填写预约价格"},
-        {foundation::values::longLongValue(price_->text()) == 0, "020027", "预约价格不能为0"},
-        {!StringUtil::isEmpty(emailLab_->text()) && emailLab_->text().find('@') == std::string::npos, "020028",
-         "邮箱格式不正确"},
+    const bool badEmail = !StringUtil::isEmpty(emailLab_->text()) && emailLab_->text().find('@') == std::string::npos;
+    const std::pair<bool, std::string> checks[] = {
+        {StringUtil::isEmpty(fromCityLab_->text()), localized("trip_bespeak_controller_020022", "请选择出发城市")},
+        {StringUtil::isEmpty(toCityLab_->text()), localized("trip_bespeak_controller_020023", "请选择抵达城市")},
+        {StringUtil::isEmpty(earliestDataLab_->text()), localized("trip_bespeak_controller_020024", "请选择最早出发时间")},
+        {StringUtil::isEmpty(latstDataLab_->text()), localized("trip_bespeak_controller_020025", "请选择最晚出发时间")},
+        {StringUtil::isEmpty(price_->text()), localized("trip_bespeak_controller_020026", "请填写预约价格")},
+        {foundation::values::longLongValue(price_->text()) == 0, localized("trip_bespeak_controller_020027", "预约价格不能为0")},
+        {badEmail, localized("trip_bespeak_controller_020028", "邮箱格式不正确")},
         {StringUtil::isEmpty(phoneLab_->text()) && StringUtil::isEmpty(emailLab_->text()) && !onOff_->isOn() &&
              !(oldBespeak_ && oldBespeak_->isMicroMessage == "1"),
-         "020029", "至少选择一种提醒方式"},
-        {StringUtil::isEmpty(timeIntervalLab_->text()), "020030", "请选择提示时间段"},
+         localized("trip_bespeak_controller_020029", "至少选择一种提醒方式")},
+        {StringUtil::isEmpty(timeIntervalLab_->text()), localized("trip_bespeak_controller_020030", "请选择提示时间段")},
     };
-    for (const auto& c : checks) {
-        if (!c.holds) continue;
-        if (std::string(c.key) == "020028") {
+    for (const auto& [holds, message] : checks) {
+        if (!holds) continue;
+        if (&message == &checks[6].second) {
             emailLab_->setText("");
             fitEmailField();
         }
-        Notify::showAlertDialog({}, bd(c.key, c.text));
+        Notify::showAlertDialog({}, message);
         return false;
     }
     return true;
@@ -635,10 +631,10 @@ void BespeakDetailViewController::saveBespeakData() {
 void BespeakDetailViewController::deleteBtnClick() {
     if (sending_) return;
     hidkeyBoardResign();
-    auto alert = std::make_shared<ui::AlertView>(bd("020038", "提示"), bd("020034", "是否要删除该预约"),
+    auto alert = std::make_shared<ui::AlertView>(localized("trip_bespeak_controller_020038", "提示"), localized("trip_bespeak_controller_020034", "是否要删除该预约"),
                                                  std::static_pointer_cast<ui::AlertViewDelegate>(
                                                      selfAs<BespeakDetailViewController>()),
-                                                 bd("020040", "取消"), std::vector<std::string>{bd("020039", "确定")});
+                                                 localized("trip_bespeak_controller_020040", "取消"), std::vector<std::string>{localized("trip_bespeak_controller_020039", "确定")});
     deleteAlert_ = alert;
     alert->show();
 }

@@ -30,7 +30,6 @@ namespace {
 const ui::Color kListBackground = ui::Color::rgb(246, 246, 249);
 const ui::Color kLineColor = ui::Color::rgb(12, 12, 30);
 
-std::string bt(const char* key, const char* text) { return localized(std::string("trip_bespeak_controller_") + key, text); }
 
 struct StatusLook {
     std::string word, strip;
@@ -40,20 +39,20 @@ struct StatusLook {
 
 StatusLook lookOf(const Bespeak& w) {
     const std::string status = w.status.value_or("");
-    const std::string details = bt("01007", "详情");
+    const std::string details = localized("trip_bespeak_controller_01007", "详情");
     const ui::Color grey = ui::Color::white(102.0 / 255);
     if (status == "3")
-        return {bt("01005", "购买"), bt("01006", "有票啦，赶紧去抢"), ui::Color::rgb(255, 87, 4), ui::Color::rgb(255, 152, 83), true};
-    if (status == "0") return {details, bt("01008", "暂无符合条件的机票"), grey, ui::Color::rgb(120, 177, 216), false};
-    if (status == "2") return {details, bt("01009", "预约时间已过期"), grey, ui::Color::white(153.0 / 255), false};
-    return {details, bt("010010", "恭喜！机票已预订成功"), grey, ui::Color::rgb(120, 177, 216), false};
+        return {localized("trip_bespeak_controller_01005", "购买"), localized("trip_bespeak_controller_01006", "有票啦，赶紧去抢"), ui::Color::rgb(255, 87, 4), ui::Color::rgb(255, 152, 83), true};
+    if (status == "0") return {details, localized("trip_bespeak_controller_01008", "暂无符合条件的机票"), grey, ui::Color::rgb(120, 177, 216), false};
+    if (status == "2") return {details, localized("trip_bespeak_controller_01009", "预约时间已过期"), grey, ui::Color::white(153.0 / 255), false};
+    return {details, localized("trip_bespeak_controller_010010", "恭喜！机票已预订成功"), grey, ui::Color::rgb(120, 177, 216), false};
 }
 
 // "12月25日至12月31日低于800元的机票", in the order and font of the request language.
 std::pair<std::string, double> windowLine(const Bespeak& w) {
     const std::string from = w.earliestTimeShow.value_or(""), to = w.latstTimeShow.value_or("");
     const std::string cap = w.topPrice.value_or("");
-    const std::string till = bt("01002", "至"), under = bt("01003", "低于"), yuan = bt("01004", "元的机票");
+    const std::string till = localized("trip_bespeak_controller_01002", "至"), under = localized("trip_bespeak_controller_01003", "低于"), yuan = localized("trip_bespeak_controller_01004", "元的机票");
     const std::string lang = InternationalUtil::userLanguageforHttp();
     if (lang == "zh_CN") return {from + till + to + under + cap + yuan, 13};
     if (lang == "en_US") return {under + " " + cap + " " + yuan + " " + from + " " + till + " " + to, 11};
@@ -101,7 +100,7 @@ void BespeakMainViewController::viewDidLoad() {
 
     btn_ = std::make_shared<ui::Button>(ui::Rect(0, 0, 60, 30));
     btn_->setBackgroundColor(ui::Color::clear());
-    btn_->setTitle(bt("01001", "新增"));
+    btn_->setTitle(localized("trip_bespeak_controller_01001", "新增"));
     btn_->setTitleColor(ui::Color::white());
     btn_->titleLabel()->setFont(ui::Font::system(16));
     btn_->addAction(ui::TouchUpInside, ifAlive(self, [](BespeakMainViewController& s) { s.addNewClick(); }));
@@ -109,7 +108,7 @@ void BespeakMainViewController::viewDidLoad() {
     btn_->setHidden(true);
 
     noDatalable_ = std::make_shared<ui::Label>(ui::Rect(0, 100, view()->bounds().width(), 100));
-    noDatalable_->setText(bt("010013", "您目前没有预约机票"));
+    noDatalable_->setText(localized("trip_bespeak_controller_010013", "您目前没有预约机票"));
     noDatalable_->setTextColor(ui::Color::gray());
     noDatalable_->setTextAlignment(ui::TextAlignment::Center);
     noDatalable_->setBackgroundColor(ui::Color::clear());
@@ -277,6 +276,7 @@ std::shared_ptr<ui::View> BespeakMainViewController::cardFor(int section) {
     button->setBackgroundImage(pressed, ui::StateHighlighted);
     button->setBackgroundImage(pressed, ui::StateSelected);
     button->setTag(section);
+    button->setAccessibilityIdentifier("bespeakCard" + std::to_string(section));
     auto self = selfAs<BespeakMainViewController>();
     button->addAction(ui::TouchUpInside, ifAlive(self, [buys = look.buys](BespeakMainViewController& s, ui::Control& sender) {
                           if (buys)
@@ -313,7 +313,7 @@ void BespeakMainViewController::addNewClick() {
     }
     try {
         auto editor = std::make_shared<BespeakDetailViewController>("BespeakDetailViewController");
-        editor->setTitle(bt("010011", "新增预约机票"));
+        editor->setTitle(localized("trip_bespeak_controller_010011", "新增预约机票"));
         editor->setOldBespeak(nullptr);
         editor->setOriCity(goCity_);
         editor->setArrCity(toCity_);
