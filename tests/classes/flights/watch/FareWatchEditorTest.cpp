@@ -244,6 +244,21 @@ TEST_F(FareWatchEditorTest, AWatchIsChangedOrDeletedWhereTheHostAgrees) {
     EXPECT_TRUE(d().find("您目前没有预约机票"));
 }
 
+TEST_F(FareWatchEditorTest, ASecondTapWhileTheSaveIsUnderWaySendsNothing) {
+    openNew("上海", "北京");
+    chooseDay(2, form->earliestDataPicker(), std::nullopt);
+    chooseDay(3, form->latstDataPicker(), std::nullopt);
+    typeInto(form->price(), "600");
+    form->hidkeyBoardResign();
+    // Two taps that both reach the button before the indicator covers it.
+    form->saveBut()->sendActionsForControlEvents(ui::TouchUpInside);
+    form->saveBut()->sendActionsForControlEvents(ui::TouchUpInside);
+    ASSERT_TRUE(d().waitUntil([&] { return top() == list; }));
+    idle();
+    EXPECT_EQ(host.requestsTo(FareWatchHost::kAddPath).size(), 1u);
+    EXPECT_EQ(watches->watches(watchtest::kUser).size(), 1u);
+}
+
 class FareWatchEditorWithoutRoutesTest : public FareWatchEditorTest {
 protected:
     FareWatchEditorWithoutRoutesTest() { withRouteNetwork = false; }

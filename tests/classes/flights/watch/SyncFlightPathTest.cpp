@@ -124,6 +124,16 @@ TEST_F(SyncFlightPathTest, FlightSearchesAnswerWithTheLegsFlightsOrWhatWentWrong
     }
 }
 
+TEST_F(SyncFlightPathTest, NeitherTheKeyPairNorTheFlightsAreKeptUnderATag) {
+    fs->failNext(FlightSearchHost::kKeyPairPath,
+                 Reply::json(json::array({fs->pair().first, fs->pair().second})).withHeader("Etag", "k1"));
+    fs->failNext(FlightSearchHost::kFlightsPath, Reply::json({{"statusCode", "Y"}}).withHeader("Etag", "f1"));
+    EXPECT_TRUE(service.queryGoFlight(oneWay())->isEmpty());
+    ASSERT_FALSE(service.queryGoFlight(oneWay())->isEmpty()) << "the second search is answered afresh";
+    for (const char* path : {FlightSearchHost::kKeyPairPath, FlightSearchHost::kFlightsPath})
+        EXPECT_EQ(host.requestsTo(path).back().query.count("Etag"), 0u) << path;
+}
+
 TEST_F(SyncFlightPathTest, LinkSearchesBuildTheirQueryAndFailWhole) {
     EXPECT_FALSE(FlightDataCenter::getFlightInfoForJump({{"FromCityForJump", "SHA"}, {"ToCityForJump", "PEK"}}));
     EXPECT_FALSE(FlightDataCenter::getFlightInfoForJump(json::object()));
