@@ -15,7 +15,8 @@
 # booking for the account's passenger over 70 through the special-passenger form, the health
 # tips from the user centre, the travel checklists (a preset list and a thing ticked) and the
 # flight tab bar's airport guide (an airport chosen, airlines, transport, telephones, shops,
-# facilities). Last, the user
+# facilities), and the fare watches from the user centre (the list, a new watch saved, the
+# on-sale watch bought into the results, a watch deleted). Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -549,6 +550,55 @@ quit
 EOF_AIRPORT
 echo "== airport guide =="
 client --script "$work/airport.lanyu"
+cat >"$work/farewatch.lanyu" <<'EOF_FAREWATCH'
+# The fare watches from the user centre's 我的预约机票 (behind the login gate): the account's
+# watches as cards by status; 新增 with the cities from the city picker, the first and last days,
+# a cap and a phone, saved (the list reloads with it); the on-sale card bought: the lowest fares
+# of its window and the results on its first day within the cap; a watch opened and deleted
+# after the confirmation.
+wait 2
+tap homeUserButton
+select 我的预约机票
+type 登录密码 lanyu123
+return
+wait 3
+screen
+tap 新增
+wait 2
+select 出发城市
+select 上海
+wait 1
+select 到达城市
+select 北京
+wait 1
+select 最早出发时间
+tap 確定
+select 最晚出发时间
+tap 確定
+type bespeakPrice 900
+type bespeakMobile 13800138000
+tap 通知提醒时段
+pick 全天接受提醒
+scroll 0 200
+tap "保     存"
+wait 3
+screen
+tap bespeakCard1
+wait 3
+screen
+back
+wait 2
+tap bespeakCard0
+wait 2
+screen
+tap 删除
+alert 确定
+wait 2
+screen
+quit
+EOF_FAREWATCH
+echo "== fare watch =="
+client --script "$work/farewatch.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

@@ -110,7 +110,8 @@ std::optional<std::string> HttpRequest::doRequest() {
         fail(__LINE__, reason);
     }
     const std::string& body = result.data;
-    if (result.response && (!body.empty() || tag)) {
+    // Outside the tag cache an empty body is an answer too, for the caller to judge.
+    if (result.response && (!body.empty() || tag || noTags_)) {
         if (isValidUtf8(body) && body.find("<title>error.jsp</title>") != std::string::npos)
             fail(__LINE__, body);
         if (!tag) return body;

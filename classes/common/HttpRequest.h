@@ -30,7 +30,7 @@ public:
     std::optional<std::string> doRequest();
     std::string getNewUrlString() const;
     // Outside the tag cache: no tag is sent and no reply is kept (replies that hold a key pair
-    // or depend on one must never be reused).
+    // or depend on one must never be reused); an empty body is returned, not raised.
     void setNoTags(bool noTags) { noTags_ = noTags; }
 
     static Params addBaseParams();

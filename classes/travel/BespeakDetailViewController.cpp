@@ -516,12 +516,17 @@ void BespeakDetailViewController::selectTimeInterval() {
 
 int BespeakDetailViewController::numberOfRows(ui::PickerView&, int) { return static_cast<int>(timeIntervalLabArr_.size()); }
 
+std::string BespeakDetailViewController::titleForRow(ui::PickerView&, int row, int) {
+    return row >= 0 && static_cast<std::size_t>(row) < timeIntervalLabArr_.size() ? timeIntervalLabArr_[static_cast<std::size_t>(row)]
+                                                                                  : std::string();
+}
+
 std::shared_ptr<ui::View> BespeakDetailViewController::viewForRow(ui::PickerView& p, int row, int, std::shared_ptr<ui::View>) {
     auto label = std::make_shared<ui::Label>(ui::Rect(0, 0, p.bounds().width(), 40));
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setFont(ui::Font::boldSystem(17));
     label->setBackgroundColor(ui::Color::clear());
-    label->setText(timeIntervalLabArr_.at(static_cast<std::size_t>(row)));
+    label->setText(titleForRow(p, row, 0));
     return label;
 }
 

@@ -87,6 +87,7 @@ public:
     int numberOfRows(ui::PickerView& p, int component) override;
     std::shared_ptr<ui::View> viewForRow(ui::PickerView& p, int row, int component,
                                          std::shared_ptr<ui::View> reusing) override;
+    std::string titleForRow(ui::PickerView& p, int row, int component) override;
     double rowHeightForComponent(ui::PickerView&, int) override { return 40; }
     void didSelectRow(ui::PickerView& p, int row, int component) override;
 

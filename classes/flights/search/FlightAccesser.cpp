@@ -1,7 +1,6 @@
 #include "classes/flights/search/FlightAccesser.h"
 
 #include <exception>
-#include <mutex>
 
 #include "classes/common/CacheException.h"
 #include "classes/common/GetSecretUtil.h"
@@ -11,6 +10,7 @@
 #include "classes/common/RemoteAccessException.h"
 #include "classes/common/ReplyExamination.h"
 #include "classes/common/RequestResult.h"
+#include "classes/common/SharedInstance.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
 #include "classes/flights/search/Flight.h"
@@ -49,10 +49,8 @@ ReplyTexts flightTexts() {
 } // namespace
 
 std::shared_ptr<FlightAccesser> FlightAccesser::getInstance() {
-    static std::once_flag once;
-    static std::shared_ptr<FlightAccesser> instance;
-    std::call_once(once, [] { instance = std::make_shared<FlightAccesser>(); });
-    return instance;
+    static SharedInstance<FlightAccesser> holder;
+    return holder.get();
 }
 
 std::shared_ptr<FlightProvider> FlightAccesser::queryFlight(const FlightFilterArg& filter,
@@ -70,9 +68,10 @@ std::shared_ptr<FlightProvider> FlightAccesser::queryFlight(const FlightFilterAr
     } catch (const std::exception&) {
         throw RemoteAccessException(kFlightFailure, RequestResult::noReplyText());
     }
-    // The transport raises for an empty reply already; a body of no JSON says what it is
-    // rather than failing without a text, and a refusal is named by its status.
-    const auto reply = parseReplyBody(body.value_or(""));
+    // An empty reply is a network fault, not a day without flights; a body of no JSON says
+    // what it is rather than failing without a text; a refusal is named by its status.
+    if (!body || body->empty()) throw RemoteAccessException(kFlightFailure, RequestResult::networkMessage());
+    const auto reply = parseReplyBody(*body);
     if (!reply || !reply->is_object()) throw RemoteAccessException(kFlightFailure, RequestResult::formatErrorText());
     if (field(*reply, "statusCode") != json("Y"))
         throw RemoteAccessException(stringValue(field(*reply, "statusCode")), stringValue(field(*reply, "statusDescription")));

@@ -1,13 +1,13 @@
 #include "classes/flights/search/FlightService.h"
 
 #include <exception>
-#include <mutex>
 
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/InvalidArgumentException.h"
 #include "classes/common/NamedException.h"
 #include "classes/common/RemoteAccessException.h"
 #include "classes/common/RequestResult.h"
+#include "classes/common/SharedInstance.h"
 #include "classes/common/StringUtil.h"
 #include "classes/flights/search/Flight.h"
 
@@ -19,10 +19,8 @@ std::atomic<bool>& calendarRefreshing() {
 } // namespace
 
 std::shared_ptr<FlightService> FlightService::getInstance() {
-    static std::once_flag once;
-    static std::shared_ptr<FlightService> instance;
-    std::call_once(once, [] { instance = std::make_shared<FlightService>(); });
-    return instance;
+    static SharedInstance<FlightService> holder;
+    return holder.get();
 }
 
 std::shared_ptr<FlightProvider> FlightService::queryFlights(const std::optional<FlightFilterArg>& filter) {

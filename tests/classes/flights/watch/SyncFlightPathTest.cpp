@@ -105,7 +105,9 @@ TEST_F(SyncFlightPathTest, FlightSearchesAnswerWithTheLegsFlightsOrWhatWentWrong
         {"error page", [&] { fs->failAlways(FlightSearchHost::kFlightsPath, Reply::errorPage()); }, oneWay(),
          {"FlightAccesser|queryFlight:", "网络连接失败，请重新尝试连接！"}},
         {"empty reply", [&] { fs->failAlways(FlightSearchHost::kFlightsPath, Reply::empty()); }, oneWay(),
-         {"FlightAccesser|queryFlight:", "网络连接失败，请重新尝试连接！"}},
+         {"FlightAccesser|queryFlight:", "网络连接异常,请稍后再试!"}},
+        {"key pair empty", [&] { fs->failNext(FlightSearchHost::kKeyPairPath, Reply::empty()); }, oneWay(),
+         {"FlightService|queryGoFlight:", "其他异常！"}},
         {"no JSON", [&] { fs->failNext(FlightSearchHost::kFlightsPath, Reply::nonJson()); }, oneWay(),
          {"FlightAccesser|queryFlight:", "返回数据格式错误"}},
         {"refused", [&] {
