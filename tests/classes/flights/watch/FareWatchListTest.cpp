@@ -88,6 +88,32 @@ TEST_F(FareWatchListTest, TwelveWatchesComeAsFiveFiveAndTwoThenNoMore) {
     EXPECT_EQ(host.requestsTo(FareWatchHost::kListPath).size(), asked) << "no more pages: nothing is asked";
 }
 
+TEST_F(FareWatchListTest, AShortPageMovesOnToTheNextPage) {
+    addWatches(12);
+    openList();
+    json shortPage = {{"ifSuccess", "Y"}, {"numSum", 12},
+                      {"tktAppointInfoList", json::array({watchtest::watch("SHA", "PEK", day(10), day(20), 800, 0)})}};
+    shortPage["tktAppointInfoList"][0]["bookId"] = 999;
+    watches->failNext(FareWatchHost::kListPath, Reply::json(shortPage));
+    ASSERT_TRUE(pullUp());
+    EXPECT_EQ(list->orderArray().size(), 6u);
+    EXPECT_TRUE(list->myfooters()->hasMore());
+    ASSERT_TRUE(pullUp());
+    EXPECT_EQ(host.requestsTo(FareWatchHost::kListPath).back().field("pageNo"), "3") << "not page 2 again";
+    EXPECT_EQ(list->orderArray().size(), 8u);
+    EXPECT_FALSE(list->myfooters()->hasMore());
+}
+
+TEST_F(FareWatchListTest, InEnglishTheWindowLineLeadsWithTheCap) {
+    InternationalUtil::setUserlanguage("en");
+    watches->addWatch(watchtest::kUser, watchtest::watch("SHA", "PEK", "2027-12-25", "2027-12-31", 800, 0));
+    openList();
+    auto line = std::dynamic_pointer_cast<ui::Label>(d().find("below 800 CNY tickets 12-25 to 12-31"));
+    ASSERT_TRUE(line) << d().dump();
+    EXPECT_EQ(line->font().size, 11);
+    InternationalUtil::setUserlanguage("zh-Hans");
+}
+
 TEST_F(FareWatchListTest, TheLimitOfTenCountsTheSignedInTravellersOwnWatches) {
     addWatches(10);
     openList();
