@@ -224,7 +224,8 @@ void BespeakMainViewController::loadData(int page) {
 
 void BespeakMainViewController::doneWithView(ui::RefreshView& v) {
     uiTableView_->reloadData();
-    if (&v == myfooters_.get() || &v == myheaders_.get()) myfooters_->setHasMore(hasMore_);
+    // Whichever view ended, the load-more view learns whether a next page exists.
+    myfooters_->setHasMore(hasMore_);
     v.endRefreshing();
 }
 
