@@ -160,6 +160,12 @@ TEST_F(FareWatchEditorTest, FieldsKeepTheirLimits) {
     EXPECT_EQ(form->emailLab()->font().size, 17);
     EXPECT_EQ(form->emailLab()->frame().height(), 30);
 
+    form->hidkeyBoardResign();
+    tapRow(1, 1);
+    EXPECT_TRUE(form->emailLab()->isFirstResponder()) << "the e-mail row gives its field the keyboard";
+    tapRow(1, 2);
+    EXPECT_TRUE(form->onOff()->isOn()) << "the app row itself does nothing";
+
     tapRow(2, 0);
     ASSERT_TRUE(d().pickRow(form->timeInterPicker(), 0, 2)) << d().lastError();
     d().settle();

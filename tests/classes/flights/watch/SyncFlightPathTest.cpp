@@ -205,6 +205,19 @@ TEST_F(SyncFlightPathTest, TheCalendarFileMergesByTheNumberOfRoutes) {
     InternationalUtil::setUserlanguage("zh-Hans");
 }
 
+TEST_F(SyncFlightPathTest, AFailedCalendarRefreshLetsTheNextCallRefreshAgain) {
+    std::filesystem::remove(FlightAccesser().getLocalCalendarFilePath());
+    const FlightCalendarArg route{"", "SHA", "PEK"};
+    fs->failNext(FlightSearchHost::kCalendarPath, Reply::nonJson());
+    EXPECT_EQ(failure([&] { service.queryFlightCalendarDateOnline(route); }).second, "返回数据格式错误");
+    const auto days = service.queryFlightCalendarDateOnline(route);
+    EXPECT_EQ(host.requestsTo(FlightSearchHost::kCalendarPath).size(), 2u);
+    ASSERT_TRUE(days.is_array());
+    EXPECT_FALSE(days.empty()) << "refreshed, then read from the file";
+    EXPECT_EQ(service.queryFlightCalendarDateFromCache(route), days);
+    EXPECT_TRUE(service.queryFlightCalendarDateFromCache(FlightCalendarArg{"", "null", "PEK"}).is_null());
+}
+
 TEST_F(SyncFlightPathTest, ACalendarQuestionTakesTheAskedRoutesDays) {
     json map = {{"x", {{"flightAirLines", "AAA-BBB"}, {"dateList", json::array({{{"date", "d1"}, {"price", 1}}})}}},
                 {"y", {{"flightAirLines", "SHA-PEK"}, {"dateList", json::array({{{"date", "d2"}, {"price", 2}}})}}}};
