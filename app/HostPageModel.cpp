@@ -107,6 +107,9 @@ ui::WebPage HostPageModel::read(const std::string& html, const std::string& url)
         } else if (name == "/a" && inLink) {
             inLink = false;
             if (!linkUrl.empty()) page.links.push_back({collapse(decodeEntities(linkText)), linkUrl});
+        } else if (name == "input" && attribute(tag, "id") == "newXuanZuo") {
+            // The change seat page keeps the picked seat in this element; the client reads it by script.
+            page.scriptAnswers["document.getElementById('newXuanZuo').value"] = decodeEntities(attribute(tag, "value"));
         } else if (name == "br" || name == "p" || name == "/p" || name == "div" || name == "/div" || name == "li" ||
                    name == "tr" || name == "h1" || name == "h2" || name == "h3") {
             text += ' ';

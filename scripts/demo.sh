@@ -15,8 +15,15 @@
 # booking for the account's passenger over 70 through the special-passenger form, the health
 # tips from the user centre, the travel checklists (a preset list and a thing ticked) and the
 # flight tab bar's airport guide (an airport chosen, airlines, transport, telephones, shops,
-# facilities), and the fare watches from the user centre (the list, a new watch saved, the
-# on-sale watch bought into the results, a watch deleted). Last, the user
+# facilities). Online check-in: signed out, a ticket checked in by flight, date, name and
+# document, its boarding pass and the device's check-in history; then, signed in from the
+# tickets tab, the traveller's tickets. A paid round trip's flights are changed: both
+# passengers to a new outbound flight, a seat conflict settled on the change seat page, the
+# change paid; another order's unpaid change is cancelled. The special fares from the home
+# screen (Shanghai's destinations, the arrival picker narrowing them to one city, a
+# destination's tickets by week and one booked through the login gate) and a promotion banner's
+# flights sorted by price. The fare watches from the user centre (the list, a new watch saved,
+# the on-sale watch bought into the results, a watch deleted). Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -550,6 +557,174 @@ quit
 EOF_AIRPORT
 echo "== airport guide =="
 client --script "$work/airport.lanyu"
+cat >"$work/checkin.lanyu" <<'EOF_CHECKIN'
+# 在线值机 signed out opens on the form: a ticket by flight number, date (today, from the date
+# sheet), name and document number; its boarding pass; then the device's history.
+wait 2
+tap 在线值机
+wait 1
+screen
+type 请输入办理值机的航班号 LY1234
+tap 请选择出发日期
+tap 確定
+type 请输入办理值机的乘机人姓名 林海
+type 乘机人的证件号码 G12345678
+return
+tap 下一步
+wait 2
+screen
+back
+tap 值机记录
+wait 1
+screen
+back
+# The tickets tab asks for a login; signed in, the traveller's tickets come five to a page, and
+# a pull past the end brings the sixth, scrolled into view.
+tap 我的机票
+tap 您目前尚未登录,请先登录
+cat >"$work/specials.lanyu" <<'EOF_SPECIALS'
+# The home screen's 特价机票 tile: the destinations from Shanghai with their lowest fares, the
+# Hongqiao rows first, then Pudong's.
+wait 2
+tap 特价机票
+wait 2
+screen
+# The arrival picker (from Shanghai it can be searched): one city narrows the list to it.
+tap endCity
+wait 1
+screen
+select "成都  Chengdu"
+wait 1
+screen
+# A destination's tickets open on four weeks and more; the span button's list picks the first
+# week.
+select 成都
+wait 3
+screen
+tap spanButton
+wait 1
+screen
+select 第1周
+wait 3
+screen
+# A ticket books its cheapest fare one way: signed out, the login gate, then the fill-in screen.
+select ￥
+wait 3
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+type 登录密码 lanyu123
+return
+wait 3
+screen
+pull bottom 200
+wait 2
+scroll 0 300
+screen
+quit
+EOF_CHECKIN
+echo "== online check-in =="
+client --script "$work/checkin.lanyu"
+cat >"$work/change.lanyu" <<'EOF_CHANGE'
+# Flight change of the paid round trip, from the user centre's order list: 航班变更 on its
+# detail, both passengers ticked, a day of next month and a new outbound flight, the return
+# kept; the scheme with the fee of each passenger, the terms ticked, submitted. The host finds
+# a seat conflict: on the change seat page seat 15C is picked and confirmed, the application
+# resubmitted and paid with the sample gateway. Then another order's unpaid application is
+# cancelled from its detail.
+wait 2
+tap homeUserButton
+select 0 0
+type 登录密码 lanyu123
+return
+wait 2
+select A20260007
+wait 2
+scroll 0 3000
+tap 航班变更
+wait 2
+tap 张晓岚
+tap 李明
+screen
+tap 下一步
+wait 1
+tap dateButton
+wait 1
+tap nextMonth
+tap 15
+wait 1
+tap queryChangeButton
+wait 2
+select LY1307
+screen
+tap 下一步
+wait 1
+tap 申请变更
+wait 2
+screen
+tap checkButton
+tap 提交变更
+wait 2
+screen
+tap reXuanZuo
+wait 2
+link 15C
+wait 2
+screen
+tap 确认选座
+wait 1
+screen
+tap checkButton
+tap 提交变更
+wait 2
+screen
+alert 立即支付
+wait 3
+tap 第三方
+select 岚羽演示支付
+wait 2
+link 确认支付
+wait 2
+screen
+link 查看订单
+wait 2
+type 请输入订单号或起抵城市搜索订单 A20260005
+select A20260005
+wait 2
+scroll 0 3000
+tap 取消航班变更
+wait 2
+screen
+tap 取消航班变更
+wait 1
+alert 确定
+wait 2
+screen
+alert 确定
+wait 2
+screen
+quit
+EOF_CHANGE
+echo "== flight change =="
+client --script "$work/change.lanyu"
+# Back on the home screen, the special fares again: their first banner, a promotion, lists its
+# flights, then sorts them by price.
+back
+wait 1
+back
+wait 1
+back
+wait 1
+tap 特价机票
+wait 2
+tap 成都特惠航班
+wait 3
+screen
+tap 价格
+screen
+quit
+EOF_SPECIALS
+echo "== special fares and a promotion's flights =="
+client --script "$work/specials.lanyu"
 cat >"$work/farewatch.lanyu" <<'EOF_FAREWATCH'
 # The fare watches from the user centre's 我的预约机票 (behind the login gate): the account's
 # watches as cards by status; 新增 with the cities from the city picker, the first and last days,

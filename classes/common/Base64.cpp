@@ -14,6 +14,15 @@ std::vector<std::uint8_t> Base64::decodeString(std::string_view text) {
     return out;
 }
 
+bool Base64::decodeInto(std::string_view text, std::string& out) {
+    out.resize(text.size() / 4 * 3 + 3);
+    size_t written = 0;
+    const bool ok = mbedtls_base64_decode(reinterpret_cast<unsigned char*>(out.data()), out.size(), &written,
+                                          reinterpret_cast<const unsigned char*>(text.data()), text.size()) == 0;
+    out.resize(ok ? written : 0);
+    return ok;
+}
+
 std::string Base64::encode(std::string_view bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),

@@ -16,11 +16,12 @@ std::optional<std::string> DESEncrytion::decryptWithText(const std::string& base
 
 CipherResult DESEncrytion::fieldCipher(bool enciphering, const std::string& text, const Key& key) {
     const auto& deployment = DeploymentConfig::cipherTexts();
-    std::vector<std::uint8_t> raw;
     std::string_view input = text;
     if (!enciphering) {
-        raw = Base64::decodeString(text);
-        input = std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size());
+        // Replies carry hundreds of short fields: one decode buffer a thread serves them all.
+        thread_local std::string raw;
+        Base64::decodeInto(text, raw);
+        input = raw;
     }
     std::array<char, 24> padded;
     std::string_view k = deployment.fieldKey;

@@ -17,33 +17,65 @@ std::array<unsigned char, N> fitted(std::string_view s) {
     return out;
 }
 
-// One cipher context per thread, kept across calls: making a context and scheduling a key cost
-// more than the few blocks of a field. The key schedule is redone only when the key or the
-// direction changes; every call starts from its own vector.
-struct ThreadCipher {
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx{EVP_CIPHER_CTX_new(),
-                                                                        &EVP_CIPHER_CTX_free};
+// The cipher is fetched from the provider once: handing the legacy descriptor to every key
+// change makes OpenSSL look it up by name each time.
+const EVP_CIPHER* desEde3Cbc() {
+    static EVP_CIPHER* const fetched = EVP_CIPHER_fetch(nullptr, "DES-EDE3-CBC", nullptr);
+    return fetched ? fetched : EVP_des_ede3_cbc();
+}
+
+using ContextPtr = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+// A keyed context, kept across calls: making a context and scheduling a key cost more than the
+// few blocks of a field. Every call starts from its own vector.
+struct KeyedContext {
+    ContextPtr ctx{nullptr, &EVP_CIPHER_CTX_free};
     bool keyed = false;
     bool encrypting = false;
     KeyBytes key{};
+    unsigned lastUse = 0;
+};
 
-    // False when the context cannot be made ready; it is then rebuilt on the next call.
-    bool prepare(bool encrypt, const KeyBytes& k, const unsigned char* iv) {
-        if (!ctx) return false;
-        const bool sameKey = keyed && encrypting == encrypt && key == k;
-        const int ok = sameKey ? EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, nullptr, iv, encrypt ? 1 : 0)
-                               : EVP_CipherInit_ex(ctx.get(), EVP_des_ede3_cbc(), nullptr, k.data(), iv,
-                                                   encrypt ? 1 : 0);
-        keyed = ok == 1;
-        encrypting = encrypt;
-        key = k;
-        return keyed;
+// A few keyed contexts per thread: an exchange enciphers under its request key and deciphers
+// the reply under another, so one context would be re-keyed twice for every exchange.
+struct ThreadCiphers {
+    std::array<KeyedContext, 4> slots;
+    unsigned clock = 0;
+
+    // The context keyed for (encrypt, k), re-keying the least recently used one when none is;
+    // null when no context can be made ready (it is rebuilt on the next call).
+    EVP_CIPHER_CTX* prepare(bool encrypt, const KeyBytes& k, const unsigned char* iv) {
+        KeyedContext* chosen = nullptr;
+        for (auto& s : slots)
+            if (s.keyed && s.encrypting == encrypt && s.key == k) chosen = &s;
+        const bool sameKey = chosen != nullptr;
+        if (!chosen) {
+            chosen = &slots[0];
+            for (auto& s : slots)
+                if (s.lastUse < chosen->lastUse) chosen = &s;
+        }
+        KeyedContext& c = *chosen;
+        c.lastUse = ++clock;
+        if (!c.ctx) c.ctx.reset(EVP_CIPHER_CTX_new());
+        if (!c.ctx) return nullptr;
+        const int ok = sameKey ? EVP_CipherInit_ex(c.ctx.get(), nullptr, nullptr, nullptr, iv, encrypt ? 1 : 0)
+                               : EVP_CipherInit_ex(c.ctx.get(), desEde3Cbc(), nullptr, k.data(), iv, encrypt ? 1 : 0);
+        c.keyed = ok == 1;
+        c.encrypting = encrypt;
+        c.key = k;
+        return c.keyed ? c.ctx.get() : nullptr;
+    }
+
+    // Forgets the key of `ctx` after a failed update, so the next call schedules it afresh.
+    void forget(EVP_CIPHER_CTX* ctx) {
+        for (auto& s : slots)
+            if (s.ctx.get() == ctx) s.keyed = false;
     }
 };
 
-ThreadCipher& threadCipher() {
-    thread_local ThreadCipher cipher;
-    return cipher;
+ThreadCiphers& threadCiphers() {
+    thread_local ThreadCiphers ciphers;
+    return ciphers;
 }
 } // namespace
 
@@ -62,22 +94,22 @@ std::string TripleDES::paddedKey(std::string_view keyText) {
 CipherResult TripleDES::crypt(bool encrypt, std::string_view input, std::string_view key,
                               std::string_view iv) {
     if (!encrypt && input.size() % 8 != 0) return {CipherStatus::AlignmentError, {}};
-    ThreadCipher& c = threadCipher();
-    if (!c.ctx) return {CipherStatus::MemoryFailure, {}};
+    ThreadCiphers& ciphers = threadCiphers();
     const auto v = fitted<8>(iv);
-    if (!c.prepare(encrypt, fitted<24>(key), v.data())) return {CipherStatus::ParamError, {}};
+    EVP_CIPHER_CTX* ctx = ciphers.prepare(encrypt, fitted<24>(key), v.data());
+    if (!ctx) return {CipherStatus::ParamError, {}};
 
     std::string out(input.size() + 16, '\0');
     int moved = 0;
     int last = 0;
     auto* o = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(c.ctx.get(), o, &moved, reinterpret_cast<const unsigned char*>(input.data()),
+    if (EVP_CipherUpdate(ctx, o, &moved, reinterpret_cast<const unsigned char*>(input.data()),
                          static_cast<int>(input.size())) != 1) {
-        c.keyed = false;
+        ciphers.forget(ctx);
         return {CipherStatus::ParamError, {}};
     }
     // The only way finishing fails here is a bad padding block after deciphering.
-    if (EVP_CipherFinal_ex(c.ctx.get(), o + moved, &last) != 1)
+    if (EVP_CipherFinal_ex(ctx, o + moved, &last) != 1)
         return {encrypt ? CipherStatus::ParamError : CipherStatus::DecodeError, {}};
     out.resize(static_cast<std::size_t>(moved + last));
     return {CipherStatus::Success, std::move(out)};

@@ -8,6 +8,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/common/controls/PullRefreshViews.h"
 #include "classes/express/DeliveryDataCenter.h"
 #include "classes/express/DeliveryEngine.h"
 #include "classes/express/ExpressCell.h"
@@ -64,21 +65,14 @@ void MyExpressesViewController::viewDidLoad() {
 }
 
 void MyExpressesViewController::addHeader() {
-    myheaders_ = std::make_shared<ui::RefreshView>(ui::RefreshView::Edge::Top);
-    myheaders_->setTexts(localized("common_pullController_controller_01007", "下拉刷新..."),
-                         localized("common_pullController_controller_01008", "释放开始刷新..."),
-                         localized("common_pullController_controller_01009", "正在刷新..."), "");
+    myheaders_ = PullRefreshViews::header();
     myheaders_->setAction(ifAlive(selfAs<MyExpressesViewController>(), &MyExpressesViewController::requestFirstPageExpressList));
     myheaders_->attachTo(activeTableView_);
     myheaders_->beginRefreshing();
 }
 
 void MyExpressesViewController::addFooter() {
-    myfooters_ = std::make_shared<ui::RefreshView>(ui::RefreshView::Edge::Bottom);
-    myfooters_->setTexts(localized("common_pullController_controller_01005", "上拉加载更多..."),
-                         localized("common_pullController_controller_01006", "释放开始加载..."),
-                         localized("common_pullController_controller_01001", "正在加载..."),
-                         localized("common_pullController_controller_01004", "没有更多内容了..."));
+    myfooters_ = PullRefreshViews::footer();
     myfooters_->setAction(ifAlive(selfAs<MyExpressesViewController>(), &MyExpressesViewController::requestExpressList));
     myfooters_->attachTo(activeTableView_);
 }

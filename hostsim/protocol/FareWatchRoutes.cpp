@@ -12,25 +12,25 @@ namespace hostsim {
 namespace {
 using nlohmann::json;
 
-constexpr HostText kNotSignedIn = {"用户未登录", "用戶未登錄", "Please sign in first", "ログインしてください"};
-constexpr HostText kMissingField = {"预约信息不完整", "預約信息不完整", "The watch is incomplete", "予約情報が不完全です"};
-constexpr HostText kTooMany = {"最多只能添加10个预约", "最多只能添加10個預約", "At most 10 fare watches",
+constexpr HostText kWatchNotSignedIn = {"用户未登录", "用戶未登錄", "Please sign in first", "ログインしてください"};
+constexpr HostText kWatchIncomplete = {"预约信息不完整", "預約信息不完整", "The watch is incomplete", "予約情報が不完全です"};
+constexpr HostText kWatchTooMany = {"最多只能添加10个预约", "最多只能添加10個預約", "At most 10 fare watches",
                                "予約は最大10件です"};
-constexpr HostText kUnknown = {"该预约不存在", "該預約不存在", "No such fare watch", "その予約はありません"};
-constexpr HostText kBadPrice = {"预约价格不正确", "預約價格不正確", "The price cap is not valid", "予約価格が正しくありません"};
+constexpr HostText kWatchUnknown = {"该预约不存在", "該預約不存在", "No such fare watch", "その予約はありません"};
+constexpr HostText kWatchBadPrice = {"预约价格不正确", "預約價格不正確", "The price cap is not valid", "予約価格が正しくありません"};
 
 Reply fareWatchJson(const json& j) { return Reply::json(j).withHeader("Etag", "200"); }
-Reply refused(const Request& r, const HostText& text) {
+Reply watchRefused(const Request& r, const HostText& text) {
     return fareWatchJson({{"ifSuccess", "N"}, {"errMsg", hostText(r, text)}});
 }
 
 // The fields of a watch, each of which the client must send (an empty text is allowed).
-const char* const kWatchFields[] = {"fromCityCode", "fromCityName", "toCityCode",  "toCityName",   "channelId",
+const char* const kWatchFieldNames[] = {"fromCityCode", "fromCityName", "toCityCode",  "toCityName",   "channelId",
                                     "codeType",     "appntChannelType", "topPrice", "ismicroMessage", "microMessage",
                                     "isMail",       "email",        "isMessage",  "mobile",       "isProgram",
                                     "deviceId",     "notifyTimeSegmeng", "earliestDate", "latestDate"};
 
-json informList(const Request& r) {
+json watchInformList(const Request& r) {
     json ways = json::array();
     auto way = [&](const char* flag, int type, const std::string& account) {
         if (r.field(flag) == "1") ways.push_back({{"INFORM_TYPE", type}, {"INFROM_ACCOUNT", account}});
@@ -85,7 +85,7 @@ Reply FareWatchHost::answer(const std::string& path, const Request& r, Reply (Fa
         it->second.pop_front();
         return reply;
     }
-    if (r.field("userId").empty()) return refused(r, kNotSignedIn);
+    if (r.field("userId").empty()) return watchRefused(r, kWatchNotSignedIn);
     return (this->*work)(r);
 }
 
@@ -101,7 +101,7 @@ Reply FareWatchHost::doList(const Request& r) {
         page = std::max(1, std::stoi(r.field("pageNo")));
         size = std::max(1, std::stoi(r.field("pageRange")));
     } catch (...) {
-        return refused(r, kMissingField);
+        return watchRefused(r, kWatchIncomplete);
     }
     // Newest first.
     json list = json::array();
@@ -111,14 +111,14 @@ Reply FareWatchHost::doList(const Request& r) {
 }
 
 std::string FareWatchHost::readWatch(const Request& r, json& entry) const {
-    for (const char* name : kWatchFields)
+    for (const char* name : kWatchFieldNames)
         if (!r.form.count(name)) return name;
     entry = {{"fromCityCode", r.field("fromCityCode")}, {"fromCityName", r.field("fromCityName")},
              {"toCityCode", r.field("toCityCode")},     {"toCityName", r.field("toCityName")},
              {"earliestDate", r.field("earliestDate")}, {"latestDate", r.field("latestDate")},
              {"notifyTimeSegmeng", r.field("notifyTimeSegmeng")},
              {"createTime", sampleToday()},         {"beginDate", r.field("earliestDate")},
-             {"informInfoList", informList(r)}};
+             {"informInfoList", watchInformList(r)}};
     try {
         entry["topPrice"] = std::stoi(r.field("topPrice"));
     } catch (...) {
@@ -129,10 +129,10 @@ std::string FareWatchHost::readWatch(const Request& r, json& entry) const {
 
 Reply FareWatchHost::doAdd(const Request& r) {
     json entry;
-    if (!readWatch(r, entry).empty() || r.field("channelId") != "2") return refused(r, kMissingField);
-    if (entry["topPrice"].get<int>() <= 0) return refused(r, kBadPrice);
+    if (!readWatch(r, entry).empty() || r.field("channelId") != "2") return watchRefused(r, kWatchIncomplete);
+    if (entry["topPrice"].get<int>() <= 0) return watchRefused(r, kWatchBadPrice);
     auto& mine = watches_[r.field("userId")];
-    if (static_cast<int>(mine.size()) >= kLimit) return refused(r, kTooMany);
+    if (static_cast<int>(mine.size()) >= kLimit) return watchRefused(r, kWatchTooMany);
     entry["bookId"] = nextId_++;
     entry["mainStatus"] = 0;
     mine.push_back(std::move(entry));
@@ -141,10 +141,10 @@ Reply FareWatchHost::doAdd(const Request& r) {
 
 Reply FareWatchHost::doUpdate(const Request& r) {
     json entry;
-    if (!readWatch(r, entry).empty() || r.field("channelId") != "2") return refused(r, kMissingField);
-    if (entry["topPrice"].get<int>() <= 0) return refused(r, kBadPrice);
+    if (!readWatch(r, entry).empty() || r.field("channelId") != "2") return watchRefused(r, kWatchIncomplete);
+    if (entry["topPrice"].get<int>() <= 0) return watchRefused(r, kWatchBadPrice);
     json* watch = find(r.field("userId"), r.field("bookId"));
-    if (!watch) return refused(r, kUnknown);
+    if (!watch) return watchRefused(r, kWatchUnknown);
     entry["bookId"] = (*watch)["bookId"];
     entry["mainStatus"] = 0;
     entry["createTime"] = (*watch)["createTime"];
@@ -157,7 +157,7 @@ Reply FareWatchHost::doRemove(const Request& r) {
     const std::string id = r.field("bookId");
     auto it = std::find_if(mine.begin(), mine.end(),
                            [&](const json& w) { return std::to_string(w["bookId"].get<int>()) == id; });
-    if (id.empty() || it == mine.end()) return refused(r, kUnknown);
+    if (id.empty() || it == mine.end()) return watchRefused(r, kWatchUnknown);
     mine.erase(it);
     return fareWatchJson({{"ifSuccess", "Y"}});
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/sample/SampleLocale.h"
@@ -276,19 +277,38 @@ Reply FlightSearchHost::activityFlights(const Request& r) const {
         sampleMoney(currency != query.end() && currency->is_string() ? currency->get<std::string>() : r.field("moneyClassId"));
     const std::string from = query.value("oriCityCode", ""), to = query.value("destCityCode", "");
     json list = json::array();
+    // A promotion flight in the platform's keys; the seats left travel as text.
     for (const auto& f : sampleFlights(from, to, query.value("flightDateBegin", ""))) {
         const SampleCabin* cheapest = f.cheapest();
         if (!cheapest) continue;
+        const auto no = static_cast<unsigned>(std::hash<std::string>{}(f.no));
         list.push_back({{"flightNo", f.no},
+                        {"acType", f.aircraft},
+                        {"companyId", "0"},
                         {"oriCityCode", f.from},
+                        {"oriCityName", f.fromName},
+                        {"oriAirportCode", f.from},
+                        {"oriAirportName", f.fromName + "机场"},
                         {"destCityCode", f.to},
-                        {"flightDate", f.date},
-                        {"takeoffTime", f.takeoff},
-                        {"arrivalTime", f.arrival},
-                        {"cabinName", cheapest->name},
-                        {"price", sampleAmount(cheapest->price * 0.8, money)},
-                        {"priceDisplay", sampleSigned(cheapest->price * 0.8, money)},
-                        {"activeName", r.field("activeName")}});
+                        {"destCityName", f.toName},
+                        {"destAirportCode", f.to},
+                        {"destAirportName", f.toName + "机场"},
+                        {"flightDateBJ", f.date},
+                        {"oriTimeBJ", f.date + " " + f.takeoff + ":00"},
+                        {"oriTimeBJDisplay", f.takeoff},
+                        {"destTimeBJ", f.arrivalDate + " " + f.arrival + ":00"},
+                        {"destTimeBJDisplay", f.arrival},
+                        {"segHeadId", f.no + "-" + f.date},
+                        {"routeAreaFlag", f.routeAreaFlag},
+                        {"routeFlag", "0"},
+                        {"minSeatName", cheapest->name},
+                        {"cabinLevel", cheapest->level},
+                        {"minSeatPriceWeb", sampleAmount(cheapest->price * 0.8, money)},
+                        {"minSeatPriceWebDisplay", sampleSigned(cheapest->price * 0.8, money)},
+                        {"remainNum", std::to_string(cheapest->seats)},
+                        {"punctuality", std::to_string(70 + no % 30)},
+                        {"portPay", "50"},
+                        {"fuelFee", "0"}});
     }
     return Reply::json({{"ifSuccess", "Y"}, {"description", ""}, {"resultList", std::move(list)}});
 }

@@ -76,24 +76,14 @@ void PassengerHost::setCountries(json countries) {
     countries_ = std::move(countries);
 }
 
-void PassengerHost::failNext(const std::string& path, Reply reply) {
-    std::lock_guard lock(mutex_);
-    faults_[path].push_back(std::move(reply));
-}
+void PassengerHost::failNext(const std::string& path, Reply reply) { faults_.push(path, std::move(reply)); }
 
 void PassengerHost::answerListNext(json reply) {
     std::lock_guard lock(mutex_);
     listAnswers_.push_back(std::move(reply));
 }
 
-std::optional<Reply> PassengerHost::takeFault(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    auto it = faults_.find(path);
-    if (it == faults_.end() || it->second.empty()) return std::nullopt;
-    Reply r = std::move(it->second.front());
-    it->second.pop_front();
-    return r;
-}
+std::optional<Reply> PassengerHost::takeFault(const std::string& path) { return faults_.take(path); }
 
 bool PassengerHost::userMatches(const std::string& userId, const std::string& loginId) const {
     std::lock_guard lock(mutex_);

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hostsim/Reply.h"
+#include "hostsim/protocol/ScriptedReplies.h"
 #include "hostsim/protocol/HostCipher.h"
 
 namespace hostsim {
@@ -82,7 +83,7 @@ private:
     std::map<std::string, std::vector<nlohmann::json>> passengers_;
     std::map<std::string, nlohmann::json> cardTypes_;
     nlohmann::json countries_ = nlohmann::json::array();
-    std::map<std::string, std::deque<Reply>> faults_;
+    ScriptedReplies faults_;
     std::deque<nlohmann::json> listAnswers_;
     int nextId_ = 1;
 };

@@ -85,7 +85,13 @@ Reply PaymentHost::samplePage(const Request& r) const {
 
 Reply PaymentHost::samplePaid(const Request& r) const {
     const std::string sig = param(r, "orderSig");
-    const bool done = store_.markPaid(param(r, "userId"), sig);
+    bool done = store_.markPaid(param(r, "userId"), sig);
+    // A flight-change application is paid under its own id: its order no longer owes the change.
+    if (auto changed = done ? std::nullopt : store_.orderOfChange(param(r, "userId"), sig))
+        done = store_.update(param(r, "userId"), *changed, [](nlohmann::json& o) {
+            o["existNotPayFlightChange"] = "false";
+            o.erase("_changeAppId");
+        });
     const std::string root = payRoot_();
     const std::string body = (done ? "<p>支付成功</p>" : "<p>订单不存在</p>") + std::string("<a href=\"") + root +
                              "pay/jumpToOrderList\">查看订单</a> <a href=\"" + root + "pay/goXprod?orderNo=" + sig +

@@ -15,6 +15,7 @@ struct AddressBookState {
     std::vector<AddressBookPerson> people;
     bool userAllows = true;
     bool withheld = false;
+    int openPrompts = 0; // requests shown and never answered
     bool granted = false;
     int nextRecordId = 1;
 };
@@ -50,6 +51,7 @@ void AddressBook::reset() {
     s.people.clear();
     s.userAllows = true;
     s.withheld = false;
+    s.openPrompts = 0;
     s.granted = false;
     s.nextRecordId = 1;
 }
@@ -59,7 +61,10 @@ void AddressBook::requestAccess(std::function<void(bool)> answer) {
     {
         auto& s = addressBookState();
         std::lock_guard lock(s.mutex);
-        if (s.withheld) return;
+        if (s.withheld) {
+            ++s.openPrompts;
+            return;
+        }
         allows = s.userAllows;
         s.granted = allows;
     }
@@ -74,19 +79,26 @@ bool AddressBook::requestAccessAndWait(double seconds) {
         bool granted = false;
     };
     auto wait = std::make_shared<Wait>();
+    // The time-out counts on the system's clock, so a test's manual clock ends it without
+    // a real wait; the answer itself wakes the wait at once. It starts before the prompt
+    // shows, so a clock moved once the prompt is seen always reaches it.
+    const auto deadline = foundation::Clock::current().now() + foundation::seconds(seconds);
     requestAccess([wait](bool granted) {
         std::lock_guard lock(wait->m);
         wait->answered = true;
         wait->granted = granted;
         wait->cv.notify_all();
     });
-    // The time-out counts on the system's clock, so a test's manual clock ends it without
-    // a real wait; the answer itself wakes the wait at once.
-    const auto deadline = foundation::Clock::current().now() + foundation::seconds(seconds);
     std::unique_lock lock(wait->m);
     while (!wait->answered && foundation::Clock::current().now() < deadline)
         wait->cv.wait_for(lock, std::chrono::milliseconds(5));
     return wait->answered && wait->granted;
+}
+
+int AddressBook::openPrompts() {
+    auto& s = addressBookState();
+    std::lock_guard lock(s.mutex);
+    return s.openPrompts;
 }
 
 bool AddressBook::accessGranted() {

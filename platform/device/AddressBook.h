@@ -67,6 +67,9 @@ public:
     // Asks for access and waits up to `seconds` for the answer: whether access was granted.
     static bool requestAccessAndWait(double seconds);
     static bool accessGranted();
+    // The access prompts shown and left unanswered (the answer withheld): what a person sees
+    // on the screen while the program waits for them.
+    static int openPrompts();
     // Every person, in the book's order; none without access.
     static std::vector<AddressBookPerson> allPeople();
 

@@ -33,14 +33,14 @@ FlightSearchDataCenter::Handler wrapped(FlightSearchDataCenter::Handler error) {
 ActivityFlightFilerArg argumentOf(const nlohmann::json& query, const std::string& activeName) {
     auto text = [&](const char* key) { return stringValue(field(query, key)); };
     ActivityFlightFilerArg arg;
-    arg.oriCityCode = text("oriCityCode");
-    arg.destCityCode = text("destCityCode");
+    arg.setOriCityCode(text("oriCityCode"));
+    arg.setDestCityCode(text("destCityCode"));
     arg.searchFlag = text("searchFlag");
     arg.moneyClassId = text("moneyClassId");
     arg.flightDateBegin = text("flightDateBegin");
     arg.flightDateEnd = text("flightDateEnd");
-    arg.oriAirportCode = text("oriAirportCode");
-    arg.destAirportCode = text("destAirportCode");
+    arg.setOriAirportCode(text("oriAirportCode"));
+    arg.setDestAirportCode(text("destAirportCode"));
     arg.custType = text("custType");
     arg.companyId = text("companyId");
     arg.termId = text("termId");

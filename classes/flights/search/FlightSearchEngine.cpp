@@ -237,10 +237,10 @@ void FlightSearchEngine::analysisRecordMsg_Engine(const std::string& msg, std::f
 }
 
 nlohmann::json FlightSearchEngine::activityQuery(const ActivityFlightFilerArg& arg) {
-    Params query{{"oriCityCode", StringUtil::convertEmpty(arg.oriCityCode)},
-                 {"destCityCode", StringUtil::convertEmpty(arg.destCityCode)},
-                 {"oriAirportCode", StringUtil::convertEmpty(arg.oriAirportCode)},
-                 {"destAirportCode", StringUtil::convertEmpty(arg.destAirportCode)},
+    Params query{{"oriCityCode", StringUtil::convertEmpty(arg.oriCityCode())},
+                 {"destCityCode", StringUtil::convertEmpty(arg.destCityCode())},
+                 {"oriAirportCode", StringUtil::convertEmpty(arg.oriAirportCode())},
+                 {"destAirportCode", StringUtil::convertEmpty(arg.destAirportCode())},
                  {"flightDateBegin", StringUtil::convertEmpty(arg.flightDateBegin)},
                  {"flightDateEnd", StringUtil::convertEmpty(arg.flightDateEnd)},
                  {"custType", StringUtil::convertEmpty(arg.custType)},

@@ -186,11 +186,31 @@ TEST(CipherTest, Base64DecodeRules) {
         {"empty", "", ""},
         {"only line feeds", "\n\n", ""},
     };
+    std::string reused = "left over from an earlier field";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(text(Base64::decodeString(c.input)), c.bytes);
+        // One buffer through every case: nothing of an earlier field may remain.
+        EXPECT_EQ(Base64::decodeInto(c.input, reused), !c.bytes.empty() || c.input.empty() || c.input == "\n\n");
+        EXPECT_EQ(reused, c.bytes);
     }
     EXPECT_EQ(Base64::encode(std::string("hello world")), "aGVsbG8gd29ybGQ=");
+}
+
+TEST(CipherTest, KeysTakenInTurnEachKeepTheirOwnFields) {
+    // More keys than a thread keeps ready, in both directions, in turn: every field comes back
+    // under its own key and no other (keys differing only in DES parity bits would be one key).
+    const std::vector<std::string> keys = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot"};
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::string plain = "field " + std::to_string(round) + "-" + keys[i];
+            const auto cipher = DESEncrytion::encryptWithText(plain, keys[i]);
+            ASSERT_TRUE(cipher);
+            EXPECT_EQ(DESEncrytion::decryptWithText(*cipher, keys[i]), plain);
+            const auto& other = keys[(i + 1) % keys.size()];
+            EXPECT_NE(DESEncrytion::decryptWithText(*cipher, other), plain);
+            EXPECT_EQ(DESEncrytion::encryptWithText(plain, keys[i]), cipher);
+        }
 }
 
 TEST(CipherTest, CiphersRunOnManyThreadsAtOnce) {

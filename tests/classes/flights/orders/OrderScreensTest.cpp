@@ -187,6 +187,8 @@ TEST_F(OrderScreensTest, TheOrdersFlagsBecomeItsActionRowsInTheTablesOrder) {
     ASSERT_TRUE(tapAction(detail, "支付航班变更")) << d().lastError();
     auto change = app->nav->topViewController();
     EXPECT_EQ(change->className(), "FlightChangeInfoController");
+    // The change screen loads its application first.
+    ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump();
 
     ASSERT_TRUE(d().back());
     ASSERT_TRUE(d().back());

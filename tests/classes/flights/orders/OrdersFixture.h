@@ -6,6 +6,7 @@
 #include "classes/account/User.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/flights/orders/AirOrderServiceDataCenter.h"
+#include "hostsim/protocol/FlightChangeRoutes.h"
 #include "hostsim/protocol/OrderRoutes.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "tests/support/HttpTestSupport.h"
@@ -23,6 +24,7 @@ protected:
         host.route("POST", kKeyPath, hostsim::Reply::json(nlohmann::json::array({kPair.first, kPair.second})));
         hostsim::addSampleOrders(store, kUser);
         orders = hostsim::installOrderRoutes(host, store, httptest::testKeys(), kPair);
+        hostsim::installFlightChangeRoutes(host, store); // the order detail opens the change screens
         AirOrderServiceDataCenter::reset();
         InternationalUtil::setUserlanguage("zh-Hans");
         auto user = User::sharedInstance();

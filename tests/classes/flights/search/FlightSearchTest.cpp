@@ -475,8 +475,8 @@ TEST_F(FlightSearchTest, PromotionLinkSearchOpensTheLinkUnderTheFreshPair) {
 
     // The return leg reuses the stored request key.
     ActivityFlightFilerArg back;
-    back.oriCityCode = "SHA";
-    back.destCityCode = "PEK";
+    back.setOriCityCode("SHA");
+    back.setDestCityCode("PEK");
     back.flightDateBegin = kReturnDay;
     back.querytype = 1;
     Heard heard;

@@ -55,10 +55,11 @@ TEST(HomeEntries, EachButtonOpensItsFeatureUnderItsConditions) {
          "Lanyu and switch the language to Simplified Chinese.",
          true},
         {4, "zh-Hans", "0", "CheckInOnlineVC", "在线值机", "", true},
-        {4, "ja", "141", "CheckInOnlineVC", "在线值机", "", true},
+        {4, "ja", "141", "CheckInOnlineVC", "オンラインチェックイン", "", true}, // the screen titles itself in its language
         {5, "zh-Hans", "0", "TROrderListViewController", "旅行清单", "", false},
         {5, "zh-Hant", "0", "", "", "旅行清單功能暫時只在簡體中文環境下支援", false},
-        {6, "zh-Hans", "0", "SpecialViewController", "特价机票", "", true},
+        // The special fares ask this host, which serves none.
+        {6, "zh-Hans", "0", "SpecialViewController", "特价机票", "网络连接异常,请稍后再试!", true},
         // The news channel asks this host, which has no announcements to serve.
         {7, "zh-Hans", "0", "MainPageViewController", "最新公告", "网络连接异常,请稍后再试!", true},
         {8, "zh-Hans", "0", "CommonWebViewController", "活动专区", "", true},

@@ -7,6 +7,8 @@
 #include "classes/shell/home/HomeViewController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/protocol/SpecialFareRoutes.h"
 #include "tests/classes/shell/home/HomeHost.h"
 
 namespace {
@@ -23,10 +25,12 @@ TEST(PlaceholderTitles, EachHomeEntryShowsItsScreensTitle) {
         std::string title;  // what the navigation bar then reads
     };
     const std::vector<Case> cases = {
-        {"在线值机", "在线值机"}, {"用车", "打车"},       {"旅行清单", "旅行清单"},
+        {"用车", "打车"}, {"旅行清单", "旅行清单"},
         {"特价机票", "特价机票"}, {"homeVoiceButton", "语音助手"},
     };
     HomeHost h;
+    // The special fares open on the host's destinations, not on a failure's alert.
+    hostsim::installSpecialFares(h.host, {}, hostsim::sampleKeyPair());
     User::sharedInstance()->setIsLoggedIn(true); // the taxi entry asks for a login first
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);

@@ -179,6 +179,8 @@ TEST(ContactCardScreen, NoAccessGivesAnEmptyList) {
         auto list = std::dynamic_pointer_cast<ContactPersonsListViewController>(h.top());
         ASSERT_TRUE(list);
         if (withheld) {
+            // The clock moves once the prompt shows, as a person's waiting would.
+            ASSERT_TRUE(h.driver.waitUntil([] { return device::AddressBook::openPrompts() > 0; }, 10));
             EXPECT_FALSE(list->loaded()) << "the prompt is still open";
             h.driver.advance(ContactPersonsListViewController::kAccessWaitSeconds); // the time-out
         }

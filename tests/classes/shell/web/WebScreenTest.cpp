@@ -246,7 +246,7 @@ TEST_F(WebScreenTest, PromotionLinksFollowTheSearchAnswer) {
         std::string alert;
     };
     const Case cases[] = {
-        {"flights", true, {{"Flights", {{{"flightNo", "LY8"}}}}, {"Param", {{"orgCity", "SHA"}}}}, ""},
+        {"flights", true, {{"Flights", {{{"flightNo", "LY8"}}}}, {"Param", {{"oriCityCode", "SHA"}}}}, ""},
         {"a page instead", false, {{"ErrorType", 1}, {"ErrorContent", url("page/b.html")}, {"ActiveName", "春运"}}, ""},
         {"failure with text", false, {{"ErrorType", 0}, {"ErrorContent", "非法参数！"}}, "非法参数！"},
         {"failure without text", false, {{"ErrorType", 0}, {"ErrorContent", ""}}, "航班查询失败!"},
@@ -267,8 +267,10 @@ TEST_F(WebScreenTest, PromotionLinksFollowTheSearchAnswer) {
         if (std::string(c.name) == "flights") {
             auto list = std::dynamic_pointer_cast<ActivityFlightDisplayViewController>(top());
             ASSERT_TRUE(list);
-            EXPECT_EQ(list->curFlightsArray(), c.answer["Flights"]);
-            EXPECT_EQ(list->curFlightFilterArg(), c.answer["Param"]);
+            ASSERT_EQ(list->curFlightsArray().size(), 1u);
+            EXPECT_EQ(ActivityFlight::text(list->curFlightsArray().front().flightNo), "LY8");
+            ASSERT_TRUE(list->curFlightFilterArg());
+            EXPECT_EQ(list->curFlightFilterArg()->oriCityCode(), "SHA");
         } else if (std::string(c.name) == "a page instead") {
             auto page = std::dynamic_pointer_cast<CommonWebViewController>(top());
             ASSERT_TRUE(page && page != web);

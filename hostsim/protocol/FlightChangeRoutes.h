@@ -1,0 +1,87 @@
+#pragma once
+// Flight changes on the fake host, over the order store: the flights a ticket may change to on
+// a date (two a day each way), an order's unpaid application, the calculation (one application
+// per user and set of pairs, so calculating again gives the same id), the submission, the
+// answer to a seat conflict, the terms page and the change seat page. A new application's first
+// submission reports one seat conflict on its first passenger's first changed leg ("(12A)",
+// marked "N"); once the seat is settled (a seat picked on the seat page, or left to chance by
+// the seat answer) the next submission asks for payment and the order shows the unpaid change,
+// which the sample gateway then pays. A request reaches only its own user's tickets. The
+// fixtures give the other replies a real host sends (refusals, conflicts, success).
+#include <map>
+#include <optional>
+#include <utility>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "hostsim/Reply.h"
+
+namespace hostsim {
+
+class FakeHost;
+class OrderStore;
+struct Request;
+
+class FlightChangeHost {
+public:
+    static constexpr const char* kFlightListPath = "tovane3g/remote/ws/flightChangeService.ws?action=queryChangeFlightList";
+    static constexpr const char* kSchemesPath = "tovane3g/remote/ws/flightChangeService.ws?action=queryFlightChangeSchemes";
+    static constexpr const char* kCalcPath = "tovane3g/remote/ws/flightChangeService.ws?action=queryFlightChangeSchemeCalc";
+    static constexpr const char* kSubmitPath = "tovane3g/remote/ws/flightChangeService.ws?action=submitFlightChangeScheme";
+    static constexpr const char* kReselectSeatPath = "tovane3g/remote/ws/flightChangeService.ws?action=queryReselectSeat";
+    static constexpr const char* kRulesPath = "tovane3g/remote/ws/orderService.ws?action=checkFlightChangeRules";
+    static constexpr const char* kTermsPath = "remote/notice.do?action=cabinDescription1";
+    // The change seat page's path on the mobile web root (the client's deployment value
+    // "flightChangeSeatPagePath" names the same).
+    static constexpr const char* kSeatPagePath = "m/flightChange/reXuanZuo.html";
+    static constexpr const char* kConflictSeat = "12A";
+    // The change fee of one passenger's leg, yuan.
+    static constexpr double kLegFee = 27.0;
+
+    explicit FlightChangeHost(OrderStore& store);
+
+    Reply flightList(const Request& r);
+    Reply schemes(const Request& r);
+    Reply calc(const Request& r);
+    Reply submit(const Request& r);
+    Reply reselectSeat(const Request& r);
+    Reply rules(const Request& r);
+    Reply seatPage(const Request& r);
+
+    // The seat recorded for a passenger leg's change ("" for chance), if any.
+    std::string seatOf(const std::string& flightBgAppHeadId) const;
+
+    // Submission replies as a host sends them (each with "statusCode" "Y").
+    static nlohmann::json refusedFixture(const std::string& errorCode);  // "N", "2"
+    static nlohmann::json conflictFixture(nlohmann::json scheme);        // "N", "1"
+    static nlohmann::json payFixture(nlohmann::json scheme);             // "payFlag" "1"
+    static nlohmann::json successFixture(nlohmann::json scheme);         // accepted, nothing to pay
+    static nlohmann::json failedFixture(const std::string& failedOrderHeadId, nlohmann::json scheme);
+    // A one-passenger scheme on the outbound leg, its total "￥27.0"; `services` its conflicts.
+    static nlohmann::json sampleScheme(const std::string& appId, nlohmann::json services = nlohmann::json::array());
+
+private:
+    struct Application {
+        std::string userId, orderNo, pairs, orderType;
+        nlohmann::json scheme;
+        std::string conflictHeadId; // the leg whose seat must be settled
+        int submissions = 0;
+    };
+    // The ticket of the user with this order-head id, with its order's number.
+    std::optional<std::pair<nlohmann::json, std::string>> ticket(const std::string& userId,
+                                                                 const std::string& orderHeadId) const;
+
+    OrderStore& store_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Application> applications_; // by id
+    std::map<std::string, std::string> seats_;         // flightBgAppHeadId -> seat
+    int nextApp_ = 1;
+};
+
+std::shared_ptr<FlightChangeHost> installFlightChangeRoutes(FakeHost& host, OrderStore& store);
+
+} // namespace hostsim

@@ -1,0 +1,109 @@
+// The history of boarding passes: empty, newest first, reopened as the boarding-pass page, and
+// the routes of records stored by earlier versions.
+#include <gtest/gtest.h>
+
+#include "classes/flights/checkin/CheckBoardingCell.h"
+#include "classes/flights/checkin/CheckBoardingVC.h"
+#include "classes/flights/checkin/CheckinHistory.h"
+#include "classes/shell/CommonWebViewController.h"
+#include "tests/classes/flights/checkin/CheckInFixture.h"
+
+namespace {
+using hostsim::CheckInHost;
+
+class CheckInHistoryTest : public checkintest::CheckInFixture {
+protected:
+    std::shared_ptr<CheckBoardingVC> openHistory() {
+        EXPECT_TRUE(d().tap("值机记录")) << d().lastError() << d().dump();
+        EXPECT_TRUE(waitForTop("CheckBoardingVC"));
+        auto history = std::dynamic_pointer_cast<CheckBoardingVC>(top());
+        d().advance(CheckBoardingVC::kReloadDelay);
+        d().settle();
+        return history;
+    }
+    std::vector<std::string> shownNames(const std::shared_ptr<CheckBoardingVC>& history) {
+        std::vector<std::string> out;
+        auto table = history->customTableView();
+        for (int row = 0; row < table->numberOfRowsInSection(0); ++row)
+            if (auto cell = std::dynamic_pointer_cast<CheckBoardingCell>(table->cellForRow({0, row})))
+                out.push_back(cell->luserName->text());
+        return out;
+    }
+};
+
+TEST_F(CheckInHistoryTest, NoHistorySaysSo) {
+    open();
+    auto history = openHistory();
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->title(), "值机记录");
+    EXPECT_FALSE(history->ltip()->isHidden());
+    EXPECT_TRUE(d().find("您暂时还没有值机记录")) << d().dump();
+    EXPECT_EQ(history->customTableView()->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(CheckInHistoryTest, PassesShowNewestFirstAndReopenTheirPage) {
+    const std::string today = hostsim::sampleToday();
+    for (const auto& [name, card, to] : {std::tuple{"陈晨", "G20000001", "广州"}, std::tuple{"赵敏", "G20000002", "成都"}})
+        checkIn->addTicket("", {{"familyName", name}, {"flightNo", "LY1234"}, {"flightDate", today},
+                                {"oriCityName", "上海"}, {"destCityName", to}, {"cardNo", card},
+                                {"orderHeadId", std::string("99") + card}, {"orderNo", "LY99"}, {"seatNo", "1A"}});
+    open();
+    checkInByDocument("LY1234", "林海", "G12345678");
+    ASSERT_TRUE(waitForTop("CommonWebViewController"));
+    for (const auto& [name, card] : {std::pair{"陈晨", "G20000001"}, std::pair{"赵敏", "G20000002"}}) {
+        ASSERT_TRUE(d().back());
+        d().settle();
+        typeRow(2, name);
+        typeRow(3, card);
+        ASSERT_TRUE(d().tap("下一步"));
+        ASSERT_TRUE(waitForTop("CommonWebViewController")) << d().dump();
+    }
+    ASSERT_TRUE(d().back());
+    d().settle();
+    auto history = openHistory();
+    ASSERT_TRUE(history);
+    EXPECT_TRUE(history->ltip()->isHidden());
+    EXPECT_EQ(shownNames(history), (std::vector<std::string>{"赵敏", "陈晨", "林海"}));
+    auto first = std::dynamic_pointer_cast<CheckBoardingCell>(history->customTableView()->cellForRow({0, 0}));
+    EXPECT_EQ(first->laddress->text(), "成都  →  上海") << "arrival first";
+    EXPECT_EQ(first->lstartDate->text(), today);
+
+    ASSERT_TRUE(d().selectRow(history->customTableView(), 0, 2)) << d().lastError();
+    EXPECT_EQ(std::dynamic_pointer_cast<CheckBoardingCell>(history->customTableView()->cellForRow({0, 2}))->dashBG->backgroundColor(),
+              ui::Color::rgb(209, 209, 209));
+    ASSERT_TRUE(waitForTop("CommonWebViewController"));
+    auto page = std::dynamic_pointer_cast<CommonWebViewController>(top());
+    EXPECT_EQ(page->title(), "电子登机牌");
+    EXPECT_EQ(page->from(), "checkIn");
+    EXPECT_EQ(page->urlString(), host.baseUrl() + CheckInHost::kBoardingPassPath + "?no=880200");
+    EXPECT_EQ(page->meg(), "我已通过岚羽航空手机客户端办理值机，这是我的电子登机牌\n" + host.baseUrl() + "bp/880200");
+
+    // Back: the list is drawn again, without the tint.
+    ASSERT_TRUE(d().back());
+    d().settle();
+    d().advance(CheckBoardingVC::kReloadDelay);
+    d().settle();
+    EXPECT_EQ(std::dynamic_pointer_cast<CheckBoardingCell>(history->customTableView()->cellForRow({0, 2}))->dashBG->backgroundColor(),
+              ui::Color::white());
+}
+
+TEST_F(CheckInHistoryTest, RecordsOfEarlierVersionsShowTheirRouteFromTheStoredText) {
+    BoardSubmitArg older;
+    older.familyName = "周杰";
+    older.originDate = "2026-10-01";
+    older.destTotoCity = "北京 → 深圳";
+    BoardSubmitArg odd = older;
+    odd.familyName = "王小雨";
+    odd.destTotoCity = "北京";
+    ASSERT_TRUE(CheckinHistory::save({older, odd}));
+    open();
+    auto history = openHistory();
+    ASSERT_TRUE(history);
+    auto table = history->customTableView();
+    EXPECT_EQ(std::dynamic_pointer_cast<CheckBoardingCell>(table->cellForRow({0, 0}))->laddress->text(), "北京  →  深圳")
+        << "the halves keep their spaces, as the route was always drawn";
+    EXPECT_EQ(std::dynamic_pointer_cast<CheckBoardingCell>(table->cellForRow({0, 1}))->laddress->text(), "")
+        << "a route that is not two cities shows none, whatever the row showed before";
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// The special-fare and promotion records: city indexes, week labels, promotion flights, their
+// orders and the promotion query's two legs.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "classes/common/DeviceCalendar.h"
+#include "classes/common/InternationalUtil.h"
+#include "classes/flights/search/Flight.h"
+#include "classes/flights/special/ActivityFlight.h"
+#include "classes/flights/special/ActivityFlightFilerArg.h"
+#include "classes/flights/special/SpecialModel.h"
+#include "classes/flights/special/SpecialTicketData.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Locale.h"
+
+namespace {
+using nlohmann::json;
+
+json row(const std::string& code, const std::string& arr, const std::string& arrEn, const std::string& from = "上海") {
+    return {{"oriCityCode", code}, {"oriCityName", from}, {"oriCityEName", "Shanghai"},
+            {"arrCityName", arr},  {"arrCityEName", arrEn}, {"minPriceDisplay", "¥300"}};
+}
+
+TEST(SpecialRecords, CityIndexGroupsByPinyinWithTheFixedReadings) {
+    struct Case {
+        const char* name;
+        const char* key;
+    } cases[] = {{"长沙", "C"}, {"成都", "CD"}, {"重庆", "C"}, {"厦门", "X"}, {"上海", "SH"}, {"Osaka", "OSAKA"}, {"", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SpecialModel::sortKey(c.name), c.key);
+    }
+    // Rows from both Shanghai airports name a city once; the unnamed row has no letter.
+    const json rows = {row("SHA", "成都", "Chengdu"), row("SHA", "长沙", "Changsha"), row("SHA", "Osaka", "Osaka"),
+                       row("PVG", "成都", "Chengdu"), row("SHA", "厦门", "Xiamen"), row("SHA", "", "")};
+    const json index = SpecialModel().returnEndCityKeyFromDic(rows);
+    EXPECT_EQ(index["keyArray"], json({"C", "O", "X"}));
+    EXPECT_EQ(index["nameArray"], json({{"长沙", "成都"}, {"Osaka"}, {"厦门"}}));
+    EXPECT_EQ(index["nameAndPinYin"][0][1], "成都  Chengdu");
+    EXPECT_EQ(index["endPinYin"][2], json({"Xiamen"}));
+}
+
+TEST(SpecialRecords, DepartureCitiesAndTheirRows) {
+    const json dic = {{"SHA", {row("SHA", "成都", "Chengdu")}},
+                      {"PVG", {row("PVG", "昆明", "Kunming")}},
+                      {"HOT", {row("PEK", "广州", "Guangzhou", "北京")}}};
+    SpecialModel model;
+    const json entries = model.returnSpecialTickFromeDic(dic);
+    ASSERT_EQ(entries.size(), 2u) << "a key whose rows depart elsewhere is no departure";
+    json picker = json::array();
+    for (const auto& e : entries) picker.push_back({{"oriCityName", e["oriCityName"]}, {"oriCityEName", e["oriCityEName"]}});
+    const json index = model.returnFCityKeyFromDic(picker);
+    EXPECT_EQ(index["nameArray"], json({{"上海"}})) << "the two Shanghai groups are one departure";
+    EXPECT_EQ(model.getThreeCodeFromDataArray(entries, "上海"), std::optional<std::string>("SHA"));
+    EXPECT_EQ(model.getThreeCodeFromDataArray(entries, "北京"), std::nullopt);
+
+    const json themes = {{{"oriCityName", "上海"},
+                          {"specialThemes", {{{"themeName", "美食"}, {"themeDestCityList", {{{"destCityName", "成都"}}, {{"destCityName", "拉萨"}}}}}}}}};
+    const json chosen = model.selectThemeDestFromeStartCity("上海", themes);
+    ASSERT_EQ(chosen.size(), 1u);
+    const json rows = {row("SHA", "成都", "Chengdu"), row("PVG", "成都", "Chengdu"), row("SHA", "长沙", "Changsha")};
+    EXPECT_EQ(model.getThemeDestCityListAndPriceFromeThemeArray(chosen[0]["themeDestCityList"], rows).size(), 2u);
+    EXPECT_TRUE(model.getThemeDestCityListAndPriceFromeThemeArray(json::array({{{"destCityName", "拉萨"}}}), rows).empty());
+}
+
+TEST(SpecialRecords, WeekLabelsCountFromTomorrow) {
+    foundation::Locale::setTimeZoneId("Asia/Shanghai");
+    foundation::ScopedManualClock clock;
+    clock.setWallNow(DeviceCalendar::make(2027, 3, 1, 10, 0, 0));
+    auto data = SpecialTicketData::initWithCoder(row("SHA", "成都", "Chengdu"));
+    struct Case {
+        const char* language;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"zh-Hans", {"(03月02日-03月08日)", "(03月09日-03月15日)", "(03月16日-03月22日)", "(03月23日-03月29日)",
+                     "(03月30日-05月29日)"}},
+        {"en", {"(02.Mar-08.Mar)", "(09.Mar-15.Mar)", "(16.Mar-22.Mar)", "(23.Mar-29.Mar)", "(30.Mar-29.May)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        InternationalUtil::setUserlanguage(c.language);
+        EXPECT_EQ(data->getDateArray(), c.labels);
+    }
+    EXPECT_EQ(data->getEndTimeArray().back(), "2027年05月29日");
+    EXPECT_EQ(data->getBegainDate(), "2027-03-01");
+    InternationalUtil::setUserlanguage("zh-Hans");
+}
+
+TEST(ActivityFlightRecord, SeatsLeftDecideSoldOut) {
+    struct Case {
+        const char* name;
+        json remain;
+        bool soldOut;
+    } cases[] = {{"zero", "0", true}, {"letter", "A", true}, {"plus", "10+", true}, {"empty", "", true},
+                 {"a number, not text", 5, true}, {"missing", nullptr, true}, {"twelve", "12", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json params = {{"flightNo", "LY1"}};
+        if (!c.remain.is_null()) params["remainNum"] = c.remain;
+        const auto f = ActivityFlight::initWithParams(params);
+        EXPECT_EQ(f.isSaleOut, c.soldOut);
+        EXPECT_EQ(f.createFlight()->isSaleOut, c.soldOut);
+    }
+}
+
+TEST(ActivityFlightRecord, FillRulesDayAndFlight) {
+    foundation::Locale::setTimeZoneId("Asia/Shanghai");
+    struct Case {
+        json params;
+        const char* day;
+    } days[] = {{{{"flightDateBJ", "2015-03-08"}}, "03-08"},
+                {{{"oriTimeBJ", "2015-03-08 07:30:00"}}, "03-08"},
+                {{{"flightDateBJ", "soon"}, {"oriTimeBJ", "later"}}, ""}};
+    for (const auto& c : days) EXPECT_EQ(ActivityFlight::initWithParams(c.params).orgDateDisplay, c.day);
+
+    const auto f = ActivityFlight::initWithParams({{"destCityCode", "CTU"}, {"destAirportName", nullptr},
+                                                   {"minSeatPriceWeb", "560.5"}, {"portPay", "50"}, {"punctuality", "87.5"},
+                                                   {"minSeatName", "P1"}, {"minSeatPriceWebDisplay", "¥560.5"}});
+    EXPECT_EQ(f.destAirportName, "") << "a text field is always set";
+    EXPECT_FALSE(f.destCityName.has_value()) << "a kept field stays unset";
+    EXPECT_DOUBLE_EQ(f.minSeatPrice, 560.5);
+    const auto flight = f.createFlight();
+    EXPECT_EQ(flight->routeFlag, 0);
+    EXPECT_EQ(flight->toCityThreeCode, "CTU");
+    EXPECT_EQ(flight->minCabinName, "P1");
+    EXPECT_DOUBLE_EQ(flight->airportFee, 50);
+    EXPECT_EQ(flight->airportFeeStr, "50");
+    EXPECT_FLOAT_EQ(flight->punctuality, 87.5f);
+    EXPECT_EQ(flight->priceDisplay, "¥560.5");
+    EXPECT_FALSE(flight->chooseCabin.has_value());
+}
+
+// Take-off orders are orderings: flights without a readable time are equal and go last both ways.
+TEST(ActivityFlightRecord, OrdersPutFlightsWithoutTakeOffLast) {
+    foundation::Locale::setTimeZoneId("Asia/Shanghai");
+    std::vector<ActivityFlight> flights;
+    for (const json& p : {json{{"flightNo", "A"}, {"oriTimeBJ", "2027-03-08 09:00:00"}, {"minSeatPriceWeb", "500"}},
+                          json{{"flightNo", "X"}}, json{{"flightNo", "B"}, {"oriTimeBJ", "2027-03-08 07:00:00"}},
+                          json{{"flightNo", "Y"}, {"oriTimeBJ", "noon"}, {"minSeatPriceWeb", "500"}},
+                          json{{"flightNo", "C"}, {"oriTimeBJ", "2027-03-08 11:00:00"}, {"minSeatPriceWeb", "300"}}})
+        flights.push_back(ActivityFlight::initWithParams(p));
+    auto order = [&](int (ActivityFlight::*cmp)(const ActivityFlight&) const) {
+        auto copy = flights;
+        std::stable_sort(copy.begin(), copy.end(), [cmp](const auto& a, const auto& b) { return (a.*cmp)(b) < 0; });
+        std::string out;
+        for (const auto& f : copy) out += ActivityFlight::text(f.flightNo);
+        return out;
+    };
+    EXPECT_EQ(order(&ActivityFlight::compareByTakeOffTime), "BACXY");
+    EXPECT_EQ(order(&ActivityFlight::compareByTakeOffTimeDesc), "CABXY");
+    EXPECT_EQ(order(&ActivityFlight::compareByPrice), "XBCAY");
+    EXPECT_EQ(order(&ActivityFlight::compareByPriceDesc), "AYCXB");
+    EXPECT_EQ(flights[1].compareByTakeOffTime(flights[3]), 0);
+    EXPECT_EQ(flights[0].compareByPrice(flights[3]), 0);
+}
+
+TEST(ActivityFlightQuery, ReturnLegAsksTheOtherDirection) {
+    auto arg = ActivityFlightFilerArg::fromJson({{"oriCityCode", "SHA"}, {"destCityCode", "CTU"},
+                                                 {"oriAirportCode", "PVG"}, {"destAirportCode", "TFU"}, {"resvType", 1}});
+    struct Case {
+        int resvType, querytype;
+        const char *ori, *dest, *oriAirport, *destAirport;
+    } cases[] = {{1, 0, "SHA", "CTU", "PVG", "TFU"}, {1, 1, "CTU", "SHA", "TFU", "PVG"}, {0, 1, "SHA", "CTU", "PVG", "TFU"}};
+    for (const auto& c : cases) {
+        arg.resvType = c.resvType;
+        arg.querytype = c.querytype;
+        EXPECT_EQ(arg.oriCityCode(), c.ori);
+        EXPECT_EQ(arg.destCityCode(), c.dest);
+        EXPECT_EQ(arg.oriAirportCode(), c.oriAirport);
+        EXPECT_EQ(arg.destAirportCode(), c.destAirport);
+    }
+    arg.setOriCityCode("PEK"); // stored under its own name whatever the leg
+    EXPECT_EQ(arg.toJson()["oriCityCode"], "PEK");
+    EXPECT_EQ(ActivityFlightFilerArg::fromJson(arg.toJson()).toJson(), arg.toJson());
+}
+} // namespace
