@@ -994,11 +994,11 @@ cat >"$work/farewatch.lanyu" <<'EOF_FAREWATCH'
 wait 2
 tap homeUserButton
 select 我的预约机票
-# The demo account, whose password the passage before changed to newpass99.
+# The demo account (the passage before left another account's name in the form).
 clear 手机号/电子邮箱
 type 手机号/电子邮箱 13800138000
 clear 登录密码
-type 登录密码 newpass99
+type 登录密码 lanyu123
 return
 wait 3
 screen
