@@ -34,8 +34,9 @@
 # unpaid order's detail and its pay page on the hotel site; then 酒店 shows the hotel site's
 # start page with the coupon button. Signed out, a phone registration from the user centre with its SMS code,
 # the forgotten password reset and a login with it, the login password changed on the account
-# screen, a Weibo login through its pages, and in English the e-mail registration. Last, the user
-# centre and the settings screen, where the language becomes English and the currency the US
+# screen, a Weibo login through its pages, and in English the e-mail registration. The fare
+# watches from the user centre (the list, a new watch saved, the on-sale watch bought into the
+# results, a watch deleted). Last, the user centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
 # at the terminal); paths in them are taken from the folder the demo was started in.
@@ -1130,6 +1131,59 @@ EOF_REGISTER
 printf '{"weiboApiRoot": "http://127.0.0.1:%s/weibo/"}\n' "$port" >"$work/weibo.json"
 echo "== registration, passwords and outside-account logins =="
 client --config "$work/weibo.json" --script "$work/register.lanyu"
+cat >"$work/farewatch.lanyu" <<'EOF_FAREWATCH'
+# The fare watches from the user centre's 我的预约机票 (behind the login gate): the account's
+# watches as cards by status; 新增 with the cities from the city picker, the first and last days,
+# a cap and a phone, saved (the list reloads with it); the on-sale card bought: the lowest fares
+# of its window and the results on its first day within the cap; a watch opened and deleted
+# after the confirmation.
+wait 2
+tap homeUserButton
+select 我的预约机票
+# The demo account (the passage before left another account's name in the form).
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+clear 登录密码
+type 登录密码 lanyu123
+return
+wait 3
+screen
+tap 新增
+wait 2
+select 出发城市
+select 上海
+wait 1
+select 到达城市
+select 北京
+wait 1
+select 最早出发时间
+tap 確定
+select 最晚出发时间
+tap 確定
+type bespeakPrice 900
+type bespeakMobile 13800138000
+tap 通知提醒时段
+pick 全天接受提醒
+scroll 0 200
+tap "保     存"
+wait 3
+screen
+tap bespeakCard1
+wait 3
+screen
+back
+wait 2
+tap bespeakCard0
+wait 2
+screen
+tap 删除
+alert 确定
+wait 2
+screen
+quit
+EOF_FAREWATCH
+echo "== fare watch =="
+client --script "$work/farewatch.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

@@ -88,7 +88,7 @@ std::optional<std::string> HttpRequest::doRequest() {
     std::lock_guard guard(mutex_);
     const ETagStore store(false);
     const std::string key = cacheKey();
-    if (auto tag = store.tag(key)) {
+    if (auto tag = noTags_ ? std::nullopt : store.tag(key)) {
         toRemoveEtagUrl_ = "&Etag=" + *tag;
         newUrl_ += toRemoveEtagUrl_;
     }
@@ -102,7 +102,7 @@ std::optional<std::string> HttpRequest::doRequest() {
 
     std::optional<std::string> tag;
     if (result.response)
-        if (const std::string* t = result.response->headers.find("Etag")) tag = *t;
+        if (const std::string* t = result.response->headers.find("Etag"); t && !noTags_) tag = *t;
 
     if (result.error) {
         std::string reason = result.error->description();
@@ -110,7 +110,8 @@ std::optional<std::string> HttpRequest::doRequest() {
         fail(__LINE__, reason);
     }
     const std::string& body = result.data;
-    if (result.response && (!body.empty() || tag)) {
+    // Outside the tag cache an empty body is an answer too, for the caller to judge.
+    if (result.response && (!body.empty() || tag || noTags_)) {
         if (isValidUtf8(body) && body.find("<title>error.jsp</title>") != std::string::npos)
             fail(__LINE__, body);
         if (!tag) return body;

@@ -29,6 +29,9 @@ public:
     // on a transport failure, the host's error page, or an empty reply without a tag.
     std::optional<std::string> doRequest();
     std::string getNewUrlString() const;
+    // Outside the tag cache: no tag is sent and no reply is kept (replies that hold a key pair
+    // or depend on one must never be reused); an empty body is returned, not raised.
+    void setNoTags(bool noTags) { noTags_ = noTags; }
 
     static Params addBaseParams();
     static std::optional<std::string> getIPAddress();
@@ -53,4 +56,5 @@ private:
     std::string newUrl_;
     std::string toRemoveUrl_;
     std::string toRemoveEtagUrl_;
+    bool noTags_ = false;
 };

@@ -206,10 +206,14 @@ Reply FlightSearchHost::minPrices(const Request& r) const {
     const std::string from = r.field("fctc"), to = r.field("tctc");
     const std::string day = dashed(r.field("fd"));
     const SampleMoney& money = sampleMoney(r);
+    // A window sent with the query ("fds" to "fde") bounds the week around the day.
+    const std::string first = dashed(r.field("fds")), last = dashed(r.field("fde"));
+    const bool window = !sampleAddDays(first, 0).empty() && !sampleAddDays(last, 0).empty();
     json list = json::array();
     if (!sampleAddDays(day, 0).empty())
         for (int i = -3; i <= 3; ++i) {
             const std::string d = sampleAddDays(day, i);
+            if (window && (d < first || d > last)) continue;
             const double lowest = sampleLowestFare(from, to, d);
             list.push_back({{"date", d},
                             {"price", lowest < 0 ? "-" : sampleAmount(lowest, money)},
@@ -313,7 +317,11 @@ std::shared_ptr<FlightSearchHost> installFlightSearch(FakeHost& host, CipherKeys
     auto fs = std::make_shared<FlightSearchHost>(std::move(keys), std::move(pair));
     auto serveOn = [&](const char* path, Reply (FlightSearchHost::*answer)(const Request&) const) {
         host.route(path, [fs, path, answer](const Request& r) {
-            return fs->serve(path, [&] { return ((*fs).*answer)(r); });
+            // The synchronous transport sends every field in the URL query of its POST: the
+            // host reads both, a form field winning.
+            Request merged = r;
+            for (const auto& [name, value] : r.query) merged.form.emplace(name, value);
+            return fs->serve(path, [&] { return ((*fs).*answer)(merged); });
         });
     };
     // Neither the pair nor the replies enciphered under it are ever tagged.

@@ -26,6 +26,7 @@
 #include "hostsim/sample/ShellSamples.h"
 #include "hostsim/sample/SamplePassengers.h"
 #include "hostsim/sample/SampleExpresses.h"
+#include "hostsim/sample/SampleFareWatches.h"
 #include "hostsim/sample/WebQrLogin.h"
 
 namespace hostsim {
@@ -63,6 +64,7 @@ void installSampleData(FakeHost& host) {
     // Airport taxi: the demo account's bookings of every status.
     for (const auto& account : sampleAccounts())
         if (account.loginId == "13800138000") installSampleTaxi(host, account.userId);
+    installSampleFareWatches(host);
     fillSampleTickets(*installCheckIn(host, bundleCipherKeys(), sampleKeyPair()), sampleAccounts().at(0).userId);
     installFlightStatus(host);
     // The demo account's coupons, avatars and loyalty application.

@@ -65,7 +65,9 @@ bool FlightDisplayViewController::isLowestCabinMode() const {
 bool FlightDisplayViewController::isReturnLeg() const {
     return curFlightFilterArg_ && curFlightFilterArg_->resvType == 1 && curFlightFilterArg_->querytype == 1;
 }
-double FlightDisplayViewController::topPrice() const { return bespeak_ ? doubleValue(bespeak_->topPrice) : 0; }
+double FlightDisplayViewController::topPrice() const {
+    return bespeak_ ? doubleValue(bespeak_->topPrice.value_or("")) : 0;
+}
 
 std::string FlightDisplayViewController::legDate() const {
     if (!curFlightFilterArg_) return "";
@@ -97,8 +99,7 @@ void FlightDisplayViewController::viewDidLoad() {
                              "tovane3g/remote/wr/flightQueryService.wr?action=queryFlights",
                              "tovane3g/wl/s/queryLowestPricesOfSpecSeg.wl"})
         addCancalHttpArrWithURLString(path, std::nullopt);
-    const bool linkEntry = jumpResult_.has_value() || (jumpParamsDict_.is_object() && !jumpParamsDict_.empty());
-    if (linkEntry)
+    if (jumpResult_)
         addCancalHttpArrWithURLString(
             "tovane3g/remote/wr/queryFlightCalendar.wr?action=processQueryFlightCalendar_G_500_I_400", std::nullopt);
     handleForJump();
@@ -245,23 +246,9 @@ void FlightDisplayViewController::handleForJump() {
     if (jumpResult_) {
         flightProvider_ = jumpResult_->FlightProviderJump;
         curFlightFilterArg_ = std::make_shared<FlightFilterArg>(jumpResult_->FlightArgJumpKey);
-        minPriceArray_ = jumpResult_->MinCabinsForJump;
+        minPriceArray_ = jumpResult_->MinCabinsForJump.is_array() ? jumpResult_->MinCabinsForJump : nlohmann::json::array();
         fromCityName_ = jumpResult_->FromCityNameForJump;
         toCityName_ = jumpResult_->ToCityNameForJump;
-    } else if (jumpParamsDict_.is_object() && !jumpParamsDict_.empty()) {
-        // The synchronous link search names the query by its own keys.
-        const auto& q = field(jumpParamsDict_, "FlightArgJumpKey");
-        auto query = std::make_shared<FlightFilterArg>();
-        query->fromCityThreeCode = displayText(q, "fromCity");
-        query->toCityThreeCode = displayText(q, "toCity");
-        query->firstDate = displayText(q, "goDate");
-        query->secondDate = displayText(q, "backDate");
-        query->cabin = displayText(q, "cabinClass");
-        query->resvType = displayText(q, "tripType") == "RT" ? 1 : 0;
-        curFlightFilterArg_ = query;
-        minPriceArray_ = field(jumpParamsDict_, "MinCabinsForJump");
-        fromCityName_ = displayText(jumpParamsDict_, "FromCityNameForJump");
-        toCityName_ = displayText(jumpParamsDict_, "ToCityNameForJump");
     } else {
         return;
     }
@@ -863,8 +850,8 @@ void FlightDisplayViewController::jumpToSecondFlightDisplayVC() {
                                                    query->toAirportThreeCode.value_or(""),
                                                    query->secondDate.value_or(""), 1);
     if (isFareWatchMode() && bespeak_) {
-        strip.beginDate = bespeak_->earliestTime;
-        strip.endDate = bespeak_->latstTime;
+        strip.beginDate = bespeak_->earliestTime.value_or("");
+        strip.endDate = bespeak_->latstTime.value_or("");
         strip.bookSpeak = query->bookSpeak.value_or("");
     }
     showLoading();

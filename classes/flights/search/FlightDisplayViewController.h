@@ -60,12 +60,11 @@ public:
     void setToCityName(std::string n) { toCityName_ = std::move(n); }
     const std::string& fromCityName() const { return fromCityName_; }
     const std::string& toCityName() const { return toCityName_; }
-    // A link search's answer as the synchronous link search gives it ("FlightArgJumpKey",
-    // "MinCabinsForJump", "FromCityNameForJump", "ToCityNameForJump").
-    const nlohmann::json& jumpParamsDict() const { return jumpParamsDict_; }
-    void setJumpParamsDict(nlohmann::json dic) { jumpParamsDict_ = std::move(dic); }
-    // A link search's answer as the asynchronous link search gives it.
+    // A link search's answer (its flights, query, lowest fares and city names), as the
+    // blocking and the asynchronous link searches give it.
+    void setJumpParamsDict(FlightSearchDataCenter::JumpResult result) { jumpResult_ = std::move(result); }
     void setJumpResult(FlightSearchDataCenter::JumpResult result) { jumpResult_ = std::move(result); }
+    const std::optional<FlightSearchDataCenter::JumpResult>& jumpResult() const { return jumpResult_; }
     void setBespeak(std::shared_ptr<Bespeak> b) { bespeak_ = std::move(b); }
     void setCurOrderInfo(std::shared_ptr<OrderInfo> o) { curOrderInfo_ = std::move(o); }
     std::shared_ptr<OrderInfo> curOrderInfo() const { return curOrderInfo_; }
@@ -165,7 +164,6 @@ private:
     nlohmann::json canSelQueryBackDates_ = nlohmann::json::array();
     bool isCalendarLoaded_ = false;
     std::string fromCityName_, toCityName_;
-    nlohmann::json jumpParamsDict_;
     std::optional<FlightSearchDataCenter::JumpResult> jumpResult_;
     std::shared_ptr<Bespeak> bespeak_;
     std::shared_ptr<OrderInfo> curOrderInfo_;

@@ -1,4 +1,5 @@
 #include "classes/flights/search/FlightSearchDataCenter.h"
+#include "classes/flights/search/FlightDataCenter.h"
 
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/StringUtil.h"
@@ -148,24 +149,12 @@ void FlightSearchDataCenter::requestFlightsAndMinPrice_DataCenter(const std::opt
 void FlightSearchDataCenter::requestFlightsAndMinPriceForJump_DataCenter(const nlohmann::json& link,
                                                                          std::function<void(JumpResult)> success,
                                                                          TextHandler error) {
-    const std::string goDate = linkText(link, "GoDateForJump");
-    std::string from = linkText(link, "FromCityForJump");
-    const std::string to = linkText(link, "ToCityForJump");
-    if (goDate.empty() || from.empty() || to.empty()) {
+    const auto query = FlightDataCenter::queryForJump(link);
+    if (!query) {
         if (error) error(searchFailed());
         return;
     }
-    // Pudong is searched as the city of Shanghai.
-    if (StringUtil::lowercase(from) == "pvg") from = "SHA";
-    const std::string backDate = linkText(link, "BackDateForJump");
-    FlightFilterArg filter;
-    filter.fromCityThreeCode = from;
-    filter.toCityThreeCode = to;
-    filter.firstDate = goDate;
-    filter.secondDate = backDate;
-    filter.cabin = "2";
-    filter.querytype = 0;
-    filter.resvType = backDate.empty() ? 0 : 1;
+    const FlightFilterArg& filter = *query;
     const auto minPriceArg = MinPriceOfSpecSegArg::initWithAll(
         filter.getFromCityThreeCode().value_or(""), filter.getToCityThreeCode().value_or(""), "", "",
         filter.getTakeOffDate().value_or(""), filter.querytype);

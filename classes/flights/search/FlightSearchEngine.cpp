@@ -122,22 +122,26 @@ void FlightSearchEngine::requestFlights_Engine(const FlightFilterArg& filter, co
     requestWithParams(dict);
 }
 
+BaseEngine::Params FlightSearchEngine::minPriceFields(const MinPriceOfSpecSegArg& arg) {
+    return Params{{"lcNum", "2"},
+                  {"fctc", arg.oriCityCode},
+                  {"tctc", arg.destCityCode},
+                  {"fatc", arg.oriAirportCode},
+                  {"tatc", arg.destAirportCode},
+                  {"fd", arg.flightDate()},
+                  {"fds", arg.beginDate},
+                  {"fde", arg.endDate},
+                  {"bookSpeak", arg.bookSpeak},
+                  {"ct", "-99"},
+                  {"cid", "0"},
+                  {"ft", std::to_string(arg.wfFlag)}};
+}
+
 void FlightSearchEngine::requestFlightMinPriceInfo_Engine(const MinPriceOfSpecSegArg& arg, JsonHandler success,
                                                           TextHandler error) {
     RequestDict dict;
     dict.URL = kMinPricePath;
-    dict.Params = Params{{"lcNum", "2"},
-                         {"fctc", arg.oriCityCode},
-                         {"tctc", arg.destCityCode},
-                         {"fatc", arg.oriAirportCode},
-                         {"tatc", arg.destAirportCode},
-                         {"fd", arg.flightDate()},
-                         {"fds", arg.beginDate},
-                         {"fde", arg.endDate},
-                         {"bookSpeak", arg.bookSpeak},
-                         {"ct", "-99"},
-                         {"cid", "0"},
-                         {"ft", std::to_string(arg.wfFlag)}};
+    dict.Params = minPriceFields(arg);
     dict.ErrorBlock = error;
     dict.ResponeseBlock = [success, error](const OperationPtr& done) {
         const auto body = bodyOr(*done, error);

@@ -68,6 +68,8 @@ public:
     static Result<Keys> keysOf(const std::vector<std::string>& secret);
     // The form fields of the flight query under a request key.
     static Params flightQueryFields(const FlightFilterArg& filter, const std::string& requestKey);
+    // The fields of the lowest-fare query, all plain.
+    static Params minPriceFields(const MinPriceOfSpecSegArg& arg);
     // The promotion query as it is enciphered.
     static nlohmann::json activityQuery(const ActivityFlightFilerArg& arg);
 };

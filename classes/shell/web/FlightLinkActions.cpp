@@ -51,7 +51,7 @@ void FlightLinkActions::runResultSearch(const std::weak_ptr<MyNavigationViewCont
     showIndicator(*s, indicator);
     // The results go over what the link left on top, and only while it is still there.
     foundation::Dispatch::globalAsync([screen, shown = shownNow(*s), listDic] {
-        nlohmann::json answer;
+        std::optional<FlightDataCenter::JumpResult> answer;
         std::optional<std::string> failure;
         try {
             answer = FlightDataCenter::getFlightInfoForJump(listDic);
@@ -64,9 +64,9 @@ void FlightLinkActions::runResultSearch(const std::weak_ptr<MyNavigationViewCont
             ProgressIndicator::hideDialWithView(viewOf(*self));
             if (!stillShown(*self, shown)) return;
             if (failure) return Notify::showAlertDialog({}, *failure);
-            if (!answer.is_object() || answer.empty()) return Notify::showAlertDialog({}, searchFailedText());
+            if (!answer) return Notify::showAlertDialog({}, searchFailedText());
             auto results = std::make_shared<FlightDisplayViewController>("FlightDisplayViewController");
-            results->setJumpParamsDict(answer);
+            results->setJumpParamsDict(*answer);
             results->setHidesBottomBarWhenPushed(true);
             self->navigationController()->push(results, true);
         });

@@ -62,6 +62,8 @@ TEST(FlightStatusAdverts, EachLinkOpensItsScreen) {
              ASSERT_TRUE(s.d().waitUntil([&] { return std::dynamic_pointer_cast<FlightDisplayViewController>(s.top()) != nullptr; }))
                  << s.d().dump();
              s.idle();
+             auto results = std::dynamic_pointer_cast<FlightDisplayViewController>(s.top());
+             EXPECT_FALSE(results->curFlightsArray().empty()) << "the link's flights";
          }},
         {"a query tab bar", "pages/a.html?gotoApp=true" + route,
          [](StatusHost& s) {
@@ -89,7 +91,6 @@ TEST(FlightStatusAdverts, EachLinkOpensItsScreen) {
             seenPromotion = params;
             success({{"Flights", json::array({{{"flightNo", "LY1001"}}})}, {"Param", json::object()}});
         });
-        FlightDataCenter::setLinkSearch([](const json&) { return json{{"Flights", {{{"flightNo", "LY1001"}}}}}; });
         ASSERT_TRUE(s.open());
         ASSERT_TRUE(s.home->banner()) << s.d().dump();
         EXPECT_EQ(s.home->adeArr().size(), 2u);

@@ -1,7 +1,8 @@
 #include "tests/classes/flights/status/StatusHost.h"
 
 #include "classes/flights/status/FlightDynamicDataCenter.h"
-#include "classes/flights/search/FlightDataCenter.h"
+#include "hostsim/protocol/FlightSearchRoutes.h"
+#include "tests/support/HttpTestSupport.h"
 #include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/refdata/pickers/AirPortSelectViewController.h"
@@ -25,6 +26,8 @@ hometest::Options statusOptions(StatusOptions o) {
     options.beforeLoad = [o](hostsim::FakeHost& host) {
         hostsim::installRouteNetwork(host);
         hostsim::installFlightStatus(host);
+        // Flight-result links search the flight host.
+        hostsim::installFlightSearch(host, httptest::testKeys());
         host.route(std::string(hostsim::kFlightStatusAdPath) + "&adTemplateCode=" + hostsim::kFlightStatusAdTemplate,
                    [ads = o.ads](const hostsim::Request& r) {
             nlohmann::json list = ads;
@@ -50,7 +53,6 @@ StatusHost::~StatusHost() {
     home.reset();
     FlightDynamicDataCenter::reset();
     FlightSearchDataCenter::setActivitySearch({});
-    FlightDataCenter::setLinkSearch({});
 }
 
 bool StatusHost::idle() { return lanyu::testing::waitUntilIdle(h.driver); }

@@ -13,7 +13,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
+#include "hostsim/protocol/FlightSearchRoutes.h"
 #include "tests/classes/shell/home/HomeHost.h"
+#include "tests/support/HttpTestSupport.h"
 
 namespace {
 
@@ -34,16 +36,12 @@ Options withBanners(std::vector<nlohmann::json> list, std::string language = "zh
     return o;
 }
 
-struct SearchScript {
-    SearchScript(nlohmann::json flights) {
-        FlightDataCenter::setLinkSearch([flights, this](const nlohmann::json& query) {
-            queries.push_back(query);
-            return nlohmann::json{{"Flights", flights}, {"MinCabins", nlohmann::json::array({{{"price", 500}}})}};
-        });
-    }
-    ~SearchScript() { FlightDataCenter::setLinkSearch(nullptr); }
-    std::vector<nlohmann::json> queries;
-};
+// Banners whose result links search the flight host of the home host.
+Options withFlightHost(std::vector<nlohmann::json> list, std::shared_ptr<hostsim::FlightSearchHost>* flights) {
+    Options o = withBanners(std::move(list));
+    o.beforeLoad = [flights](hostsim::FakeHost& host) { *flights = hostsim::installFlightSearch(host, httptest::testKeys()); };
+    return o;
+}
 
 std::shared_ptr<FlightQueryViewController> queryTab(HomeHost& h) {
     auto nav = h.root->navController();
@@ -122,19 +120,22 @@ TEST(BannerLinks, QueryLinkOpensTheTabBarWithAFilledInQuery) {
 }
 
 TEST(BannerLinks, ResultLinkSearchesInTheBackgroundAndOpensTheResults) {
-    SearchScript search(nlohmann::json::array({{{"flightNo", "LY1301"}}}));
-    HomeHost h(withBanners({banner("北京广州", kResultLink)}));
+    std::shared_ptr<hostsim::FlightSearchHost> flights;
+    HomeHost h(withFlightHost({banner("北京广州", kResultLink)}, &flights));
     ASSERT_TRUE(h.tapBanner(0));
     ASSERT_TRUE(h.driver.waitUntil([&] { return h.top()->className() == "FlightDisplayViewController"; }));
     auto results = std::dynamic_pointer_cast<FlightDisplayViewController>(h.top());
     EXPECT_TRUE(results->hidesBottomBarWhenPushed());
-    const auto& dic = results->jumpParamsDict();
-    EXPECT_EQ(dic["FlightProviderJump"][0]["flightNo"], "LY1301");
-    EXPECT_EQ(dic["FromCityNameForJump"], "北京");
-    EXPECT_EQ(dic["ToCityNameForJump"], "广州");
-    EXPECT_EQ(dic["FlightArgJumpKey"]["tripType"], "OW");
-    ASSERT_EQ(search.queries.size(), 1u);
-    EXPECT_EQ(search.queries[0]["toCity"], "CAN");
+    ASSERT_TRUE(results->jumpResult());
+    const auto& answer = *results->jumpResult();
+    ASSERT_TRUE(answer.FlightProviderJump && !answer.FlightProviderJump->isEmpty());
+    EXPECT_EQ(answer.FlightProviderJump->flights->front().toCityThreeCode, "CAN");
+    EXPECT_EQ(answer.FromCityNameForJump, "北京");
+    EXPECT_EQ(answer.ToCityNameForJump, "广州");
+    EXPECT_EQ(answer.FlightArgJumpKey.resvType, 0);
+    EXPECT_EQ(answer.FlightArgJumpKey.toCityThreeCode, "CAN");
+    EXPECT_EQ(answer.MinCabinsForJump.size(), 7u) << "the week around the day";
+    flights->releaseAll();
 }
 
 // While a banner's search runs the indicator covers the whole window: the home title bar takes
@@ -146,27 +147,23 @@ TEST(BannerLinks, SearchesCoverTheWholeWindowUntilTheyAnswer) {
     for (const auto& c : {Case{"result search", kResultLink},
                           Case{"promotion search", "http://m.example/p?gotoActivityFlights=0&value=abc"}}) {
         SCOPED_TRACE(c.what);
-        HomeHost h(withBanners({banner("链接", c.link)}));
-        // Both searches wait for the test; however the case ends, the search thread is let go
-        // and the searches are put back.
+        std::shared_ptr<hostsim::FlightSearchHost> flights;
+        HomeHost h(withFlightHost({banner("链接", c.link)}, &flights));
+        // Both searches wait for the test; however the case ends, the searches are let go and
+        // put back.
         struct HeldSearches {
-            std::promise<void> promise;
-            bool open = false;
+            std::shared_ptr<hostsim::FlightSearchHost>& flights;
             FlightSearchDataCenter::Handler answer;
             void release() {
-                if (!std::exchange(open, true)) promise.set_value();
+                flights->releaseAll();
                 if (auto a = std::exchange(answer, nullptr)) a({});
             }
             ~HeldSearches() {
                 release();
-                FlightDataCenter::setLinkSearch(nullptr);
                 FlightSearchDataCenter::setActivitySearch(nullptr);
             }
-        } held;
-        FlightDataCenter::setLinkSearch([released = held.promise.get_future().share()](const nlohmann::json&) {
-            released.wait();
-            return nlohmann::json{{"Flights", nlohmann::json::array({{{"flightNo", "LY1301"}}})}};
-        });
+        } held{flights, {}};
+        flights->hold(hostsim::FlightSearchHost::kFlightsPath);
         FlightSearchDataCenter::setActivitySearch(
             [&held](const nlohmann::json&, FlightSearchDataCenter::Handler, FlightSearchDataCenter::Handler error) {
                 held.answer = [error](const nlohmann::json&) { error({{"ErrorType", 0}, {"ErrorContent", "无航班"}}); };
@@ -188,8 +185,8 @@ TEST(BannerLinks, SearchesCoverTheWholeWindowUntilTheyAnswer) {
 }
 
 TEST(BannerLinks, QueryAndResultLinkOpensBothScreensInOrder) {
-    SearchScript search(nlohmann::json::array({{{"flightNo", "LY1301"}}}));
-    HomeHost h(withBanners({banner("北京广州", kResultLink + "&gotoApp=true")}));
+    std::shared_ptr<hostsim::FlightSearchHost> flights;
+    HomeHost h(withFlightHost({banner("北京广州", kResultLink + "&gotoApp=true")}, &flights));
     ASSERT_TRUE(h.tapBanner(0));
     ASSERT_TRUE(h.driver.waitUntil([&] { return h.top()->className() == "FlightDisplayViewController"; }));
     h.driver.settle();
@@ -200,20 +197,27 @@ TEST(BannerLinks, QueryAndResultLinkOpensBothScreensInOrder) {
 
 TEST(BannerLinks, ResultLinkFailuresShowTheirText) {
     struct Case {
-        std::string link;
-        nlohmann::json flights;
+        std::string what, link;
+        bool fareSearchFails;
         std::string alert;
     };
-    const std::string noDate = "http://m.example/p?gotoAppFlightRes=true&fromCityThreeCode=PEK&toCityThreeCode=CAN";
-    for (const auto& c : {Case{noDate, nlohmann::json::array({{{"flightNo", "LY1"}}}), "航班查询失败!"},
-                          Case{kResultLink, nlohmann::json::array(), "未查询到相应航班信息，请更改日期重新查询！"}}) {
-        SCOPED_TRACE(c.link);
-        SearchScript search(c.flights);
-        HomeHost h(withBanners({banner("链接", c.link)}));
+    const std::string base = "http://m.example/p?gotoAppFlightRes=true&fromCityThreeCode=PEK";
+    for (const auto& c : {
+             Case{"no date", base + "&toCityThreeCode=CAN", false, "航班查询失败!"},
+             Case{"one way, no flight", base + "&toCityThreeCode=XYZ&goDate=2027-01-05", false, "未查询到航班"},
+             Case{"round trip, no flight", base + "&toCityThreeCode=XYZ&goDate=2027-01-05&backDate=2027-01-09", false,
+                  "未查询到相应航班信息，请更改日期重新查询！"},
+             Case{"fare search fails", kResultLink, true, "网络连接失败，请重新尝试连接！"},
+         }) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<hostsim::FlightSearchHost> flights;
+        HomeHost h(withFlightHost({banner("链接", c.link)}, &flights));
+        if (c.fareSearchFails) flights->failAlways(hostsim::FlightSearchHost::kMinPricePath, hostsim::Reply::nonJson());
         ASSERT_TRUE(h.tapBanner(0));
         ASSERT_TRUE(h.driver.waitUntil([&] { return !h.alertMessage().empty(); }));
         EXPECT_EQ(h.alertMessage(), c.alert);
-        EXPECT_EQ(h.top().get(), &h.home());
+        EXPECT_EQ(h.top().get(), &h.home()) << "no results open";
+        flights->releaseAll();
     }
 }
 

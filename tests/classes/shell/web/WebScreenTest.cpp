@@ -11,7 +11,10 @@
 #include "classes/shell/web/COShareView.h"
 #include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/shell/web/FlightLinkActions.h"
+#include "classes/common/Url.h"
 #include "hostsim/FakeHost.h"
+#include "hostsim/protocol/FlightSearchRoutes.h"
+#include "tests/support/HttpTestSupport.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -33,13 +36,18 @@ protected:
         model = std::make_shared<ui::PageModel>();
         ui::PageModel::setShared(model);
         home = host.nav->topViewController();
+        // Result links search the flight host on this server.
+        flights = hostsim::installFlightSearch(server, httptest::testKeys());
+        Url::setAllRootsHost("127.0.0.1:" + std::to_string(server.port()));
     }
     void TearDown() override {
-        FlightDataCenter::setLinkSearch(nullptr);
+        flights->releaseAll();
+        Url::setAllRootsHost("");
         FlightSearchDataCenter::setActivitySearch(nullptr);
     }
 
     std::string url(const std::string& path) const { return server.baseUrl() + path; }
+    std::shared_ptr<hostsim::FlightSearchHost> flights;
     void addPage(const std::string& path, std::vector<ui::WebLink> links = {}) {
         ui::WebPage page;
         page.title = path;
@@ -159,7 +167,6 @@ TEST_F(WebScreenTest, AQueryLinkOpensTheFlightTabsInsteadOfAPage) {
 }
 
 TEST_F(WebScreenTest, OtherAppLinksAreSwallowedOrRunTheirSearch) {
-    FlightDataCenter::setLinkSearch([](const json&) { return json{{"Flights", {{{"flightNo", "LY1001"}}}}}; });
     const std::string both = url(
         "page/a.html?gotoApp=true&gotoAppFlightRes=true&fromCityThreeCode=SHA&toCityThreeCode=PEK&goDate=2027-01-15");
     addPage("page/a.html", {{"两者", both},
@@ -182,13 +189,18 @@ TEST_F(WebScreenTest, OtherAppLinksAreSwallowedOrRunTheirSearch) {
     ASSERT_GE(stack.size(), 3u);
     EXPECT_TRUE(std::dynamic_pointer_cast<ui::TabBarController>(stack[stack.size() - 2])) << "results over the tabs";
     EXPECT_TRUE(results->hidesBottomBarWhenPushed());
-    EXPECT_EQ(results->jumpParamsDict()["FlightArgJumpKey"]["tripType"], "OW");
+    ASSERT_TRUE(results->jumpResult());
+    EXPECT_EQ(results->jumpResult()->FlightArgJumpKey.resvType, 0) << "one way";
     host.driver.settle();
+    EXPECT_FALSE(results->curFlightsArray().empty()) << "the link's flights are listed";
+    EXPECT_EQ(results->curFlightsArray().front().date, "2027-01-15");
+    EXPECT_EQ(results->curFlightsArray().front().fromCityThreeCode, "SHA");
 }
 
 TEST_F(WebScreenTest, AResultSearchThatFindsNothingIsSaid) {
-    FlightDataCenter::setLinkSearch([](const json&) { return json{{"Flights", json::array()}}; });
-    const std::string link = url("page/a.html?gotoAppFlightRes=true&fromCityThreeCode=SHA&toCityThreeCode=PEK&goDate=1");
+    // A round trip's outbound leg without flights: the link search itself says so.
+    const std::string link =
+        url("page/a.html?gotoAppFlightRes=true&fromCityThreeCode=SHA&toCityThreeCode=PEK&goDate=1&backDate=2");
     addPage("page/a.html", {{"查", link}});
     auto web = open(url("page/a.html"));
     ASSERT_TRUE(host.driver.tapLink("查"));
@@ -202,26 +214,19 @@ TEST_F(WebScreenTest, ALateResultSearchIsDropped) {
     const std::string link =
         url("page/a.html?gotoAppFlightRes=true&fromCityThreeCode=SHA&toCityThreeCode=PEK&goDate=2027-01-15");
     addPage("page/a.html", {{"查", link}});
-    for (const json& flights : {json::array({{{"flightNo", "LY1001"}}}), json::array()}) {
-        SCOPED_TRACE(flights.dump());
-        // However the case ends, the search thread is let go.
-        struct Held {
-            std::promise<void> promise;
-            void release() {
-                if (!std::exchange(released, true)) promise.set_value();
-            }
-            ~Held() { release(); }
-            bool released = false;
-        } held;
-        FlightDataCenter::setLinkSearch([flights, go = held.promise.get_future().share()](const json&) {
-            go.wait();
-            return json{{"Flights", flights}};
-        });
-        open(url("page/a.html"));
+    const std::string empty =
+        url("page/a.html?gotoAppFlightRes=true&fromCityThreeCode=SHA&toCityThreeCode=PEK&goDate=1&backDate=2");
+    addPage("page/b.html", {{"查", empty}});
+    for (const char* page : {"page/a.html", "page/b.html"}) {
+        SCOPED_TRACE(page);
+        // The flights answer waits until the traveller has moved on.
+        flights->hold(hostsim::FlightSearchHost::kFlightsPath);
+        open(url(page));
         ASSERT_TRUE(host.driver.tapLink("查"));
+        ASSERT_TRUE(host.driver.waitUntil([&] { return !server.requestsTo(hostsim::FlightSearchHost::kFlightsPath).empty(); }));
         auto other = std::make_shared<MyNavigationViewController>();
         host.nav->push(other, false);
-        held.release();
+        flights->release(hostsim::FlightSearchHost::kFlightsPath);
         ASSERT_TRUE(lanyu::testing::waitUntilIdle(host.driver)); // the answer takes the indicator down
         EXPECT_EQ(top(), other);
         EXPECT_EQ(ui::Application::shared().visibleAlert(), nullptr);
