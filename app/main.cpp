@@ -140,6 +140,10 @@ int main(int argc, char** argv) {
         // The express form through the home screen's user-centre action 7 (behind the login gate).
         {"ExpressDeliveryViewController", [](ui::NavigationController& nav) {
              if (auto home = std::dynamic_pointer_cast<HomeViewController>(nav.viewControllers().front())) home->doActionFromUserCenterByNo(7);
+         }},
+        // The loyalty centre page through the home screen's user-centre action 101.
+        {"PlumeraCenterViewController", [](ui::NavigationController& nav) {
+             if (auto home = std::dynamic_pointer_cast<HomeViewController>(nav.viewControllers().front())) home->doActionFromUserCenterByNo(101);
          }}};
     int status = 0;
     if (!options.script.empty()) status = ProgramLoop::run(script, std::cout, ProgramLoop::Input::Script, openers);

@@ -22,7 +22,11 @@
 # change paid; another order's unpaid change is cancelled. The special fares from the home
 # screen (Shanghai's destinations, the arrival picker narrowing them to one city, a
 # destination's tickets by week and one booked through the login gate) and a promotion banner's
-# flights sorted by price. Last, the user
+# flights sorted by price. Flight status, signed in: a route query, the airline filter, a
+# flight under way followed from its detail, the followed flights. Then the account: the
+# coupons in both tabs, an avatar saved on the account screen and shown in the user centre,
+# personal information saved, the loyalty application with its SMS code, the loyalty centre
+# page and logout. Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -581,34 +585,6 @@ back
 # a pull past the end brings the sixth, scrolled into view.
 tap 我的机票
 tap 您目前尚未登录,请先登录
-cat >"$work/specials.lanyu" <<'EOF_SPECIALS'
-# The home screen's 特价机票 tile: the destinations from Shanghai with their lowest fares, the
-# Hongqiao rows first, then Pudong's.
-wait 2
-tap 特价机票
-wait 2
-screen
-# The arrival picker (from Shanghai it can be searched): one city narrows the list to it.
-tap endCity
-wait 1
-screen
-select "成都  Chengdu"
-wait 1
-screen
-# A destination's tickets open on four weeks and more; the span button's list picks the first
-# week.
-select 成都
-wait 3
-screen
-tap spanButton
-wait 1
-screen
-select 第1周
-wait 3
-screen
-# A ticket books its cheapest fare one way: signed out, the login gate, then the fill-in screen.
-select ￥
-wait 3
 clear 手机号/电子邮箱
 type 手机号/电子邮箱 13800138000
 type 登录密码 lanyu123
@@ -705,6 +681,40 @@ quit
 EOF_CHANGE
 echo "== flight change =="
 client --script "$work/change.lanyu"
+cat >"$work/specials.lanyu" <<'EOF_SPECIALS'
+# The home screen's 特价机票 tile: the destinations from Shanghai with their lowest fares, the
+# Hongqiao rows first, then Pudong's.
+wait 2
+tap 特价机票
+wait 2
+screen
+# The arrival picker (from Shanghai it can be searched): one city narrows the list to it.
+tap endCity
+wait 1
+screen
+select "成都  Chengdu"
+wait 1
+screen
+# A destination's tickets open on four weeks and more; the span button's list picks the first
+# week.
+select 成都
+wait 3
+screen
+tap spanButton
+wait 1
+screen
+select 第1周
+wait 3
+screen
+# A ticket books its cheapest fare one way: signed out, the login gate, then the fill-in screen.
+select ￥
+wait 3
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+type 登录密码 lanyu123
+return
+wait 3
+screen
 # Back on the home screen, the special fares again: their first banner, a promotion, lists its
 # flights, then sorts them by price.
 back
@@ -724,6 +734,141 @@ quit
 EOF_SPECIALS
 echo "== special fares and a promotion's flights =="
 client --script "$work/specials.lanyu"
+cat >"$work/fstatus.lanyu" <<'EOF_FSTATUS'
+# Flight status, signed in (through the order list's login gate): the flight tab bar's 航班动态
+# tab; a route query from 北京 to 上海 chosen in the airport picker, its list narrowed to the
+# partner airline and back to all; a flight under way opened and followed; the 关注的航班 tab
+# lists it.
+wait 2
+tap homeUserButton
+select 0 0
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+type 登录密码 lanyu123
+return
+wait 2
+back
+tap 机票
+wait 2
+tap 航班动态
+wait 2
+screen
+tap fromCityButton
+wait 1
+type 从哪儿出发？ 北京
+select 0 0
+wait 1
+tap toCityButton
+wait 1
+type 到哪儿去呢？ 上海
+select 0 0
+wait 1
+tap 查询
+wait 2
+screen
+tap 筛选
+pick 云雀航空
+tap 確定
+screen
+tap 筛选
+pick 全部
+tap 確定
+select 0 1
+wait 2
+screen
+tap 关注航班
+wait 1
+screen
+back
+back
+tap 关注的航班
+wait 2
+screen
+quit
+EOF_FSTATUS
+echo "== flight status =="
+client --script "$work/fstatus.lanyu"
+cat >"$work/account.lanyu" <<'EOF_ACCOUNT'
+# The traveller's account pieces, signed in through the coupons' login gate: the coupons in both
+# tabs; the account screen, where an avatar is chosen and saved, then shown in the user centre;
+# the personal information saved; the loyalty application from the user centre with its SMS
+# code; the loyalty centre page (the program's `open`), a link and back; last, logout.
+wait 2
+tap homeUserButton
+select 我的优惠券
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+type 登录密码 lanyu123
+return
+wait 2
+screen
+tap 已使用
+wait 2
+screen
+back
+tap homeUserButton
+select 我的帐户
+wait 2
+select 头像
+screen
+tap head_3.png
+tap 确 定
+wait 1
+alert 0
+back
+tap homeUserButton
+screen
+select 我的帐户
+wait 2
+select 修改个人信息
+wait 1
+type 请输入您的电子邮箱地址 zhang@lanyu-air.example
+tap 保存
+wait 1
+screen
+alert 0
+wait 1
+back
+tap homeUserButton
+tap 立即申请成为璞罗会员
+wait 1
+tap 发送验证短信
+wait 1
+alert 0
+wait 1
+screen
+type 必填项 246810
+tap plumeraCardType
+wait 1
+select 身份证
+type 请输入您的证件号码 110101198805200024
+tap 提交申请
+wait 1
+alert 0
+tap homeUserButton
+screen
+tap userCenterCover
+open PlumeraCenterViewController
+wait 1
+screen
+link 积分明细
+wait 1
+screen
+back
+wait 1
+back
+tap homeUserButton
+select 我的帐户
+wait 2
+tap 退出登录
+alert 确定
+wait 1
+tap homeUserButton
+screen
+quit
+EOF_ACCOUNT
+echo "== account: coupons, avatar, personal information, loyalty =="
+client --script "$work/account.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

@@ -13,12 +13,21 @@
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/common/controls/TableViewSeparatorColorView.h"
+#include "classes/account/login/SinaWeiboEngine.h"
+#include "classes/common/DeploymentConfig.h"
+#include "classes/common/IfAlive.h"
+#include "classes/common/RequestResult.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Values.h"
+#include "platform/net/Reachability.h"
+#include "platform/sdk/WeChat.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+
+#include <random>
 
 namespace {
 bool isZhHans() { return InternationalUtil::userLanguage() == "zh-Hans"; }
@@ -34,6 +43,19 @@ std::shared_ptr<ui::Button> makeButton(ui::Rect frame, const std::string& title)
 }
 
 constexpr int kHairlineTag = 900;
+constexpr const char* kWeiXinRespond = "WeiXinShareLoginRespond";
+
+std::string loginTip() { return localized("trip_common_util_notify_001", "提示"); }
+std::string outsideLoginFailedText() { return localized("trip_custCenter_register_03010", "登录失败，请重试"); }
+
+// A fresh authorisation state per WeChat request, so a reply to another request is not taken.
+std::string randomState() {
+    static const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::random_device device;
+    std::string state;
+    for (int i = 0; i < 24; ++i) state += digits[device() % 36];
+    return state;
+}
 
 void addHairline(ui::View& cell, double y) {
     auto line = TableViewSeparatorColorView::setTableViewSeparatorColor(ui::Rect(0, y, 320, 1));
@@ -94,6 +116,9 @@ void LoginViewController::buildViews() {
     rememberUserName_->addAction(ui::TouchUpInside, on(&LoginViewController::rememberUserNameClick));
     autoLogin_->addAction(ui::TouchUpInside, on(&LoginViewController::autoLoginClick));
     registerBtn_->addAction(ui::TouchUpInside, on(&LoginViewController::registerBtnClick));
+    sinaLoginBtn_->addAction(ui::TouchUpInside, on(&LoginViewController::sinaLoginBtnClick));
+    weixinLoginBtn_->addAction(ui::TouchUpInside, on(&LoginViewController::weixinLogin));
+    QQLoginBtn_->addAction(ui::TouchUpInside, on(&LoginViewController::QQLogin));
 }
 
 void LoginViewController::viewDidLoad() {
@@ -139,6 +164,14 @@ void LoginViewController::viewDidLoad() {
 
     // Leaving the screen cancels a login in flight.
     addCancalHttpArrWithURLString(LoginEngine::kLoginPath, std::nullopt);
+
+    sdk::QQ::registerApp(DeploymentConfig::text("qqAppId"));
+    sdk::QQ::setLoginDelegate(std::static_pointer_cast<sdk::QQLoginDelegate>(self));
+}
+
+const std::vector<std::string>& LoginViewController::qqPermissions() {
+    static const std::vector<std::string> permissions{"get_info", "get_user_info", "get_simple_userinfo"};
+    return permissions;
 }
 
 void LoginViewController::viewWillAppear(bool animated) {
@@ -151,6 +184,16 @@ void LoginViewController::viewWillAppear(bool animated) {
     if (!RememberedLogin::hasStoredChoice()) isRememberUserName_ = true;
     showChecks();
     myTableView_->reloadData();
+    // WeChat answers while this screen is shown.
+    std::weak_ptr<LoginViewController> weak = selfAs<LoginViewController>();
+    foundation::NotificationCenter::defaultCenter().addObserver(this, kWeiXinRespond, [weak](const foundation::Notification& n) {
+        if (auto self = weak.lock()) self->weiXinLoginRespond(n);
+    });
+}
+
+void LoginViewController::viewWillDisappear(bool animated) {
+    foundation::NotificationCenter::defaultCenter().removeObserver(this, kWeiXinRespond);
+    MyNavigationViewController::viewWillDisappear(animated);
 }
 
 void LoginViewController::showChecks() {
@@ -270,7 +313,14 @@ void LoginViewController::loginSucceeded() {
     auto user = User::sharedInstance();
     user->setIsSinaLogin(false);
     user->setIsHeadLogoClick(isHeadLogoClick_ == "Y" ? "Y" : "");
+    handOver();
+    if (!user->isLoggedIn()) loginBtn_->setEnabled(true);
+    sdk::Analytics::event("cellPhoneLogin", {{"Key", "Value"}});
+}
 
+// As a password login ends: the gate's delegate gets the object while this screen is on top,
+// or the stack pops to the root.
+void LoginViewController::handOver() {
     std::weak_ptr<LoginViewController> weak = selfAs<LoginViewController>();
     auto delegate = loginViewCallbackDelegate();
     if (delegate && delegate->respondsToCallbackLoginInSuccess()) {
@@ -286,8 +336,6 @@ void LoginViewController::loginSucceeded() {
             if (self && self->isOnTop()) self->navigationController()->popToRoot(true);
         });
     }
-    if (!user->isLoggedIn()) loginBtn_->setEnabled(true);
-    sdk::Analytics::event("cellPhoneLogin", {{"Key", "Value"}});
 }
 
 void LoginViewController::loginFailed(const std::string& message) {
@@ -328,4 +376,140 @@ void LoginViewController::backPrePage(ui::View* sender) {
     if (!isOnTop()) return;
     if (forgetPwdBtn_) forgetPwdBtn_->setEnabled(true);
     MyNavigationViewController::backPrePage(sender);
+}
+
+// ---- outside accounts ------------------------------------------------------------------------
+
+void LoginViewController::weixinLogin() { sendAuthRequest(); }
+
+void LoginViewController::sendAuthRequest() {
+    weiXinState_ = randomState();
+    sdk::WeChat::sendAuthReq({"snsapi_userinfo", weiXinState_});
+}
+
+void LoginViewController::weiXinLoginRespond(const foundation::Notification& n) {
+    const auto& info = n.userInfo;
+    const std::string state = foundation::values::stringValue(foundation::values::field(info, "state"));
+    // Only the reply to the request in flight, once.
+    if (weiXinState_.empty() || state != weiXinState_) return;
+    weiXinState_.clear();
+    const auto& code = foundation::values::field(info, "errCode");
+    const int errCode = code.is_number_integer() ? code.get<int>() : -1;
+    if (errCode == 0) userAgreeWeiXinLogin(foundation::values::stringValue(foundation::values::field(info, "code")));
+    else if (errCode == -2) userCanceledWeiXinLogin();
+    else if (errCode == -4) userDisagreeWeiXinLogin();
+}
+
+void LoginViewController::userAgreeWeiXinLogin(const std::string& code) {
+    ProgressIndicator::showDialWithView(view());
+    std::weak_ptr<LoginViewController> weak = selfAs<LoginViewController>();
+    auto fail = [weak](const std::string& message) {
+        if (auto self = weak.lock()) self->outsideLoginFailed(message);
+    };
+    LoginDataCenter::shareLoginForWeiXinToGetToken(
+        DeploymentConfig::text("weChatAppId"), DeploymentConfig::text("weChatAppSecret"), code, "authorization_code",
+        [weak, fail](const nlohmann::json& token) {
+            LoginDataCenter::shareLoginForWeiXinGetUserInfo(
+                foundation::values::stringValue(foundation::values::field(token, "access_token")),
+                foundation::values::stringValue(foundation::values::field(token, "openid")),
+                [weak, fail](const nlohmann::json& account) {
+                    LoginDataCenter::shareLoginForWeiXin(
+                        foundation::values::stringValue(foundation::values::field(account, "openid")),
+                        foundation::values::stringValue(foundation::values::field(account, "nickname")),
+                        [weak](const nlohmann::json&) {
+                            if (auto self = weak.lock()) self->outsideLoginSucceeded("WeiXinLogin");
+                        },
+                        fail);
+                },
+                fail);
+        },
+        fail);
+}
+
+void LoginViewController::QQLogin() {
+    if (!sdk::QQ::isQQInstalled()) return;
+    sdk::QQ::authorize(qqPermissions(), false);
+}
+
+void LoginViewController::tencentDidLogin() {
+    if (!sdk::QQ::accessToken().empty()) {
+        sdk::QQ::getUserInfo();
+        return;
+    }
+    Notify::showAlertDialog({}, outsideLoginFailedText());
+}
+
+void LoginViewController::tencentDidNotLogin(bool cancelled) {
+    if (!cancelled) Notify::showAlertDialog({}, outsideLoginFailedText());
+}
+
+void LoginViewController::tencentDidNotNetWork() { Notify::showAlertDialog({}, RequestResult::connectFailedOrderText()); }
+
+void LoginViewController::getUserInfoResponse(const std::optional<nlohmann::json>& body) {
+    if (!body) return;
+    const std::string nickname = foundation::values::stringValue(foundation::values::field(*body, "nickname"));
+    ProgressIndicator::showDialWithView(view());
+    std::weak_ptr<LoginViewController> weak = selfAs<LoginViewController>();
+    LoginDataCenter::shareLoginForQQ(
+        sdk::QQ::openId(), nickname,
+        [weak](const nlohmann::json&) {
+            if (auto self = weak.lock()) self->outsideLoginSucceeded("QQLogin");
+        },
+        [weak](const std::string& message) {
+            if (auto self = weak.lock()) self->outsideLoginFailed(message);
+        });
+}
+
+void LoginViewController::outsideLoginSucceeded(const std::string& event) {
+    ProgressIndicator::hideDialWithView(view());
+    auto user = User::sharedInstance();
+    user->setIsSinaLogin(true);
+    user->setIsHeadLogoClick(isHeadLogoClick_ == "Y" ? "Y" : "");
+    handOver();
+    sdk::Analytics::event(event, {{"Key", "Value"}});
+}
+
+void LoginViewController::outsideLoginFailed(const std::string& message) {
+    ProgressIndicator::hideDialWithView(view());
+    Notify::showAlertDialog({}, loginTip(), message);
+}
+
+bool LoginViewController::isConnectionAvailable() const {
+    return net::Reachability::forHost(DeploymentConfig::text("reachabilityHost")).isReachable();
+}
+
+void LoginViewController::sinaLoginBtnClick() {
+    sdk::Analytics::beginEvent("sinaLoginTime");
+    if (!isConnectionAvailable()) {
+        Notify::showAlertDialog({}, RequestResult::networkMessage());
+        return;
+    }
+    User::sharedInstance()->setIsHeadLogoClick(isHeadLogoClick_ == "Y" ? "Y" : "");
+    auto page = std::make_shared<SinaWeiboWebViewController>();
+    page->setUrlString(SinaWeiboEngine::authorizeURL());
+    page->setObject(object_);
+    page->setSinaloginViewCallbackDelegate(
+        std::static_pointer_cast<sinaLoginViewCallbackDelegate>(selfAs<LoginViewController>()));
+    pushIfOnTop(page);
+}
+
+void LoginViewController::sinaLoginInSuccessCallBack(const std::any&) {
+    auto delegate = loginViewCallbackDelegate();
+    if (!delegate || !delegate->respondsToCallbackLoginInSuccess()) {
+        if (isOnTop()) navigationController()->popToRoot(true);
+        return;
+    }
+    ProgressIndicator::showDialWithView(view());
+    if (forgetPwdBtn_) forgetPwdBtn_->setEnabled(false);
+    foundation::Dispatch::after(0.1, ifAlive(selfAs<LoginViewController>(), [](LoginViewController& s) { s.callbackLogin(); }));
+    sdk::Analytics::event("sinaShareLogin", {{"Key", "Value"}});
+    sdk::Analytics::endEvent("sinaLoginTime");
+}
+
+void LoginViewController::callbackLogin() {
+    auto delegate = loginViewCallbackDelegate();
+    if (delegate) delegate->callbackLoginInSuccess(object_);
+    // The screen the delegate opened does not know of this indicator.
+    ProgressIndicator::hideDialWithView(view());
+    if (forgetPwdBtn_) forgetPwdBtn_->setEnabled(true);
 }

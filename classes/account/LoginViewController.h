@@ -3,13 +3,20 @@
 // traveller pushes it with itself as the callback delegate and the screen to open as `object`,
 // and after a successful login gets the object back on the main thread (or, with no callback,
 // the stack pops to the root). The screen keeps the remember-name and auto-login choices.
+// In simplified Chinese it also signs in with a WeChat, QQ or Weibo account, handed over the
+// same way; a WeChat reply counts only with the state of the request this screen sent.
 #include <any>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "classes/account/SinaWeiboWebViewController.h"
 #include "classes/screens/LoginViewCallbackDelegate.h"
 #include "classes/account/login/LoginArgument.h"
 #include "classes/screens/MyNavigationViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/sdk/QQ.h"
 #include "platform/ui/TableView.h"
 
 class LoginDataCenter;
@@ -19,7 +26,9 @@ class Label;
 
 class LoginViewController : public MyNavigationViewController,
                             public ui::TableViewDataSource,
-                            public ui::TableViewDelegate {
+                            public ui::TableViewDelegate,
+                            public sdk::QQLoginDelegate,
+                            public sinaLoginViewCallbackDelegate {
 public:
     static constexpr int kNameFieldTag = 100;
     static constexpr int kPasswordFieldTag = 101;
@@ -42,6 +51,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // Actions.
     void loginBtnClick();
@@ -53,6 +63,28 @@ public:
     // Back from the screen opened after a login skips the login screen.
     std::size_t screensSkippedWhenBackingOut() const override { return 1; }
     void hiddenKeyboard(ui::View* sender) override;
+
+    // Outside accounts.
+    void weixinLogin();
+    void sendAuthRequest();
+    void weiXinLoginRespond(const foundation::Notification& n);
+    void userAgreeWeiXinLogin(const std::string& code);
+    void userDisagreeWeiXinLogin() {}
+    void userCanceledWeiXinLogin() {}
+    void QQLogin();
+    void tencentDidLogin() override;
+    void tencentDidNotLogin(bool cancelled) override;
+    void tencentDidNotNetWork() override;
+    void getUserInfoResponse(const std::optional<nlohmann::json>& body) override;
+    void sinaLoginBtnClick();
+    void sinaLoginInSuccessCallBack(const std::any& object) override;
+    bool respondsToSinaLoginInSuccessCallBack() const override { return true; }
+    void callbackLogin();
+    bool isConnectionAvailable() const;
+    // The state of the WeChat authorisation in flight ("" when none).
+    const std::string& weiXinState() const { return weiXinState_; }
+    // The permissions asked of QQ.
+    static const std::vector<std::string>& qqPermissions();
 
     // User-defaults flags, stored at once.
     static void writeData(bool flag, const std::string& key);
@@ -93,6 +125,9 @@ private:
     void buildViews();
     void login();
     void loginSucceeded();
+    void handOver();
+    void outsideLoginSucceeded(const std::string& event);
+    void outsideLoginFailed(const std::string& message);
     void loginFailed(const std::string& message);
     void showChecks();
 
@@ -108,6 +143,7 @@ private:
     bool isLoading_ = false;
     bool isLoginSuccess_ = false;
     LoginArgument loginArgument_;
+    std::string weiXinState_;
     std::shared_ptr<LoginDataCenter> loginDataCenter_;
 
     std::shared_ptr<ui::TableView> myTableView_;

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "classes/account/User.h"
+#include "classes/account/avatar/UserImagesDataCenter.h"
 #include "classes/account/login/LoginDataCenter.h"
 #include "classes/common/CacheUtil.h"
 #include "classes/common/DESEncrytion.h"
@@ -217,6 +218,10 @@ void AppDelegate::languageDidChange(const foundation::Notification&) { getAirlin
 
 void AppDelegate::moneySymbolDidChange(const foundation::Notification&) {
     FlightSearchDataCenter::getFlightCalendarForMoney_DataCenter();
+}
+
+void AppDelegate::getHeadImageList() {
+    UserImagesDataCenter::queryUserImages_DataCenter([](const UserImagesDataCenter::List&) {}, [](const std::string&) {});
 }
 
 void AppDelegate::getAirlineInfo() {

@@ -56,6 +56,9 @@ public:
     void languageDidChange(const foundation::Notification& n);
     void moneySymbolDidChange(const foundation::Notification& n);
     void getAirlineInfo();
+    // The preset-avatar catalogue asked at launch, its answer unused; nothing calls it (the
+    // account screen asks for the catalogue itself).
+    void getHeadImageList();
 
     std::shared_ptr<ui::Window> window() const override { return window_; }
     std::shared_ptr<RootViewController> rootViewController() const { return rootViewController_; }

@@ -4,8 +4,10 @@
 #include <optional>
 
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/Request.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Values.h"
 
@@ -48,12 +50,6 @@ std::optional<std::vector<std::string>> loginParts(const std::string& text) {
     return parts;
 }
 
-const SampleAccount* findBy(std::string SampleAccount::*field, const std::string& value) {
-    for (const auto& a : sampleAccounts())
-        if (a.*field == value) return &a;
-    return nullptr;
-}
-
 json loginReply(const SampleAccount& a) {
     return {{"result", "0"},        {"errMsg", ""},         {"userId", a.userId},
             {"custId", a.custId},   {"username", a.loginId}, {"realName", a.realName},
@@ -64,7 +60,7 @@ json loginReply(const SampleAccount& a) {
             {"cardTypeId", "1"},    {"idno", "110101199001011234"}, {"status", "1"},
             {"regType", a.loginId.find('@') != std::string::npos ? "3" : "1"},
             {"userImg", "head_1"},  {"userImgUrl", ""},     {"isFFP", "0"},
-            {"ffpStatus", "0"},     {"isAlipay", "N"}};
+            {"ffpStatus", ""},      {"isAlipay", "N"}};
 }
 
 json refusal(const char* text) { return {{"statusCode", "N"}, {"statusDescription", text}}; }
@@ -80,20 +76,98 @@ const std::vector<SampleAccount>& sampleAccounts() {
 
 CipherKeys bundleCipherKeys() { return bundleKeys(); }
 
-void installAccounts(FakeHost& host) { installAccounts(host, bundleKeys()); }
+std::string requestField(const Request& r, const std::string& name) {
+    if (auto it = r.form.find(name); it != r.form.end()) return it->second;
+    auto q = r.query.find(name);
+    return q == r.query.end() ? std::string() : q->second;
+}
 
-void installAccounts(FakeHost& host, CipherKeys keys) {
+AccountBook::AccountBook() : accounts_(sampleAccounts()) {}
+
+std::optional<SampleAccount> AccountBook::byLoginId(const std::string& loginId) const {
+    std::lock_guard g(mutex_);
+    for (const auto& a : accounts_)
+        if (a.loginId == loginId) return a;
+    return std::nullopt;
+}
+
+std::optional<SampleAccount> AccountBook::byCustId(const std::string& custId) const {
+    std::lock_guard g(mutex_);
+    for (const auto& a : accounts_)
+        if (a.custId == custId) return a;
+    return std::nullopt;
+}
+
+bool AccountBook::passwordMatches(const std::string& loginId, const std::string& typed) const {
+    std::lock_guard g(mutex_);
+    if (auto d = digests_.find(loginId); d != digests_.end()) return md5Upper(typed) == d->second;
+    for (const auto& a : accounts_)
+        if (a.loginId == loginId) return a.password == typed;
+    return false;
+}
+
+std::optional<SampleAccount> AccountBook::add(const std::string& loginId, const std::string& password,
+                                              const std::string& realName) {
+    std::lock_guard g(mutex_);
+    for (const auto& a : accounts_)
+        if (a.loginId == loginId) return std::nullopt;
+    const std::string n = std::to_string(next_++);
+    SampleAccount a{loginId, password, "UR" + n, "CR" + n, realName, "1", ""};
+    accounts_.push_back(a);
+    return a;
+}
+
+bool AccountBook::setPassword(const std::string& loginId, const std::string& password) {
+    std::lock_guard g(mutex_);
+    for (auto& a : accounts_) {
+        if (a.loginId != loginId) continue;
+        a.password = password;
+        digests_.erase(loginId);
+        return true;
+    }
+    return false;
+}
+
+bool AccountBook::setPasswordDigest(const std::string& loginId, const std::string& digest) {
+    std::lock_guard g(mutex_);
+    for (auto& a : accounts_) {
+        if (a.loginId != loginId) continue;
+        a.password.clear();
+        digests_[loginId] = digest;
+        return true;
+    }
+    return false;
+}
+
+std::string AccountBook::md5Upper(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned i = 0; i < size; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+std::shared_ptr<AccountBook> installAccounts(FakeHost& host) { return installAccounts(host, bundleKeys()); }
+
+std::shared_ptr<AccountBook> installAccounts(FakeHost& host, CipherKeys keys) {
     const HostCipher cipher(std::move(keys));
-    host.route("POST", kLoginPath, [cipher](const Request& r) {
-        const auto plain = cipher.decryptField(r.field("req"));
+    auto book = std::make_shared<AccountBook>();
+    host.route("POST", kLoginPath, [cipher, book](const Request& r) {
+        const auto plain = cipher.decryptField(requestField(r, "req"));
         const auto parts = plain ? loginParts(*plain) : std::nullopt;
         if (!parts) return Reply::json({{"result", "2"}, {"errMsg", kUnreadableLoginText}});
-        const SampleAccount* a = findBy(&SampleAccount::loginId, (*parts)[1]);
-        if (!a || a->password != (*parts)[2]) return Reply::json({{"result", "1"}, {"errMsg", kWrongPasswordText}});
+        const auto a = book->byLoginId((*parts)[1]);
+        if (!a || !book->passwordMatches(a->loginId, (*parts)[2]))
+            return Reply::json({{"result", "1"}, {"errMsg", kWrongPasswordText}});
         return Reply::json(loginReply(*a));
     });
-    host.route("POST", kCustInfoPath, [](const Request& r) {
-        const SampleAccount* a = findBy(&SampleAccount::custId, r.field("custId"));
+    host.route("POST", kCustInfoPath, [book](const Request& r) {
+        const auto a = book->byCustId(requestField(r, "custId"));
         if (!a) return Reply::json(refusal(kUnknownCustomerText));
         return Reply::json({{"statusCode", "Y"},
                             {"statusDescription", ""},
@@ -101,8 +175,8 @@ void installAccounts(FakeHost& host, CipherKeys keys) {
     });
     // Outside accounts become shared customers keyed by their open id.
     host.route("POST", kShareLoginPath, [](const Request& r) {
-        const std::string marker = r.field("loginMarker");
-        const std::string type = r.field("custTypeId");
+        const std::string marker = requestField(r, "loginMarker");
+        const std::string type = requestField(r, "custTypeId");
         if (marker.empty() || (type != "19" && type != "23" && type != "24"))
             return Reply::json(refusal(kShareLoginRefusedText));
         return Reply::json({{"statusCode", "Y"},
@@ -113,8 +187,8 @@ void installAccounts(FakeHost& host, CipherKeys keys) {
                             {"userImgUrl", ""}});
     });
     host.route("POST", kAlipayLoginPath, [](const Request& r) {
-        const std::string marker = r.field("loginMarker");
-        if (marker.empty() || r.field("auth_code").empty()) return Reply::json(refusal(kShareLoginRefusedText));
+        const std::string marker = requestField(r, "loginMarker");
+        if (marker.empty() || requestField(r, "auth_code").empty()) return Reply::json(refusal(kShareLoginRefusedText));
         return Reply::json({{"statusCode", "Y"},
                             {"statusDescription", ""},
                             {"userId", "A-" + marker},
@@ -123,6 +197,7 @@ void installAccounts(FakeHost& host, CipherKeys keys) {
                             {"userImg", ""},
                             {"userImgUrl", ""}});
     });
+    return book;
 }
 
 } // namespace hostsim

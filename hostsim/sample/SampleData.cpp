@@ -1,10 +1,13 @@
 #include "hostsim/sample/SampleData.h"
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/protocol/AccountCentreRoutes.h"
+#include "hostsim/protocol/AccountRoutes.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/CheckInRoutes.h"
 #include "hostsim/protocol/FlightChangeRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/protocol/FlightStatusRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/protocol/VoiceRoutes.h"
 #include "hostsim/sample/Accounts.h"
@@ -33,7 +36,7 @@ void installSampleData(FakeHost& host) {
     installWebQrLogin(host);
     installImages(host);
     installBanners(host);
-    installAccounts(host);
+    auto accountBook = installAccounts(host);
     installFlightSearch(host, bundleCipherKeys());
     installShellSamples(host);
     installSamplePassengers(host);
@@ -54,6 +57,14 @@ void installSampleData(FakeHost& host) {
     installSpecialFares(host, bundleCipherKeys(), sampleKeyPair());
     installSampleExpresses(host);
     fillSampleTickets(*installCheckIn(host, bundleCipherKeys(), sampleKeyPair()), sampleAccounts().at(0).userId);
+    installFlightStatus(host);
+    // The demo account's coupons, avatars and loyalty application.
+    auto centre = installAccountCentre(host, bundleCipherKeys(), sampleKeyPair());
+    for (const auto& account : sampleAccounts())
+        if (account.loginId == "13800138000") fillSampleCoupons(*centre, account.userId);
+    auto registration = installAccountRoutes(host, bundleCipherKeys(), accountBook, sampleKeyPair());
+    registration->setLoyaltyCodes([centre](const Request& r) { return centre->smsCode(r); });
+    installOutsideLoginRoutes(host);
 }
 
 } // namespace hostsim

@@ -24,6 +24,9 @@ void Analytics::event(const std::string& name, const std::map<std::string, std::
     record({Kind::Custom, name, properties});
 }
 
+void Analytics::beginEvent(const std::string& name) { record({Kind::TimedBegin, name}); }
+void Analytics::endEvent(const std::string& name) { record({Kind::TimedEnd, name}); }
+
 std::vector<Analytics::Event> Analytics::events() {
     std::lock_guard g(lock());
     return store();

@@ -11,7 +11,7 @@ namespace sdk {
 
 class Analytics {
 public:
-    enum class Kind { PageBegin, PageEnd, Custom };
+    enum class Kind { PageBegin, PageEnd, Custom, TimedBegin, TimedEnd };
     struct Event {
         Kind kind;
         std::string page; // the page, or the custom event's name
@@ -22,6 +22,10 @@ public:
     static void beginLogPageView(const std::string& page);
     static void endLogPageView(const std::string& page);
     static void event(const std::string& name, const std::map<std::string, std::string>& properties);
+
+    // A timed event: its time runs from begin to end of the same name.
+    static void beginEvent(const std::string& name);
+    static void endEvent(const std::string& name);
 
     static std::vector<Event> events();
     static void reset();

@@ -14,6 +14,7 @@ struct State {
     bool installed = true;
     std::vector<WeChat::SendMessageRequest> sent;
     std::vector<WeChat::PayReq> paid;
+    std::vector<WeChat::SendAuthReq> auths;
 };
 State& state() {
     static State s;
@@ -72,6 +73,18 @@ std::vector<WeChat::SendMessageRequest> WeChat::sentRequests() {
     return state().sent;
 }
 
+bool WeChat::sendAuthReq(const SendAuthReq& request) {
+    std::lock_guard g(state().lock);
+    if (state().appId.empty() || !state().installed) return false;
+    state().auths.push_back(request);
+    return true;
+}
+
+std::vector<WeChat::SendAuthReq> WeChat::sentAuthRequests() {
+    std::lock_guard g(state().lock);
+    return state().auths;
+}
+
 bool WeChat::safeSendReq(const PayReq& request) {
     std::lock_guard g(state().lock);
     if (state().appId.empty() || !state().installed) return false;
@@ -116,6 +129,7 @@ void WeChat::reset() {
     state().installed = true;
     state().sent.clear();
     state().paid.clear();
+    state().auths.clear();
 }
 
 } // namespace sdk

@@ -50,6 +50,17 @@ public:
     static bool sendReq(const SendMessageRequest& request);
     static std::vector<SendMessageRequest> sentRequests();
 
+    // An authorisation request (login): the reply comes back later as an Auth reply URL with the
+    // request's state and, when the user agreed, a code.
+    struct SendAuthReq {
+        std::string scope;
+        std::string state;
+        bool operator==(const SendAuthReq&) const = default;
+    };
+    // Recorded and true only when registered and installed.
+    static bool sendAuthReq(const SendAuthReq& request);
+    static std::vector<SendAuthReq> sentAuthRequests();
+
     // A payment request for a prepayment the host made.
     struct PayReq {
         std::string partnerId, prepayId, nonceStr, package, sign;

@@ -1,5 +1,6 @@
 #include "classes/account/login/LoginEngine.h"
 
+#include "classes/account/AccountRequest.h"
 #include "classes/account/User.h"
 #include "classes/common/DESEncrytion.h"
 #include "classes/common/DeploymentConfig.h"
@@ -23,22 +24,6 @@ std::string loginFailedText() { return localized("trip_custCenter_register_03010
 
 void fail(const LoginErrorHandler& error, const std::string& message) {
     if (error) error(message);
-}
-
-// Sends the operation; a reply that passes `texts` goes to `onReply`, every other road ends in
-// the error handler with its text (a transport or HTTP failure: the network text).
-void send(BaseEngine& engine, const BaseEngine::OperationPtr& op, const ReplyTexts& texts,
-          std::function<void(const json&)> onReply, LoginErrorHandler error) {
-    op->addCompletionHandler(
-        [texts, onReply, error](const BaseEngine::OperationPtr& done) {
-            auto reply = examineReply(*done, texts);
-            if (!reply) return fail(error, reply.error());
-            onReply(*reply);
-        },
-        [error](const BaseEngine::OperationPtr&, const net::NetError&) {
-            fail(error, RequestResult::networkMessage());
-        });
-    engine.enqueueOperation(op, true);
 }
 
 // The main service's replies: a dictionary (else the format text), with its "statusCode"
@@ -85,7 +70,7 @@ void LoginEngine::loginData_Engine(const LoginArgument& argument, LoginSuccessHa
         return;
     }
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kLoginPath), {{"req", *req}});
-    send(*this, op, hostTexts(false), [success, error](const json& login) {
+    sendAccountRequest(*this, op, hostTexts(false), [success, error](const json& login) {
         if (text(login, "result") != "0") return fail(error, text(login, "errMsg"));
         const std::string custId = StringUtil::convertEmpty(foundation::values::field(login, "custId"));
         // A fresh engine: this one may be gone by the time the first reply arrives.
@@ -108,7 +93,7 @@ void LoginEngine::selectUserInfo(const std::string& custId, LoginSuccessHandler 
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kCustInfoPath),
                                      {{"custId", custId},
                                       {"lang", custInfoLanguage(InternationalUtil::userLanguage())}});
-    send(*this, op, hostTexts(true), [success](const json& info) { succeed(success, info); }, error);
+    sendAccountRequest(*this, op, hostTexts(true), [success](const json& info) { succeed(success, info); }, error);
 }
 
 void LoginEngine::shareLoginForAlipay(const std::string& alipayUserId, const std::string& authCode,
@@ -116,7 +101,7 @@ void LoginEngine::shareLoginForAlipay(const std::string& alipayUserId, const std
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kAlipayLoginPath),
                                      {{"loginMarker", alipayUserId}, {"auth_code", authCode}});
     // Only an explicit acceptance signs the traveller in.
-    send(*this, op, hostTexts(true), [success](const json& reply) {
+    sendAccountRequest(*this, op, hostTexts(true), [success](const json& reply) {
         json record = reply;
         record["memberCode"] = foundation::values::field(reply, "custId");
         record["isAlipay"] = "Y";
@@ -141,7 +126,7 @@ void LoginEngine::shareCustLogin(const std::string& openid, const std::string& f
                                  LoginErrorHandler error) {
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kShareLoginPath),
                                      {{"loginMarker", openid}, {"familyName", familyName}, {"custTypeId", custTypeId}});
-    send(*this, op, hostTexts(true), [familyName, success](const json& reply) {
+    sendAccountRequest(*this, op, hostTexts(true), [familyName, success](const json& reply) {
         json record = json::object();
         for (const char* key : {"userId", "custId", "userImg", "userImgUrl"})
             record[key] = foundation::values::field(reply, key);
@@ -160,7 +145,7 @@ void LoginEngine::shareLoginForWeiXinToGetToken(const std::string& appid, const 
     auto op = simpleOperationWithURLString(DeploymentConfig::text(kWeiXinRootKey) + kWeiXinTokenPath,
                                            {{"appid", appid}, {"secret", secret}, {"code", code},
                                             {"grant_type", grantType}});
-    send(*this, op, weiXinTexts(RequestResult::networkMessage()), [success, error](const json& reply) {
+    sendAccountRequest(*this, op, weiXinTexts(RequestResult::networkMessage()), [success, error](const json& reply) {
         if (reply.contains("errcode")) return fail(error, loginFailedText());
         succeed(success, reply);
     }, error);
@@ -170,7 +155,7 @@ void LoginEngine::shareLoginForWeiXinGetUserInfo(const std::string& accessToken,
                                                  LoginSuccessHandler success, LoginErrorHandler error) {
     auto op = simpleOperationWithURLString(DeploymentConfig::text(kWeiXinRootKey) + kWeiXinUserInfoPath,
                                            {{"access_token", accessToken}, {"openid", openid}});
-    send(*this, op, weiXinTexts(loginFailedText()), [success, error](const json& reply) {
+    sendAccountRequest(*this, op, weiXinTexts(loginFailedText()), [success, error](const json& reply) {
         if (reply.contains("errcode")) return fail(error, loginFailedText());
         succeed(success, reply);
     }, error);

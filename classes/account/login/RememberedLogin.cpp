@@ -45,6 +45,19 @@ void RememberedLogin::storeAcceptedPassword(const std::string& password, bool au
     storeCipher(kUserPwd, autoLogin ? password : std::string());
 }
 
+void RememberedLogin::passwordChanged(const std::optional<std::string>& forName, const std::string& newPassword) {
+    if (password().empty()) return;
+    if (forName && userName() != *forName) return;
+    storeCipher(kUserPwd, newPassword);
+}
+
+void RememberedLogin::storeRegisteredName(const std::string& name) {
+    writeFlag(false, kIsAutoLogin);
+    writeFlag(true, kIsRememberUserName);
+    storeCipher(kUserName, name);
+    storeCipher(kUserPwd, std::string());
+}
+
 void RememberedLogin::forgetAtLogout() {
     writeFlag(false, kIsAutoLogin);
     CacheUtil::setValueByKey(kUserPwd, std::string());

@@ -3,6 +3,7 @@
 // "bothUnSelect" in user defaults, the name and the password as field ciphers in the cache
 // (the password in the keychain behind it). A password is written only after the host has
 // accepted it, and only for automatic login; a new attempt or a logout drops it.
+#include <optional>
 #include <string>
 
 class RememberedLogin {
@@ -24,6 +25,12 @@ public:
     static void storeAttempt(const std::string& name, bool rememberUserName, bool autoLogin);
     // The host accepted the password: kept when automatic login was chosen.
     static void storeAcceptedPassword(const std::string& password, bool autoLogin);
+    // A reset or change took effect: a password kept for automatic login (of `forName`, when
+    // given) becomes the new one, so the next launch does not sign in with the old.
+    static void passwordChanged(const std::optional<std::string>& forName, const std::string& newPassword);
+    // A new account: its name is remembered, automatic login is off and a password kept for
+    // an earlier name goes (it would show beside the new name).
+    static void storeRegisteredName(const std::string& name);
     // Logout: automatic login off and the password gone; the name stays.
     static void forgetAtLogout();
 };

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "classes/common/InternationalUtil.h"
-#include "classes/flights/checkin/DynamicHomeViewController.h"
+#include "classes/flights/status/DynamicHomeViewController.h"
 #include "classes/flights/search/FlightQueryViewController.h"
 #include "classes/flights/special/SpecialViewController.h"
 #include "classes/services/airport/AirPortHelpViewController.h"

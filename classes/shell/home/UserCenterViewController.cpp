@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "classes/account/User.h"
-#include "classes/common/CacheUtil.h"
+#include "classes/account/avatar/UserImagesDataCenter.h"
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/MoneySymbol.h"
@@ -22,13 +22,6 @@ namespace {
 constexpr int kUserCenterTitleTag = 20;
 constexpr int kUserCenterIconTag = 21;
 constexpr const char* kUserCenterCellId = "UsetCenterCell";
-
-// A host-supplied avatar name becomes part of a file name: only a plain name stays inside the
-// avatar folder.
-bool userCenterSafeAvatarName(const std::string& name) {
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
-}
 
 UserCenterViewController::Row userCenterRow(const char* no, std::string name, const char* image) {
     return {{"name", std::move(name)}, {"image", image}, {"no", no}};
@@ -173,16 +166,26 @@ void UserCenterViewController::viewAppear() {
         showAvatar(ui::Image::named("home_left_head"), false);
         return;
     }
-    // The preset avatar from its cache; until it is there (the avatar download fills the
-    // cache) the default head shows.
-    if (userCenterSafeAvatarName(name)) {
-        auto cached = CacheUtil::selectData("UserImg_" + name, CacheUtil::kImage, false, "HeadImg");
-        if (cached && cached->image()) {
-            showAvatar(*cached->image(), true);
-            return;
-        }
+    // The preset avatar from its cache, else downloaded into it. A name that is no plain file
+    // name is never looked up nor kept: the default head shows.
+    if (auto cached = UserImagesDataCenter::cachedImage(name)) {
+        showAvatar(*cached, true);
+        return;
     }
-    showAvatar(ui::Image::named("home_left_head"), false);
+    if (!UserImagesDataCenter::cacheName(name)) {
+        showAvatar(ui::Image::named("home_left_head"), false);
+        return;
+    }
+    auto weak = selfAs<UserCenterViewController>();
+    UserImagesDataCenter::downloadOneImage(
+        user->headImgUrl(), name,
+        ifAlive(weak,
+                [](UserCenterViewController& me, std::optional<foundation::Image> image) {
+                    if (image) me.showAvatar(*image, true);
+                }),
+        ifAlive(weak, [](UserCenterViewController& me, const std::string&) {
+            me.showAvatar(ui::Image::named("home_left_head"), false);
+        }));
 }
 
 void UserCenterViewController::showAvatar(const foundation::Image& image, bool customerAvatar) {

@@ -5,15 +5,18 @@
 #include "classes/account/User.h"
 #include "classes/shell/ControllerUtil.h"
 #include "classes/shell/home/HomeViewController.h"
+#include "hostsim/protocol/FlightStatusRoutes.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/SpecialFareRoutes.h"
 #include "tests/classes/shell/home/HomeHost.h"
+#include "tests/support/ScreenHost.h"
 
 namespace {
 
 using hometest::HomeHost;
+using hometest::Options;
 
 bool showsTitle(HomeHost& h, const std::string& title) {
     return h.driver.dump().find("NavigationBar title=\"" + title + "\"") != std::string::npos;
@@ -41,7 +44,9 @@ TEST(PlaceholderTitles, EachHomeEntryShowsItsScreensTitle) {
 }
 
 TEST(PlaceholderTitles, FlightTabsNameTheTabInView) {
-    HomeHost h;
+    Options options;
+    options.beforeLoad = [](hostsim::FakeHost& host) { hostsim::installFlightStatus(host); }; // the status tab's lists
+    HomeHost h(options);
     ASSERT_TRUE(h.driver.tap("机票")) << h.driver.lastError();
     // This host serves no route network: the query screen says so.
     h.driver.waitUntil([] { return ui::Application::shared().visibleAlert() != nullptr; }, 1.0);
@@ -51,6 +56,7 @@ TEST(PlaceholderTitles, FlightTabsNameTheTabInView) {
     for (const char* tab : {"航班动态", "机场助手"}) {
         SCOPED_TRACE(tab);
         ASSERT_TRUE(h.driver.tap(tab)) << h.driver.lastError();
+        ASSERT_TRUE(lanyu::testing::waitUntilIdle(h.driver)); // the tab's own loading ends first
         EXPECT_TRUE(showsTitle(h, tab)) << h.driver.dump();
     }
 }

@@ -1,0 +1,42 @@
+#pragma once
+// The avatar feature below the screens: the catalogue with every picture the device lacks
+// downloaded (concurrently; the success handler runs once, when the last item is settled), one
+// picture fetched into the device cache, and the saved choice. Pictures are kept in the
+// documents folder "HeadImg" as "UserImg_<name>", outside the language prefix and outside what
+// "clear cache" removes. A name from the host is only ever a file name inside that folder: a
+// name that would reach out of it (a separator, "..", a NUL) is neither read nor written.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "classes/account/avatar/UserImagesEngine.h"
+
+class UserImagesDataCenter {
+public:
+    using TextHandler = UserImagesEngine::TextHandler;
+    using List = UserImagesEngine::List;
+    static constexpr const char* kFolder = "HeadImg";
+
+    static std::shared_ptr<UserImagesDataCenter> sharedInstance();
+    static void reset();
+
+    std::shared_ptr<UserImagesEngine> currentEngine() const;
+
+    static void queryUserImages_DataCenter(std::function<void(List)> success, TextHandler error);
+    // The picture made from the downloaded bytes (nothing when they are no picture), kept in the
+    // cache under the save name first.
+    static void downloadOneImage(const std::string& url, const std::string& saveName,
+                                 std::function<void(std::optional<foundation::Image>)> success, TextHandler error);
+    static void saveUserImg_DataCenter(const std::string& imageName, std::function<void()> success,
+                                       TextHandler error);
+
+    // "UserImg_<name>", nothing for a name that is no plain file name.
+    static std::optional<std::string> cacheName(const std::string& imageName);
+    static std::optional<foundation::Image> cachedImage(const std::string& imageName);
+    static void keepImage(const std::string& imageName, const foundation::Image& image);
+
+private:
+    static std::shared_ptr<UserImagesEngine> newEngine();
+    std::shared_ptr<UserImagesEngine> currentEngine_;
+};

@@ -1,0 +1,28 @@
+#include "classes/account/info/ChangePersonInfoEngine.h"
+
+#include "classes/account/User.h"
+#include "classes/common/ReplyExamination.h"
+#include "classes/common/RequestResult.h"
+#include "classes/common/Url.h"
+
+void ChangePersonInfoEngine::changPersonInfo(const ChangInfoArguments& args,
+                                             std::function<void(const nlohmann::json&)> success,
+                                             std::function<void(const std::string&)> error) {
+    auto op = operationWithURLString(Url::appendToTovane3GRootUrl(ChangInfoArguments::kPath), args.fields());
+    op->addCompletionHandler(
+        [args, success, error](const OperationPtr& done) {
+            ReplyTexts texts = ReplyTexts::standard();
+            texts.emptyIsNotObject = true;
+            auto reply = examineReply(*done, texts);
+            if (!reply) {
+                if (error) error(reply.error());
+                return;
+            }
+            if (success) success(*reply);
+            args.applyTo(*User::sharedInstance());
+        },
+        [error](const OperationPtr&, const net::NetError&) {
+            if (error) error(RequestResult::networkMessage());
+        });
+    enqueueOperation(op, true);
+}

@@ -1,0 +1,174 @@
+// Preset avatars: the catalogue with its downloads, the picker, the saved choice on the account
+// screen, and the drawer's avatar fetched when the device lacks it.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "classes/account/MyAcountViewController.h"
+#include "classes/account/avatar/HeadPortraitView.h"
+#include "classes/account/avatar/UserImagesDataCenter.h"
+#include "classes/shell/AppDelegate.h"
+#include "classes/shell/home/UserCenterViewController.h"
+#include "hostsim/Request.h"
+#include "hostsim/sample/Images.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/Button.h"
+#include "tests/classes/account/centre/AccountScreensFixture.h"
+
+namespace {
+using hostsim::AccountCentreHost;
+using hostsim::Reply;
+using nlohmann::json;
+
+class AvatarTest : public centretest::AccountScreensFixture {
+protected:
+    void SetUp() override {
+        AccountScreensFixture::SetUp();
+        UserImagesDataCenter::reset();
+    }
+    std::string picture(const std::string& name) const {
+        return url(std::string(AccountCentreHost::kAvatarImagePrefix) + name);
+    }
+    static std::vector<std::shared_ptr<UserImg>> items(std::size_t n) {
+        std::vector<std::shared_ptr<UserImg>> list;
+        for (std::size_t i = 0; i < n; ++i)
+            list.push_back(std::make_shared<UserImg>(UserImg{"", "i" + std::to_string(i) + ".png", std::nullopt}));
+        return list;
+    }
+};
+
+TEST_F(AvatarTest, TheCatalogueSettlesOnceAfterEveryDownload) {
+    UserImagesDataCenter::keepImage("a.png", foundation::Image(4, 4, std::vector<std::uint8_t>(64, 255), "a"));
+    centre->failNext(AccountCentreHost::kAvatarListPath,
+                     Reply::json({{"statusCode", "Y"},
+                                  {"userImgList",
+                                   {{{"imgName", "a.png"}, {"userImgUrl", picture("head_1.png")}},
+                                    {{"imgName", "b.png"}, {"userImgUrl", picture("head_2.png")}},
+                                    {{"imgName", "c.png"}, {"userImgUrl", url(hostsim::kImagesMissingPath)}},
+                                    {{"imgName", "../../x.png"}, {"userImgUrl", picture("head_3.png")}}}}}));
+    int calls = 0;
+    UserImagesDataCenter::List got;
+    UserImagesDataCenter::queryUserImages_DataCenter(
+        [&](UserImagesDataCenter::List list) {
+            ++calls;
+            got = std::move(list);
+        },
+        [&](const std::string&) { ++calls; });
+    waitFor([&] { return calls > 0; });
+    foundation::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_TRUE(got[0]->imageData) << "from the device";
+    EXPECT_TRUE(got[1]->imageData);
+    EXPECT_FALSE(got[2]->imageData) << "a failed download leaves the item without a picture";
+    EXPECT_TRUE(host.requestsTo(std::string(AccountCentreHost::kAvatarImagePrefix) + "head_1.png").empty());
+    EXPECT_TRUE(UserImagesDataCenter::cachedImage("b.png")) << "kept for the next time";
+    EXPECT_TRUE(got[3]->imageData) << "shown";
+    EXPECT_FALSE(UserImagesDataCenter::cacheName("../../x.png")) << "but a name that leaves the folder is never a file";
+    EXPECT_FALSE(std::filesystem::exists(foundation::Sandbox::documents() / "x.png"));
+}
+
+TEST_F(AvatarTest, TheLaunchTimeCatalogueRequestAsksAndIgnoresItsAnswer) {
+    auto delegate = std::make_shared<AppDelegate>();
+    delegate->getHeadImageList();
+    waitFor([&] { return host.requestsTo(std::string(AccountCentreHost::kAvatarImagePrefix) + "head_13.png").size() == 1; });
+    EXPECT_EQ(host.requestsTo(AccountCentreHost::kAvatarListPath).size(), 1u);
+}
+
+TEST_F(AvatarTest, CatalogueFailuresAllReadAsTheNetworkText) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        std::size_t items;
+    } cases[] = {{"refused", Reply::json({{"statusCode", "N"}, {"statusDescription", "服务维护中"}}), 0},
+                 {"not JSON", Reply::nonJson(), 0},
+                 {"empty list", Reply::json({{"statusCode", "Y"}, {"userImgList", json::array()}}), 0}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        centre->failNext(AccountCentreHost::kAvatarListPath, c.reply);
+        std::optional<std::string> error;
+        std::optional<std::size_t> listed;
+        UserImagesDataCenter::queryUserImages_DataCenter([&](UserImagesDataCenter::List l) { listed = l.size(); },
+                                                          [&](const std::string& t) { error = t; });
+        waitFor([&] { return error || listed; });
+        if (std::string(c.name) == "empty list") {
+            EXPECT_EQ(listed, 0u);
+        } else {
+            EXPECT_EQ(error, centretest::kNetworkText);
+        }
+    }
+}
+
+TEST_F(AvatarTest, TheGridScrollsBeyondTwelveAndPlacesByColumnAndRow) {
+    for (std::size_t n : {12u, 13u}) {
+        SCOPED_TRACE(n);
+        auto picker = std::make_shared<HeadPortraitView>(ui::Rect(0, 0, 320, 504));
+        app->nav->topViewController()->view()->addSubview(picker);
+        picker->setImageArr(items(n));
+        picker->reloadData();
+        EXPECT_EQ(picker->scroll()->isScrollEnabled(), n > 12);
+        auto fifth = picker->scroll()->viewWithTag(5);
+        ASSERT_TRUE(fifth);
+        EXPECT_EQ(fifth->frame(), ui::Rect(100, 80, 50, 50));
+        picker->removeFromSuperview();
+    }
+}
+
+TEST_F(AvatarTest, ChoosingAndSavingOnTheAccountScreen) {
+    centre->setAvatars({"a.png", "head_2.png", "head_3.png"});
+    User::sharedInstance()->setHeadImgName("none.png");
+    auto account = open(std::make_shared<MyAcountViewController>("MyAcountViewController"));
+    auto picker = account->headPortraitView();
+    ASSERT_EQ(picker->ImageArr().size(), 3u);
+    ASSERT_TRUE(d().selectRow(account->myTableView(), 0, 0)) << d().lastError();
+    d().settle();
+    EXPECT_FALSE(picker->isHidden());
+    EXPECT_TRUE(d().find("取 消")) << "nothing chosen yet" << d().dump();
+    ASSERT_TRUE(d().tap("a.png")) << d().lastError();
+    d().settle();
+    EXPECT_EQ(picker->ifSelected(), 0);
+    ASSERT_TRUE(d().tap("确 定")) << d().lastError() << d().dump();
+    idle();
+    EXPECT_EQ(takeAlert(), "头像保存成功！");
+    EXPECT_EQ(host.requestsTo(AccountCentreHost::kAvatarSavePath).back().field("imgUrl"), "a.png");
+    EXPECT_EQ(User::sharedInstance()->headImgName(), "a.png");
+    EXPECT_TRUE(picker->isHidden());
+
+    // A refusal leaves the avatar and the picker open.
+    ASSERT_TRUE(d().selectRow(account->myTableView(), 0, 0)) << d().lastError();
+    d().settle();
+    ASSERT_TRUE(d().tap("head_2.png")) << d().lastError();
+    d().settle();
+    centre->failNext(AccountCentreHost::kAvatarSavePath,
+                     Reply::json({{"ifSuccess", "N"}, {"statusDescription", hostsim::kAccountCentreUnknownAvatarText}}));
+    ASSERT_TRUE(d().tap("确 定")) << d().lastError();
+    idle();
+    EXPECT_EQ(takeAlert(), hostsim::kAccountCentreUnknownAvatarText);
+    EXPECT_EQ(User::sharedInstance()->headImgName(), "a.png");
+    EXPECT_FALSE(picker->isHidden());
+}
+
+TEST_F(AvatarTest, TheDrawerFetchesAnAvatarTheDeviceLacks) {
+    auto user = User::sharedInstance();
+    user->setHeadImgName("head_4.png");
+    user->setHeadImgUrl(picture("head_4.png"));
+    auto drawer = std::make_shared<UserCenterViewController>();
+    drawer->view();
+    ASSERT_TRUE(d().waitUntil([&] { return drawer->imageBtn()->backgroundImageForState(ui::StateNormal)->width() == 52; }));
+    EXPECT_FALSE(drawer->headBgImage()->isHidden());
+    EXPECT_TRUE(UserImagesDataCenter::cachedImage("head_4.png"));
+
+    // Kept: the next showing reads the device, nothing is fetched.
+    const std::size_t fetched = host.requestsTo(std::string(AccountCentreHost::kAvatarImagePrefix) + "head_4.png").size();
+    drawer->viewAppear();
+    d().runUntilIdle();
+    EXPECT_EQ(host.requestsTo(std::string(AccountCentreHost::kAvatarImagePrefix) + "head_4.png").size(), fetched);
+
+    user->setHeadImgName("head_5.png");
+    user->setHeadImgUrl(url(hostsim::kImagesMissingPath));
+    drawer->viewAppear();
+    ASSERT_TRUE(d().waitUntil([&] { return drawer->imageBtn()->backgroundImageForState(ui::StateNormal)->width() != 52; }));
+    EXPECT_EQ(drawer->imageBtn()->backgroundImageForState(ui::StateNormal)->name(), "home_left_head");
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+// The account screens' own overlay and closable banner.
+#include <gtest/gtest.h>
+
+#include "classes/account/indicator/UserIndicator.h"
+#include "classes/common/CacheUtil.h"
+#include "platform/ui/Application.h"
+#include "tests/classes/account/centre/AccountScreensFixture.h"
+
+namespace {
+
+class UserIndicatorTest : public centretest::AccountScreensFixture {
+protected:
+    void SetUp() override {
+        AccountScreensFixture::SetUp();
+        UserIndicator::reset();
+    }
+    void TearDown() override {
+        UserIndicator::reset();
+        AccountScreensFixture::TearDown();
+    }
+};
+
+TEST_F(UserIndicatorTest, TheOverlayDimsTheKeyWindowAndGivesItBack) {
+    auto window = ui::Application::shared().keyWindow();
+    ASSERT_TRUE(window);
+    UserIndicator::showDial(nullptr);
+    auto overlay = UserIndicator::loadingView();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->superview(), window);
+    EXPECT_DOUBLE_EQ(overlay->alpha(), 0.6);
+    EXPECT_FALSE(window->isUserInteractionEnabled());
+    EXPECT_TRUE(ui::Application::shared().isNetworkActivityIndicatorVisible());
+    EXPECT_EQ(overlay->viewWithTag(1)->frame(), ui::Rect(130, 244, 37, 37)) << "320 x 568 halves";
+
+    UserIndicator::hideDial(nullptr);
+    EXPECT_EQ(overlay->superview(), nullptr);
+    EXPECT_TRUE(window->isUserInteractionEnabled());
+    EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
+    UserIndicator::showDialWithView(top()->view());
+    EXPECT_EQ(UserIndicator::loadingView(), overlay) << "one overlay for every call";
+    EXPECT_EQ(overlay->superview(), top()->view());
+    UserIndicator::hideDialWithView(top()->view());
+}
+
+TEST_F(UserIndicatorTest, AClosedBannerStaysClosedAfterARestart) {
+    auto content = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 400));
+    auto banner = UserIndicator::createAdImageView(content, false, 40, foundation::Image::named("banner"));
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->tag(), 40);
+    EXPECT_EQ(content->frame(), ui::Rect(0, 50, 320, 350));
+    ASSERT_TRUE(banner->viewWithTag(41));
+    EXPECT_TRUE(banner->viewWithTag(41)->viewWithTag(42));
+    EXPECT_DOUBLE_EQ(banner->viewWithTag(41)->alpha(), 1.0);
+
+    UserIndicator::gotoAdUrlView(banner, 40);
+    EXPECT_FALSE(banner->viewWithTag(41));
+    EXPECT_EQ(banner->frame(), ui::Rect(0, -50, 320, 450));
+
+    CacheUtil::loadData(); // a new launch reads the kept values again
+    EXPECT_EQ(UserIndicator::createAdImageView(std::make_shared<ui::View>(ui::Rect(0, 0, 320, 400)), false, 40,
+                                               foundation::Image::named("banner")),
+              nullptr);
+    EXPECT_TRUE(UserIndicator::createAdImageView(std::make_shared<ui::View>(ui::Rect(0, 0, 320, 400)), false, 50,
+                                                 foundation::Image::named("banner")))
+        << "another banner is not affected";
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// The advertisement strip of the flight-status home: which screen a tapped advertisement opens,
+// by the keys of its address.
+#include <gtest/gtest.h>
+
+#include "classes/common/StringUtil.h"
+#include "classes/flights/search/FlightDataCenter.h"
+#include "classes/flights/search/FlightDisplayViewController.h"
+#include "classes/flights/search/FlightQueryViewController.h"
+#include "classes/flights/search/FlightSearchDataCenter.h"
+#include "classes/flights/special/ActivityFlightDisplayViewController.h"
+#include "classes/shell/CommonWebViewController.h"
+#include "classes/shell/ads/BVScrollerView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "tests/classes/flights/status/StatusHost.h"
+
+namespace {
+using nlohmann::json;
+using statustest::StatusHost;
+
+// Taps the strip's page of that index.
+bool tapAd(StatusHost& s, int index) {
+    auto strip = s.home->banner();
+    if (!strip) return false;
+    strip->moveToTargetPosition(index * 320.0);
+    s.d().settle();
+    const bool ok = s.d().tapAt(strip, {160, 30});
+    s.idle();
+    return ok;
+}
+
+TEST(FlightStatusAdverts, EachLinkOpensItsScreen) {
+    const std::string route = "&fromCityThreeCode=PEK&toCityThreeCode=SHA&goDate=2027-01-15";
+    json seenPromotion;
+
+    struct Case {
+        const char* name;
+        std::string link;
+        std::function<void(StatusHost&)> check;
+    };
+    const Case cases[] = {
+        {"a page with its flags", "pages/a.html?isAct=true&actTime=20141001083000&isShare=true&shareContent=hi",
+         [](StatusHost& s) {
+             auto page = std::dynamic_pointer_cast<CommonWebViewController>(s.top());
+             ASSERT_TRUE(page) << s.d().dump();
+             EXPECT_TRUE(page->isAct());
+             EXPECT_TRUE(page->isShare());
+             EXPECT_EQ(page->adDate(), StringUtil::formatterStringToDate("20141001083000", "yyyyMMddHHmmss"));
+             EXPECT_EQ(page->shareContent(), "hi");
+             EXPECT_EQ(page->title(), "广告");
+         }},
+        {"promotions win over a query", "pages/a.html?gotoActivityFlights=0&gotoApp=true" + route,
+         [&](StatusHost& s) {
+             auto list = std::dynamic_pointer_cast<ActivityFlightDisplayViewController>(s.top());
+             ASSERT_TRUE(list) << s.d().dump();
+             EXPECT_EQ(list->curFlightsArray()[0]["flightNo"], "LY1001");
+             EXPECT_FALSE(seenPromotion.is_null());
+         }},
+        {"a flight result", "pages/a.html?gotoAppFlightRes=true" + route,
+         [](StatusHost& s) {
+             ASSERT_TRUE(s.d().waitUntil([&] { return std::dynamic_pointer_cast<FlightDisplayViewController>(s.top()) != nullptr; }))
+                 << s.d().dump();
+             s.idle();
+         }},
+        {"a query tab bar", "pages/a.html?gotoApp=true" + route,
+         [](StatusHost& s) {
+             auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(s.top());
+             ASSERT_TRUE(tabs);
+             ASSERT_NE(tabs, s.h.nav().viewControllers()[1]) << "a new tab bar";
+             EXPECT_EQ(tabs->viewControllers().size(), 4u);
+             auto query = std::dynamic_pointer_cast<FlightQueryViewController>(tabs->viewControllers()[0]);
+             ASSERT_TRUE(query);
+             EXPECT_EQ(query->jumpParamDict()["GoDateForJump"], "2027-01-15");
+             // Its back button goes to the root screen.
+             ASSERT_TRUE(s.d().tap(s.d().findById("navigationBack")));
+             s.idle();
+             EXPECT_EQ(s.h.nav().viewControllers().size(), 1u);
+         }},
+        {"a flight link without a date", "pages/a.html?gotoApp=true&fromCityThreeCode=PEK&toCityThreeCode=SHA",
+         [](StatusHost& s) { EXPECT_EQ(s.top(), s.h.nav().viewControllers()[1]) << "nothing opens"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        statustest::StatusOptions options;
+        options.ads = json::array({statustest::ad("另一个", "pages/b.html"), statustest::ad("广告", c.link)});
+        StatusHost s(options);
+        FlightSearchDataCenter::setActivitySearch([&](const json& params, auto success, auto) {
+            seenPromotion = params;
+            success({{"Flights", json::array({{{"flightNo", "LY1001"}}})}, {"Param", json::object()}});
+        });
+        FlightDataCenter::setLinkSearch([](const json&) { return json{{"Flights", {{{"flightNo", "LY1001"}}}}}; });
+        ASSERT_TRUE(s.open());
+        ASSERT_TRUE(s.home->banner()) << s.d().dump();
+        EXPECT_EQ(s.home->adeArr().size(), 2u);
+        ASSERT_TRUE(tapAd(s, 1)) << s.d().lastError();
+        c.check(s);
+    }
+}
+
+TEST(FlightStatusAdverts, TheQueryTabBarHasThreeTabsOutsideSimplifiedChinese) {
+    for (const auto& [language, tabCount] : {std::pair{"zh-Hans", 4u}, std::pair{"en", 3u}, std::pair{"ja", 3u}}) {
+        SCOPED_TRACE(language);
+        statustest::StatusOptions options;
+        options.language = language;
+        options.ads = json::array(
+            {statustest::ad("", "x.html?gotoApp=true&fromCityThreeCode=PEK&toCityThreeCode=SHA&goDate=2027-01-15")});
+        StatusHost s(options);
+        ASSERT_TRUE(s.open());
+        ASSERT_TRUE(tapAd(s, 0));
+        auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(s.top());
+        ASSERT_TRUE(tabs);
+        EXPECT_EQ(tabs->viewControllers().size(), tabCount);
+    }
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// The flight-status home through the driver: the checks before a query, the queries by number
+// and by route into the result list and its airline filter, logos that fail or never come, and
+// the followed mode.
+#include <gtest/gtest.h>
+
+#include "classes/common/controls/ProgressIndicator.h"
+#include "classes/flights/status/DynamicDetailViewController.h"
+#include "classes/flights/status/DynamicTableViewController.h"
+#include "classes/flights/status/FlightDynamicDataCenter.h"
+#include "classes/flights/status/FlightDynamicListCell.h"
+#include "classes/common/BaseEngine.h"
+#include "classes/refdata/route/AirlinesPicker.h"
+#include "hostsim/protocol/FlightStatusRoutes.h"
+#include "platform/ui/NavigationController.h"
+#include "tests/classes/flights/status/StatusHost.h"
+#include "tests/support/ScreenHost.h"
+
+namespace {
+using statustest::StatusHost;
+
+std::shared_ptr<DynamicTableViewController> resultList(StatusHost& s) {
+    return std::dynamic_pointer_cast<DynamicTableViewController>(s.top());
+}
+
+std::vector<std::string> shownNumbers(const DynamicTableViewController& list) {
+    std::vector<std::string> out;
+    for (const auto& f : list.dataArrCopy()) out.push_back(f->flightNo);
+    return out;
+}
+
+statustest::StatusOptions withoutSavedCities() {
+    statustest::StatusOptions o;
+    o.savedCities = false;
+    return o;
+}
+
+TEST(FlightStatusHome, OpensInRouteModeWithTheSavedCitiesOrAPrompt) {
+    {
+        StatusHost saved;
+        ASSERT_TRUE(saved.open());
+        EXPECT_EQ(saved.home->fromCityLabel()->text(), AirlinesPicker::getPreference("FROM_CITY.CHN_NAME"));
+        EXPECT_NE(saved.home->fromCityLabel()->text(), "");
+    }
+    StatusHost s(withoutSavedCities());
+    auto home = s.open();
+    ASSERT_TRUE(home) << s.d().dump();
+    EXPECT_EQ(home->currentSelected(), 0);
+    EXPECT_FALSE(home->seachByCityView()->isHidden());
+    EXPECT_TRUE(home->seachByFlightNumView()->isHidden());
+    EXPECT_TRUE(home->attentFlightView()->isHidden());
+    EXPECT_EQ(home->fromCityLabel()->text(), "请选择");
+    EXPECT_EQ(home->toCityLabel()->text(), "请选择");
+    EXPECT_TRUE(home->keymap().contains("B")) << "the picker's cities are loaded";
+    EXPECT_FALSE(home->banner()) << "no advertisement: no strip";
+}
+
+TEST(FlightStatusHome, ChecksComeInOrderAndStopTheQuery) {
+    StatusHost s(withoutSavedCities());
+    auto home = s.open();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(s.d().tap("查询"));
+    EXPECT_EQ(s.takeAlert(), "请选择出发城市") << "with both unset, only the first";
+    ASSERT_TRUE(s.chooseCity("fromCityButton", "北京")) << s.d().dump();
+    EXPECT_EQ(home->fromCityLabel()->text(), "北京");
+    ASSERT_TRUE(s.d().tap("查询"));
+    EXPECT_EQ(s.takeAlert(), "请选择到达城市");
+    for (const char* blank : {"", "   "}) {
+        ASSERT_TRUE(s.searchNumber(blank));
+        EXPECT_EQ(s.takeAlert(), "请输入航班号");
+    }
+    EXPECT_TRUE(s.h.host.requestsTo(hostsim::kFlightStatusPath).empty());
+    ASSERT_TRUE(s.searchNumber("LY0001"));
+    EXPECT_EQ(s.takeAlert(), "当日无该航班");
+    EXPECT_EQ(s.top()->className(), "TabBarController") << s.d().dump();
+}
+
+TEST(FlightStatusHome, ALowerCaseNumberIsSentAsTypedAndTitledUpperCase) {
+    StatusHost s;
+    ASSERT_TRUE(s.open());
+    const std::string no = s.routeNumbers("北京", "上海").front();
+    std::string lower = no;
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // The keyboard's Search key runs the query.
+    ASSERT_TRUE(s.mode("按航班号查询"));
+    ASSERT_TRUE(s.d().type(s.home->flightNumText(), lower));
+    ASSERT_TRUE(s.d().pressReturn());
+    s.idle();
+    auto list = resultList(s);
+    ASSERT_TRUE(list) << s.d().dump();
+    EXPECT_EQ(s.h.host.requestsTo(hostsim::kFlightStatusPath).back().field("flightNo"), lower);
+    EXPECT_EQ(list->title(), no);
+    EXPECT_EQ(shownNumbers(*list), std::vector<std::string>{no}) << "one flight still opens the list";
+    auto cell = std::dynamic_pointer_cast<FlightDynamicListCell>(list->myTableView()->cellForRow({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->flightCompanyLogo()->image()) << "the logo was fetched before the list opened";
+}
+
+TEST(FlightStatusHome, TheAirlineFilterIsExactAndCancelKeepsTheList) {
+    StatusHost s;
+    ASSERT_TRUE(s.open());
+    ASSERT_TRUE(s.searchRoute("北京", "上海"));
+    auto list = resultList(s);
+    ASSERT_TRUE(list) << s.d().dump();
+    EXPECT_EQ(list->title(), "北京 - 上海");
+    const auto all = s.routeNumbers("北京", "上海");
+    ASSERT_EQ(shownNumbers(*list), all);
+    EXPECT_EQ(list->pickerData().front(), "全部");
+    EXPECT_EQ(list->pickerData().size(), 3u);
+
+    auto choose = [&](const std::string& airline, const std::string& button) {
+        ASSERT_TRUE(s.d().tap("筛选")) << s.d().dump();
+        s.d().settle();
+        ASSERT_TRUE(s.d().pickRow(airline)) << s.d().lastError();
+        ASSERT_TRUE(s.d().tap(button)) << s.d().dump();
+        s.d().settle();
+    };
+    choose(hostsim::kPartnerAirline, "確定");
+    ASSERT_EQ(shownNumbers(*list), std::vector<std::string>{all.back()});
+    EXPECT_EQ(list->airLineLabel()->text(), hostsim::kPartnerAirline);
+    choose("岚羽航空", "取消");
+    EXPECT_EQ(shownNumbers(*list), std::vector<std::string>{all.back()}) << "cancel changes nothing";
+    EXPECT_EQ(list->airLineLabel()->text(), hostsim::kPartnerAirline);
+    choose("全部", "確定");
+    EXPECT_EQ(shownNumbers(*list), all) << "all again, in their first order";
+
+    // The code is compared exactly: a number with the code in lower case is not the airline's.
+    list->dataArr().front()->flightNo = "ly" + all.front().substr(2);
+    list->setTableArrValue("岚羽航空");
+    EXPECT_EQ(shownNumbers(*list), std::vector<std::string>(all.begin() + 1, all.end() - 1));
+}
+
+TEST(FlightStatusHome, LogosThatFailOrAreDroppedStillOpenTheList) {
+    for (bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped" : "failed");
+        statustest::StatusOptions options;
+        options.routes = [dropped](hostsim::FakeHost& host) {
+            const std::string logo = std::string(hostsim::kFlightStatusLogoFolder) + hostsim::kPartnerCode + ".png";
+            host.route("GET", logo, dropped ? hostsim::Reply::status(200).withDelay(30) : hostsim::Reply::status(404));
+        };
+        StatusHost s(options);
+        ASSERT_TRUE(s.open());
+        ASSERT_TRUE(s.chooseCity("fromCityButton", "北京"));
+        ASSERT_TRUE(s.chooseCity("toCityButton", "上海"));
+        ASSERT_TRUE(s.d().tap("查询"));
+        if (dropped) {
+            ASSERT_TRUE(s.d().waitUntil([&] { return
+                                                     BaseEngine::cancelOperationsContainingURLString(
+                                                         std::string(hostsim::kFlightStatusLogoFolder) + hostsim::kPartnerCode,
+                                                         {}) > 0; }));
+        }
+        ASSERT_TRUE(s.idle()) << "the indicator goes";
+        auto list = resultList(s);
+        ASSERT_TRUE(list) << s.d().dump();
+        EXPECT_FALSE(list->dataArr().back()->logo);
+        EXPECT_TRUE(list->dataArr().front()->logo);
+    }
+}
+
+TEST(FlightStatusHome, TheFollowedModeShowsTheFollowedFlightsOrItsEmptyRow) {
+    StatusHost s;
+    auto home = s.open();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(s.mode("关注的航班"));
+    EXPECT_EQ(home->currentSelected(), 2);
+    EXPECT_FALSE(home->attentFlightView()->isHidden());
+    EXPECT_TRUE(s.d().find("您还没有关注航班哟！")) << s.d().dump();
+    EXPECT_TRUE(s.h.host.requestsTo(hostsim::kFlightStatusBatchPath).empty()) << "nothing followed: nothing asked";
+
+    const auto numbers = s.routeNumbers("北京", "上海");
+    FlightDynamicDataCenter::saveAttentFlightString(numbers[1] + "|" + numbers[0] + "|");
+    ASSERT_TRUE(s.mode("按航班号查询"));
+    ASSERT_TRUE(s.mode("关注的航班"));
+    ASSERT_EQ(home->attentFlights().size(), 2u);
+    EXPECT_EQ(home->attentFlights()[0]->flightNo, numbers[1]) << "in the order followed";
+    EXPECT_TRUE(home->attentFlights()[0]->logo);
+
+    // A followed flight opens its detail; unfollowing the last ones there empties the list.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(s.d().selectRow(home->attentFlightTableView(), 0, 0));
+        s.idle();
+        auto detail = std::dynamic_pointer_cast<DynamicDetailViewController>(s.top());
+        ASSERT_TRUE(detail) << s.d().dump();
+        ASSERT_TRUE(s.d().tap("取消关注"));
+        ASSERT_TRUE(s.d().back());
+        s.idle();
+    }
+    EXPECT_EQ(FlightDynamicDataCenter::attentFlightString(), "");
+    EXPECT_TRUE(home->attentFlights().empty());
+    EXPECT_TRUE(s.d().find("您还没有关注航班哟！"));
+
+    // A refused refresh keeps the list as it was and says why.
+    FlightDynamicDataCenter::saveAttentFlightString(numbers[0] + "|");
+    s.h.host.route("", hostsim::kFlightStatusBatchPath, hostsim::Reply::empty());
+    ASSERT_TRUE(s.mode("按城市查询"));
+    ASSERT_TRUE(s.mode("关注的航班"));
+    EXPECT_EQ(s.takeAlert(), "网络连接异常,请稍后再试!");
+    EXPECT_TRUE(home->attentFlights().empty());
+}
+
+} // namespace
