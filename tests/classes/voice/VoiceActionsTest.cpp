@@ -3,6 +3,7 @@
 #include "classes/common/MoneySymbol.h"
 #include "classes/common/Url.h"
 #include "classes/flights/search/FlightDisplayViewController.h"
+#include "classes/flights/status/DynamicTableViewController.h"
 #include "classes/services/hotel/HotelWebViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/WebView.h"
@@ -181,6 +182,66 @@ TEST_F(VoiceActionsTest, AnotherScreenOnTopBlocksTheResults) {
     EXPECT_EQ(top(), other);
     EXPECT_EQ(ui::Application::shared().visibleAlert(), nullptr);
     EXPECT_EQ(app->nav->viewControllers().size(), 3u);
+}
+
+class VoiceStatusTest : public VoiceFixture {
+protected:
+    json routeRecords() {
+        return hostsim::flightStatusByRoute("上海", "北京", host.baseUrl());
+    }
+    std::shared_ptr<DynamicTableViewController> waitForList() {
+        EXPECT_TRUE(d().waitUntil([&] { return top() != assistant; })) << d().dump();
+        idle();
+        return std::dynamic_pointer_cast<DynamicTableViewController>(top());
+    }
+};
+
+TEST_F(VoiceStatusTest, TheListOpensOnceEveryLogoHasRepliedOneFailing) {
+    const std::string failing = std::string(hostsim::kFlightStatusLogoFolder) + hostsim::kPartnerCode + ".png";
+    host.route("GET", failing, hostsim::Reply::status(404));
+    open();
+    const json status = {{"localQuery", "1"}, {"departCity", {{"name", "上海市"}}}, {"arriveCity", {{"name", "北京"}}}};
+    ask("上海到北京的航班状态", reply("上海到北京的航班状态", "正在查询", "航班动态", status));
+    auto list = waitForList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->title(), "上海 - 北京");
+    const auto records = routeRecords();
+    ASSERT_EQ(list->dataArr().size(), records.size());
+    EXPECT_EQ(host.requestsTo(std::string(hostsim::kFlightStatusLogoFolder) + "LY.png").size() +
+                  host.requestsTo(failing).size(),
+              records.size())
+        << "one logo request per record";
+    std::size_t withLogo = 0, partner = 0;
+    for (const auto& r : list->dataArr()) {
+        withLogo += r->logo.has_value();
+        partner += r->logoUrl.ends_with(failing);
+    }
+    EXPECT_GT(partner, 0u);
+    EXPECT_EQ(withLogo, records.size() - partner) << "a logo that fails leaves its record without one";
+    const auto fields = host.requestsTo(hostsim::kFlightStatusPath).at(0).form;
+    EXPECT_EQ(fields.at("depCity"), "上海");
+}
+
+TEST_F(VoiceStatusTest, ANumberWinsOverCitiesAndTitlesTheListInUpperCase) {
+    open();
+    std::string number = routeRecords()[0]["flightNo"];
+    for (auto& c : number) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const json status = {{"localQuery", "1"}, {"flight", number}, {"departCity", {{"name", "广州"}}}, {"arriveCity", {{"name", "成都"}}}};
+    ask(number + "的航班状态", reply(number + "的航班状态", "正在查询", "航班动态", status));
+    auto list = waitForList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->title(), routeRecords()[0]["flightNo"].get<std::string>());
+    const auto fields = host.requestsTo(hostsim::kFlightStatusPath).at(0).form;
+    EXPECT_EQ(fields.at("flightNo"), number);
+    EXPECT_FALSE(fields.contains("depCity"));
+}
+
+TEST_F(VoiceStatusTest, NoSuchFlightToday) {
+    open();
+    ask("ZZ999的航班状态", reply("ZZ999的航班状态", "正在查询", "航班动态", {{"localQuery", "1"}, {"flight", "ZZ999"}}));
+    EXPECT_EQ(takeAlert(), "当日无该航班");
+    EXPECT_EQ(top(), assistant);
+    EXPECT_FALSE(loadingShown());
 }
 
 } // namespace

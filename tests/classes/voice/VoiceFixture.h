@@ -17,6 +17,7 @@
 #include "classes/voice/TextView.h"
 #include "classes/voice/VAHomeViewController.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/protocol/FlightStatusRoutes.h"
 #include "hostsim/protocol/VoiceRoutes.h"
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/SampleTimetable.h"
@@ -57,6 +58,7 @@ protected:
         hostsim::installRouteNetwork(host);
         fs = hostsim::installFlightSearch(host, httptest::testKeys());
         voice = hostsim::installVoice(host);
+        hostsim::installFlightStatus(host);
         FlightSearchDataCenter::reset();
         AirlinesPicker::reset();
         sdk::Speech::reset();
