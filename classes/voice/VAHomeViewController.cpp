@@ -40,7 +40,7 @@ void VAHomeViewController::viewDidLoad() {
     setTitle(vaText("010001", "语音助手"));
     firstItemInfo_ = {vaText("010003", "查询上海飞往北京的航班"), vaText("010004", "预定一间明天晚上的酒店"),
                       vaText("010005", "说个笑话让爷乐乐"),       vaText("010006", "今天的天气怎么样"),
-                      vaText("010007", "两小时后我要去虹桥机场T2"), vaText("010008", "LY1501的航班状态"),
+                      vaText("010007", "两小时后我要去虹桥机场T2"), vaText("010008", "LY6670的航班状态"),
                       vaText("010009", "今天是什么日子")};
     itemViewArray_.clear();
 

@@ -30,10 +30,7 @@ std::string VoiceHost::foodHtml(const std::string& place) {
 
 std::shared_ptr<VoiceHost> installVoice(FakeHost& host) {
     auto voice = std::make_shared<VoiceHost>();
-    std::weak_ptr<VoiceHost> weak = voice;
-    host.route(VoiceHost::kWeatherPath, [weak](const Request& r) {
-        auto v = weak.lock();
-        if (!v) return Reply::status(404);
+    host.route(VoiceHost::kWeatherPath, [v = voice](const Request& r) {
         bool garbled = false;
         {
             std::lock_guard g(v->mutex_);
@@ -43,9 +40,7 @@ std::shared_ptr<VoiceHost> installVoice(FakeHost& host) {
         if (garbled) return Reply::text(200, std::string("\xC0\xC1\xFE\xFF weather", 10), {{"Content-Type", "text/html"}});
         return html(VoiceHost::weatherHtml(r.field("cityName")));
     });
-    host.route(VoiceHost::kFoodPath, [weak](const Request& r) {
-        auto v = weak.lock();
-        if (!v) return Reply::status(404);
+    host.route(VoiceHost::kFoodPath, [v = voice](const Request& r) {
         {
             std::lock_guard g(v->mutex_);
             v->last_[VoiceHost::kFoodPath] = r.form;
