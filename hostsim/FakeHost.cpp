@@ -107,7 +107,7 @@ struct FakeHost::Impl {
         auto rank = [](const Route& x) { return std::make_tuple(x.key.pairCount(), !x.method.empty(), x.seq); };
         for (const auto& route : routes) {
             if (!route.method.empty() && route.method != r.method) continue;
-            if (!route.key.matches(r.path, r.query)) continue;
+            if (!route.key.matches(r.path, r.query, r.form)) continue;
             if (!best || rank(route) > rank(*best)) best = &route;
         }
         return best ? best->handler : Handler();
@@ -273,7 +273,7 @@ std::vector<Request> FakeHost::requestsTo(const std::string& key) const {
     std::vector<Request> out;
     std::lock_guard<std::mutex> lock(impl_->mutex);
     for (const auto& r : impl_->log)
-        if (k.matches(r.path, r.query)) out.push_back(r);
+        if (k.matches(r.path, r.query, r.form)) out.push_back(r);
     return out;
 }
 

@@ -14,11 +14,13 @@ RouteKey::RouteKey(std::string_view key) {
     std::sort(pairs_.begin(), pairs_.end());
 }
 
-bool RouteKey::matches(const std::string& path, const std::map<std::string, std::string>& query) const {
+bool RouteKey::matches(const std::string& path, const std::map<std::string, std::string>& query,
+                       const std::map<std::string, std::string>& form) const {
     if (path != path_) return false;
     return std::all_of(pairs_.begin(), pairs_.end(), [&](const auto& pair) {
-        auto it = query.find(pair.first);
-        return it != query.end() && it->second == pair.second;
+        if (auto it = query.find(pair.first); it != query.end()) return it->second == pair.second;
+        auto it = form.find(pair.first);
+        return it != form.end() && it->second == pair.second;
     });
 }
 

@@ -22,13 +22,18 @@
 # change paid; another order's unpaid change is cancelled. The special fares from the home
 # screen (Shanghai's destinations, the arrival picker narrowing them to one city, a
 # destination's tickets by week and one booked through the login gate) and a promotion banner's
-# flights sorted by price. Flight status, signed in: a route query, the airline filter, a
+# flights sorted by price. Then products for the paid round trip: switches, baggage, a seat on
+# the seat map page and a meal on its page, for both passengers, booked and the sub-order paid
+# with the sample gateway. Flight status, signed in: a route query, the airline filter, a
 # flight under way followed from its detail, the followed flights. Then the account: the
 # coupons in both tabs, an avatar saved on the account screen and shown in the user centre,
 # personal information saved, the loyalty application with its SMS code, the loyalty centre
-# page and logout. The voice assistant from the home screen's voice button: the weather from
-# its menu, a typed flight request into the flight results, a spoken status question into the
-# status list and a typed hotel request into the hotel list. Last, the user
+# page and logout. Signed out, a phone registration from the user centre with its SMS code,
+# the forgotten password reset and a login with it, the login password changed on the account
+# screen, a Weibo login through its pages, and in English the e-mail registration. The voice
+# assistant from the home screen's voice button: the weather from its menu, a typed flight
+# request into the flight results, a spoken status question into the status list and a typed
+# hotel request into the hotel list. Last, the user
 # centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
@@ -736,6 +741,59 @@ quit
 EOF_SPECIALS
 echo "== special fares and a promotion's flights =="
 client --script "$work/specials.lanyu"
+cat >"$work/products.lanyu" <<'EOF_PRODUCTS'
+# Products for a paid order: the paid round trip's detail offers 选购增值服务产品. The product
+# choice screen shows its two passengers in a strip of cards; for the first, the return's
+# insurance is switched on (the outbound's is on already), 10 kg of extra baggage picked, seat
+# 12A chosen on the seat map page and a beef rice on the meal page; a swipe shows the second
+# passenger, whose outbound insurance joins the subtotal. Paying books everything in one batch
+# and opens the sub-order list; its payment goes through the sample gateway.
+wait 2
+tap homeUserButton
+select 0 0
+type 登录密码 lanyu123
+return
+wait 2
+select A20260007
+wait 2
+scroll 0 3000
+tap 选购增值服务产品
+wait 2
+screen
+tap incrementServiceSwitch5
+tap 请选择
+pick "逾重行李 10公斤 ￥180"
+tap 確定
+tap 选择座位
+wait 2
+screen
+link "12A ￥30"
+screen
+tap 确定
+wait 1
+tap 选择餐食
+wait 2
+screen
+link "牛肉饭 ￥25"
+wait 1
+screen
+swipe left 张晓岚
+screen
+tap 立即支付
+wait 2
+screen
+tap 前往支付
+wait 3
+tap 第三方
+select 岚羽演示支付
+wait 2
+link 确认支付
+wait 2
+screen
+quit
+EOF_PRODUCTS
+echo "== products for a paid order =="
+client --script "$work/products.lanyu"
 cat >"$work/fstatus.lanyu" <<'EOF_FSTATUS'
 # Flight status, signed in (through the order list's login gate): the flight tab bar's 航班动态
 # tab; a route query from 北京 to 上海 chosen in the airport picker, its list narrowed to the
@@ -871,6 +929,119 @@ quit
 EOF_ACCOUNT
 echo "== account: coupons, avatar, personal information, loyalty =="
 client --script "$work/account.lanyu"
+cat >"$work/register.lanyu" <<'EOF_REGISTER'
+# Registration and passwords, signed out: a phone registration from the user centre with its
+# SMS code sent and typed; the forgotten password reset by SMS code and a login with the new
+# one, which opens the account screen; the login password changed there, and logout; a Weibo
+# login through its pages; last, in English, the e-mail registration, and back to Chinese.
+wait 2
+tap homeUserButton
+tap 快速注册
+wait 2
+screen
+type 请输入您的姓名 王小羽
+type 请输入您的手机号码 13912345678
+tap btnSendVerificationSMS
+wait 1
+alert 0
+wait 3
+type 验证码 246810
+type 密码 reg12345
+type 确认密码 reg12345
+tap "注 册"
+wait 2
+screen
+alert 0
+wait 1
+tap homeUserButton
+select 我的帐户
+wait 1
+tap 忘记密码
+wait 1
+screen
+tap 发送验证短信
+wait 1
+alert 0
+type 验证码 246810
+type 新密码 newpass88
+type 确认密码 newpass88
+tap "确 定"
+wait 2
+screen
+alert 0
+wait 1
+clear 登录密码
+type 登录密码 newpass88
+return
+wait 3
+screen
+select 修改登录密码
+wait 1
+type 当前密码 newpass88
+type 新密码 newpass99
+type 确认新密码 newpass99
+tap "确 定"
+wait 3
+screen
+alert 0
+wait 1
+tap 退出登录
+alert 确定
+wait 1
+tap homeUserButton
+select 我的帐户
+wait 1
+tap 新浪微博
+wait 2
+screen
+link 授权
+wait 3
+screen
+alert 0
+wait 2
+screen
+back
+wait 1
+tap homeUserButton
+select 我的帐户
+wait 2
+tap 退出登录
+alert 确定
+wait 1
+tap homeUserButton
+select 0 7
+wait 1
+select 语言
+select English
+tap settingChoiceOK
+wait 2
+tap homeUserButton
+tap "Sign up"
+wait 1
+screen
+type Name Mei Lin
+type E-mail mei.lin@lanyu-air.example
+type Password fly2027
+type Confirm fly2027
+tap Register
+wait 2
+screen
+alert 0
+wait 1
+tap homeUserButton
+select Settings
+wait 1
+select Language
+select 简体中文
+tap settingChoiceOK
+wait 2
+screen
+quit
+EOF_REGISTER
+# Weibo's open platform is stood in for by the fake host.
+printf '{"weiboApiRoot": "http://127.0.0.1:%s/weibo/"}\n' "$port" >"$work/weibo.json"
+echo "== registration, passwords and outside-account logins =="
+client --config "$work/weibo.json" --script "$work/register.lanyu"
 cat >"$work/voice.lanyu" <<'EOF_VOICE'
 # The voice assistant from the home screen's voice button: its engine starts; the menu's 查天气
 # puts the weather in the chat; a typed flight request opens the flight results; back, a

@@ -4,6 +4,7 @@
 #include "classes/common/Notify.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/Utf8.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
 
 namespace accountchecks {
@@ -34,6 +35,13 @@ void refuse(const std::optional<std::string>& title, const std::string& message,
         field->setText("");
         field->becomeFirstResponder();
     }
+}
+
+void showTaggedAlert(const std::string& title, const std::string& message,
+                     const std::shared_ptr<ui::AlertViewDelegate>& delegate, const std::string& button, int tag) {
+    auto alert = std::make_shared<ui::AlertView>(title, message, delegate, button);
+    alert->setTag(tag);
+    alert->show();
 }
 
 } // namespace accountchecks

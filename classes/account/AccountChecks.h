@@ -8,6 +8,7 @@
 #include <string>
 
 namespace ui {
+class AlertViewDelegate;
 class TextField;
 }
 
@@ -25,5 +26,10 @@ std::string passwordRuleText();
 // Alert (title and message, no delegate); the field, when given, is emptied and focused.
 void refuse(const std::optional<std::string>& title, const std::string& message,
             const std::shared_ptr<ui::TextField>& field = nullptr);
+
+// A one-button alert whose answer goes to `delegate`, told apart by `tag` (the account forms'
+// success alerts, which close their screen).
+void showTaggedAlert(const std::string& title, const std::string& message,
+                     const std::shared_ptr<ui::AlertViewDelegate>& delegate, const std::string& button, int tag);
 
 } // namespace accountchecks

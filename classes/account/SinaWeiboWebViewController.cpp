@@ -1,5 +1,6 @@
 #include "classes/account/SinaWeiboWebViewController.h"
 
+#include "classes/account/AccountChecks.h"
 #include "classes/account/User.h"
 #include "classes/account/login/SinaWeiboEngine.h"
 #include "classes/common/IfAlive.h"
@@ -164,11 +165,8 @@ void SinaWeiboWebViewController::weiboUserRegister() {
             record["username"] = self->userName_;
             record["memberCode"] = field(reply, "custId");
             User::initWithDic(record)->setIsSinaLogin(true);
-            auto alert = std::make_shared<ui::AlertView>(weiboTip(), localized("trip_custCenter_login_01006", "登录成功"),
-                                                         std::static_pointer_cast<ui::AlertViewDelegate>(self),
-                                                         localized("trip_common_util_notify_003", "确定"));
-            alert->setTag(kSuccessAlertTag);
-            alert->show();
+            accountchecks::showTaggedAlert(weiboTip(), localized("trip_custCenter_login_01006", "登录成功"), self,
+                                           localized("trip_common_util_notify_003", "确定"), kSuccessAlertTag);
         },
         [weak](const std::string& message) {
             ProgressIndicator::hideDialWithView(nullptr);

@@ -1,6 +1,5 @@
 #include "hostsim/protocol/AccountRoutes.h"
 
-#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -31,20 +30,6 @@ json statusReply(bool ok, const std::string& description) {
     return {{"statusCode", ok ? "Y" : "N"}, {"statusDescription", description}};
 }
 
-std::string escaped(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 } // namespace
 
 AccountHost::AccountHost(CipherKeys keys, std::shared_ptr<AccountBook> book, PairsOf pairsOf)
@@ -148,7 +133,7 @@ Reply AccountHost::modify(const Request& r) {
 
 namespace {
 std::shared_ptr<AccountHost> accountRoutes(FakeHost& host, std::shared_ptr<AccountHost> ah) {
-    // The routes keep the account book alive: the sample host keeps no other handle on it.
+    // The routes keep the host's state alive for as long as the server runs.
     auto on = [ah](Reply (AccountHost::*serve)(const Request&)) {
         return [ah, serve](const Request& r) { return (ah.get()->*serve)(r); };
     };
@@ -196,7 +181,7 @@ void installOutsideLoginRoutes(FakeHost& host) {
         const std::string redirect = requestField(r, "redirect_uri");
         const std::string code = "WB" + std::to_string(requestField(r, "client_id").size()) + "7741";
         std::string page = "<html><head><title>微博登录授权</title></head><body><p>岚羽航空申请使用你的微博帐号登录</p>";
-        if (!redirect.empty()) page += "<a href=\"" + redirect + "?code=" + escaped(code) + "\">授权</a>";
+        if (!redirect.empty()) page += "<a href=\"" + redirect + "?code=" + code + "\">授权</a>";
         page += "</body></html>";
         return Reply::text(200, page, {{"Content-Type", "text/html; charset=utf-8"}});
     });

@@ -189,7 +189,7 @@ json flightStatusAds(const std::string& root) {
 
 void installFlightStatus(FakeHost& host) {
     // The template travels as a form field, so the list is told apart by that field.
-    host.route(kFlightStatusAdPath, [](const Request& r) {
+    host.route(std::string(kFlightStatusAdPath) + "&adTemplateCode=" + kFlightStatusAdTemplate, [](const Request& r) {
         if (r.field("adTemplateCode") != kFlightStatusAdTemplate)
             return Reply::json(
                 {{"statusCode", "N"},

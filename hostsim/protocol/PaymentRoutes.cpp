@@ -92,6 +92,8 @@ Reply PaymentHost::samplePaid(const Request& r) const {
             o["existNotPayFlightChange"] = "false";
             o.erase("_changeAppId");
         });
+    // A product sub-order is paid under its own number.
+    if (!done && otherPayment_) done = otherPayment_(param(r, "userId"), sig);
     const std::string root = payRoot_();
     const std::string body = (done ? "<p>支付成功</p>" : "<p>订单不存在</p>") + std::string("<a href=\"") + root +
                              "pay/jumpToOrderList\">查看订单</a> <a href=\"" + root + "pay/goXprod?orderNo=" + sig +

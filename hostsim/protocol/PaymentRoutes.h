@@ -45,6 +45,9 @@ public:
     Reply samplePaid(const Request& r) const;
 
     std::string root() const { return payRoot_(); }
+    // Pays what is not an air order of the store (a product sub-order): true when it was one.
+    using OtherPayment = std::function<bool(const std::string& userId, const std::string& orderSig)>;
+    void setOtherPayment(OtherPayment pay) { otherPayment_ = std::move(pay); }
     // A field of the form or, for the clients' synchronous requests, of the query.
     static std::string param(const Request& r, const std::string& name);
 
@@ -52,6 +55,7 @@ private:
     OrderStore& store_;
     std::function<std::string()> payRoot_;
     std::optional<nlohmann::json> override_;
+    OtherPayment otherPayment_;
 };
 
 // Serves payment on `host`; the store must outlive the routes. The gateway addresses point at

@@ -214,12 +214,15 @@ Reply SpecialFareHost::tickets(const Request& r) const {
 
 std::shared_ptr<SpecialFareHost> installSpecialFares(FakeHost& host, CipherKeys keys, SpecialFareHost::KeyPair pair) {
     auto sh = std::make_shared<SpecialFareHost>(std::move(keys), std::move(pair));
-    auto serveOn = [&](const char* path, Reply (SpecialFareHost::*answer)(const Request&) const) {
-        host.route(path, [sh, path, answer](const Request& r) { return sh->serve(path, r, answer); });
+    auto serveOn = [&](const char* path, Reply (SpecialFareHost::*answer)(const Request&) const,
+                       const std::string& only = "") {
+        host.route(path + only, [sh, path, answer](const Request& r) { return sh->serve(path, r, answer); });
     };
     serveOn(SpecialFareHost::kCityListPath, &SpecialFareHost::cities);
     serveOn(SpecialFareHost::kThemePath, &SpecialFareHost::themes);
-    serveOn(SpecialFareHost::kBannerPath, &SpecialFareHost::banners);
+    // The banner path serves other templates too (the flight status strip's): this one is told
+    // apart by its form field.
+    serveOn(SpecialFareHost::kBannerPath, &SpecialFareHost::banners, "&adTemplateCode=AD_P_003");
     serveOn(SpecialFareHost::kTicketListPath, &SpecialFareHost::tickets);
     return sh;
 }

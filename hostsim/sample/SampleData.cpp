@@ -18,6 +18,7 @@
 #include "hostsim/sample/Images.h"
 #include "hostsim/protocol/OrderRoutes.h"
 #include "hostsim/protocol/PaymentRoutes.h"
+#include "hostsim/protocol/SubOrderRoutes.h"
 #include "hostsim/protocol/SpecialFareRoutes.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/RouteNetwork.h"
@@ -48,7 +49,10 @@ void installSampleData(FakeHost& host) {
     // The demo account books through the SMS check, so the demo shows the code sent and entered.
     for (const auto& account : sampleAccounts())
         if (account.loginId == "13800138000") booking->setRestriction(account.userId, "1");
-    installPaymentRoutes(host, sampleOrderStore());
+    auto payment = installPaymentRoutes(host, sampleOrderStore());
+    // Products bought for paid orders, their sub-orders paid through the same gateways.
+    auto subOrders = installSubOrderRoutes(host, sampleOrderStore(), bundleCipherKeys());
+    payment->setOtherPayment([subOrders](const std::string& userId, const std::string& sig) { return subOrders->pay(userId, sig); });
     installFlightChangeRoutes(host, sampleOrderStore());
     installHealthSamples(host);
     installAirportGuideSample(host);

@@ -122,6 +122,33 @@ TEST(FakeHost, RouteKeysMatchPathAndQueryPairs) {
     EXPECT_EQ(r.host.requests().size(), 1u);
 }
 
+TEST(FakeHost, RouteKeyPairsAlsoMatchFormFields) {
+    // One path serving several templates named in the form body: each goes to its own route;
+    // a pair in the query is read before the form's.
+    Running r;
+    const std::string ad = "/tovane3g/remote/wr/queryAd.wr?action=byTemplate";
+    r.host.route("POST", ad, Reply::text(200, "none"));
+    r.host.route("POST", ad + "&tpl=A", Reply::text(200, "A"));
+    r.host.route("POST", ad + "&tpl=B", Reply::text(200, "B"));
+    const struct {
+        std::string target, form, body;
+    } cases[] = {
+        {ad, "tpl=A", "A"},
+        {ad, "x=1&tpl=B", "B"},
+        {ad, "tpl=C", "none"},
+        {ad, "", "none"},
+        {ad + "&tpl=B", "tpl=A", "B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target + " " + c.form);
+        auto res = r.client.Post(c.target.c_str(), c.form, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->body, c.body);
+    }
+    EXPECT_EQ(r.host.requestsTo(ad + "&tpl=A").size(), 1u);
+    EXPECT_EQ(r.host.requestsTo(ad).size(), std::size(cases));
+}
+
 TEST(FakeHost, MultipartUploadIsDecodedIntoParts) {
     Running r;
     r.host.route("POST", "/tovane3g/UploadServlet", Reply::json({{"result", "ok"}}));

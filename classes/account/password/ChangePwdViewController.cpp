@@ -178,12 +178,9 @@ void ChangePwdViewController::changed(const nlohmann::json& reply) {
         return;
     }
     if (!isOnTop()) return;
-    auto alert = std::make_shared<ui::AlertView>(changePwdTitle(), localized("trip_custCenter_password_01008", "密码修改成功!"),
-                                                 std::static_pointer_cast<ui::AlertViewDelegate>(
-                                                     selfAs<ChangePwdViewController>()),
-                                                 localized("trip_hotel_controller_003", "确定"));
-    alert->setTag(kSuccessAlertTag);
-    alert->show();
+    accountchecks::showTaggedAlert(changePwdTitle(), localized("trip_custCenter_password_01008", "密码修改成功!"),
+                                   selfAs<ChangePwdViewController>(), localized("trip_hotel_controller_003", "确定"),
+                                   kSuccessAlertTag);
 }
 
 void ChangePwdViewController::failed() {

@@ -77,13 +77,7 @@ std::shared_ptr<ForgetPwdCell> ForgetPwdViewController::makeRow(int row) {
     if (row == 0) cell->addSeparator(ui::Rect(0, 0, 320, 1));
     cell->addSeparator(row == 3 ? ui::Rect(0, 43, 320, 1) : ui::Rect(10, 43, 310, 1));
     if (row == 1) {
-        btnSendVerificationSMS_ = std::make_shared<ui::Button>(ui::Rect(223, 10, 88, 26));
-        btnSendVerificationSMS_->setBackgroundImage(ui::Image::named("btnBlueBg.png"));
-        btnSendVerificationSMS_->layer().setCornerRadius(5);
-        btnSendVerificationSMS_->setTitleColor(ui::Color::white());
-        btnSendVerificationSMS_->titleLabel()->setFont(ui::Font::system(13));
-        btnSendVerificationSMS_->setTitle(forgetSendTitle());
-        btnSendVerificationSMS_->setExclusiveTouch(true);
+        btnSendVerificationSMS_ = SmsCountdown::sendButton(ui::Rect(223, 10, 88, 26), forgetSendTitle());
         btnSendVerificationSMS_->addAction(ui::TouchUpInside, ifAlive(selfAs<ForgetPwdViewController>(),
                                                                       [](ForgetPwdViewController& s) { s.getLostPWD(); }));
         cell->contentView()->addSubview(btnSendVerificationSMS_);
@@ -248,11 +242,8 @@ void ForgetPwdViewController::sendSmsCodeGetLostPWD(const std::string& code) {
             RememberedLogin::passwordChanged(phone, fresh);
             auto self = weak.lock();
             if (!self || !self->isOnTop()) return;
-            auto alert = std::make_shared<ui::AlertView>(forgetTip(), localized("trip_custCenter_password_01028", "密码修改成功"),
-                                                         std::static_pointer_cast<ui::AlertViewDelegate>(self),
-                                                         localized("trip_custCenter_password_01029", "确认"));
-            alert->setTag(kSuccessAlertTag);
-            alert->show();
+            accountchecks::showTaggedAlert(forgetTip(), localized("trip_custCenter_password_01028", "密码修改成功"), self,
+                                           localized("trip_custCenter_password_01029", "确认"), kSuccessAlertTag);
         },
         [weak](const std::string& message) {
             ProgressIndicator::hideDialWithView(nullptr);

@@ -46,6 +46,17 @@ void SmsCountdown::stop() {
 
 bool SmsCountdown::isRunning() const { return timer_ && timer_->isValid(); }
 
+std::shared_ptr<ui::Button> SmsCountdown::sendButton(ui::Rect frame, const std::string& title) {
+    auto b = std::make_shared<ui::Button>(frame);
+    b->setBackgroundImage(ui::Image::named("btnBlueBg.png"));
+    b->layer().setCornerRadius(5);
+    b->setTitleColor(ui::Color::white());
+    b->titleLabel()->setFont(ui::Font::system(13));
+    b->setTitle(title);
+    b->setExclusiveTouch(true);
+    return b;
+}
+
 std::string SmsCountdown::title(std::int64_t remaining) {
     if (InternationalUtil::userLanguage() == "en") return std::to_string(remaining) + " s";
     return std::to_string(remaining) + " " + localized("trip_custCenter_password_01042", "秒");

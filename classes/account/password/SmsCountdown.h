@@ -25,6 +25,8 @@ public:
     void tick();
     void stop();
     bool isRunning() const;
+    // A send button of the account forms (blue, rounded, white 13-point title).
+    static std::shared_ptr<ui::Button> sendButton(ui::Rect frame, const std::string& title);
     // The disabled title for the seconds left, in the interface language.
     static std::string title(std::int64_t remaining);
 

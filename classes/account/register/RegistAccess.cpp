@@ -17,15 +17,10 @@
 #include "platform/foundation/Bundle.h"
 
 namespace {
-std::mutex gRegistAccessAddressMutex;
-std::optional<std::string> gRegistAccessAddress;
+RegistEngine::KeptAddress gRegistAccessAddress;
 } // namespace
 
-std::optional<std::string> RegistAccess::ipAddress() {
-    std::lock_guard g(gRegistAccessAddressMutex);
-    if (!gRegistAccessAddress) gRegistAccessAddress = BaseEngine::getIPAddress();
-    return gRegistAccessAddress;
-}
+std::optional<std::string> RegistAccess::ipAddress() { return gRegistAccessAddress.get(); }
 
 Register RegistAccess::regist(const RegisterArguments& a) {
     Register result;

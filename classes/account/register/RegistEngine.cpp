@@ -16,15 +16,16 @@ namespace {
 using foundation::values::field;
 using foundation::values::stringValue;
 
-std::mutex gAddressMutex;
-std::optional<std::string> gAddress;
+RegistEngine::KeptAddress gRegistEngineAddress;
 } // namespace
 
-std::optional<std::string> RegistEngine::ipAddress() {
-    std::lock_guard g(gAddressMutex);
-    if (!gAddress) gAddress = BaseEngine::getIPAddress();
-    return gAddress;
+std::optional<std::string> RegistEngine::KeptAddress::get() {
+    std::lock_guard g(mutex);
+    if (!address) address = BaseEngine::getIPAddress();
+    return address;
 }
+
+std::optional<std::string> RegistEngine::ipAddress() { return gRegistEngineAddress.get(); }
 
 void RegistEngine::initNewUrl(const std::string& url, const std::map<std::string, std::string>& params) {
     std::string composed = url + (url.find('?') == std::string::npos ? "?" : "&");

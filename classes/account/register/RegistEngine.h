@@ -6,6 +6,7 @@
 // nobody in.
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,12 @@ public:
 
     // The IPv4 address of the device's main interface; the first one found is kept.
     static std::optional<std::string> ipAddress();
+    // The same rule over a store of the caller's own.
+    struct KeptAddress {
+        std::mutex mutex;
+        std::optional<std::string> address;
+        std::optional<std::string> get();
+    };
     // Composes address and fields and drops the result (kept for callers; it does nothing).
     static void initNewUrl(const std::string& url, const std::map<std::string, std::string>& params);
 

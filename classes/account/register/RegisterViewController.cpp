@@ -100,13 +100,7 @@ void RegisterViewController::writeData(bool flag, const std::string& key) {
 }
 
 std::shared_ptr<ui::Button> RegisterViewController::makeSmsButton(bool plumera) {
-    auto b = std::make_shared<ui::Button>(ui::Rect(222, 9, 88, 26));
-    b->setBackgroundImage(ui::Image::named("btnBlueBg.png"));
-    b->layer().setCornerRadius(5);
-    b->setTitleColor(ui::Color::white());
-    b->titleLabel()->setFont(ui::Font::system(13));
-    b->setTitle(registerSendTitle());
-    b->setExclusiveTouch(true);
+    auto b = SmsCountdown::sendButton(ui::Rect(222, 9, 88, 26), registerSendTitle());
     b->setHidden(plumera);
     b->setAccessibilityIdentifier(plumera ? "plumeraSendVerifyCodeBtn" : "btnSendVerificationSMS");
     auto self = selfAs<RegisterViewController>();
@@ -520,11 +514,8 @@ void RegisterViewController::registered(const std::string& message) {
     foundation::Dispatch::mainAsync([weak, message] {
         auto self = weak.lock();
         if (!self) return;
-        auto alert = std::make_shared<ui::AlertView>(localized("trip_custCenter_register_03000", "提示"), message,
-                                                     std::static_pointer_cast<ui::AlertViewDelegate>(self),
-                                                     localized("trip_custCenter_register_03011", "确定"));
-        alert->setTag(kSuccessAlertTag);
-        alert->show();
+        accountchecks::showTaggedAlert(localized("trip_custCenter_register_03000", "提示"), message, self,
+                                       localized("trip_custCenter_register_03011", "确定"), kSuccessAlertTag);
     });
 }
 

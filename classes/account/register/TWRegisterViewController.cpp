@@ -172,11 +172,8 @@ void TWRegisterViewController::registClick() {
             foundation::Dispatch::mainAsync([weak, text = result.couponInfo] {
                 auto s = weak.lock();
                 if (!s) return;
-                auto alert = std::make_shared<ui::AlertView>(
-                    tip03000(), text, std::static_pointer_cast<ui::AlertViewDelegate>(s),
-                    localized("trip_custCenter_register_03011", "确定"));
-                alert->setTag(kSuccessAlertTag);
-                alert->show();
+                accountchecks::showTaggedAlert(tip03000(), text, s, localized("trip_custCenter_register_03011", "确定"),
+                                               kSuccessAlertTag);
             });
         },
         [weak](const std::string& message) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "classes/account/login/LoginService.h"
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
@@ -390,3 +391,6 @@ void HomeViewController::userBtnClick() {
 void HomeViewController::closeUserCenter() {
     if (auto root = rootViewController()) root->closeUserCenterWithAnimated(false);
 }
+
+// The older launch check: an automatic login from a file nothing in this system writes.
+void HomeViewController::checkLoginMessage() { LoginService::checkLoginMessage(); }

@@ -91,7 +91,7 @@ public:
     void callbackLoginInSuccess(const std::any& object) override;
     // Silent login from a stored record: inert. The remembered login lives in the keychain and
     // is used by the start-up's automatic login; no plain password file is read.
-    void checkLoginMessage() {}
+    void checkLoginMessage();
 
     // The user centre's actions: runs the number's action, then closes the drawer.
     void doActionFromUserCenterByNo(int no);

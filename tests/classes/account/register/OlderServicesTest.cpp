@@ -13,8 +13,11 @@
 #include "classes/account/password/PasswordService.h"
 #include "classes/account/register/RegistEngine.h"
 #include "classes/account/register/RegisterService.h"
+#include "classes/common/CacheUtil.h"
 #include "classes/common/MyMD5.h"
 #include "classes/common/NamedException.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Value.h"
 #include "tests/classes/account/register/AccountFixture.h"
 
 namespace {
@@ -176,6 +179,21 @@ TEST_F(OlderServicesTest, ResetRaisesTheHostsDescription) {
     EXPECT_TRUE(canLogIn("13800138000", "newpass9"));
     host.route("POST", ForgetPwdEngine::kResetPath, Reply::status(500));
     EXPECT_EQ(offMain([&] { ForgetPasswordService().getLostPwd(fields); }), (Raised{"JSONException", kNetworkText}));
+}
+
+TEST_F(OlderServicesTest, LaunchCheckLogsInOnlyWhenTheFileSaysYes) {
+    auto logins = [&] { return host.requestsTo(LoginEngine::kLoginPath).size(); };
+    LoginService::checkLoginMessage(); // no file
+    for (const char* flag : {"NO", "YES"}) {
+        SCOPED_TRACE(flag);
+        ASSERT_TRUE(CacheUtil::saveData(
+            CacheObject(foundation::Value::fromJson({{"loginId", "13800138000"}, {"password", "lanyu123"}, {"isAutoLogin", flag}})),
+            "LoginMessage.txt", CacheUtil::kDictionary, true));
+        LoginService::checkLoginMessage();
+        ASSERT_TRUE(foundation::Dispatch::waitForBackgroundWork(10));
+    }
+    EXPECT_EQ(logins(), 1u);
+    EXPECT_TRUE(User::sharedInstance()->isLoggedIn());
 }
 
 } // namespace

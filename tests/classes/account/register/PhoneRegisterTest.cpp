@@ -207,7 +207,11 @@ TEST_F(PhoneRegisterTest, LoyaltyRegistrationAppliesForMembership) {
     tap(screen->plumeraSendVerifyCodeBtn());
     takeAlert();
     type(3, hostsim::kSmsCode);
+    // With the keyboard up the picker opens once it has gone down.
     tap(screen->addCardTypeBtn());
+    EXPECT_FALSE(screen->addCardTypeBtn()->isEnabled());
+    d().advance(0.3);
+    ASSERT_TRUE(d().waitUntil([&] { return top()->className() == "CardTypeSelectViewController"; })) << d().dump();
     idle();
     ASSERT_TRUE(d().selectRow("身份证")) << d().lastError();
     idle();

@@ -53,7 +53,8 @@ TEST(FlightStatusAdverts, EachLinkOpensItsScreen) {
          [&](StatusHost& s) {
              auto list = std::dynamic_pointer_cast<ActivityFlightDisplayViewController>(s.top());
              ASSERT_TRUE(list) << s.d().dump();
-             EXPECT_EQ(list->curFlightsArray()[0]["flightNo"], "LY1001");
+             ASSERT_FALSE(list->curFlightsArray().empty());
+             EXPECT_EQ(ActivityFlight::text(list->curFlightsArray()[0].flightNo), "LY1001");
              EXPECT_FALSE(seenPromotion.is_null());
          }},
         {"a flight result", "pages/a.html?gotoAppFlightRes=true" + route,

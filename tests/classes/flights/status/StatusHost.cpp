@@ -25,7 +25,8 @@ hometest::Options statusOptions(StatusOptions o) {
     options.beforeLoad = [o](hostsim::FakeHost& host) {
         hostsim::installRouteNetwork(host);
         hostsim::installFlightStatus(host);
-        host.route(hostsim::kFlightStatusAdPath, [ads = o.ads](const hostsim::Request& r) {
+        host.route(std::string(hostsim::kFlightStatusAdPath) + "&adTemplateCode=" + hostsim::kFlightStatusAdTemplate,
+                   [ads = o.ads](const hostsim::Request& r) {
             nlohmann::json list = ads;
             for (auto& a : list)
                 if (a.is_object() && a.contains("adUrl") && a["adUrl"].get<std::string>().find("://") == std::string::npos)

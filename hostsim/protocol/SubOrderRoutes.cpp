@@ -1,0 +1,418 @@
+#include "hostsim/protocol/SubOrderRoutes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "hostsim/FakeHost.h"
+#include "hostsim/Request.h"
+#include "hostsim/sample/Images.h"
+#include "hostsim/sample/SampleOrders.h"
+
+namespace hostsim {
+
+namespace {
+using nlohmann::json;
+
+struct Priced {
+    const char* name;
+    long long cents;
+};
+
+// What the host sells, by its own ids: the client sends ids, the host sets every price.
+const std::map<std::string, Priced>& seatTable() {
+    static const std::map<std::string, Priced> t = {
+        {"3021", {"12A", 3000}}, {"3022", {"12B", 3000}}, {"3050", {"20C", 0}}};
+    return t;
+}
+const std::map<std::string, Priced>& pageProducts() {
+    static const std::map<std::string, Priced> t = {
+        {"88", {"牛肉饭", 2500}}, {"89", {"鸡肉饭", 2500}}, {"120", {"贵宾休息室", 8000}}};
+    return t;
+}
+const std::map<std::string, Priced>& baggageTable() {
+    static const std::map<std::string, Priced> t = {{"5", {"逾重行李 5公斤", 10000}}, {"10", {"逾重行李 10公斤", 18000}}};
+    return t;
+}
+constexpr const char* kSeatProduct = "301";
+constexpr const char* kBaggageProduct = "601";
+constexpr const char* kInsuranceProduct = "INS01";
+constexpr long long kInsuranceCents = 2000;
+
+std::string yuan(long long cents) { return "￥" + moneyText(cents); }
+
+std::string text(const json& o, const char* key) {
+    auto it = o.find(key);
+    if (it == o.end() || it->is_null()) return {};
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+std::string segHeadIdOf(const json& order, const json& ticket) {
+    return text(order, "orderNo") + "-" + text(ticket, "ticketOrderType");
+}
+
+std::string html(const std::string& title, const std::string& body) {
+    return "<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
+std::string link(const std::string& href, const std::string& label) {
+    return "<p><a href=\"" + href + "\">" + label + "</a></p>";
+}
+
+Reply statusN(const std::string& description) {
+    return Reply::json({{"statusCode", "N"}, {"statusDescription", description}});
+}
+} // namespace
+
+SubOrderHost::SubOrderHost(OrderStore& store, CipherKeys keys, std::function<std::string()> baseUrl)
+    : store_(store), cipher_(std::move(keys)), baseUrl_(std::move(baseUrl)) {}
+
+void SubOrderHost::failNext(const std::string& path, Reply reply) {
+    std::lock_guard lock(mutex_);
+    faults_[path].push_back(std::move(reply));
+}
+
+std::optional<Reply> SubOrderHost::takeFault(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto& q = faults_[path];
+    if (q.empty()) return std::nullopt;
+    Reply r = std::move(q.front());
+    q.pop_front();
+    return r;
+}
+
+std::optional<json> SubOrderHost::order(const Request& r, const std::string& orderNo) const {
+    if (orderNo.empty()) return std::nullopt;
+    return store_.find(r.field("userId"), orderNo);
+}
+
+json SubOrderHost::offersOf(const json& order) const {
+    const std::string base = baseUrl_();
+    const std::string orderNo = text(order, "orderNo");
+    json persons = json::array();
+    std::vector<std::string> names;
+    for (const auto& ticket : order.value("tickets", json::array())) {
+        const std::string name = text(ticket, "displayFamilyName");
+        auto at = std::find(names.begin(), names.end(), name);
+        if (at == names.end()) {
+            names.push_back(name);
+            persons.push_back({{"personName", name}, {"personTickets", json::array()}});
+            at = names.end() - 1;
+        }
+        const std::string seg = segHeadIdOf(order, ticket);
+        const std::string query = "?orderNo=" + orderNo + "&segHeadId=" + seg;
+        auto offer = [&](int type, const char* typeName, int selectType, const char* content, const char* suggestion,
+                         const char* price, const char* subProdId) {
+            return json{{"xTypeId", std::to_string(type)}, {"xTypeName", typeName}, {"selectType", selectType},
+                        {"selectDefault", "0"}, {"serviceIcon", ""}, {"goUrl", ""}, {"displayContent", content},
+                        {"tip", ""}, {"tipIconUrl", ""}, {"suggestion", suggestion}, {"price", price},
+                        {"priceDisplay", std::string("￥") + price}, {"moneyCodeDisplay", "￥"}, {"insCompId", ""},
+                        {"subProdId", subProdId}, {"addInfo", ""}};
+        };
+        json insurance = offer(1, "航空意外险", 0, "", "", "20", kInsuranceProduct);
+        insurance["displayContent"] = "航空意外险 保额80万元 <a href='" + base + "xprod/terms'>保险条款</a>";
+        // Offered switched on for the outbound flight; the return's is the traveller's to switch on.
+        insurance["selectDefault"] = text(ticket, "ticketOrderType") == "2" ? "0" : "1";
+        insurance["insCompId"] = "11";
+        insurance["serviceIcon"] = base + kIconPath + "insurance.png";
+        json seat = offer(3, "网上选座", 1, "提前选定心仪座位", "选择座位", "30", kSeatProduct);
+        seat["goUrl"] = base + kSeatMapPath + query;
+        seat["serviceIcon"] = base + kIconPath + "seat.png";
+        json baggage = offer(6, "逾重行李", 2, "预付逾重行李更优惠", "请选择", "100", kBaggageProduct);
+        json choices = json::array();
+        for (const auto& [weight, p] : baggageTable())
+            choices.push_back({{"baggageWeight", weight}, {"overBaggageFee", moneyText(p.cents)},
+                               {"content", std::string(p.name) + " " + yuan(p.cents)}, {"title", weight + "公斤"}});
+        baggage["addInfo"] = choices.dump();
+        baggage["serviceIcon"] = base + kIconPath + "baggage.png";
+        json meal = offer(5, "机上餐食", 1, "预订机上热餐", "选择餐食", "25", "");
+        meal["goUrl"] = base + kMealPath + query;
+        meal["serviceIcon"] = base + kIconPath + "meal.png";
+        json lounge = offer(8, "贵宾休息室", 1, "贵宾休息室，候机更舒适", "选择休息室", "80", "");
+        lounge["goUrl"] = base + kLoungePath + query;
+        lounge["tip"] = "贵宾休息室仅在出发机场开放，请提前两小时到达";
+        lounge["serviceIcon"] = base + kIconPath + "lounge.png"; // a page, not a picture
+        persons[at - names.begin()]["personTickets"].push_back(
+            {{"orderHeadId", text(ticket, "orderHeadId")},
+             {"segHeadId", seg},
+             {"ticketType", text(ticket, "ticketOrderType") == "2" ? 2 : 1},
+             {"originCity", text(ticket, "originCity")},
+             {"destCity", text(ticket, "destCity")},
+             {"xprods", json::array({insurance, seat, baggage, meal, lounge})}});
+    }
+    // No "statusCode": the host answers offers without one.
+    return {{"statusDescription", ""}, {"moneyClassId", text(order, "moneyClassId")}, {"persons", persons}};
+}
+
+Reply SubOrderHost::offers(const Request& r) {
+    if (auto f = takeFault(kOffersPath)) return *f;
+    auto o = order(r, r.field("orderNo"));
+    if (!o) return statusN(kNoOrderText);
+    if (text(*o, "orderCanBuyXprod") != "true") return statusN(kNotPaidText);
+    return Reply::json(offersOf(*o));
+}
+
+Reply SubOrderHost::seats(const Request& r) {
+    if (auto f = takeFault(kSeatsPath)) return *f;
+    json list = json::array();
+    if (auto o = order(r, r.field("orderNo")))
+        for (const auto& ticket : o->value("tickets", json::array()))
+            if (segHeadIdOf(*o, ticket) == r.field("segHeadId"))
+                list.push_back({{"personName", text(ticket, "displayFamilyName")},
+                                {"orderHeadId", text(ticket, "orderHeadId")},
+                                {"seatNo", text(ticket, "seatNo")}});
+    return Reply::json(list);
+}
+
+Reply SubOrderHost::book(const Request& r) {
+    if (auto f = takeFault(kBookPath)) return *f;
+    const std::string userId = r.field("userId");
+    const json items = json::parse(r.field("bookList"), nullptr, false);
+    if (!items.is_array() || items.empty()) return statusN(kNoProductText);
+    // The order holding the tickets (every ticket must be the user's, of one order).
+    std::optional<json> owner;
+    for (int tab : {0, 1})
+        for (const auto& o : store_.list(userId, tab))
+            for (const auto& t : o.value("tickets", json::array()))
+                if (text(t, "orderHeadId") == text(items.front(), "orderHeadId")) owner = o;
+    if (!owner) return statusN(kNoOrderText);
+    if (text(*owner, "orderCanBuyXprod") != "true") return statusN(kNotPaidText);
+    SubOrder sub;
+    sub.userId = userId;
+    sub.orderNo = text(*owner, "orderNo");
+    int n = 0;
+    {
+        std::lock_guard lock(mutex_);
+        n = next_++;
+    }
+    char number[32];
+    std::snprintf(number, sizeof number, "X%s%03d", sub.orderNo.c_str(), n);
+    sub.number = number;
+    for (const auto& item : items) {
+        const json* ticket = nullptr;
+        for (const auto& t : (*owner)["tickets"])
+            if (text(t, "orderHeadId") == text(item, "orderHeadId")) ticket = &t;
+        if (!ticket) return statusN(kNoOrderText);
+        const std::string head = "H" + std::to_string(n * 100 + static_cast<int>(sub.lines.size()));
+        auto line = [&](const std::string& id, const std::string& typeId, const std::string& name, long long cents,
+                        const std::string& seat) {
+            sub.cents += cents;
+            const std::string leg = text(*ticket, "ticketOrderType");
+            sub.lines.push_back({{"bookPriceDisplay", yuan(cents)}, {"cardNo", text(*ticket, "cardNo")},
+                                 {"cardTypeId", text(*ticket, "cardTypeId")}, {"cardTypeName", text(*ticket, "cardTypeName")},
+                                 {"flagId", "0"}, {"flightType", leg}, {"flightTypeDisplay", leg == "2" ? "返程" : "去程"},
+                                 {"flightsNo", text(*ticket, "flightNo")}, {"moneyClassId", "0"}, {"moneyClassName", "CNY"},
+                                 {"oriTime", text(*ticket, "oriDate")}, {"oriTimeSys", "0"}, {"otherInfo", ""},
+                                 {"otherOrderHeadId", head}, {"otherOrderNo", sub.number}, {"seatName", seat},
+                                 {"segment", leg}, {"subProdId", id}, {"subProdName", name}, {"subProdTypeId", typeId},
+                                 {"travType", "1"}, {"userFamName", text(*ticket, "displayFamilyName")}, {"userPerName", ""},
+                                 {"userFamNameDisplay", text(*ticket, "displayFamilyName")},
+                                 {"_orderHeadId", text(*ticket, "orderHeadId")}});
+        };
+        for (const auto& x : item.value("xprodList", json::array())) {
+            const std::string id = text(x, "xprodId"), info = text(x, "addInfo");
+            if (id == kSeatProduct && seatTable().count(info)) {
+                const auto& s = seatTable().at(info);
+                line(id, "3", std::string("座位 ") + s.name, s.cents, s.name);
+            } else if (id == kBaggageProduct && baggageTable().count(info)) {
+                line(id, "6", baggageTable().at(info).name, baggageTable().at(info).cents, "");
+            } else if (pageProducts().count(id)) {
+                line(id, id == "120" ? "8" : "5", pageProducts().at(id).name, pageProducts().at(id).cents, "");
+            } else {
+                return statusN(kNoProductText);
+            }
+        }
+        for (const auto& i : item.value("insurList", json::array())) {
+            if (text(i, "insurProdId") != kInsuranceProduct) return statusN(kNoProductText);
+            line(kInsuranceProduct, "1", "航空意外险", kInsuranceCents, "");
+        }
+    }
+    const std::string no = sub.number;
+    {
+        std::lock_guard lock(mutex_);
+        subOrders_.push_back(std::move(sub));
+    }
+    refreshFlags(userId, text(*owner, "orderNo"));
+    return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"bookSubProdBatchDto", {{"subOrderId", no}}},
+                        {"moneyClassCode", "CNY"}});
+}
+
+void SubOrderHost::seedUnpaid(const std::string& userId, const json& o) {
+    const std::string key = userId + "/" + text(o, "orderNo");
+    if (text(o, "existNotPayXprod") != "true" || seeded_.count(key) || o.value("tickets", json::array()).empty()) return;
+    seeded_.insert(key);
+    for (const auto& s : subOrders_)
+        if (s.userId == userId && s.orderNo == text(o, "orderNo")) return; // its products are the host's own
+    const json& t = o["tickets"].front();
+    SubOrder sub;
+    sub.userId = userId;
+    sub.orderNo = text(o, "orderNo");
+    sub.number = "X" + sub.orderNo + "000";
+    sub.cents = 3000;
+    sub.lines.push_back({{"bookPriceDisplay", yuan(3000)}, {"flightType", text(t, "ticketOrderType")},
+                         {"flightTypeDisplay", "去程"}, {"flightsNo", text(t, "flightNo")}, {"moneyClassName", "CNY"},
+                         {"otherOrderHeadId", "H0"}, {"otherOrderNo", sub.number}, {"seatName", "15C"},
+                         {"subProdId", kSeatProduct}, {"subProdName", "座位 15C"}, {"subProdTypeId", "3"},
+                         {"userFamName", text(t, "displayFamilyName")}, {"userFamNameDisplay", text(t, "displayFamilyName")},
+                         {"_orderHeadId", text(t, "orderHeadId")}});
+    subOrders_.push_back(std::move(sub));
+}
+
+std::vector<json> SubOrderHost::unpaid(const std::string& userId, const std::string& orderNo) {
+    std::lock_guard lock(mutex_);
+    std::vector<json> out;
+    for (const auto& s : subOrders_)
+        if (!s.paid && s.userId == userId && s.orderNo == orderNo)
+            out.push_back({{"otherOrderNo", s.number}, {"lines", s.lines}, {"cents", s.cents}});
+    return out;
+}
+
+Reply SubOrderHost::list(const Request& r) {
+    if (auto f = takeFault(kListPath)) return *f;
+    const auto orderNo = cipher_.decryptField(r.field("flightsOrderNo"));
+    auto o = orderNo ? order(r, *orderNo) : std::nullopt;
+    if (!o) return statusN(kNoOrderText);
+    {
+        std::lock_guard lock(mutex_);
+        seedUnpaid(r.field("userId"), *o);
+    }
+    json beans = json::array();
+    for (const auto& s : unpaid(r.field("userId"), *orderNo)) {
+        json maps = json::object();
+        for (auto line : s["lines"]) {
+            const std::string group = text(line, "flightType") + "-" + text(line, "_orderHeadId");
+            line.erase("_orderHeadId");
+            maps[group].push_back(line);
+        }
+        const long long cents = s["cents"].get<long long>();
+        beans.push_back({{"bookTime", ""}, {"factMoney", moneyText(cents)}, {"ifPayTogether", "1"}, {"maps", maps},
+                         {"moneyClassId", "0"}, {"moneyClassName", "CNY"}, {"otherOrderNo", s["otherOrderNo"]},
+                         {"payFlag", "0"}, {"receiveMoney", moneyText(cents)}, {"factMoneyDisplay", yuan(cents)}});
+    }
+    return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"getSubOrderResult2", {{"beanOfGetSubOrders", beans}}}});
+}
+
+Reply SubOrderHost::cancel(const Request& r) {
+    if (auto f = takeFault(kCancelPath)) return *f;
+    const std::string userId = r.field("userId");
+    std::set<std::string> heads;
+    const std::string ids = r.field("otherOrderHeadIds");
+    for (std::size_t start = 0; start < ids.size();) {
+        const auto end = std::min(ids.find(',', start), ids.size());
+        if (end > start) heads.insert(ids.substr(start, end - start));
+        start = end + 1;
+    }
+    std::set<std::string> touched;
+    {
+        std::lock_guard lock(mutex_);
+        auto gone = std::remove_if(subOrders_.begin(), subOrders_.end(), [&](const SubOrder& s) {
+            if (s.paid || s.userId != userId) return false;
+            for (const auto& line : s.lines)
+                if (heads.count(text(line, "otherOrderHeadId"))) {
+                    touched.insert(s.orderNo);
+                    return true;
+                }
+            return false;
+        });
+        subOrders_.erase(gone, subOrders_.end());
+    }
+    if (touched.empty()) return statusN(kNoSubOrderText);
+    for (const auto& no : touched) refreshFlags(userId, no);
+    return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}});
+}
+
+bool SubOrderHost::pay(const std::string& userId, const std::string& subOrderNo) {
+    std::optional<SubOrder> paid;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& s : subOrders_)
+            if (!s.paid && s.userId == userId && s.number == subOrderNo) {
+                s.paid = true;
+                paid = s;
+            }
+    }
+    if (!paid) return false;
+    // The products now stand on their tickets, as the order detail lists them.
+    store_.update(userId, paid->orderNo, [&](json& o) {
+        for (auto& t : o["tickets"])
+            for (const auto& line : paid->lines)
+                if (text(line, "_orderHeadId") == text(t, "orderHeadId")) {
+                    json booked = line;
+                    booked.erase("_orderHeadId");
+                    t["xprodBeanOfGetSubProdBooked3s"].push_back(booked);
+                }
+    });
+    refreshFlags(userId, paid->orderNo);
+    return true;
+}
+
+void SubOrderHost::refreshFlags(const std::string& userId, const std::string& orderNo) {
+    long long cents = 0;
+    bool any = false;
+    for (const auto& s : unpaid(userId, orderNo)) {
+        any = true;
+        cents += s["cents"].get<long long>();
+    }
+    store_.update(userId, orderNo, [&](json& o) {
+        o["existNotPayXprod"] = any ? "true" : "false";
+        o["xprodNoPayMoneyDisplay"] = any ? yuan(cents) : "";
+    });
+}
+
+Reply SubOrderHost::seatMap(const Request&) const {
+    const std::string at = baseUrl_() + kSeatMapPath + "/";
+    const std::string body = "<p>座位图</p>" +
+                             link(at + "chooseSeat?seatId=3021&seatNo=12A&price=30&warnMsg=canChoose", "12A ￥30") +
+                             link(at + "chooseSeat?seatId=3022&seatNo=12B&price=30&warnMsg=canChoose", "12B ￥30") +
+                             link(at + "chooseSeat?seatId=3050&seatNo=20C&price=0&warnMsg=canChoose", "20C 免费") +
+                             link(at + "chooseSeat?seatId=3001&seatNo=1A&price=50&warnMsg=" +
+                                      "%E8%AF%A5%E5%BA%A7%E4%BD%8D%E5%B7%B2%E8%A2%AB%E5%8D%A0%E7%94%A8",
+                                  "1A 已占用") +
+                             link(at + "cancelSeat?seatId=&seatNo=&price=&warnMsg=canCancel", "取消选座");
+    return Reply::text(200, html("座位图", body), {{"Content-Type", "text/html; charset=utf-8"}});
+}
+
+Reply SubOrderHost::productPage(const Request& r) const {
+    const bool lounge = r.path.find(kLoungePath) != std::string::npos;
+    const std::string at = baseUrl_() + (lounge ? kLoungePath : kMealPath) + "/";
+    std::string body;
+    if (lounge) {
+        body = link(at + "buyFood?sxId=120&xprodName=%E8%B4%B5%E5%AE%BE%E4%BC%91%E6%81%AF%E5%AE%A4&xprodPrice=80",
+                    "贵宾休息室 ￥80");
+    } else {
+        body = link(at + "buyFood?sxId=88&xprodName=%E7%89%9B%E8%82%89%E9%A5%AD&xprodPrice=25", "牛肉饭 ￥25") +
+               link(at + "buyFood?sxId=89&xprodName=%E9%B8%A1%E8%82%89%E9%A5%AD&xprodPrice=25", "鸡肉饭 ￥25");
+    }
+    body += link(at + "cancelFood?sxId=0", lounge ? "不需要休息室" : "不需要餐食");
+    return Reply::text(200, html(lounge ? "贵宾休息室" : "机上餐食", body), {{"Content-Type", "text/html; charset=utf-8"}});
+}
+
+std::shared_ptr<SubOrderHost> installSubOrderRoutes(FakeHost& host, OrderStore& store, CipherKeys keys) {
+    auto subs = std::make_shared<SubOrderHost>(store, std::move(keys), [&host] { return host.baseUrl(); });
+    auto bind = [subs](Reply (SubOrderHost::*fn)(const Request&)) {
+        return [subs, fn](const Request& r) { return ((*subs).*fn)(r); };
+    };
+    auto page = [subs](Reply (SubOrderHost::*fn)(const Request&) const) {
+        return [subs, fn](const Request& r) { return ((*subs).*fn)(r); };
+    };
+    host.route(SubOrderHost::kOffersPath, bind(&SubOrderHost::offers));
+    host.route(SubOrderHost::kBookPath, bind(&SubOrderHost::book));
+    host.route(SubOrderHost::kSeatsPath, bind(&SubOrderHost::seats));
+    host.route(SubOrderHost::kListPath, bind(&SubOrderHost::list));
+    host.route(SubOrderHost::kCancelPath, bind(&SubOrderHost::cancel));
+    host.route("GET", SubOrderHost::kSeatMapPath, page(&SubOrderHost::seatMap));
+    host.route("GET", SubOrderHost::kMealPath, page(&SubOrderHost::productPage));
+    host.route("GET", SubOrderHost::kLoungePath, page(&SubOrderHost::productPage));
+    const std::string icons = SubOrderHost::kIconPath;
+    host.route("GET", icons + "insurance.png", Reply::bytes(solidPng(24, 24, 21, 160, 220), "image/png"));
+    host.route("GET", icons + "seat.png", Reply::bytes(solidPng(24, 24, 0, 121, 255), "image/png"));
+    host.route("GET", icons + "baggage.png", Reply::bytes(solidPng(24, 24, 240, 140, 20), "image/png"));
+    host.route("GET", icons + "meal.png", Reply::bytes(solidPng(24, 24, 220, 60, 60), "image/png"));
+    host.route("GET", icons + "lounge.png",
+               Reply::text(200, html("图片", "<p>not a picture</p>"), {{"Content-Type", "text/html; charset=utf-8"}}));
+    host.route("GET", "xprod/terms", Reply::text(200, html("保险条款", "<p>航空意外险条款</p>"),
+                                                  {{"Content-Type", "text/html; charset=utf-8"}}));
+    return subs;
+}
+
+} // namespace hostsim

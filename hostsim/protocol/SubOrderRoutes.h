@@ -1,0 +1,99 @@
+#pragma once
+// Products bought for a paid order, on the fake host: the offers of an order's tickets (per
+// passenger and segment: an insurance, switched on by default for the outbound flight, a seat on the seat map page,
+// extra baggage by weight, a meal page and a lounge page with a notice; PNG icons, the lounge's
+// icon a body that is no picture), the batch booking of chosen products (priced here from the
+// host's own catalogue, never from the client; it makes an unpaid sub-order that the order
+// detail then reports), the seats held on a segment, the unpaid sub-orders of an order (its
+// number sealed under the field key) and their cancelling, and the seat map and product pages,
+// whose links are the pages' commands on this host. A request only reaches orders of its own
+// "userId". A test can make the next answer on a path anything a real host sends.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "hostsim/Reply.h"
+#include "hostsim/protocol/HostCipher.h"
+
+namespace hostsim {
+
+class FakeHost;
+class OrderStore;
+struct Request;
+
+class SubOrderHost {
+public:
+    static constexpr const char* kOffersPath = "tovane3g/remote/wr/queryXprod.wr?action=getXprod";
+    static constexpr const char* kBookPath = "tovane3g/remote/wr/bookSubProdBatchService.wr?action=processBookSubProdBatch";
+    static constexpr const char* kSeatsPath =
+        "tovane3g/remote/wr/querySeamFlightSeatsByOrder.wr?action=querySeamFlightSeatsByOrder";
+    static constexpr const char* kListPath = "tovane3g/remote/wr/getSubOrderService.wr?action=processGetSubOrder_G_500_I_400";
+    static constexpr const char* kCancelPath =
+        "tovane3g/remote/wr/delOtherOrderHeadService.wr?action=processDelOtherOrderHead";
+    static constexpr const char* kSeatMapPath = "xprod/seatmap";
+    static constexpr const char* kMealPath = "xprod/meal";
+    static constexpr const char* kLoungePath = "xprod/lounge";
+    static constexpr const char* kIconPath = "xprod/icons/";
+    // Refusal texts.
+    static constexpr const char* kNoOrderText = "订单不存在";
+    static constexpr const char* kNotPaidText = "订单未支付，不能购买增值服务";
+    static constexpr const char* kNoProductText = "所选增值服务产品不存在";
+    static constexpr const char* kNoSubOrderText = "增值服务订单不存在";
+
+    SubOrderHost(OrderStore& store, CipherKeys keys, std::function<std::string()> baseUrl);
+
+    Reply offers(const Request& r);
+    Reply book(const Request& r);
+    Reply seats(const Request& r);
+    Reply list(const Request& r);
+    Reply cancel(const Request& r);
+    Reply seatMap(const Request& r) const;
+    Reply productPage(const Request& r) const;
+
+    // Marks the owner's unpaid sub-order paid, its products then booked on the tickets; false
+    // when the number is no unpaid sub-order of that owner.
+    bool pay(const std::string& userId, const std::string& subOrderNo);
+    // The owner's unpaid sub-orders of an order (each {"otherOrderNo", "lines", ...}).
+    std::vector<nlohmann::json> unpaid(const std::string& userId, const std::string& orderNo);
+
+    // The next request on `path` gets `reply` as it stands (one per call, in order).
+    void failNext(const std::string& path, Reply reply);
+
+private:
+    struct SubOrder {
+        std::string userId, orderNo, number;
+        nlohmann::json lines = nlohmann::json::array();
+        long long cents = 0;
+        bool paid = false;
+    };
+    std::optional<Reply> takeFault(const std::string& path);
+    std::optional<nlohmann::json> order(const Request& r, const std::string& orderNo) const;
+    // An order the sample store says has unpaid products gets one, made from its first ticket
+    // (under the lock).
+    void seedUnpaid(const std::string& userId, const nlohmann::json& order);
+    void refreshFlags(const std::string& userId, const std::string& orderNo);
+    nlohmann::json offersOf(const nlohmann::json& order) const;
+
+    OrderStore& store_;
+    HostCipher cipher_;
+    std::function<std::string()> baseUrl_;
+    std::mutex mutex_;
+    std::vector<SubOrder> subOrders_;
+    std::set<std::string> seeded_; // orders given their sample unpaid sub-order
+    std::map<std::string, std::deque<Reply>> faults_;
+    int next_ = 1;
+};
+
+// Serves products after booking on `host` for the orders of `store` (which must outlive the
+// routes); page and icon addresses name the host's own base address.
+std::shared_ptr<SubOrderHost> installSubOrderRoutes(FakeHost& host, OrderStore& store, CipherKeys keys);
+
+} // namespace hostsim

@@ -1,0 +1,79 @@
+#include "platform/ui/OpenFlowView.h"
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
+
+namespace ui {
+
+namespace {
+// A cover reads as the name of its picture and shows itself chosen while centred.
+class OpenFlowCover : public ImageView {
+public:
+    using ImageView::ImageView;
+    std::string className() const override { return "OpenFlowCover"; }
+    std::string visibleText() const override { return imageName(); }
+    bool accessibilitySelected() const override { return centred; }
+    bool centred = false;
+};
+} // namespace
+
+OpenFlowView::OpenFlowView(Rect frame) : View(frame) { setClipsToBounds(true); }
+
+void OpenFlowView::setImage(const foundation::Image& image, int index) {
+    if (index < 0) return;
+    if (static_cast<int>(images_.size()) <= index) images_.resize(index + 1);
+    images_[index] = image;
+    if (index < static_cast<int>(covers_.size())) std::static_pointer_cast<ImageView>(covers_[index])->setImage(image);
+}
+
+void OpenFlowView::setNumberOfImages(int count) {
+    addSwipes();
+    count_ = count < 0 ? 0 : count;
+    for (auto& c : covers_) c->removeFromSuperview();
+    covers_.clear();
+    for (int i = 0; i < count_; ++i) {
+        auto cover = std::make_shared<OpenFlowCover>(Rect{});
+        if (i < static_cast<int>(images_.size())) cover->setImage(images_[i]);
+        addSubview(cover);
+        covers_.push_back(cover);
+    }
+    if (selected_ < 0 && count_ > 0) selected_ = initial_ < 1 ? 0 : initial_;
+    if (selected_ >= count_) selected_ = count_ - 1;
+    layoutCovers();
+}
+
+void OpenFlowView::selectCover(int index) {
+    if (index < 0 || index >= count_ || index == selected_) return;
+    selected_ = index;
+    layoutCovers();
+    if (auto d = delegate()) d->openFlowViewSelectionDidChange(*this, index);
+}
+
+void OpenFlowView::layoutCovers() {
+    const double midX = bounds().width() / 2, midY = bounds().height() / 2;
+    for (int i = 0; i < static_cast<int>(covers_.size()); ++i) {
+        auto cover = std::static_pointer_cast<OpenFlowCover>(covers_[i]);
+        const foundation::Size size = cover->image() ? cover->image()->size() : foundation::Size{};
+        // Pictures are drawn at the screen's scale: a cover shows them at their point size.
+        const double w = size.width / Screen::scale(), h = size.height / Screen::scale();
+        const double x = midX - w / 2 + (i - selected_) * (w + kCoverSpacing);
+        cover->setFrame({x, midY - h / 2, w, h});
+        cover->centred = i == selected_;
+    }
+}
+
+void OpenFlowView::addSwipes() {
+    if (swipesAdded_) return;
+    swipesAdded_ = true;
+    std::weak_ptr<OpenFlowView> weak = selfAs<OpenFlowView>();
+    for (auto [direction, step] : {std::pair{SwipeLeft, 1}, std::pair{SwipeRight, -1}}) {
+        auto swipe = std::make_shared<SwipeGestureRecognizer>([weak, step = step](GestureRecognizer&) {
+            if (auto self = weak.lock()) self->selectCover(self->selected_ + step);
+        });
+        swipe->setDirection(direction);
+        addGestureRecognizer(swipe);
+    }
+}
+
+} // namespace ui

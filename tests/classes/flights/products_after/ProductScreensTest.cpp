@@ -1,0 +1,379 @@
+#include <gtest/gtest.h>
+
+#include "classes/flights/products/IncrementSelectSeatViewController.h"
+#include "classes/flights/products/IncrementSelectWebViewController.h"
+#include "classes/flights/products/IncrementServiceSelectViewController.h"
+#include "classes/flights/products/InrementServiceListViewController.h"
+#include "platform/ui/Switch.h"
+#include "tests/classes/flights/products_after/ProductsAfterFixture.h"
+
+namespace {
+using nlohmann::json;
+using hostsim::Reply;
+using hostsim::SubOrderHost;
+using productsafter::kRoundTrip;
+
+// The host's pages, with the statements the screens run in them.
+class ScriptedPages : public HostPageModel {
+public:
+    std::string evaluate(const ui::WebPage& page, const std::string& url, const std::string& script) override {
+        scripts.push_back(script);
+        return HostPageModel::evaluate(page, url, script);
+    }
+    std::vector<std::string> scripts;
+};
+
+class ProductScreens : public productsafter::ProductScreensFixture {
+protected:
+    void SetUp() override {
+        ProductScreensFixture::SetUp();
+        ui::PageModel::setShared(pages);
+    }
+    std::shared_ptr<IncrementServiceSelectViewController> openChoice() {
+        choice = std::make_shared<IncrementServiceSelectViewController>();
+        choice->setOrderNo(kRoundTrip);
+        choice->setMoneyClassId("0");
+        app->nav->push(choice, false);
+        idle();
+        return choice;
+    }
+    std::string amount() const { return choice->amountLabel()->text(); }
+    std::vector<std::shared_ptr<ui::Switch>> switches() {
+        std::vector<std::shared_ptr<ui::Switch>> out;
+        for (auto& v : d().findAllByClass("Switch")) out.push_back(std::static_pointer_cast<ui::Switch>(v));
+        return out;
+    }
+    // The switch of the row with that tag.
+    std::shared_ptr<ui::Switch> switchAt(int tag) {
+        return std::dynamic_pointer_cast<ui::Switch>(d().findById("incrementServiceSwitch" + std::to_string(tag)));
+    }
+    // The shown passenger's insurances off: only what a test chooses counts.
+    void switchOffInsurance() {
+        for (auto& s : switches()) {
+            if (s->isOn()) {
+                ASSERT_TRUE(d().tap(s)) << d().lastError();
+            }
+        }
+        idle();
+    }
+    std::shared_ptr<IncrementSelectSeatViewController> openSeats(const std::string& prompt = "选择座位") {
+        EXPECT_TRUE(d().tap(prompt)) << d().lastError() << d().dump();
+        idle();
+        auto seats = std::dynamic_pointer_cast<IncrementSelectSeatViewController>(top());
+        EXPECT_TRUE(seats) << d().dump();
+        if (seats) {
+            EXPECT_EQ(seats->selectSeatView()->pageTitle(), "座位图");
+        }
+        return seats;
+    }
+    std::shared_ptr<IncrementSelectWebViewController> openMeals(const std::string& prompt = "选择餐食") {
+        EXPECT_TRUE(d().tap(prompt)) << d().lastError() << d().dump();
+        idle();
+        auto page = std::dynamic_pointer_cast<IncrementSelectWebViewController>(top());
+        EXPECT_TRUE(page) << d().dump();
+        return page;
+    }
+    // The covers' texts, left to right.
+    static std::vector<std::string> tiles(const std::shared_ptr<OpenFlow>& strip) {
+        std::vector<std::string> out;
+        for (auto& c : strip->openFlowView()->covers()) out.push_back(c->visibleText());
+        return out;
+    }
+    std::string seatsHost() const { return url(SubOrderHost::kSeatMapPath) + "/"; }
+
+    std::shared_ptr<ScriptedPages> pages = std::make_shared<ScriptedPages>();
+    std::shared_ptr<IncrementServiceSelectViewController> choice;
+};
+
+TEST_F(ProductScreens, TwoSegmentsShowTheirLegsOutboundFirstAndDefaultSwitchesCountOnceShown) {
+    openChoice();
+    EXPECT_EQ(tiles(choice->openFlow()), (std::vector<std::string>{"张晓岚", "李明"}));
+    auto out = d().find("去程(北京 - 上海)"), back = d().find("返程(上海 - 北京)");
+    ASSERT_TRUE(out && back) << d().dump();
+    EXPECT_LT(out->frameInWindow().y(), back->frameInWindow().y());
+    EXPECT_FALSE(choice->bottomBar()->isHidden());
+    EXPECT_EQ(amount(), "￥20.0") << "the outbound insurance, on by default";
+
+    ASSERT_EQ(switches().size(), 2u);
+    ASSERT_TRUE(switchAt(0) && switchAt(5)) << d().dump();
+    EXPECT_FALSE(switchAt(5)->isOn()) << "the return's is offered off";
+    ASSERT_TRUE(d().tap(switchAt(0))) << d().lastError();
+    EXPECT_EQ(amount(), "0.0");
+    ASSERT_TRUE(d().tap(switchAt(5))) << d().lastError();
+    EXPECT_EQ(amount(), "￥20.0");
+    ASSERT_TRUE(d().swipe(choice->openFlow()->openFlowView(), ui::SwipeLeft)) << d().lastError();
+    EXPECT_EQ(amount(), "￥40.0") << "the second passenger's default joins once shown";
+    ASSERT_TRUE(d().swipe(choice->openFlow()->openFlowView(), ui::SwipeRight)) << d().lastError();
+    EXPECT_FALSE(switchAt(0)->isOn()) << "switched off stays off when shown again";
+    EXPECT_TRUE(switchAt(5)->isOn());
+    EXPECT_EQ(amount(), "￥40.0");
+    EXPECT_EQ(choice->selectedIncrementService().size(), 2u);
+}
+
+TEST_F(ProductScreens, TheBaggagePickerChoosesAWeightAndBuyingNothingDropsIt) {
+    openChoice();
+    switchOffInsurance();
+    ASSERT_TRUE(d().tap("请选择")) << d().lastError();
+    d().settle();
+    ASSERT_TRUE(d().pickRow("逾重行李 10公斤 ￥180")) << d().lastError() << d().dump();
+    ASSERT_TRUE(d().tap("確定")) << d().lastError();
+    idle();
+    EXPECT_EQ(amount(), "￥180.0");
+    auto chosen = d().find("10公斤");
+    ASSERT_TRUE(chosen) << d().dump();
+    EXPECT_EQ(std::static_pointer_cast<ui::Label>(chosen)->textColor(), ui::Color::black());
+
+    ASSERT_TRUE(d().tap("10公斤")) << d().lastError();
+    d().settle();
+    EXPECT_EQ(choice->servicePicker()->selectedRowInComponent(0), 1) << "the last confirmed row";
+    ASSERT_TRUE(d().pickRow("无需购买")) << d().lastError();
+    ASSERT_TRUE(d().tap("確定")) << d().lastError();
+    idle();
+    EXPECT_EQ(amount(), "0.0") << "no choice, no currency sign";
+    EXPECT_TRUE(choice->selectedIncrementService().empty());
+}
+
+TEST_F(ProductScreens, TheSeatMapPageTakesItsCommandsFromItsOwnHostOnly) {
+    openChoice();
+    auto seats = openSeats();
+    ASSERT_TRUE(seats);
+    EXPECT_EQ(tiles(seats->openFlow()), (std::vector<std::string>{"张晓岚", "李明"}));
+    ASSERT_FALSE(pages->scripts.empty());
+    EXPECT_EQ(pages->scripts.back(), "setOrderHeadId(\"" + headOf("张晓岚", 1) + "\");") << "the first passenger";
+    const auto history = seats->selectSeatView()->history().size();
+
+    ASSERT_TRUE(d().tapLink("12A ￥30")) << d().lastError();
+    EXPECT_EQ(tiles(seats->openFlow())[0], "张晓岚 12A");
+    EXPECT_EQ(seats->meatCost()->text(), "￥30.0");
+    EXPECT_EQ(seats->selectSeatView()->history().size(), history) << "the command is not loaded";
+
+    const struct {
+        std::string address;
+        std::string alert;
+    } ignored[] = {
+        {seatsHost() + "chooseSeat?seatId=3022&seatNo=12B&price=30&warnMsg=%E5%BA%A7", "座"},
+        {"http://other.example/xprod/seatmap/chooseSeat?seatId=3022&seatNo=12B&price=30&warnMsg=canChoose", ""},
+        {seatsHost() + "chooseSeat?seatId=3022&seatNo=12B&price=-30&warnMsg=canChoose", ""},
+        {seatsHost() + "cancelSeat?warnMsg=%E4%B8%8D%E8%83%BD", "不能"},
+    };
+    for (const auto& c : ignored) {
+        SCOPED_TRACE(c.address);
+        seats->selectSeatView()->navigate(c.address, ui::WebNavigationType::LinkClicked);
+        d().settle();
+        EXPECT_EQ(c.alert.empty() ? alertMessage() : takeAlert(), c.alert);
+        EXPECT_EQ(tiles(seats->openFlow())[0], "张晓岚 12A") << "the seat stays";
+        EXPECT_EQ(seats->selectSeatView()->history().size(), history);
+    }
+
+    ASSERT_TRUE(d().swipe(seats->openFlow()->openFlowView(), ui::SwipeLeft)) << d().lastError();
+    EXPECT_EQ(pages->scripts.back(), "setOrderHeadId(\"" + headOf("李明", 1) + "\");");
+    ASSERT_TRUE(d().tapLink("12B ￥30")) << d().lastError();
+    EXPECT_EQ(tiles(seats->openFlow()), (std::vector<std::string>{"张晓岚 12A", "李明 12B"}));
+    EXPECT_EQ(seats->openFlow()->selectedIndex(), 1) << "the rebuilt strip keeps the passenger";
+    ASSERT_TRUE(d().tapLink("取消选座")) << d().lastError();
+    EXPECT_EQ(tiles(seats->openFlow())[1], "李明");
+    EXPECT_EQ(seats->meatCost()->text(), "￥30.0");
+
+    ASSERT_TRUE(d().back()) << d().lastError();
+    idle();
+    ASSERT_EQ(top(), choice);
+    ASSERT_TRUE(d().find("12A")) << "the seat offer shows the seat\n" << d().dump();
+    EXPECT_EQ(amount(), "￥50.0");
+
+    // Back on the page the chosen seat is shown at once; a free seat is booked too.
+    seats = openSeats("12A");
+    ASSERT_TRUE(seats);
+    EXPECT_EQ(tiles(seats->openFlow())[0], "张晓岚 12A");
+    EXPECT_NE(seats->url().find("chosen_seats=%7B%22" + headOf("张晓岚", 1) + "%22%3A%223021%22%7D"), std::string::npos)
+        << seats->url();
+    ASSERT_TRUE(d().tapLink("20C 免费")) << d().lastError();
+    ASSERT_TRUE(d().tap("确定")) << d().lastError();
+    idle();
+    EXPECT_EQ(amount(), "￥20.0");
+    EXPECT_EQ(choice->selectedIncrementService().size(), 2u) << "the seat at 0 stays chosen";
+}
+
+TEST_F(ProductScreens, TheSeatScriptGetsTheIdAsALiteralAndFailuresAreSaid) {
+    subOrders->failNext(SubOrderHost::kSeatsPath,
+                        Reply::json(json::array({{{"personName", "甲"}, {"orderHeadId", "1');steal('x"}, {"seatNo", ""}},
+                                                 {{"personName", "甲"}, {"orderHeadId", "1');steal('x"}, {"seatNo", "3C"}},
+                                                 {{"personName", "无号"}}})));
+    openChoice();
+    auto seats = openSeats();
+    ASSERT_TRUE(seats);
+    EXPECT_EQ(tiles(seats->openFlow()), (std::vector<std::string>{"甲 3C"})) << "one card per ticket id";
+    EXPECT_EQ(pages->scripts.back(), "setOrderHeadId(\"1');steal('x\");");
+    ASSERT_TRUE(d().back()) << d().lastError();
+    idle();
+
+    const struct {
+        const char* url;
+        std::optional<Reply> seatsReply;
+        const char* alert;
+    } cases[] = {
+        {"", std::nullopt, "链接地址为空"},
+        {"http://127.0.0.1:1/seatmap?x=1", std::nullopt, "加载信息失败"},
+        {"", Reply::nonJson(), "返回数据格式错误"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alert);
+        if (c.seatsReply) subOrders->failNext(SubOrderHost::kSeatsPath, *c.seatsReply);
+        auto page = std::make_shared<IncrementSelectSeatViewController>();
+        page->setUrl(c.url);
+        page->setOrderId(kRoundTrip);
+        page->setSegHeadId(std::string(kRoundTrip) + "-1");
+        app->nav->push(page, false);
+        idle();
+        EXPECT_EQ(takeAlert(), c.alert);
+        ASSERT_TRUE(d().back()) << d().lastError();
+        idle();
+    }
+}
+
+TEST_F(ProductScreens, AProductPageHandsBackItsPurchaseAndACancellationUnchoosesOnBack) {
+    openChoice();
+    switchOffInsurance();
+    auto page = openMeals();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->title(), "机上餐食");
+    EXPECT_NE(page->url().find("?orderNo=" + std::string(kRoundTrip) + "&segHeadId=" + kRoundTrip + "-1&flightsOrderHeadId=" +
+                               headOf("张晓岚", 1) + "&saleTypeDetail=3&channelId=-2&lang=zh_CN&moneyClassId=0&sxId="),
+              std::string::npos)
+        << page->url();
+    page->selectWebView()->navigate(url("xprod/meal/buyFood?sxId=88&xprodName=&xprodPrice=25"), ui::WebNavigationType::LinkClicked);
+    d().settle();
+    EXPECT_EQ(top(), page) << "no name, no purchase";
+    ASSERT_TRUE(d().tapLink("牛肉饭 ￥25")) << d().lastError();
+    idle();
+    ASSERT_EQ(top(), choice);
+    EXPECT_TRUE(d().find("牛肉饭")) << d().dump();
+    EXPECT_EQ(amount(), "￥25.0");
+    ASSERT_EQ(choice->selectedIncrementService().size(), 1u);
+    EXPECT_EQ(choice->selectedIncrementService()[0]->subProdId, "88") << "the page's product is what is booked";
+
+    page = openMeals("牛肉饭");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(d().tapLink("不需要餐食")) << d().lastError();
+    EXPECT_EQ(top(), page) << "a cancellation stays on the page";
+    ASSERT_TRUE(d().back()) << d().lastError();
+    idle();
+    EXPECT_EQ(amount(), "0.0");
+    EXPECT_TRUE(d().find("选择餐食"));
+
+    page = openMeals();
+    page->selectWebView()->navigate(url("xprod/meal/buyFood?sxId=7&xprodName=%E7%99%BD%E6%B0%B4&xprodPrice=0"),
+                                    ui::WebNavigationType::LinkClicked);
+    idle();
+    ASSERT_EQ(top(), choice);
+    EXPECT_EQ(amount(), "￥0.0") << "a product at 0 stays chosen";
+    EXPECT_EQ(choice->selectedIncrementService().size(), 1u);
+}
+
+TEST_F(ProductScreens, PayingBooksEveryChoiceOnceAndASecondPaymentClosesTheScreen) {
+    openChoice();
+    switchOffInsurance();
+    ASSERT_TRUE(d().tap("立即支付")) << d().lastError();
+    EXPECT_EQ(takeAlert(), "请先选择增值服务产品。");
+    EXPECT_EQ(requestsOn(SubOrderHost::kBookPath), 0u);
+
+    auto seats = openSeats();
+    ASSERT_TRUE(d().tapLink("12A ￥30")) << d().lastError();
+    ASSERT_TRUE(d().tap("确定")) << d().lastError();
+    idle();
+    openMeals();
+    ASSERT_TRUE(d().tapLink("牛肉饭 ￥25")) << d().lastError();
+    idle();
+    EXPECT_EQ(amount(), "￥55.0");
+
+    subOrders->failNext(SubOrderHost::kBookPath, Reply::json({{"statusCode", "Y"}}));
+    ASSERT_TRUE(d().tap("立即支付")) << d().lastError();
+    idle();
+    EXPECT_EQ(takeAlert(), "生成订单失败");
+    EXPECT_EQ(top(), choice);
+    EXPECT_EQ(choice->selectedIncrementService().size(), 2u) << "the choices stay";
+
+    ASSERT_TRUE(d().tap("立即支付")) << d().lastError();
+    idle();
+    auto list = std::dynamic_pointer_cast<InrementServiceListViewController>(top());
+    ASSERT_TRUE(list) << d().dump();
+    EXPECT_EQ(list->orderId(), kRoundTrip);
+    EXPECT_TRUE(d().find("座位 12A") && d().find("牛肉饭")) << d().dump();
+    EXPECT_TRUE(d().find("总金额 ￥55")) << d().dump();
+    const json booked = json::parse(host.requestsTo(SubOrderHost::kBookPath).back().field("bookList"));
+    ASSERT_EQ(booked.size(), 1u);
+    EXPECT_EQ(booked[0]["xprodList"].size(), 2u);
+
+    ASSERT_TRUE(d().back()) << d().lastError();
+    idle();
+    ASSERT_EQ(top(), choice) << "no order detail below: one screen back";
+    ASSERT_TRUE(d().tap("立即支付")) << d().lastError();
+    EXPECT_EQ(takeAlert(), "您有未支付的增值服务订单，请返回支付");
+    idle();
+    EXPECT_NE(top(), choice) << "its button closes the screen";
+    EXPECT_EQ(requestsOn(SubOrderHost::kBookPath), 2u);
+}
+
+TEST_F(ProductScreens, NoOffersSayNoProductAndAFailureAlertClosesTheScreen) {
+    subOrders->failNext(SubOrderHost::kOffersPath, Reply::json({{"persons", json::array()}}));
+    openChoice();
+    EXPECT_TRUE(d().find("未找到符合您选择的增值服务产品")) << d().dump();
+    EXPECT_TRUE(choice->bottomBar()->isHidden());
+    ASSERT_TRUE(d().back()) << d().lastError();
+    idle();
+
+    subOrders->failNext(SubOrderHost::kOffersPath, Reply::nonJson());
+    openChoice();
+    EXPECT_EQ(takeAlert(), "返回数据格式错误");
+    idle();
+    EXPECT_NE(top(), choice);
+}
+
+TEST_F(ProductScreens, ANoticeRowStandsTallForAOneSegmentPassengerAndItsLinkOpensThePage) {
+    const json lounge = {{"xTypeId", "8"}, {"xTypeName", "贵宾休息室"}, {"selectType", 1}, {"tip", "请提前两小时到达"},
+                         {"suggestion", "选择休息室"}, {"price", "80"}, {"goUrl", url(SubOrderHost::kLoungePath) + "?x=1"},
+                         {"displayContent", "休息室 <a href='" + url("xprod/terms") + "'>须知</a>"}};
+    const json insurance = {{"xTypeId", "1"}, {"selectType", 0}, {"selectDefault", "0"}, {"price", "20"},
+                            {"displayContent", "航空意外险"}};
+    subOrders->failNext(SubOrderHost::kOffersPath,
+                        Reply::json({{"persons", json::array({{{"personName", "张晓岚"},
+                                                               {"personTickets", json::array({{{"orderHeadId", headOf("张晓岚", 1)},
+                                                                                               {"ticketType", 1},
+                                                                                               {"xprods", json::array({insurance, lounge})}}})}}})}}));
+    openChoice();
+    auto table = choice->tableView();
+    EXPECT_EQ(choice->heightForRow(*table, {0, 1}), 156);
+    EXPECT_EQ(choice->heightForHeader(*table, 0), 0) << "one segment, no header";
+    EXPECT_TRUE(d().find("请提前两小时到达")) << d().dump();
+    EXPECT_EQ(amount(), "0.0") << "a default of 0 chooses nothing";
+    auto text = std::dynamic_pointer_cast<RichTextLabel>(d().find("休息室 须知"));
+    ASSERT_TRUE(text) << d().dump();
+    std::optional<ui::Point> onLink;
+    for (double x = 0; x < text->bounds().width() && !onLink; x += 2)
+        if (!text->linkAt({x, text->bounds().height() / 2}).empty()) onLink = ui::Point{x, text->bounds().height() / 2};
+    ASSERT_TRUE(onLink) << "the link has a passage to tap";
+    ASSERT_TRUE(d().tapAt(text, *onLink)) << d().lastError();
+    idle();
+    EXPECT_EQ(top()->className(), "CommonWebViewController");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProductScreens, LeavingWhileTheOffersLoadLeavesNothingBehind) {
+    subOrders->failNext(SubOrderHost::kOffersPath, Reply::json(json{{"persons", json::array()}}).withDelay(0.3));
+    std::weak_ptr<IncrementServiceSelectViewController> gone;
+    {
+        auto screen = std::make_shared<IncrementServiceSelectViewController>();
+        screen->setOrderNo(kRoundTrip);
+        gone = screen;
+        app->nav->push(screen, false);
+        d().settle();
+        ASSERT_TRUE(d().back()) << "leaving while it loads: " << d().lastError();
+    }
+    idle();
+    EXPECT_TRUE(gone.expired()) << "no request keeps the screen";
+    EXPECT_EQ(ui::Application::shared().visibleAlert(), nullptr);
+}
+
+} // namespace
