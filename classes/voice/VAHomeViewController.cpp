@@ -200,6 +200,10 @@ void VAHomeViewController::createTTSEngine() {
     if (ttsEngine_) ttsEngine_->release();
     sdk::SpeechConfig config{DeploymentConfig::text("speechAppKey"), DeploymentConfig::text("speechSecretKey"), {}};
     ttsEngine_ = sdk::SynthesisEngine::create(std::move(config), as<sdk::SynthesisEngineDelegate>());
+    ttsParams_ = {synthesisVoice(), {}};
+}
+
+std::string VAHomeViewController::synthesisVoice() {
     auto& defaults = foundation::UserDefaults::standard();
     std::string voice = defaults.stringForKey("VoiceAssistantPlayType");
     if (voice.empty()) {
@@ -207,7 +211,7 @@ void VAHomeViewController::createTTSEngine() {
         defaults.setString(voice, "VoiceAssistantPlayType");
         defaults.synchronize();
     }
-    ttsParams_ = {voice, {}};
+    return voice;
 }
 
 void VAHomeViewController::speechEngineDidInit(sdk::SpeechEngine&, int status) {

@@ -1,5 +1,6 @@
 // The assistant's actions: weather and food answers in the chat, the hotel list, the flight
 // search into the results screen, and the flight status list.
+#include <functional>
 #include <mutex>
 
 #include "classes/common/BaseEngine.h"
@@ -42,6 +43,16 @@ std::string cityCode(const json& params, const char* key) {
     return code && !code->empty() ? *code : "000";
 }
 
+// A weather or food request's failure: the indicator goes and the failure text is shown.
+std::function<void(const std::string&)> failureAlert(std::weak_ptr<VAHomeViewController> weak) {
+    return [weak](const std::string& message) {
+        auto self = weak.lock();
+        if (!self) return;
+        ProgressIndicator::hideDialWithView(self->view());
+        Notify::showAlertDialog({}, message);
+    };
+}
+
 // What one flight search's completions share.
 struct FlightSearch {
     std::mutex lock;
@@ -66,12 +77,7 @@ void VAHomeViewController::searchWeather(const std::string& city) {
             ProgressIndicator::hideDialWithView(self->view());
             self->addItem(kWeatherItem, html, kAnswer);
         },
-        [weak](const std::string& message) {
-            auto self = weak.lock();
-            if (!self) return;
-            ProgressIndicator::hideDialWithView(self->view());
-            Notify::showAlertDialog({}, message);
-        });
+        failureAlert(weak));
 }
 
 std::map<std::string, std::string> VAHomeViewController::getFoodInfo(const json& params) const {
@@ -110,12 +116,7 @@ void VAHomeViewController::getFoodHtml(const json& params) {
                           kAnswer);
             self->addItem(kFoodItem, html, kAnswer);
         },
-        [weak](const std::string& message) {
-            auto self = weak.lock();
-            if (!self) return;
-            ProgressIndicator::hideDialWithView(self->view());
-            Notify::showAlertDialog({}, message);
-        });
+        failureAlert(weak));
 }
 
 // Hotel ---------------------------------------------------------------------------------------

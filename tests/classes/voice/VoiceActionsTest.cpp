@@ -114,6 +114,29 @@ TEST_F(VoiceActionsTest, AHotelRequestInAnotherCurrencyIsRefused) {
     EXPECT_EQ(top(), assistant);
 }
 
+TEST_F(VoiceActionsTest, TheSearchReadsTheCitiesAndTheTripType) {
+    struct Case {
+        json param;
+        int type;
+        std::string from, to;
+        std::optional<std::string> second;
+    };
+    const std::vector<Case> cases = {
+        {{{"departCity", {{"code", "CAN"}, {"name", "上海"}}}, {"arriveCity", "北京市"}, {"returnDate", "2026-12-20"}}, 0, "CAN", "PEK", ""},
+        {{{"departCity", {{"code", ""}, {"name", "上海市"}}}, {"arriveCity", {{"name", "北京"}}}, {"returnDate", "2026-12-20"}}, 1, "SHA", "PEK", "2026-12-20"},
+        {{{"departCity", {{"name", "火星"}}}}, 1, "000", "000", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.param.dump());
+        const auto filter = VAHomeViewController::flightFilterFor(c.param, c.type);
+        EXPECT_EQ(filter.fromCityThreeCode, c.from);
+        EXPECT_EQ(filter.toCityThreeCode, c.to);
+        EXPECT_EQ(filter.secondDate, c.second);
+        EXPECT_EQ(filter.resvType, c.type);
+        EXPECT_EQ(filter.cabin, "2");
+    }
+}
+
 TEST_F(VoiceActionsTest, AFlightBookingOpensTheResultsWithTheCalendar) {
     open();
     fs->hold(hostsim::FlightSearchHost::kFlightsPath);

@@ -132,12 +132,7 @@ protected:
     // The alert's message, then it is closed ("" when none came).
     std::string takeAlert() {
         d().waitUntil([&] { return ui::Application::shared().visibleAlert() != nullptr; }, 5);
-        const std::string m = alertMessage();
-        if (ui::Application::shared().visibleAlert()) {
-            EXPECT_TRUE(d().tapAlertButton(0)) << d().lastError();
-        }
-        d().settle();
-        return m;
+        return lanyu::testing::answerAlert(d());
     }
     // The text of a chat bubble, and whether it is drawn on the traveller's side.
     static std::pair<std::string, bool> bubble(const std::shared_ptr<ui::View>& item) {

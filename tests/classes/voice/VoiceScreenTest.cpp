@@ -1,13 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/device/LocationManager.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/ui/Toast.h"
 #include "tests/classes/voice/VoiceFixture.h"
 
 namespace {
 using namespace voicetest;
 
-class VoiceScreenTest : public VoiceFixture {};
+class VoiceScreenTest : public VoiceFixture {
+protected:
+    // The assistant whose engine fails to start, a second after it is shown.
+    void openFailing() {
+        sdk::Speech::setInitStatus(-1);
+        assistant = std::make_shared<VAHomeViewController>("VAHomeViewController");
+        app->nav->push(assistant, false);
+        d().settle();
+        d().advance(1.0);
+        d().settle();
+    }
+};
 
 TEST_F(VoiceScreenTest, OpensWithThePromptAndStartsItsEnginesASecondLater) {
     assistant = std::make_shared<VAHomeViewController>("VAHomeViewController");
@@ -21,7 +35,10 @@ TEST_F(VoiceScreenTest, OpensWithThePromptAndStartsItsEnginesASecondLater) {
     waitForEngine();
     EXPECT_EQ(sdk::Speech::speechEnginesCreated(), 1);
     EXPECT_FALSE(loadingShown());
-    EXPECT_EQ(foundation::UserDefaults::standard().stringForKey("VoiceAssistantPlayType"), "syn_chnsnt_anonyf");
+    EXPECT_EQ(foundation::UserDefaults::standard().stringForKey("VoiceAssistantPlayType"), "syn_chnsnt_anonyf")
+        << "the first voice the settings offer";
+    const auto events = sdk::Analytics::events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) { return e.page == "VoiceAssistantEvent"; }));
 }
 
 TEST_F(VoiceScreenTest, APhraseGivenBeforehandIsSentOnceAfterTheFirstStart) {
@@ -42,12 +59,7 @@ TEST_F(VoiceScreenTest, APhraseGivenBeforehandIsSentOnceAfterTheFirstStart) {
 }
 
 TEST_F(VoiceScreenTest, AFailedEngineStartToastsAndClosesTheScreen) {
-    sdk::Speech::setInitStatus(-1);
-    assistant = std::make_shared<VAHomeViewController>("VAHomeViewController");
-    app->nav->push(assistant, false);
-    d().settle();
-    d().advance(1.0);
-    d().settle();
+    openFailing();
     auto toasts = ui::Toast::visibleToasts();
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0].text, "语音引擎初始化失败");
@@ -59,12 +71,7 @@ TEST_F(VoiceScreenTest, AFailedEngineStartToastsAndClosesTheScreen) {
 }
 
 TEST_F(VoiceScreenTest, AFailedStartLeavesAScreenAlreadyCoveredInPlace) {
-    sdk::Speech::setInitStatus(-1);
-    assistant = std::make_shared<VAHomeViewController>("VAHomeViewController");
-    app->nav->push(assistant, false);
-    d().settle();
-    d().advance(1.0);
-    d().settle();
+    openFailing();
     auto other = std::make_shared<ui::ViewController>();
     app->nav->push(other, false);
     d().advance(2);
