@@ -4,6 +4,8 @@
 
 #include "platform/device/LocationManager.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Toast.h"
 #include "tests/classes/voice/VoiceFixture.h"
 
@@ -143,6 +145,22 @@ TEST_F(VoiceScreenTest, BlankOrNullTextIsNotSent) {
     EXPECT_EQ(sdk::Speech::requests()[0].refText, "你好");
     EXPECT_EQ(sdk::Speech::requests()[0].resource, "lanyu");
     EXPECT_EQ(assistant->inputView()->inputField()->text(), "");
+}
+
+TEST_F(VoiceScreenTest, TheInputBarRidesAboveTheKeyboard) {
+    open();
+    const double restY = assistant->inputView()->frameInWindow().y();
+    ASSERT_TRUE(d().tap(assistant->recordView()->inputButton())) << d().lastError();
+    ASSERT_TRUE(d().tap(assistant->inputView()->inputField())) << d().lastError();
+    d().settle();
+    ASSERT_TRUE(ui::Keyboard::isVisible());
+    const auto bar = assistant->inputView()->frameInWindow();
+    EXPECT_EQ(bar.y() + bar.height(), ui::Screen::bounds().height() - ui::Keyboard::kHeight);
+    // A tap on the chat hides the keyboard and the bar goes back down.
+    ASSERT_TRUE(d().tapAt(assistant->myScrollView(), {300, 10})) << d().lastError();
+    d().settle();
+    EXPECT_FALSE(ui::Keyboard::isVisible());
+    EXPECT_EQ(assistant->inputView()->frameInWindow().y(), restY);
 }
 
 TEST_F(VoiceScreenTest, MutingStopsTheAnswerBeingSpokenAndLaterOnesAreOnlyShown) {
