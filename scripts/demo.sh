@@ -28,7 +28,11 @@
 # flight under way followed from its detail, the followed flights. Then the account: the
 # coupons in both tabs, an avatar saved on the account screen and shown in the user centre,
 # personal information saved, the loyalty application with its SMS code, the loyalty centre
-# page and logout. Signed out, a phone registration from the user centre with its SMS code,
+# page and logout. An airport taxi: behind the login gate the map at the sample position, a
+# booking to a promoted destination with a time and the SMS code, its booking number, then the
+# traveller's bookings, one opened and cancelled. The hotel orders from the user centre: an
+# unpaid order's detail and its pay page on the hotel site; then 酒店 shows the hotel site's
+# start page with the coupon button. Signed out, a phone registration from the user centre with its SMS code,
 # the forgotten password reset and a login with it, the login password changed on the account
 # screen, a Weibo login through its pages, and in English the e-mail registration. The voice
 # assistant from the home screen's voice button: the weather from its menu, a typed flight
@@ -929,6 +933,93 @@ quit
 EOF_ACCOUNT
 echo "== account: coupons, avatar, personal information, loyalty =="
 client --script "$work/account.lanyu"
+cat >"$work/taxi.lanyu" <<'EOF_TAXI'
+# 用车 asks for a login; signed in, the map stands at the sample position with its address in the
+# bubble as the pick-up address. The form: a promoted destination, the earliest time the picker
+# offers, name and phone, the SMS code sent and typed; the booking number.
+wait 2
+tap 用车
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+type 登录密码 lanyu123
+return
+wait 3
+screen
+tap 开始预约
+wait 1
+tap taxiEndPlace
+wait 2
+screen
+select 北京市首都国际机场T3航站楼
+tap 完成
+wait 1
+tap taxiDate
+tap 確定
+type taxiName 张晓岚
+type taxiTel 13800138000
+return
+wait 1
+tap 获取验证码
+wait 2
+alert 确定
+type taxiCode 135790
+return
+tap taxiSubmit
+wait 3
+screen
+# Back on the map, the traveller's bookings: the new one first; opened and cancelled, the list
+# comes back with its new status.
+back
+wait 2
+tap 查看我的预约
+wait 3
+screen
+select 0 0
+wait 1
+screen
+tap 取消预约
+alert 确定
+wait 2
+alert 确定
+wait 3
+screen
+quit
+EOF_TAXI
+echo "== airport taxi =="
+client --script "$work/taxi.lanyu"
+cat >"$work/hotel.lanyu" <<'EOF_HOTEL'
+# Hotel orders from the user centre (behind the login gate): the list five to a page, an unpaid
+# order's detail with its hotel, guests and actions, and its pay page on the hotel site. Then
+# 酒店 on the home screen: the hotel site's start page, and the coupon button with the
+# traveller's coupon count.
+wait 2
+tap homeUserButton
+select 酒店订单
+clear 手机号/电子邮箱
+type 手机号/电子邮箱 13800138000
+type 登录密码 lanyu123
+return
+wait 3
+screen
+select 蓝屿国际酒店
+wait 2
+screen
+scroll 0 600 预定房型:
+screen
+tap "支  付"
+wait 2
+screen
+back
+back
+back
+wait 1
+tap 酒店
+wait 2
+screen
+quit
+EOF_HOTEL
+echo "== hotel orders and the hotel site =="
+client --script "$work/hotel.lanyu"
 cat >"$work/register.lanyu" <<'EOF_REGISTER'
 # Registration and passwords, signed out: a phone registration from the user centre with its
 # SMS code sent and typed; the forgotten password reset by SMS code and a login with the new

@@ -2,8 +2,9 @@
 # The strings tables' upkeep. Traditional Chinese is converted from the simplified table with
 # OpenCC (Taiwan standard with its phrases, s2twp) and then reviewed by hand; OpenCC is used
 # here only, never by the client.
-#   scripts/translations.sh check        keys used by localized("key", ...) under classes/ that a
-#                                         table lacks (exit 1 when any), then the traditional
+#   scripts/translations.sh check        keys written twice in a table, and keys used by
+#                                         localized("key", ...) under classes/ that a table
+#                                         lacks (exit 1 when any), then the traditional
 #                                         entries that differ from OpenCC's text (for review)
 #   scripts/translations.sh hant KEY...  traditional lines for the keys, from the simplified table,
 #                                         ready to paste into a block of zh-Hant
@@ -33,6 +34,10 @@ check)
   status=0
   for t in "${tables[@]}"; do
     present=$(grep -oE '^"[^"]+"' "$(table "$t")" | tr -d '"' | sort -u)
+    twice=$(grep -oE '^"[^"]+"' "$(table "$t")" | tr -d '"' | sort | uniq -d)
+    if [ -n "$twice" ]; then
+      echo "keys written twice in $t (only the last counts):"; echo "$twice" | sed 's/^/  /'; status=1
+    fi
     missing=$(comm -23 <(used_keys) <(echo "$present"))
     if [ -n "$missing" ]; then
       echo "missing in $t:"; echo "$missing" | sed 's/^/  /'; status=1

@@ -8,6 +8,7 @@
 #include "hostsim/protocol/FlightChangeRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/FlightStatusRoutes.h"
+#include "hostsim/protocol/HotelRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
 #include "hostsim/protocol/VoiceRoutes.h"
 #include "hostsim/sample/Accounts.h"
@@ -20,6 +21,7 @@
 #include "hostsim/protocol/PaymentRoutes.h"
 #include "hostsim/protocol/SubOrderRoutes.h"
 #include "hostsim/protocol/SpecialFareRoutes.h"
+#include "hostsim/protocol/TaxiRoutes.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/ShellSamples.h"
@@ -60,6 +62,9 @@ void installSampleData(FakeHost& host) {
     // Special fares: the destinations, themes, banners (in place of the strip's) and tickets.
     installSpecialFares(host, bundleCipherKeys(), sampleKeyPair());
     installSampleExpresses(host);
+    // Airport taxi: the demo account's bookings of every status.
+    for (const auto& account : sampleAccounts())
+        if (account.loginId == "13800138000") installSampleTaxi(host, account.userId);
     fillSampleTickets(*installCheckIn(host, bundleCipherKeys(), sampleKeyPair()), sampleAccounts().at(0).userId);
     installFlightStatus(host);
     // The demo account's coupons, avatars and loyalty application.
@@ -69,6 +74,13 @@ void installSampleData(FakeHost& host) {
     auto registration = installAccountRoutes(host, bundleCipherKeys(), accountBook, sampleKeyPair());
     registration->setLoyaltyCodes([centre](const Request& r) { return centre->smsCode(r); });
     installOutsideLoginRoutes(host);
+    // Hotel orders and coupons of the demo account.
+    auto hotel = installHotel(host);
+    for (const auto& account : sampleAccounts())
+        if (account.loginId == "13800138000") {
+            fillSampleHotelOrders(*hotel, account.userId);
+            hotel->setCoupons(account.userId, 2);
+        }
 }
 
 } // namespace hostsim

@@ -1,5 +1,6 @@
 #pragma once
-// The view that marks an annotation on the map.
+// The view that marks an annotation on the map. The map places it over its coordinate (moved by
+// its centre offset); a tap on it selects its annotation, as on the phone.
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,7 @@ public:
     bool isSelected() const { return selected_; }
     void setSelected(bool s) { selected_ = s; }
     std::string visibleText() const override { return annotation_ ? annotation_->title() : std::string(); }
+    void touchesEnded(const Touches& touches) override;
 
 private:
     std::shared_ptr<MapAnnotation> annotation_;

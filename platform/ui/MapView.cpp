@@ -8,7 +8,22 @@ void MapView::setRegion(CoordinateRegion r, bool animated) {
     auto keep = selfAs<MapView>();
     if (auto d = delegate()) d->regionWillChange(*this, animated);
     region_ = r;
+    for (auto& [a, v] : views_) place(*v);
     if (auto d = delegate()) d->regionDidChange(*this, animated);
+}
+
+void MapView::place(AnnotationView& v) const {
+    const auto a = v.annotation();
+    if (!a) return;
+    const Rect b = bounds();
+    const auto c = a->coordinate();
+    const double x = region_.span.longitudeDelta > 0
+                         ? (c.longitude - region_.center.longitude) / region_.span.longitudeDelta * b.width()
+                         : 0;
+    const double y = region_.span.latitudeDelta > 0
+                         ? (region_.center.latitude - c.latitude) / region_.span.latitudeDelta * b.height()
+                         : 0;
+    v.setCenter(Point{b.width() / 2 + x + v.centerOffset().x, b.height() / 2 + y + v.centerOffset().y});
 }
 
 void MapView::setCenterCoordinate(Coordinate c, bool animated) { setRegion({c, region_.span}, animated); }
@@ -38,6 +53,7 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<MapAnnotation>>& 
         if (!v) v = std::make_shared<AnnotationView>(a, "pin");
         v->setAnnotation(a);
         views_[a.get()] = v;
+        place(*v);
         addSubview(v);
     }
 }

@@ -73,6 +73,9 @@ public:
     void tapCalloutAccessory(const std::shared_ptr<MapAnnotation>& a, bool right = true);
 
 private:
+    // Puts an annotation's view over its coordinate in the region shown.
+    void place(AnnotationView& v) const;
+
     std::weak_ptr<MapViewDelegate> delegate_;
     CoordinateRegion region_{{39.9, 116.4}, {0.2, 0.2}};
     MapType type_ = MapType::Standard;

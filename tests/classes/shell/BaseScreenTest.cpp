@@ -171,13 +171,20 @@ TEST_F(WebBackTest, AfterOpeningTheFlightTabsBackAlsoClosesTheWebScreen) {
 }
 
 TEST_F(WebBackTest, TheHotelScreenStaysWhileItsPagesGoBack) {
+    // The hotel screen loads its first page as it opens: it must be one the pages know.
+    ui::PageModel::setShared(model);
     auto hotel = std::make_shared<HotelWebViewController>();
+    hotel->setUrlString("http://m.example/a");
     push(hotel);
     loadTwoPages(hotel->myWebView());
-    ASSERT_TRUE(host.driver.back());
-    EXPECT_EQ(top(), hotel);
+    // Its own start page, then the two loaded: two steps back stay on the screen.
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_TRUE(host.driver.back()) << host.driver.lastError();
+        EXPECT_EQ(top(), hotel);
+    }
     ASSERT_TRUE(host.driver.back());
     EXPECT_EQ(top(), home);
+    ui::PageModel::setShared(nullptr);
 }
 
 TEST_F(BaseScreenTest, TheNumberPadKeyIsDoneOnTheLastInputAndNextBeforeAnother) {

@@ -28,7 +28,7 @@ TEST(PlaceholderTitles, EachHomeEntryShowsItsScreensTitle) {
         std::string title;  // what the navigation bar then reads
     };
     const std::vector<Case> cases = {
-        {"用车", "打车"}, {"旅行清单", "旅行清单"},
+        {"用车", "预约打车"}, {"旅行清单", "旅行清单"},
         {"特价机票", "特价机票"}, {"homeVoiceButton", "语音助手"},
     };
     HomeHost h;

@@ -1,0 +1,45 @@
+#pragma once
+// A signed-in traveller against a fake host that serves the hotel site with six sample orders.
+#include <memory>
+#include <string>
+
+#include "classes/account/User.h"
+#include "classes/common/InternationalUtil.h"
+#include "classes/services/hotel/HotelListResult.h"
+#include "hostsim/protocol/HotelRoutes.h"
+#include "tests/support/HttpTestSupport.h"
+
+namespace hoteltest {
+
+inline constexpr const char* kUser = "U2001";
+
+class HotelFixture : public httptest::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        InternationalUtil::setUserlanguage("zh-Hans");
+        hotel = hostsim::installHotel(host);
+        hostsim::fillSampleHotelOrders(*hotel, kUser);
+        HotelListResult::reset();
+        signIn(kUser);
+    }
+    void TearDown() override {
+        HotelListResult::reset();
+        HostTest::TearDown();
+    }
+    static void signIn(const std::string& userId) {
+        auto user = User::sharedInstance();
+        user->setUserId(userId);
+        user->setLoginId("13800138000");
+        user->setRealName("张晓岚");
+        user->setIsLoggedIn(true);
+    }
+    hostsim::Request lastRequest(const std::string& path) const {
+        auto all = host.requestsTo(path);
+        return all.empty() ? hostsim::Request{} : all.back();
+    }
+
+    std::shared_ptr<hostsim::HotelHost> hotel;
+};
+
+} // namespace hoteltest
