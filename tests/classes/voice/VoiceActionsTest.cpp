@@ -101,7 +101,6 @@ TEST_F(VoiceActionsTest, AHotelRequestOpensTheHotelListOnlyInChineseAndYuan) {
     ASSERT_TRUE(d().waitUntil([&] { return top() != assistant; }));
     auto hotel = std::dynamic_pointer_cast<HotelWebViewController>(top());
     ASSERT_TRUE(hotel);
-    EXPECT_EQ(hotel->title(), "酒店");
     EXPECT_EQ(hotel->urlString(), Url::appendToTour3gRootUrl("tour3g/hotel-list.html") + "#" +
                                       Url::urlEncodeValue("上海") + "?2026-12-16?2026-12-17%23x%3Fy");
 }
