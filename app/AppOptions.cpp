@@ -32,6 +32,7 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
         else if (a == "--resources") value(o.resources);
         else if (a == "--script") value(o.script);
         else if (a == "--ca-file") value(o.caFile);
+        else if (a == "--speech") value(o.speech);
         else if (a == "--clock") {
             value(o.clock);
             if (o.error.empty() && o.clock != "real" && o.clock != "manual")
@@ -61,7 +62,8 @@ std::string AppOptions::defaultHome() {
 
 std::string AppOptions::usage() {
     return "usage: lanyu [--home DIR] [--config FILE] [--host HOST:PORT] [--resources DIR]\n"
-           "             [--script FILE] [--ca-file FILE] [--clock real|manual] [--skip-intro] [--sample]\n"
+           "             [--script FILE] [--ca-file FILE] [--speech FILE] [--clock real|manual]\n"
+           "             [--skip-intro] [--sample]\n"
            "  --home DIR        the device's state (settings, caches, login); kept between runs.\n"
            "                    Without it: $LANYU_HOME, else $XDG_STATE_HOME/lanyu/home, else\n"
            "                    ~/.local/state/lanyu/home (now " + defaultHome() + ").\n"
@@ -71,6 +73,8 @@ std::string AppOptions::usage() {
            "  --resources DIR   the bundle (the strings tables, images and configuration)\n"
            "  --script FILE     read the commands from FILE; stop at the first that fails\n"
            "  --ca-file FILE    trust this certificate authority too (the fake host's payment pages)\n"
+           "  --speech FILE     the speech service's sample dialog: {\"replies\": {sentence: reply},\n"
+           "                    \"heard\": [what the next recordings hear, in order]}\n"
            "  --clock MODE      real: time passes as on the wall; manual: it moves only when a\n"
            "                    command moves it (animations end at once, wait N does not sleep,\n"
            "                    replies are awaited). Default: manual for a script or a pipe,\n"

@@ -11,6 +11,7 @@ struct AppOptions {
     std::string resources; // --resources DIR: the bundle
     std::string script;    // --script FILE: driver commands
     std::string caFile;    // --ca-file FILE: one more trusted certificate authority (PEM)
+    std::string speech;    // --speech FILE: the speech service's sample dialog (replies, what is heard)
     std::string clock;     // --clock real|manual: empty for the input's own (manual for a script)
     bool sample = false;   // --sample: the sample screen instead of the client
     bool skipIntro = false; // --skip-intro: start as if the introduction pages had been seen

@@ -28,6 +28,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/device/ImagePickerController.h"
+#include "platform/sdk/Speech.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
     }
     if (!options.host.empty()) DeploymentConfig::set(DeploymentConfig::kAllRootsHost, options.host);
     if (!options.caFile.empty()) net::Settings::setExtraCaFile(options.caFile);
+    if (!options.speech.empty() && !sdk::Speech::loadDialogFile(options.speech))
+        return refuse("--speech " + options.speech, "is no sample dialog (a JSON object with \"replies\")");
     std::istringstream script;
     if (!options.script.empty()) {
         auto text = InputFile::read(options.script, why);

@@ -36,7 +36,10 @@
 # the forgotten password reset and a login with it, the login password changed on the account
 # screen, a Weibo login through its pages, and in English the e-mail registration. The fare
 # watches from the user centre (the list, a new watch saved, the on-sale watch bought into the
-# results, a watch deleted). Last, the user centre and the settings screen, where the language becomes English and the currency the US
+# results, a watch deleted). The voice assistant from the home screen's voice button: the
+# weather from its menu, a typed flight request into the flight results, a spoken status
+# question into the status list and a typed hotel request into the hotel list. Last, the user
+# centre and the settings screen, where the language becomes English and the currency the US
 # dollar; the home screen and the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
 # at the terminal); paths in them are taken from the folder the demo was started in.
@@ -1184,6 +1187,65 @@ quit
 EOF_FAREWATCH
 echo "== fare watch =="
 client --script "$work/farewatch.lanyu"
+cat >"$work/voice.lanyu" <<'EOF_VOICE'
+# The voice assistant from the home screen's voice button: its engine starts; the menu's 查天气
+# puts the weather in the chat; a typed flight request opens the flight results; back, a
+# tap-to-talk recording hears a status question and opens the status list; back, a typed hotel
+# request opens the hotel list. The speech service is the stand-in, playing the sample dialog.
+wait 1
+tap homeVoiceButton
+screen
+wait 2
+tap voiceMenuButton
+tap 查天气
+wait 2
+screen
+tap voiceInputButton
+type voiceInputField 查询上海飞往北京的航班
+tap voiceSendButton
+wait 3
+screen
+back
+wait 2
+tap voiceChangeRecordButton
+tap voiceRecordButton
+wait 1
+screen
+tap voiceRecordButton
+wait 3
+screen
+back
+wait 2
+tap voiceInputButton
+type voiceInputField 预定一间明天晚上的酒店
+tap voiceSendButton
+wait 2
+screen
+quit
+EOF_VOICE
+# The sample dialog: what the service answers to each sentence, and what the recording hears.
+tomorrow=$(date -d tomorrow +%F)
+after=$(date -d '2 days' +%F)
+cat >"$work/voice-dialog.json" <<EOF_DIALOG
+{
+  "replies": {
+    "查天气": {"result": {"input": "查天气", "output": "北京今天晴，12到21度",
+      "semantics": {"request": {"action": "天气查询", "param": {"city": "北京"}}}}},
+    "查询上海飞往北京的航班": {"result": {"input": "查询上海飞往北京的航班", "output": "正在为您查询上海飞往北京的航班",
+      "semantics": {"request": {"action": "机票预订", "param": {"localQuery": "1",
+        "departCity": {"code": "SHA", "name": "上海"}, "arriveCity": {"code": "PEK", "name": "北京"},
+        "departDate": "$tomorrow"}}}}},
+    "LY6670的航班状态": {"result": {"input": "LY6670的航班状态", "output": "正在为您查询LY6670的航班状态",
+      "semantics": {"request": {"action": "航班动态", "param": {"localQuery": "1", "flight": "LY6670"}}}}},
+    "预定一间明天晚上的酒店": {"result": {"input": "预定一间明天晚上的酒店", "output": "正在为您查找上海的酒店",
+      "semantics": {"request": {"action": "酒店预订", "param": {"localQuery": "1", "city": {"name": "上海"},
+        "checkInDate": "$tomorrow", "checkOutDate": "$after"}}}}}
+  },
+  "heard": ["LY6670的航班状态"]
+}
+EOF_DIALOG
+echo "== voice assistant =="
+client --speech "$work/voice-dialog.json" --script "$work/voice.lanyu"
 cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2

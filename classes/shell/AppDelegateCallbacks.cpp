@@ -315,14 +315,7 @@ void AppDelegate::createTTSEngine() {
     sdk::SpeechConfig config{DeploymentConfig::text("speechAppKey"), DeploymentConfig::text("speechSecretKey"), {}};
     synthesisEngine_ = sdk::SynthesisEngine::create(
         config, std::static_pointer_cast<sdk::SynthesisEngineDelegate>(shared_from_this()));
-    auto& defaults = foundation::UserDefaults::standard();
-    std::string voice = defaults.stringForKey("VoiceAssistantPlayType");
-    if (voice.empty()) {
-        voice = "syn_chnsnt_anonyf";
-        defaults.setString(voice, "VoiceAssistantPlayType");
-        defaults.synchronize();
-    }
-    synthesisParams_ = {voice, {}};
+    synthesisParams_ = {VAHomeViewController::synthesisVoice(), {}};
 }
 
 void AppDelegate::synthesisEngineDidInit(sdk::SynthesisEngine& engine, int status) {

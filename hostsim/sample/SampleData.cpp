@@ -10,6 +10,7 @@
 #include "hostsim/protocol/FlightStatusRoutes.h"
 #include "hostsim/protocol/HotelRoutes.h"
 #include "hostsim/protocol/UploadServlet.h"
+#include "hostsim/protocol/VoiceRoutes.h"
 #include "hostsim/sample/Accounts.h"
 #include "hostsim/sample/AirportGuideSample.h"
 #include "hostsim/sample/Banners.h"
@@ -58,6 +59,7 @@ void installSampleData(FakeHost& host) {
     installFlightChangeRoutes(host, sampleOrderStore());
     installHealthSamples(host);
     installAirportGuideSample(host);
+    installVoice(host);
     // Special fares: the destinations, themes, banners (in place of the strip's) and tickets.
     installSpecialFares(host, bundleCipherKeys(), sampleKeyPair());
     installSampleExpresses(host);

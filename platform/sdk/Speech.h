@@ -1,11 +1,19 @@
 #pragma once
-// Stand-in for the cloud speech service's client library, as far as the application delegate
-// uses it: a dialog engine and a synthesis engine, each made from a configuration and
-// reporting its start-up status to its delegate on a later loop turn (as the library does from
-// its own thread). Synthesis records the texts spoken. Speech keeps what tests read.
+// Stand-in for the cloud speech service's client library: a dialog engine (recognition plus a
+// semantic answer) and a synthesis engine, each made from a configuration and reporting to its
+// delegate on later loop turns (as the library does from its own thread, handed to the main
+// one). Tests and the program script the service through Speech: the reply to each sentence,
+// what the next recordings hear, the volumes a recording reports, an init failure and error
+// numbers. A typed request (type 3) is answered after stop, as the service does; a recording
+// (type 1) reports its volumes while it runs and, on stop, "recording finished" and then the
+// reply to what it heard. Synthesis records the texts spoken.
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace sdk {
 
@@ -23,10 +31,22 @@ struct SynthesisParams {
     std::string refText;
 };
 
+struct DialogParams {
+    static constexpr int kSpeech = 1;
+    static constexpr int kText = 3;
+    std::string resource;
+    int dialogType = kSpeech;
+    std::string refText;
+};
+
 class SpeechEngineDelegate {
 public:
     virtual ~SpeechEngineDelegate() = default;
     virtual void speechEngineDidInit(SpeechEngine& /*engine*/, int /*status*/) {}
+    virtual void speechEngineDidFinishRecording(SpeechEngine& /*engine*/) {}
+    virtual void speechEngineVolume(SpeechEngine& /*engine*/, double /*volume*/) {}
+    virtual void speechEngineResult(SpeechEngine& /*engine*/, const std::string& /*json*/) {}
+    virtual void speechEngineError(SpeechEngine& /*engine*/, const std::string& /*json*/) {}
 };
 
 class SynthesisEngineDelegate {
@@ -40,9 +60,21 @@ public:
     static std::shared_ptr<SpeechEngine> create(SpeechConfig config, std::weak_ptr<SpeechEngineDelegate> delegate);
     const SpeechConfig& config() const { return config_; }
 
+    void start(const DialogParams& params);
+    // Ends the current input: ends a recording, or completes a typed request.
+    void stop();
+    // No callback arrives after this.
+    void release();
+    bool isRecording() const { return recording_; }
+
 private:
+    void later(std::function<void(SpeechEngine&, SpeechEngineDelegate&)> fn);
     SpeechConfig config_;
     std::weak_ptr<SpeechEngineDelegate> delegate_;
+    bool released_ = false;
+    bool recording_ = false;
+    bool started_ = false;
+    DialogParams params_;
 };
 
 class SynthesisEngine : public std::enable_shared_from_this<SynthesisEngine> {
@@ -53,9 +85,12 @@ public:
     // 0 while playing.
     int playState() const { return playState_; }
     void stop();
+    // Speaks the text; it plays until stopped or until Speech::finishSpeaking.
     void synthesize(const SynthesisParams& params);
+    void release() { stop(); }
 
 private:
+    friend class Speech;
     SpeechConfig config_;
     std::weak_ptr<SynthesisEngineDelegate> delegate_;
     int playState_ = 1;
@@ -70,7 +105,27 @@ public:
     static int speechEnginesCreated();
     static int synthesisEnginesCreated();
     static std::vector<SynthesisParams> spoken();
+    // Every synthesis engine stops playing, as at the end of its text.
+    static void finishSpeaking();
+
+    // The service's reply to a sentence (typed, or heard by a recording). A sentence without
+    // one gets a reply holding only the sentence as "input".
+    static void setReply(const std::string& sentence, nlohmann::json reply);
+    // What the next recordings hear, one each, in order (a recording that hears nothing gets
+    // the error "no speech", 70904).
+    static void hearNext(const std::string& sentence);
+    // The volumes each recording reports as it starts.
+    static void setVolumes(std::vector<double> volumes);
+    // The next request ends in the error callback with {"errId": id} and no reply.
+    static void failNext(int errId);
+    // The requests started so far (type and text), oldest first.
+    static std::vector<DialogParams> requests();
+    // Loads {"replies": {sentence: reply}, "heard": [sentence, ...]} (a sample dialog file);
+    // false when the file cannot be read as that.
+    static bool loadDialogFile(const std::string& path);
     static void reset();
+
+    static constexpr int kNoSpeech = 70904;
 };
 
 } // namespace sdk

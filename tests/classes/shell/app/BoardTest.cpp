@@ -212,13 +212,18 @@ TEST_F(BoardTest, APhraseGoesToTheVoiceAssistant) {
     EXPECT_EQ(assistant->textString(), "订酒店");
     EXPECT_FALSE(board->running());
     EXPECT_EQ(board->navController(), assistant) << "the assistant takes the board when it loads";
+    // Its loading indicator stays until the speech engine has started, a second later.
+    host.driver.advance(1.0);
+    host.driver.runUntilIdle();
+    host.driver.settle();
 
     // On the assistant: asked there, no new screen.
     ASSERT_TRUE(host.driver.tap(board->centerView()));
     EXPECT_TRUE(assistant->isMenuHidden());
     ASSERT_TRUE(host.driver.tap("航班动态"));
     EXPECT_EQ(host.nav->topViewController(), assistant);
-    EXPECT_EQ(assistant->sentTexts(), std::vector<std::string>{"航班动态"});
+    EXPECT_EQ(assistant->sentTexts(), (std::vector<std::string>{"订酒店", "航班动态"}))
+        << "the phrase it was opened with once its engine started, then the one asked there";
 }
 
 TEST(BoardGeometry, NearestEdgeAndDominantComponent) {

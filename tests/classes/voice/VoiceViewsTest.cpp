@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "classes/voice/PromptView.h"
+#include "classes/voice/RecordImgView.h"
+#include "classes/voice/TextView.h"
+#include "classes/voice/VARecordView.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "tests/classes/voice/VoiceFixture.h"
+
+namespace {
+using voicetest::VoiceFixture;
+
+TEST(VoiceViews, TheListeningOverlayShowsTheLevelOfTheVolume) {
+    auto made = RecordImgView::create({50, 100, 0, 0});
+    auto& overlay = *made;
+    EXPECT_EQ(overlay.frame(), (ui::Rect{50, 100, 220, 160})) << "always 220 x 160 at the origin given";
+    const std::vector<std::pair<int, int>> cases = {{9, 1},  {10, 2}, {49, 5}, {50, 6}, {64, 6},
+                                                    {65, 7}, {79, 7}, {80, 8}, {-5, 1}, {250, 8}};
+    for (const auto& [volume, level] : cases) {
+        overlay.setVolumeImgByVolume(volume);
+        EXPECT_EQ(overlay.showImg()->imageName(), "RecordImg" + std::to_string(level) + ".png") << volume;
+    }
+}
+
+TEST(VoiceViews, TheRecordButtonFollowsTheTalkModeOfTheSettings) {
+    auto& defaults = foundation::UserDefaults::standard();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "VA_41.png"}, {"VoiceAssistantPlayTypeClick", "VA_41.png"}, {"VoiceAssistantPlayTypeLongClick", "VA_39.png"}};
+    for (const auto& [mode, image] : cases) {
+        if (mode.empty()) defaults.removeObject("VoiceAssistantClickType");
+        else defaults.setString(mode, "VoiceAssistantClickType");
+        auto bar = VARecordView::create({0, 0, 320, 44});
+        EXPECT_EQ(bar->recordButton()->currentImage()->name(), image) << mode;
+    }
+    defaults.removeObject("VoiceAssistantClickType");
+}
+
+TEST(VoiceViews, ThePromptBubbleOffersMoreOrLessByItsHeight) {
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.removeObject("VoiceAssistantNickname");
+    auto collapsed = PromptView::initWithFrame({5, 0, 302, 224}, {"a", "b"});
+    EXPECT_EQ(collapsed->moreButton()->currentTitle(), "查看更多");
+    EXPECT_EQ(collapsed->moreButton()->frame().y(), 185);
+    EXPECT_EQ(collapsed->titleLabel()->text(), "你好，你可以吩咐说...");
+    EXPECT_EQ(collapsed->promptTableView()->numberOfRowsInSection(0), 2);
+
+    defaults.setString("小岚", "VoiceAssistantNickname");
+    auto expanded = PromptView::initWithFrame({5, 0, 302, 310}, {"a"});
+    EXPECT_EQ(expanded->moreButton()->currentTitle(), "收起更多");
+    EXPECT_EQ(expanded->moreButton()->frame().y(), 268);
+    EXPECT_EQ(expanded->promptTableView()->frame().height(), 190);
+    EXPECT_EQ(expanded->titleLabel()->text(), "你好 小岚，你可以吩咐说...");
+    defaults.removeObject("VoiceAssistantNickname");
+}
+
+TEST(VoiceViews, AChatBubbleIsDrawnOnItsSpeakersSideAndRedrawnWhole) {
+    auto made = TextView::create({0, 0, 320, 0});
+    auto& bubble = *made;
+    struct Case {
+        int type;
+        std::string image;
+        double labelY;
+        bool white;
+    };
+    for (const auto& c : std::vector<Case>{{0, "VA_7.png", 25, true}, {1, "VA_6.png", 20, false}, {2, "VA_6.png", 20, false}}) {
+        bubble.setContent("第" + std::to_string(c.type) + "句", c.type);
+        const auto& parts = bubble.bubbleView()->subviews();
+        ASSERT_EQ(parts.size(), 2u) << "a new text replaces the old one";
+        auto image = std::dynamic_pointer_cast<ui::ImageView>(parts[0]);
+        auto label = std::dynamic_pointer_cast<ui::Label>(parts[1]);
+        EXPECT_EQ(image->imageName(), c.image);
+        EXPECT_EQ(label->frame().y(), c.labelY);
+        EXPECT_EQ(label->textColor() == ui::Color::white(), c.white);
+        EXPECT_EQ(label->text(), "第" + std::to_string(c.type) + "句");
+    }
+    bubble.setContent(std::string(400, 'x') + " y", 1);
+    EXPECT_GT(bubble.bubbleView()->frame().height(), 60) << "a long answer wraps into a taller bubble";
+}
+
+class VoiceMenuTest : public VoiceFixture {};
+
+TEST_F(VoiceMenuTest, TheSecondColumnsBottomButtonAsksForExchangeRates) {
+    open();
+    ASSERT_TRUE(d().tap(d().findById("voiceMenuButton"))) << d().lastError() << d().dump();
+    d().settle();
+    ASSERT_FALSE(assistant->isMenuHidden());
+    auto button = assistant->menuView()->viewWithTag(3);
+    EXPECT_EQ(button->frame(), (ui::Rect{100, 82.5, 40, 33}));
+    ASSERT_TRUE(d().tap(button)) << d().lastError();
+    d().settle();
+    EXPECT_TRUE(assistant->isMenuHidden());
+    ASSERT_FALSE(sdk::Speech::requests().empty());
+    EXPECT_EQ(sdk::Speech::requests().back().refText, "查汇率");
+    EXPECT_EQ(sdk::Speech::requests().back().dialogType, sdk::DialogParams::kText);
+}
+
+} // namespace
