@@ -263,7 +263,7 @@ TEST(AirportTerminals, APageIsProbedBeforeItOpens) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(g.h.driver.selectRow("页面" + c.name)) << g.h.driver.lastError();
-        g.idle();
+        ASSERT_TRUE(g.leaves(screen));
         if (c.opens) {
             auto web = std::dynamic_pointer_cast<CommonWebViewController>(g.top());
             ASSERT_TRUE(web);
@@ -284,15 +284,16 @@ TEST(AirportTerminals, APageIsProbedBeforeItOpens) {
     ASSERT_TRUE(g.openEntry("airPortFacilities"));
     ASSERT_TRUE(g.h.driver.tap("T2航站楼"));
     g.idle();
+    const auto facilities = g.top();
     ASSERT_TRUE(g.h.driver.selectRow("母婴室"));
-    g.idle();
+    ASSERT_TRUE(g.leaves(facilities));
     auto web = std::dynamic_pointer_cast<CommonWebViewController>(g.top());
     ASSERT_TRUE(web);
     EXPECT_EQ(web->title(), "母婴室");
     EXPECT_EQ(web->urlString(), g.url("airportguide/page/facility-11"));
     ASSERT_TRUE(g.back());
     ASSERT_TRUE(g.h.driver.selectRow("吸烟室"));
-    g.idle();
+    ASSERT_TRUE(g.leaves(facilities));
     web = std::dynamic_pointer_cast<CommonWebViewController>(g.top());
     ASSERT_TRUE(web);
     EXPECT_EQ(web->urlString(), g.url("ZOzedevidIruvurir/m/airPort/getServiceDetailHtml?detailId=12"));

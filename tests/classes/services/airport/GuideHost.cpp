@@ -76,6 +76,13 @@ std::shared_ptr<ui::ViewController> GuideHost::openEntry(const std::string& id) 
     return h.top();
 }
 
+bool GuideHost::leaves(const std::shared_ptr<ui::ViewController>& from) {
+    return h.driver.waitUntil([&] {
+        idle();
+        return top() != from;
+    }, 10);
+}
+
 bool GuideHost::back() {
     const bool ok = h.driver.back();
     idle();

@@ -36,6 +36,9 @@ public:
     // Taps a home entry by its identifier and waits; the screen on top afterwards.
     std::shared_ptr<ui::ViewController> openEntry(const std::string& id);
     bool back();
+    // Waits until a screen other than `from` is on top, as a person waits for a page to open:
+    // the one loading indicator may already be down, taken by a page that ended loading behind.
+    bool leaves(const std::shared_ptr<ui::ViewController>& from);
     std::string url(const std::string& path) const { return h.host.baseUrl() + path; }
 
     hometest::HomeHost h;
