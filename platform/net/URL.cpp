@@ -72,18 +72,23 @@ struct URLReader {
     }
 };
 
-std::optional<URL> URL::parse(std::string_view address) {
-    const Handle h = handleFor(address);
-    auto u = h ? URLReader::read(h.get()) : std::nullopt;
+// libcurl normalises some hosts only when it reads them written out (a number that came
+// percent-encoded becomes a dotted address): an address whose written-out form reads on
+// another host or user names no one host a check could rely on. Parsed and resolved addresses
+// both pass here.
+std::optional<URL> URL::readingAgainTheSame(std::optional<URL> u) {
     if (!u) return std::nullopt;
-    // libcurl normalises some hosts only when it reads them written out (a number that came
-    // percent-encoded becomes a dotted address): an address whose written-out form reads on
-    // another host or user names no one host a check could rely on.
-    const Handle again = handleFor(u->string_);
-    const auto written = again ? URLReader::read(again.get()) : std::nullopt;
+    const auto written = parseOnce(u->string_);
     if (!written || written->host_ != u->host_ || written->userInfo_ != u->userInfo_) return std::nullopt;
     return u;
 }
+
+std::optional<URL> URL::parseOnce(std::string_view address) {
+    const Handle h = handleFor(address);
+    return h ? URLReader::read(h.get()) : std::nullopt;
+}
+
+std::optional<URL> URL::parse(std::string_view address) { return readingAgainTheSame(parseOnce(address)); }
 
 std::string URL::withoutUserAndQuery() const {
     return scheme_ + "://" + host_ + (port_ ? ":" + std::to_string(*port_) : std::string()) + path_;
@@ -98,7 +103,7 @@ std::optional<URL> URL::resolve(std::string_view reference) const {
     if (!h || holdsNul(reference) ||
         curl_url_set(h.get(), CURLUPART_URL, std::string(reference).c_str(), kFlags) != CURLUE_OK)
         return std::nullopt;
-    return URLReader::read(h.get());
+    return readingAgainTheSame(URLReader::read(h.get()));
 }
 
 std::string URL::appendingQuery(std::string_view address, std::string_view query) {

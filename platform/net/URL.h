@@ -40,6 +40,10 @@ public:
 
 private:
     URL() = default;
+    // What libcurl reads from `address`, before the check that it reads so again.
+    static std::optional<URL> parseOnce(std::string_view address);
+    // `u` when its written-out form reads again on the same host and user; nothing otherwise.
+    static std::optional<URL> readingAgainTheSame(std::optional<URL> u);
     friend struct URLReader;
 
     std::string scheme_, userInfo_, host_, path_, query_, fragment_, string_;

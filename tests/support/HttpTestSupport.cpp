@@ -3,8 +3,11 @@
 #include "classes/account/User.h"
 #include "classes/common/BaseEngine.h"
 #include "classes/common/CacheUtil.h"
+#include "classes/common/DeviceCalendar.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Url.h"
+#include "hostsim/sample/SampleTimetable.h"
+#include "platform/foundation/Locale.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/Settings.h"
 #include "platform/net/kit/OperationQueue.h"
@@ -15,6 +18,13 @@ namespace httptest {
 
 hostsim::CipherKeys testKeys() {
     return {testdeploy::kFieldKey, testdeploy::kMessageKey, testdeploy::kInitVector};
+}
+
+void setSampleMorning(foundation::ManualClock& clock) {
+    foundation::Locale::setTimeZoneId("Asia/Shanghai");
+    const std::string today = hostsim::sampleToday(); // yyyy-MM-dd
+    clock.setWallNow(DeviceCalendar::make(std::stoi(today.substr(0, 4)), std::stoi(today.substr(5, 2)),
+                                          std::stoi(today.substr(8, 2)), 9, 0, 0));
 }
 
 void HostTest::SetUp() {

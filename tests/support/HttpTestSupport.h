@@ -11,6 +11,7 @@
 #include "classes/common/HNNetworkOperation.h"
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/HostProtocol.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace httptest {
@@ -45,6 +46,9 @@ protected:
 };
 
 hostsim::CipherKeys testKeys();
+// The device in Shanghai's time zone, its clock at 09:00 of the sample timetable's today, so
+// the host's flights and the device's dates agree.
+void setSampleMorning(foundation::ManualClock& clock);
 // Signed out, first-run language, default network settings, empty queue and caches, no alerts
 // (run before every test).
 void resetClient();

@@ -11,6 +11,7 @@
 #include "classes/common/Url.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Values.h"
+#include "platform/net/URL.h"
 
 namespace {
 using foundation::values::field;
@@ -28,14 +29,9 @@ std::optional<std::string> RegistEngine::KeptAddress::get() {
 std::optional<std::string> RegistEngine::ipAddress() { return gRegistEngineAddress.get(); }
 
 void RegistEngine::initNewUrl(const std::string& url, const std::map<std::string, std::string>& params) {
-    std::string composed = url + (url.find('?') == std::string::npos ? "?" : "&");
-    bool first = true;
-    for (const auto& [key, value] : params) {
-        if (!first) composed += "&";
-        composed += key + "=" + value;
-        first = false;
-    }
-    (void)composed;
+    std::string query;
+    for (const auto& [key, value] : params) query += (query.empty() ? "" : "&") + key + "=" + value;
+    (void)net::URL::appendingQuery(url, query);
 }
 
 std::string RegistEngine::phoneText(const RegisterArguments& a, const std::string& device,

@@ -50,6 +50,7 @@ public:
     double heightForRow(ui::TableView& t, ui::IndexPath ip) override;
     void didSelectRow(ui::TableView& t, ui::IndexPath ip) override;
 
+    using ui::PickerViewDelegate::didSelectRow; // the picker's, beside the table's above
     int numberOfComponents(ui::PickerView& p) override;
     int numberOfRows(ui::PickerView& p, int component) override;
     std::string titleForRow(ui::PickerView& p, int row, int component) override;

@@ -5,6 +5,7 @@
 #include "classes/flights/search/FlightDisplayViewController.h"
 #include "classes/flights/status/DynamicTableViewController.h"
 #include "classes/services/hotel/HotelWebViewController.h"
+#include "hostsim/sample/SampleTimetable.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/WebView.h"
 #include "tests/classes/voice/VoiceFixture.h"

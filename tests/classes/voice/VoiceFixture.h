@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "classes/common/DeviceCalendar.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/controls/WaitHUD.h"
 #include "classes/flights/search/FlightSearchDataCenter.h"
@@ -20,10 +19,8 @@
 #include "hostsim/protocol/FlightStatusRoutes.h"
 #include "hostsim/protocol/VoiceRoutes.h"
 #include "hostsim/sample/RouteNetwork.h"
-#include "hostsim/sample/SampleTimetable.h"
 #include "platform/device/LocationSimulator.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/Speech.h"
 #include "platform/ui/Alert.h"
@@ -50,10 +47,7 @@ class VoiceFixture : public httptest::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        foundation::Locale::setTimeZoneId("Asia/Shanghai");
-        const std::string today = hostsim::sampleToday();
-        clock.setWallNow(DeviceCalendar::make(std::stoi(today.substr(0, 4)), std::stoi(today.substr(5, 2)),
-                                              std::stoi(today.substr(8, 2)), 9, 0, 0));
+        httptest::setSampleMorning(clock);
         InternationalUtil::setUserlanguage("zh-Hans");
         hostsim::installRouteNetwork(host);
         fs = hostsim::installFlightSearch(host, httptest::testKeys());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/voice/VAService.h"
+#include "hostsim/sample/SampleTimetable.h"
 #include "tests/classes/voice/VoiceFixture.h"
 
 namespace {

@@ -132,6 +132,10 @@ TEST(URLTest, ReferencesResolveAndQueriesJoinBeforeTheFragment) {
         ASSERT_TRUE(r) << c.reference;
         EXPECT_EQ(r->string(), c.out);
     }
+    // A reference whose written-out form reads on another host (a percent-encoded number) is
+    // no address, resolved as parsed.
+    EXPECT_FALSE(URL::parse("http://%35/x"));
+    EXPECT_FALSE(base->resolve("http://%35/x"));
 
     struct Join {
         const char *address, *query, *out;

@@ -12,8 +12,6 @@
 #include "classes/shell/home/FlightTabBar.h"
 #include "hostsim/sample/Accounts.h"
 #include "hostsim/sample/RouteNetwork.h"
-#include "hostsim/sample/SampleTimetable.h"
-#include "platform/foundation/Locale.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -22,10 +20,7 @@ namespace flightscreens {
 
 void FlightScreens::SetUp() {
     HostTest::SetUp();
-    foundation::Locale::setTimeZoneId("Asia/Shanghai");
-    const std::string today = hostsim::sampleToday();
-    clock.setWallNow(DeviceCalendar::make(std::stoi(today.substr(0, 4)), std::stoi(today.substr(5, 2)),
-                                          std::stoi(today.substr(8, 2)), 9, 0, 0));
+    httptest::setSampleMorning(clock);
     InternationalUtil::setUserlanguage("zh-Hans");
     hostsim::installRouteNetwork(host);
     hostsim::installAccounts(host, httptest::testKeys());

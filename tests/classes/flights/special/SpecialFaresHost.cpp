@@ -1,15 +1,12 @@
 #include "tests/classes/flights/special/SpecialFaresHost.h"
 
 #include "classes/account/LoginViewController.h"
-#include "classes/common/DeviceCalendar.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/flights/booking/OrderInfo.h"
 #include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/refdata/route/AirlinesPicker.h"
 #include "hostsim/sample/Accounts.h"
 #include "hostsim/sample/RouteNetwork.h"
-#include "hostsim/sample/SampleTimetable.h"
-#include "platform/foundation/Locale.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -18,10 +15,7 @@ namespace specialtest {
 
 void SpecialFares::SetUp() {
     HostTest::SetUp();
-    foundation::Locale::setTimeZoneId("Asia/Shanghai");
-    const std::string today = hostsim::sampleToday();
-    clock.setWallNow(DeviceCalendar::make(std::stoi(today.substr(0, 4)), std::stoi(today.substr(5, 2)),
-                                          std::stoi(today.substr(8, 2)), 9, 0, 0));
+    httptest::setSampleMorning(clock);
     InternationalUtil::setUserlanguage("zh-Hans");
     hostsim::installRouteNetwork(host);
     hostsim::installAccounts(host, httptest::testKeys());
