@@ -4,7 +4,15 @@
 // p10/p50 of each and their ratios, and the thread wake-ups and CPU time each road costs per
 // round on the client's side (the fake host's threads left out: its ciphers are neither
 // road's work). Temporary folders named with temporary() are removed at the end.
+//
+// The fake host serves each connection on a thread of its own, and the two roads use two
+// connections. Left to the scheduler, one road's host thread often shares the client's CPU
+// (a wake-up there is cheap) while the other's sits on another CPU (a wake-up there costs
+// tens of microseconds on a virtual machine): whichever road drew the near thread looked
+// twice as fast, run by run. So before the timed rounds the client's threads go on one CPU
+// and the host's on another, as with a real host: both roads cross between CPUs alike.
 #include <dirent.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,10 +30,10 @@
 
 namespace bench {
 
-// Voluntary context switches of this process's threads, leaving out the fake host's (named
-// "hostsim"): how often the client's threads went to sleep and had to be woken.
+// Calls `each(folder, tid, isHost)` for every thread of this process; the fake host's threads
+// are named "hostsim...".
 template <class PerThread>
-void forClientThreads(PerThread&& each) {
+void forThreads(PerThread&& each) {
     DIR* dir = ::opendir("/proc/self/task");
     if (!dir) return;
     while (dirent* e = ::readdir(dir)) {
@@ -33,10 +41,37 @@ void forClientThreads(PerThread&& each) {
         const std::string base = std::string("/proc/self/task/") + e->d_name;
         std::string comm;
         std::getline(std::ifstream(base + "/comm"), comm);
-        if (comm.rfind("hostsim", 0) == 0) continue;
-        each(base);
+        each(base, static_cast<pid_t>(std::atoi(e->d_name)), comm.rfind("hostsim", 0) == 0);
     }
     ::closedir(dir);
+}
+
+template <class PerThread>
+void forClientThreads(PerThread&& each) {
+    forThreads([&](const std::string& base, pid_t, bool host) {
+        if (!host) each(base);
+    });
+}
+
+// Puts the client's threads on the first CPU this process may use and the fake host's on the
+// second; says where, or why not.
+inline void placeThreads() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) {
+        std::printf("  (one CPU: the client and the fake host share it)\n");
+        return;
+    }
+    int cpus[2], found = 0;
+    for (int c = 0; c < CPU_SETSIZE && found < 2; ++c)
+        if (CPU_ISSET(c, &allowed)) cpus[found++] = c;
+    forThreads([&](const std::string&, pid_t tid, bool host) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(host ? cpus[1] : cpus[0], &one);
+        ::sched_setaffinity(tid, sizeof one, &one);
+    });
+    std::printf("  (client threads on CPU %d, fake host threads on CPU %d)\n", cpus[0], cpus[1]);
 }
 
 inline long clientWakeUps() {
@@ -116,6 +151,8 @@ inline bool interleaved(const char* label, double goal, const Round& client, con
             std::printf("%s: a warm-up round failed\n", label);
             return false;
         }
+    std::printf("\n%s, %d rounds interleaved\n", label, rounds);
+    placeThreads(); // after the warm-up: the host's connection threads exist by now
     std::vector<double> c, b;
     for (int i = 0; i < rounds; ++i)
         if (!timed(client, c) || !timed(bare, b)) {
@@ -134,7 +171,6 @@ inline bool interleaved(const char* label, double goal, const Round& client, con
     const double t2 = clientCpuNs();
     const Percentiles pc = percentiles(c), pb = percentiles(b);
     const double cpuC = (t1 - t0) / 1e3 / stretch, cpuB = (t2 - t1) / 1e3 / stretch;
-    std::printf("\n%s, %d rounds interleaved\n", label, rounds);
     std::printf("  client p10 %8.1f us  p50 %8.1f us  wake-ups/round %.2f  CPU/round %8.1f us\n", pc.p10, pc.p50,
                 double(w1 - w0) / stretch, cpuC);
     std::printf("  bare   p10 %8.1f us  p50 %8.1f us  wake-ups/round %.2f  CPU/round %8.1f us\n", pb.p10, pb.p50,
