@@ -248,13 +248,18 @@ void RunLoop::addTimer(const std::shared_ptr<Timer>& timer) {
 }
 
 bool RunLoop::runTasks() {
-    std::deque<std::function<void()>> batch;
+    Tasks batch;
     {
         std::lock_guard lock(mutex_);
+        if (tasks_.empty()) return false;
         batch.swap(tasks_);
+        tasks_.swap(spare_); // a nested run (a task that runs the loop) finds spare_ empty
     }
     for (auto& t : batch) t();
-    return !batch.empty();
+    batch.clear(); // the captures go before the storage is handed back
+    std::lock_guard lock(mutex_);
+    if (spare_.capacity() < batch.capacity()) spare_.swap(batch);
+    return true;
 }
 
 std::optional<TimePoint> RunLoop::nextTimerTime() {
@@ -375,7 +380,7 @@ std::size_t RunLoop::pendingTimerCount() const {
 }
 
 void RunLoop::reset() {
-    std::deque<std::function<void()>> tasks;
+    Tasks tasks;
     std::vector<Entry> timers;
     {
         std::lock_guard lock(mutex_);

@@ -5,7 +5,6 @@
 // with a ManualClock, so nothing ever sleeps.
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -109,7 +108,11 @@ private:
     std::thread::id thread_;
     mutable std::mutex mutex_;
     std::condition_variable cv_;
-    std::deque<std::function<void()>> tasks_;
+    using Tasks = std::vector<std::function<void()>>;
+    Tasks tasks_;
+    // The last batch's storage, emptied, handed back to tasks_: posting a task then allocates
+    // nothing but the task's own captures.
+    Tasks spare_;
     std::vector<Entry> timers_; // a min-heap by (when, seq)
     std::uint64_t seq_ = 0;
     bool stopped_ = false;

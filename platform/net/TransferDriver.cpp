@@ -57,12 +57,24 @@ long urlErrorCode(CURLcode rc, CURL* easy) {
     }
 }
 
+// What a handle was set up for beyond the request's own values: a kept handle whose shape
+// matches the next request's needs only those values set again, not a reset and every option
+// (resetting also drops and copies again the option texts libcurl keeps).
+struct Shape {
+    std::string method;
+    bool verifyPeer = false;
+    bool extraCa = false;
+    bool timed = false;
+    bool operator==(const Shape&) const = default;
+};
+
 struct Transfer {
     std::uint64_t id = 0;
     TransferSpec spec;
     std::shared_ptr<TransferSink> hold; // the sink's owner for transfers on the main loop
     TransferSink* sink = nullptr;
     CURL* easy = nullptr;
+    Shape shape; // what `easy` is set up for
     curl_slist* headerList = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     URLResponse pending; // the head being read
@@ -103,7 +115,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
         t->pending.statusCode = static_cast<int>(status);
         char* eff = nullptr;
         curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &eff);
-        t->pending.url = eff ? eff : t->spec.request.url();
+        t->pending.url = eff ? eff : t->spec.request->url();
         t->headDelivered = true;
         if (isRedirectStatus(status) && t->pending.headers.has("Location")) {
             // libcurl knows the absolute target only once the transfer is over.
@@ -144,28 +156,25 @@ int beforeSend(void* user, char*, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
-void configure(Transfer& t) {
-    CURL* e = t.easy;
-    const URLRequest& r = t.spec.request;
-    curl_easy_setopt(e, CURLOPT_URL, r.url().c_str());
+Shape shapeOf(const TransferSpec& spec) {
+    return Shape{spec.request->method(), spec.verifyPeer, spec.verifyPeer && ExtraCaStore::configured(),
+                 spec.totalTimeout > 0};
+}
+
+// Options that follow from the shape alone.
+void configureShape(CURL* e, const Shape& shape) {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L); // redirects are the caller's decision
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    if (t.spec.totalTimeout > 0)
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.spec.totalTimeout * 1000.0 + 0.5));
 
-    if (t.spec.verifyPeer) {
+    if (shape.verifyPeer) {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (ExtraCaStore::configured()) {
+        if (shape.extraCa) {
             // Our own store already holds the system's authorities: libcurl loads none.
             curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
             curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
@@ -176,29 +185,50 @@ void configure(Transfer& t) {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
     }
 
-    const std::string& m = r.method();
-    const bool hasBody = !r.body().empty();
-    t.sendOnce = m != "GET" && m != "HEAD";
-    if (t.sendOnce) {
-        curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, beforeSend);
-        curl_easy_setopt(e, CURLOPT_PREREQDATA, &t);
-    }
+    const std::string& m = shape.method;
     if (m == "GET") {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (m == "HEAD") {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body().size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, hasBody ? r.body().data() : "");
         if (m != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, m.c_str());
+        // libcurl sends a request again by itself when a reused connection closes before any
+        // reply byte: a request the host acts on must not go out twice.
+        curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, beforeSend);
+    }
+}
+
+// The request's own values, set for every transfer.
+void configure(Transfer& t) {
+    CURL* e = t.easy;
+    const URLRequest& r = *t.spec.request;
+    curl_easy_setopt(e, CURLOPT_URL, r.url().c_str());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    if (t.spec.totalTimeout > 0)
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.spec.totalTimeout * 1000.0 + 0.5));
+
+    const std::string& m = r.method();
+    t.sendOnce = m != "GET" && m != "HEAD";
+    if (t.sendOnce) {
+        curl_easy_setopt(e, CURLOPT_PREREQDATA, &t);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body().size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body().empty() ? "" : r.body().data());
     }
 
     curl_slist* list = nullptr;
+    std::string line;
     for (const auto& [name, value] : r.headers()) {
         // The length is always the body's own; a stale value would corrupt the exchange.
         if (HeaderMap::sameName(name, "Content-Length")) continue;
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        line.assign(name);
+        if (value.empty())
+            line += ';';
+        else
+            line.append(": ").append(value);
         // A line break inside a field would start a header (or a request) of its own.
         std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
         list = curl_slist_append(list, line.c_str());
@@ -211,9 +241,9 @@ void configure(Transfer& t) {
 std::optional<NetError> errorOf(const Transfer& t, CURLcode rc) {
     if (rc == CURLE_OK) return std::nullopt;
     if (t.resendRefused)
-        return NetError::url(kURLErrorNetworkConnectionLost, "The network connection was lost.", t.spec.request.url());
+        return NetError::url(kURLErrorNetworkConnectionLost, "The network connection was lost.", t.spec.request->url());
     std::string text = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(rc);
-    return NetError::url(urlErrorCode(rc, t.easy), std::move(text), t.spec.request.url());
+    return NetError::url(urlErrorCode(rc, t.easy), std::move(text), t.spec.request->url());
 }
 
 // A redirect's head and body are told once libcurl knows the absolute target, at the end.
@@ -252,7 +282,11 @@ struct TransferDriver::Impl : foundation::LoopSource {
     std::atomic<bool> commands{false}; // toAdd or toStop holds something
     // Main thread only:
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> running;
-    std::vector<CURL*> spare;                      // easy handles kept for reuse
+    struct Kept {
+        CURL* easy;
+        Shape shape;
+    };
+    std::vector<Kept> spare;                        // easy handles kept for reuse
     std::unordered_map<curl_socket_t, int> sockets; // what libcurl waits for on each
     std::optional<std::chrono::steady_clock::time_point> timerDue;
 
@@ -328,9 +362,8 @@ void TransferDriver::stop(std::uint64_t id) {
 
 void TransferDriver::Impl::release(Transfer& t) {
     curl_multi_remove_handle(multi, t.easy);
-    curl_easy_reset(t.easy);
     if (spare.size() < 16)
-        spare.push_back(t.easy);
+        spare.push_back(Kept{t.easy, std::move(t.shape)});
     else
         curl_easy_cleanup(t.easy);
     t.easy = nullptr;
@@ -348,17 +381,27 @@ void TransferDriver::Impl::takeCommands() {
     }
     for (auto& t : adds) {
         if (std::find(stops.begin(), stops.end(), t->id) != stops.end()) continue;
-        if (!spare.empty()) {
-            t->easy = spare.back();
+        t->shape = shapeOf(t->spec);
+        // The most recently kept handle of the same shape (its connection is the likeliest to
+        // be warm); any other kept one is reset and set up afresh.
+        auto same = std::find_if(spare.rbegin(), spare.rend(), [&](const Kept& k) { return k.shape == t->shape; });
+        if (same != spare.rend()) {
+            t->easy = same->easy;
+            spare.erase(std::next(same).base());
+        } else if (!spare.empty()) {
+            t->easy = spare.back().easy;
             spare.pop_back();
+            curl_easy_reset(t->easy);
+            configureShape(t->easy, t->shape);
         } else {
             t->easy = curl_easy_init();
+            configureShape(t->easy, t->shape);
         }
         configure(*t);
         if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
             auto sink = t->hold;
             release(*t);
-            sink->transferDone(NetError::url(kURLErrorUnknown, "cannot start the transfer", t->spec.request.url()));
+            sink->transferDone(NetError::url(kURLErrorUnknown, "cannot start the transfer", t->spec.request->url()));
             continue;
         }
         auto id = t->id;
@@ -439,6 +482,7 @@ void TransferDriver::perform(const TransferSpec& spec, TransferSink& sink) {
     t.spec = spec;
     t.sink = &sink;
     t.easy = handle.easy;
+    configureShape(t.easy, shapeOf(spec));
     configure(t);
     auto error = errorOf(t, curl_easy_perform(t.easy));
     tellHeldRedirect(t, error);

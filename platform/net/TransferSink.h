@@ -1,6 +1,7 @@
 #pragma once
 // What the transfer driver needs to run one transfer, and whom it tells. Internal to URL loading.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,8 @@
 namespace net {
 
 struct TransferSpec {
-    URLRequest request;
+    // Shared, not copied: the caller keeps the request it sent for its own answers.
+    std::shared_ptr<const URLRequest> request;
     bool verifyPeer = true;   // false only after the caller's trust decision said proceed
     double totalTimeout = 0;  // seconds for the whole transfer; 0: none (the caller times it)
 };

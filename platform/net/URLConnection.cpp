@@ -56,7 +56,7 @@ private:
 };
 
 URLConnection::URLConnection(URLRequest request, std::weak_ptr<URLConnectionDelegate> delegate)
-    : original_(request), current_(std::move(request)), delegate_(std::move(delegate)) {}
+    : original_(std::move(request)), delegate_(std::move(delegate)) {}
 
 URLConnection::~URLConnection() {
     stopTransfer();
@@ -89,7 +89,7 @@ void URLConnection::start() {
         done_ = true;
         return;
     }
-    current_ = std::move(*req);
+    current_ = std::make_shared<const URLRequest>(std::move(*req));
     launch();
 }
 
@@ -185,7 +185,7 @@ void URLConnection::handle(Event& e, const std::shared_ptr<URLConnectionDelegate
         if (e.error) {
             if (isTrustFailure(e.error->code) && verifyPeer_ && !trustAsked_) {
                 trustAsked_ = true;
-                ServerTrust trust{hostOf(current_.url()), TrustResult::RecoverableTrustFailure, *e.error};
+                ServerTrust trust{hostOf(current_->url()), TrustResult::RecoverableTrustFailure, *e.error};
                 if (d->decideServerTrust(*this, trust) == TrustDecision::Proceed && !done_) {
                     verifyPeer_ = false; // the handshake failed before anything was sent
                     launch();
@@ -210,15 +210,15 @@ void URLConnection::finishRedirect(const std::shared_ptr<URLConnectionDelegate>&
     redirectResponse_.reset();
     redirectBody_.clear();
     if (++redirects_ > kMaxRedirects) {
-        fail(NetError::url(kURLErrorHTTPTooManyRedirects, "too many redirects", current_.url()), d);
+        fail(NetError::url(kURLErrorHTTPTooManyRedirects, "too many redirects", current_->url()), d);
         return;
     }
-    URLRequest proposed = current_;
+    URLRequest proposed = *current_;
     proposed.setUrl(redirectTarget_);
     auto next = d->willSendRequest(*this, proposed, &response);
     if (done_) return;
     if (next) {
-        current_ = std::move(*next);
+        current_ = std::make_shared<const URLRequest>(std::move(*next));
         launch();
         return;
     }
@@ -240,7 +240,7 @@ void URLConnection::fail(const NetError& error, const std::shared_ptr<URLConnect
 }
 
 void URLConnection::armTimer() {
-    const double secs = current_.effectiveTimeout();
+    const double secs = current_->effectiveTimeout();
     if (secs <= 0) return;
     lastProgress_ = foundation::Clock::current().now();
     if (!timer_ || !timer_->isValid()) scheduleTimer(lastProgress_ + foundation::seconds(secs));
@@ -260,7 +260,7 @@ void URLConnection::scheduleTimer(foundation::TimePoint due) {
 
 void URLConnection::timerFired() {
     if (done_) return;
-    const auto due = lastProgress_ + foundation::seconds(current_.effectiveTimeout());
+    const auto due = lastProgress_ + foundation::seconds(current_->effectiveTimeout());
     if (foundation::Clock::current().now() < due) {
         scheduleTimer(due);
         return;
@@ -278,7 +278,7 @@ void URLConnection::timedOut() {
     auto d = delegate_.lock();
     done_ = true;
     stopTransfer();
-    if (d) d->didFailWithError(*this, NetError::url(kURLErrorTimedOut, "The request timed out.", current_.url()));
+    if (d) d->didFailWithError(*this, NetError::url(kURLErrorTimedOut, "The request timed out.", current_->url()));
 }
 
 // ---- synchronous form
@@ -306,7 +306,8 @@ URLConnection::SyncResult URLConnection::sendSynchronousRequest(const URLRequest
     URLRequest current = request;
     for (int redirects = 0;; ++redirects) {
         CollectingSink sink;
-        TransferDriver::perform(TransferSpec{current, true, current.effectiveTimeout()}, sink);
+        TransferDriver::perform(
+            TransferSpec{std::make_shared<const URLRequest>(current), true, current.effectiveTimeout()}, sink);
         if (sink.error_) return SyncResult{std::nullopt, {}, sink.error_};
         if (!sink.redirect_.empty()) {
             if (redirects >= kMaxRedirects)

@@ -46,7 +46,7 @@ public:
     bool isFinished() const { return done_; }
     const URLRequest& originalRequest() const { return original_; }
     // The request last sent (after willSendRequest and redirects). Main thread.
-    const URLRequest& currentRequest() const { return current_; }
+    const URLRequest& currentRequest() const { return current_ ? *current_ : original_; }
 
     // Blocks the calling thread (meant for background threads) until the reply or a failure;
     // the transfer runs on that thread, so a busy main loop cannot hold it up. Redirects are
@@ -78,7 +78,7 @@ private:
     void timedOut();
 
     URLRequest original_;
-    URLRequest current_;
+    std::shared_ptr<const URLRequest> current_; // shared with the running transfer
     std::weak_ptr<URLConnectionDelegate> delegate_;
     std::atomic<bool> started_{false};
     std::atomic<bool> cancelled_{false};

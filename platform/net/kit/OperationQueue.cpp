@@ -17,8 +17,10 @@ std::atomic<bool> g_activity{false};
 void setActivity(bool visible) {
     if (g_activity.exchange(visible) == visible) return;
     foundation::Dispatch::mainAsync([] {
-        foundation::NotificationCenter::defaultCenter().post(kNetworkActivityChangedNotification, nullptr,
-                                                             {{"visible", g_activity.load()}});
+        auto& center = foundation::NotificationCenter::defaultCenter();
+        // Every request turns the indicator on and off: nothing to build when nobody shows it.
+        if (center.observerCount(kNetworkActivityChangedNotification) == 0) return;
+        center.post(kNetworkActivityChangedNotification, nullptr, {{"visible", g_activity.load()}});
     });
 }
 } // namespace

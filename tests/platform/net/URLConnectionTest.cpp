@@ -64,6 +64,37 @@ TEST_F(URLConnectionTest, FormPostReachesHostAndReplyReachesDelegateOnMainThread
     EXPECT_EQ(reqs[0].header("Expect"), "");
 }
 
+// Handles are kept from one transfer to the next: nothing of a request may reach the next one
+// that goes out on the same handle (method, body, fields, time limit).
+TEST_F(URLConnectionTest, KeptHandlesCarryNothingIntoTheNextRequest) {
+    host.route("/echo", [](const hostsim::Request&) { return hostsim::Reply::text(200, "ok"); });
+    struct Case {
+        const char* method;
+        const char* body;
+        bool traced;
+    };
+    const Case cases[] = {{"POST", "a=1", true}, {"GET", "", false},  {"HEAD", "", false}, {"PUT", "b=2", false},
+                          {"POST", "c=3", false}, {"DELETE", "", true}, {"POST", "", false}, {"GET", "", true}};
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.method);
+        URLRequest req(host.baseUrl() + "echo");
+        req.setMethod(tc.method);
+        req.setBody(tc.body);
+        if (tc.traced) req.setHeader("X-Trace", "t1");
+        host.clearRequests();
+        auto rec = std::make_shared<Recorder>();
+        auto c = load(req, rec);
+        ASSERT_TRUE(waitDone(*rec));
+        ASSERT_FALSE(rec->error);
+        auto reqs = host.requests();
+        ASSERT_EQ(reqs.size(), 1u);
+        EXPECT_EQ(reqs[0].method, tc.method);
+        EXPECT_EQ(reqs[0].body, tc.body);
+        EXPECT_EQ(reqs[0].header("X-Trace"), tc.traced ? "t1" : "");
+        EXPECT_EQ(rec->body, std::string(tc.method) == "HEAD" ? "" : "ok");
+    }
+}
+
 TEST_F(URLConnectionTest, HeaderFieldsCannotCorruptTheExchange) {
     host.route("POST", "/len", hostsim::Reply::text(200, "ok"));
     auto rec = std::make_shared<Recorder>();
