@@ -9,6 +9,7 @@
 #include <openssl/evp.h>
 
 #include "classes/common/BaseEngine.h"
+#include "classes/common/Utf8.h"
 
 namespace bench {
 
@@ -70,6 +71,15 @@ inline std::string unb64(const std::string& text) {
     size_t len = static_cast<size_t>(n) - (text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0);
     out.resize(len);
     return out;
+}
+
+// A reply field to its text, as the client must read it: Base64, triple DES, then UTF-8 (the
+// platform gives nothing for bytes that are not).
+inline std::optional<std::string> decipherField(const std::string& text, const std::string& key,
+                                                const std::string& iv, Cipher& c) {
+    auto plain = des3(false, unb64(text), key, iv, c);
+    if (plain && !isValidUtf8(*plain)) return std::nullopt;
+    return plain;
 }
 
 inline std::string keyOf(const std::string& text) { return (text + std::string(24, '0')).substr(0, 24); }

@@ -1,6 +1,6 @@
 // One field decipher: the client's field cipher (Base64, triple DES under a reply key text and
 // the deployment's vector, the UTF-8 check) against OpenSSL doing the same decode and cipher
-// with a context it keeps and keys once, as the client keeps its key. Both run a batch of the
+// (and the same UTF-8 check) with a context it keeps and keys once, as the client keeps its key. Both run a batch of the
 // same 100 fields per iteration; their repetitions are interleaved at random so that a change of
 // the machine's load falls on both, and the medians and their ratio are printed (goal <= 1.30).
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "classes/common/DESEncrytion.h"
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/TripleDES.h"
+#include "classes/common/Utf8.h"
 
 namespace {
 
@@ -73,6 +74,10 @@ void BM_OpenSSLFieldDecipher(benchmark::State& state) {
                 break;
             }
             out.resize(static_cast<std::size_t>(moved + last));
+            if (!isValidUtf8(out)) { // the client reads the bytes as UTF-8, as it must
+                state.SkipWithError("not UTF-8");
+                break;
+            }
             benchmark::DoNotOptimize(out);
         }
     }

@@ -113,7 +113,7 @@ bool bareSearch() {
     ok = bare->post(w.flightsUrl, body);
     const json reply = ok ? json::parse(bare->sink, nullptr, false) : json();
     auto open = [&](const json& v) {
-        return bench::des3(false, bench::unb64(v.get<std::string>()), replyKey, w.initVector, bare->cipher);
+        return bench::decipherField(v.get<std::string>(), replyKey, w.initVector, bare->cipher);
     };
     ok = ok && reply.is_object() && reply.value("statusCode", "") == "Y";
     if (!ok) return false;

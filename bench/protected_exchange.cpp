@@ -141,7 +141,6 @@ using bench::des3;
 using bench::escaped;
 using bench::keyOf;
 using bench::shortened;
-using bench::unb64;
 
 bool bareExchange() {
     World& w = world();
@@ -158,7 +157,7 @@ bool bareExchange() {
     if (!bare->post(w.recordsUrl, body)) return false;
     auto reply = nlohmann::json::parse(bare->sink, nullptr, false);
     return !reply.is_discarded() && readRecords(reply, [&](const std::string& v) {
-        return des3(false, unb64(v), replyKey, w.initVector, bare->cipher).has_value();
+        return bench::decipherField(v, replyKey, w.initVector, bare->cipher).has_value();
     });
 }
 
