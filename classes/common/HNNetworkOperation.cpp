@@ -114,17 +114,21 @@ std::string HNNetworkOperation::propertyListEncode(const Params& fields) {
 
 bool HNNetworkOperation::isParsableURL(const std::string& url) {
     // Requests go to a few addresses over and over: the answer for each is kept (it depends on
-    // the text alone), so a request does not parse its address anew.
-    static std::mutex mutex;
-    static std::unordered_map<std::string, bool> answers;
+    // the text alone), so a request does not parse its address anew. Never destroyed: a
+    // background request may be built while the process ends.
+    struct Kept {
+        std::mutex mutex;
+        std::unordered_map<std::string, bool> answers;
+    };
+    static Kept* const kept = new Kept;
     {
-        std::lock_guard lock(mutex);
-        if (auto it = answers.find(url); it != answers.end()) return it->second;
+        std::lock_guard lock(kept->mutex);
+        if (auto it = kept->answers.find(url); it != kept->answers.end()) return it->second;
     }
     const bool parsable = parses(url);
-    std::lock_guard lock(mutex);
-    if (answers.size() >= kKeptAnswers) answers.clear();
-    answers.emplace(url, parsable);
+    std::lock_guard lock(kept->mutex);
+    if (kept->answers.size() >= kKeptAnswers) kept->answers.clear();
+    kept->answers.emplace(url, parsable);
     return parsable;
 }
 

@@ -84,7 +84,7 @@ void Url::appendPercentEscaped(std::string& out, std::string_view text, std::str
         return table;
     }();
     // Written through a pointer into room for the worst case, then cut to what was written:
-    // every request escapes its whole form more than once.
+    // every request escapes its whole form, byte by byte.
     const std::size_t start = out.size();
     out.resize(start + text.size() * 3);
     char* p = out.data() + start;

@@ -142,6 +142,8 @@ TEST(RequestKeyPairShortening, DropsPositionsThreeAndSix) {
     EXPECT_EQ(RequestKeyPair::shorten("0123456789"), "01245789");
     EXPECT_EQ(RequestKeyPair::shorten("0123456"), "01245");
     EXPECT_EQ(RequestKeyPair::shorten("012345"), std::nullopt);
+    // Positions count characters, not bytes.
+    EXPECT_EQ(RequestKeyPair::shorten("零一二三四五六七"), "零一二四五七");
 }
 
 TEST(RequestKeyPairCheck, TwoTextsOfSevenOrMore) {
