@@ -21,30 +21,31 @@ std::string gInterface = "en0";
 std::optional<foundation::TimePoint> gAddressRead;
 
 BaseEngine::Params userLessParams() {
-    const std::string device = DeviceInfo::getCurrentDeviceUUID();
+    std::string device = DeviceInfo::getCurrentDeviceUUID();
     auto bundle = foundation::Bundle::main();
-    return {
-        {"deviceSN", device},
-        {"vendorId", device},
-        {"terminalType", "i"},
-        {"subTerminalType", "i"},
-        {"versionNo", bundle ? bundle->shortVersion() : std::string()},
-        {"deviceSNPlus", DeviceInfo::getSecuretCurrentDeviceUUID()},
-        {"lang", InternationalUtil::userLanguageforHttp()},
-        {"channelId", "-2"},
-        {"remoteIP", BaseEngine::getIPAddress().value_or("127.0.0.1")},
-        {"moneyClassId", MoneySymbol().getNowMoney()},
-    };
+    // Built in place, each text moved in: every request takes a fresh set.
+    BaseEngine::Params p;
+    p.emplace("deviceSN", device);
+    p.emplace("vendorId", std::move(device));
+    p.emplace("terminalType", "i");
+    p.emplace("subTerminalType", "i");
+    p.emplace("versionNo", bundle ? bundle->shortVersion() : std::string());
+    p.emplace("deviceSNPlus", DeviceInfo::getSecuretCurrentDeviceUUID());
+    p.emplace("lang", InternationalUtil::userLanguageforHttp());
+    p.emplace("channelId", "-2");
+    p.emplace("remoteIP", BaseEngine::getIPAddress().value_or("127.0.0.1"));
+    p.emplace("moneyClassId", MoneySymbol().getNowMoney());
+    return p;
 }
 } // namespace
 
 BaseEngine::Params BaseEngine::addBaseParams() {
     Params p = userLessParams();
     const SignedInIds user = SignedInUser::current();
-    const std::string userId = StringUtil::convertEmpty(user.userId);
-    p["userId"] = userId;
-    p["loginId"] = StringUtil::convertEmpty(user.loginId);
-    p["usersIdFk"] = userId;
+    std::string userId = StringUtil::convertEmpty(user.userId);
+    p.emplace("userId", userId);
+    p.emplace("loginId", StringUtil::convertEmpty(user.loginId));
+    p.emplace("usersIdFk", std::move(userId));
     return p;
 }
 
@@ -52,7 +53,7 @@ BaseEngine::Params BaseEngine::addClearBaseParams() { return userLessParams(); }
 
 BaseEngine::Params BaseEngine::addBaseParamsWithDict(const Params& dict) {
     Params p = addBaseParams();
-    for (const auto& [k, v] : dict) p[k] = v;
+    for (const auto& [k, v] : dict) p.insert_or_assign(k, v);
     return p;
 }
 

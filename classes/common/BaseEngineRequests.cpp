@@ -24,9 +24,9 @@ BaseEngine::OperationPtr BaseEngine::build(const std::string& url, FieldSet set,
     if (set != FieldSet::Simple) fields = set == FieldSet::Full ? addBaseParams() : addClearBaseParams();
     if (params && !params->empty()) {
         if (!fields) fields = Params{};
-        for (const auto& [k, v] : *params) (*fields)[k] = v;
+        for (const auto& [k, v] : *params) fields->insert_or_assign(k, v);
     }
-    auto op = HNNetworkOperation::initWithURLString(url, fields, method);
+    auto op = HNNetworkOperation::initWithURLString(url, std::move(fields), method);
     prepareHeaders(*op);
     return op;
 }

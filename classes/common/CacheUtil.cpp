@@ -73,13 +73,32 @@ std::string relativePath(const std::string& name, bool intl, const std::string& 
     return folder.empty() ? file : folder + "/" + file;
 }
 
-// The file's path under the documents folder; nothing when the name would lead outside it
-// (names can carry identifiers that come from the host).
-std::optional<fs::path> pathFor(const std::string& relative) {
+// The file's path under `folder`; nothing when the name would lead outside it (names can carry
+// identifiers that come from the host).
+std::optional<fs::path> pathUnder(const fs::path& folder, const std::string& relative) {
     const fs::path rel = fs::path(relative).lexically_normal();
     if (relative.empty() || rel.is_absolute() || rel.empty() || *rel.begin() == "..")
         return std::nullopt;
-    return documents() / rel;
+    return folder / rel;
+}
+
+std::optional<fs::path> pathFor(const std::string& relative) { return pathUnder(documents(), relative); }
+
+// pathFor() of the names read through selectRemembered(), under the root they were made for:
+// those reads come with every request, and a remembered one then builds no path.
+fs::path gPathsRoot, gPathsDocuments;
+std::map<std::string, std::optional<fs::path>, std::less<>> gPaths;
+
+const std::optional<fs::path>& rememberedPathFor(const std::string& relative) {
+    fs::path root = foundation::Sandbox::root();
+    if (root.native() != gPathsRoot.native()) {
+        gPaths.clear();
+        gPathsRoot = std::move(root);
+        gPathsDocuments = documents();
+    }
+    auto it = gPaths.find(relative);
+    if (it == gPaths.end()) it = gPaths.emplace(relative, pathUnder(gPathsDocuments, relative)).first;
+    return it->second;
 }
 
 std::optional<std::string> readFile(const fs::path& p) { return foundation::AtomicFile::read(p); }
@@ -299,7 +318,7 @@ std::shared_ptr<const CacheObject> CacheUtil::selectRemembered(const std::string
                                                                bool ifSupportInternation) {
     std::lock_guard lock(gMutex);
     joinRestart();
-    const auto path = pathFor(relativePath(name, ifSupportInternation, {}));
+    const auto& path = rememberedPathFor(relativePath(name, ifSupportInternation, {}));
     if (!path) return nullptr;
     auto& byType = gRemembered[*path];
     if (auto it = byType.find(dataType); it != byType.end()) return it->second;

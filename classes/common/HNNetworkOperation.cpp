@@ -3,7 +3,9 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 #include "classes/common/ETagStore.h"
 #include "classes/common/MyMD5.h"
@@ -47,6 +49,30 @@ std::string escapeXml(const std::string& text) {
     return out;
 }
 
+constexpr std::string_view kFormKeep = "-._~";
+
+// Room for the form text of `fields` when every byte is escaped.
+std::size_t escapedRoom(const HNNetworkOperation::Params& fields) {
+    std::size_t room = 0;
+    for (const auto& [name, value] : fields) room += 3 * (name.size() + value.size()) + 2;
+    return room;
+}
+
+// Appends "name=value" escaped, after a "&" unless `out` is still empty.
+void appendFormPair(std::string& out, const std::string& name, const std::string& value) {
+    if (!out.empty()) out += '&';
+    Url::appendPercentEscaped(out, name, kFormKeep);
+    out += '=';
+    Url::appendPercentEscaped(out, value, kFormKeep);
+}
+
+// Fields that differ between people or moments for the same request: no part of its identity.
+bool isPersonalField(const std::string& name) {
+    for (const char* k : {"userId", "loginId", "remoteIP", "usersIdFk", "Etag"})
+        if (name == k) return true;
+    return false;
+}
+
 std::string contentTypeOf(HNNetworkOperation::PostDataEncoding encoding, const std::string& custom) {
     using Encoding = HNNetworkOperation::PostDataEncoding;
     switch (encoding) {
@@ -62,17 +88,15 @@ std::string contentTypeOf(HNNetworkOperation::PostDataEncoding encoding, const s
 // ---- pure helpers ----
 
 std::string HNNetworkOperation::escapeFormText(const std::string& text) {
-    return Url::percentEscape(text, "-._~");
+    std::string out;
+    Url::appendPercentEscaped(out, text, kFormKeep);
+    return out;
 }
 
 std::string HNNetworkOperation::formEncode(const Params& fields) {
     std::string out;
-    for (const auto& [name, value] : fields) {
-        if (!out.empty()) out += '&';
-        out += escapeFormText(name);
-        out += '=';
-        out += escapeFormText(value);
-    }
+    out.reserve(escapedRoom(fields));
+    for (const auto& [name, value] : fields) appendFormPair(out, name, value);
     return out;
 }
 
@@ -89,6 +113,26 @@ std::string HNNetworkOperation::propertyListEncode(const Params& fields) {
 }
 
 bool HNNetworkOperation::isParsableURL(const std::string& url) {
+    // Requests go to a few addresses over and over: the answer for each is kept (it depends on
+    // the text alone), so a request does not parse its address anew. Never destroyed: a
+    // background request may be built while the process ends.
+    struct Kept {
+        std::mutex mutex;
+        std::unordered_map<std::string, bool> answers;
+    };
+    static Kept* const kept = new Kept;
+    {
+        std::lock_guard lock(kept->mutex);
+        if (auto it = kept->answers.find(url); it != kept->answers.end()) return it->second;
+    }
+    const bool parsable = parses(url);
+    std::lock_guard lock(kept->mutex);
+    if (kept->answers.size() >= kKeptAnswers) kept->answers.clear();
+    kept->answers.emplace(url, parsable);
+    return parsable;
+}
+
+bool HNNetworkOperation::parses(const std::string& url) {
     if (!net::URL::parse(url)) return false;
     // libcurl is lenient where the platform's own parser is not: no raw spaces, controls,
     // non-ASCII bytes or broken escapes.
@@ -107,15 +151,14 @@ bool HNNetworkOperation::isParsableURL(const std::string& url) {
 // ---- creation ----
 
 HNNetworkOperation::Ptr HNNetworkOperation::initWithURLString(const std::string& url,
-                                                            const std::optional<Params>& params,
+                                                            std::optional<Params> params,
                                                             const std::string& method) {
     Ptr op(new HNNetworkOperation());
-    op->fields_ = params.value_or(Params{});
+    if (params) op->fields_ = std::move(*params);
     const std::string m = method.empty() ? "GET" : method;
-    std::string finalUrl = url;
-    if ((m == "GET" || m == "DELETE") && !op->fields_.empty())
-        finalUrl = net::URL::appendingQuery(url, formEncode(op->fields_));
     op->setCustomURL(url);
+    // A GET's fields travel in its address: the full URL is exactly that address.
+    const std::string& finalUrl = (m == "GET" || m == "DELETE") && !op->fields_.empty() ? op->postFullURL_ : url;
     op->badURL_ = !isParsableURL(finalUrl);
     op->request_ = net::URLRequest(finalUrl, net::CachePolicy::ReloadIgnoringLocalCacheData, kTimeout);
     op->request_.setMethod(m);
@@ -134,11 +177,22 @@ HNNetworkOperation::Ptr HNNetworkOperation::self() {
 }
 
 void HNNetworkOperation::setCustomURL(const std::string& url) {
-    postFullURL_ = net::URL::appendingQuery(url, formEncode(fields_));
-    Params unique = fields_;
-    for (const char* k : {"userId", "loginId", "remoteIP", "usersIdFk", "Etag"}) unique.erase(k);
-    // std::map yields the pairs sorted by name, so equal requests give equal texts.
-    postUniqueURL_ = net::URL::appendingQuery(url, formEncode(unique));
+    // Both forms in one pass: the unique one takes each escaped pair the full one wrote, but
+    // for the personal fields. std::map yields the pairs sorted by name, so equal requests
+    // give equal texts.
+    std::string full, unique;
+    full.reserve(escapedRoom(fields_));
+    unique.reserve(full.capacity());
+    for (const auto& [name, value] : fields_) {
+        const std::size_t from = full.empty() ? 0 : full.size() + 1;
+        appendFormPair(full, name, value);
+        if (isPersonalField(name)) continue;
+        if (!unique.empty()) unique += '&';
+        unique.append(full, from);
+    }
+    postFullURL_ = net::URL::appendingQuery(url, full);
+    postUniqueURL_ = net::URL::appendingQuery(url, unique);
+    formText_ = std::move(full);
 }
 
 std::string HNNetworkOperation::uniqueIdentifier() const {
@@ -158,7 +212,10 @@ std::size_t HNNetworkOperation::hash() const { return std::hash<std::string>{}(u
 
 void HNNetworkOperation::addETagParams() {
     // A GET's URL is complete by now, so only bodies carry the tag to the host.
-    if (auto tag = ETagStore(true).tag(uniqueIdentifier())) fields_["Etag"] = *tag;
+    if (auto tag = ETagStore(true).tag(uniqueIdentifier())) {
+        fields_["Etag"] = *tag;
+        formText_.reset();
+    }
 }
 
 // ---- building ----
@@ -166,6 +223,7 @@ void HNNetworkOperation::addETagParams() {
 void HNNetworkOperation::addParams(const Params& params) {
     std::lock_guard guard(lock());
     for (const auto& [k, v] : params) fields_[k] = v;
+    formText_.reset();
 }
 
 void HNNetworkOperation::addHeader(const std::string& name, const std::string& value) {
@@ -236,7 +294,7 @@ std::string HNNetworkOperation::encodedFields() const {
         break;
     case PostDataEncoding::URL: break;
     }
-    return formEncode(fields_);
+    return formText_ ? *formText_ : formEncode(fields_);
 }
 
 void HNNetworkOperation::addCompletionHandler(CompletionHandler completion, ErrorHandler error) {
@@ -417,7 +475,7 @@ void HNNetworkOperation::endOperation() {
 void HNNetworkOperation::withoutTags() {
     std::lock_guard guard(lock());
     untagged_ = true;
-    fields_.erase("Etag");
+    if (fields_.erase("Etag")) formText_.reset();
 }
 
 void HNNetworkOperation::beginBackgroundTask() {

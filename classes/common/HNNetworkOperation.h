@@ -42,7 +42,7 @@ public:
 
     // Method "" means "GET". A URL that cannot be parsed still gives an operation, one that
     // fails with the network message when started, so no caller is left waiting.
-    static Ptr initWithURLString(const std::string& url, const std::optional<Params>& params,
+    static Ptr initWithURLString(const std::string& url, std::optional<Params> params,
                                  const std::string& method);
     ~HNNetworkOperation() override;
 
@@ -132,7 +132,11 @@ private:
         bool isFile = false;
     };
 
+    // isParsableURL()'s kept answers, at most.
+    static constexpr std::size_t kKeptAnswers = 64;
+
     HNNetworkOperation() = default;
+    static bool parses(const std::string& url);
     Ptr self();
     void setCustomURL(const std::string& url);
     void addETagParams();
@@ -149,6 +153,9 @@ private:
 
     net::URLRequest request_;
     Params fields_;
+    // The form text of fields_ as the full URL carries it, kept for the body; dropped whenever
+    // the fields change.
+    std::optional<std::string> formText_;
     std::vector<Part> parts_;
     PostDataEncoding encoding_ = PostDataEncoding::URL;
     PostDataEncoder customEncoder_;

@@ -9,7 +9,10 @@ std::string hexDigest(const std::string& text, const char* digits) {
     const std::size_t len = std::strlen(text.c_str());
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int mdLen = 0;
-    if (EVP_Digest(text.data(), len, md, &mdLen, EVP_md5(), nullptr) != 1) return {};
+    // Fetched once: every request takes a digest, and an implicit fetch looks the algorithm up
+    // in the provider tables each time. Never freed: digests may be taken while the process ends.
+    static EVP_MD* const digest = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    if (!digest || EVP_Digest(text.data(), len, md, &mdLen, digest, nullptr) != 1) return {};
     std::string out;
     out.reserve(mdLen * 2);
     for (unsigned i = 0; i < mdLen; ++i) {

@@ -13,15 +13,16 @@ std::optional<std::vector<std::string>> RequestKeyPair::usableTexts(const nlohma
     for (std::size_t i = 0; i < 2; ++i) {
         if (!reply[i].is_string()) return std::nullopt;
         out.push_back(reply[i].get<std::string>());
-        if (utf8Characters(out[i]).size() < kMinLength) return std::nullopt;
+        if (utf8CharacterViews(out[i]).size() < kMinLength) return std::nullopt;
     }
     return out;
 }
 
 std::optional<std::string> RequestKeyPair::shorten(const std::string& text) {
-    const auto chars = utf8Characters(text);
+    const auto chars = utf8CharacterViews(text);
     if (chars.size() < kMinLength) return std::nullopt;
     std::string out;
+    out.reserve(text.size());
     for (std::size_t i = 0; i < chars.size(); ++i)
         if (i != 3 && i != 6) out += chars[i];
     return out;

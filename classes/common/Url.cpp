@@ -1,5 +1,7 @@
 #include "classes/common/Url.h"
 
+#include <array>
+
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Utf8.h"
@@ -68,22 +70,35 @@ std::string Url::webSiteSecureHost() {
 }
 
 std::string Url::percentEscape(const std::string& text, const std::string& keep) {
-    static const char* digits = "0123456789ABCDEF";
     std::string out;
-    out.reserve(text.size() * 3);
+    appendPercentEscaped(out, text, keep);
+    return out;
+}
+
+void Url::appendPercentEscaped(std::string& out, std::string_view text, std::string_view keep) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    static constexpr auto alphanumeric = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        return table;
+    }();
+    // Written through a pointer into room for the worst case, then cut to what was written:
+    // every request escapes its whole form, byte by byte.
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 3);
+    char* p = out.data() + start;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || (c < 0x80 && keep.find(ch) != std::string::npos);
-        if (plain) {
-            out += ch;
+        if (alphanumeric[c] || (c < 0x80 && keep.find(ch) != std::string_view::npos)) {
+            *p++ = ch;
         } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 0x0F];
+            *p++ = '%';
+            *p++ = digits[c >> 4];
+            *p++ = digits[c & 0x0F];
         }
     }
-    return out;
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::string Url::urlEncodeValue(const std::string& text) { return percentEscape(text, "-._~'"); }

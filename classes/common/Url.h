@@ -4,6 +4,7 @@
 // ports come from the deployment configuration.
 #include <optional>
 #include <string>
+#include <string_view>
 
 class Url {
 public:
@@ -30,4 +31,6 @@ public:
 
     // The escaping under both of the above: every byte but letters, digits and `keep`.
     static std::string percentEscape(const std::string& text, const std::string& keep);
+    // The same escaping appended to `out`, for texts built of many escaped pieces.
+    static void appendPercentEscaped(std::string& out, std::string_view text, std::string_view keep);
 };

@@ -48,11 +48,17 @@ bool isValidUtf8(std::string_view bytes) {
 }
 
 std::vector<std::string> utf8Characters(std::string_view text) {
-    std::vector<std::string> out;
+    const auto views = utf8CharacterViews(text);
+    return {views.begin(), views.end()};
+}
+
+std::vector<std::string_view> utf8CharacterViews(std::string_view text) {
+    std::vector<std::string_view> out;
+    out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         std::size_t n = sequenceLength(text, i);
         if (n == 0) n = 1;
-        out.emplace_back(text.substr(i, n));
+        out.push_back(text.substr(i, n));
         i += n;
     }
     return out;

@@ -9,3 +9,5 @@ bool isValidUtf8(std::string_view bytes);
 // The text split into its characters (code points), each as its UTF-8 bytes. Bytes of an
 // invalid sequence stand alone.
 std::vector<std::string> utf8Characters(std::string_view text);
+// The same split as views into `text`, which must outlive them: nothing is copied.
+std::vector<std::string_view> utf8CharacterViews(std::string_view text);

@@ -183,6 +183,22 @@ TEST(CacheUtilTest, RememberedReadsComeFromMemoryAndTheFileStaysTheTruth) {
     EXPECT_EQ(remembered(), "(none)");
 }
 
+TEST(CacheUtilTest, RememberedReadsFollowTheSandboxRoot) {
+    auto remembered = [] {
+        auto read = CacheUtil::selectRemembered("choice", CacheUtil::kText, false);
+        return read && read->value() && read->value()->text() ? *read->value()->text() : "(none)";
+    };
+    const fs::path first = foundation::Sandbox::root();
+    CacheUtil::saveData(CacheObject(Value(std::string("1"))), "choice", CacheUtil::kText, false);
+    EXPECT_EQ(remembered(), "1");
+    foundation::Sandbox::setRoot(first.parent_path() / "other");
+    EXPECT_EQ(remembered(), "(none)");
+    CacheUtil::saveData(CacheObject(Value(std::string("2"))), "choice", CacheUtil::kText, false);
+    EXPECT_EQ(remembered(), "2");
+    foundation::Sandbox::setRoot(first);
+    EXPECT_EQ(remembered(), "1");
+}
+
 TEST(CacheUtilTest, NamesCannotLeadOutOfTheDocumentsFolder) {
     CacheUtil::saveData(CacheObject(Value("x")), "../escaped", CacheUtil::kText, false, {}, true);
     CacheUtil::saveData(CacheObject(Value("x")), "n", CacheUtil::kText, false, "../../up", false);

@@ -60,6 +60,17 @@ TEST_F(ETagTest, RoundTrip) {
     EXPECT_EQ(*fifth->body, *fourth->body);
 }
 
+TEST_F(ETagTest, UntaggedRequestSendsNoStoredTag) {
+    protocol->setETagKnob(Knob::NewTag, "v1");
+    runToEnd(echoOp());
+    auto op = echoOp();
+    op->withoutTags();
+    runToEnd(op);
+    EXPECT_EQ(lastSentTag(), "");
+    runToEnd(echoOp());
+    EXPECT_EQ(lastSentTag(), "v1");
+}
+
 TEST_F(ETagTest, NotModifiedWithNothingStoredGivesEmptyBody) {
     protocol->setETagKnob(Knob::NotModified);
     auto out = runToEnd(echoOp());

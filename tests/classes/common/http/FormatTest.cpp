@@ -123,16 +123,27 @@ TEST(HNNetworkOperationIdentity, EqualOperationsHashAlike) {
 }
 
 TEST(URLParsing, RejectsWhatThePlatformCannotParse) {
-    for (const char* good : {"http://127.0.0.1:8081/tovane3g/a.wr?action=b", "https://h/p%20q"})
-        EXPECT_TRUE(HNNetworkOperation::isParsableURL(good)) << good;
-    for (const char* bad : {"", "http://h/a b", "no scheme", "http://", "http://h/%zz", "http://h/中"})
-        EXPECT_FALSE(HNNetworkOperation::isParsableURL(bad)) << bad;
+    // The second pass gets the kept answers.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const char* good : {"http://127.0.0.1:8081/tovane3g/a.wr?action=b", "https://h/p%20q"})
+            EXPECT_TRUE(HNNetworkOperation::isParsableURL(good)) << good;
+        for (const char* bad : {"", "http://h/a b", "no scheme", "http://", "http://h/%zz", "http://h/中"})
+            EXPECT_FALSE(HNNetworkOperation::isParsableURL(bad)) << bad;
+    }
+    // More addresses than are kept: each still gets its own answer.
+    for (int i = 0; i < 200; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_TRUE(HNNetworkOperation::isParsableURL("http://h/p" + n)) << n;
+        EXPECT_FALSE(HNNetworkOperation::isParsableURL("http://h/p " + n)) << n;
+    }
 }
 
 TEST(RequestKeyPairShortening, DropsPositionsThreeAndSix) {
     EXPECT_EQ(RequestKeyPair::shorten("0123456789"), "01245789");
     EXPECT_EQ(RequestKeyPair::shorten("0123456"), "01245");
     EXPECT_EQ(RequestKeyPair::shorten("012345"), std::nullopt);
+    // Positions count characters, not bytes.
+    EXPECT_EQ(RequestKeyPair::shorten("零一二三四五六七"), "零一二四五七");
 }
 
 TEST(RequestKeyPairCheck, TwoTextsOfSevenOrMore) {

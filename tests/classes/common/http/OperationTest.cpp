@@ -260,6 +260,14 @@ TEST_F(OperationTest, BodyEncodingsAndTheirContentTypes) {
     }
 }
 
+TEST_F(OperationTest, FieldsAddedAfterCreationTravelInTheBody) {
+    host.route("POST", "form", Reply::text(200, "{}"));
+    auto op = HNNetworkOperation::initWithURLString(url("form"), Params{{"b", "2"}}, "POST");
+    op->addParams({{"a", "x y"}, {"b", "3"}});
+    ASSERT_EQ(runToEnd(op)->completions, 1);
+    EXPECT_EQ(host.requestsTo("form").back().body, "a=x%20y&b=3");
+}
+
 TEST_F(OperationTest, FilePartsGoBeforeDataPartsUnderTheirFileNames) {
     const auto photo = foundation::Sandbox::tmp() / "proof.jpg";
     std::filesystem::create_directories(photo.parent_path());
