@@ -3,7 +3,9 @@
 // flight reply holds 100 flights of 10 fares each. Two figures of main-thread CPU per search
 // (the thread's own CPU clock, so waiting and other threads do not count; the push animation is
 // left out, the clock being the device's manual one): from the tap, and from the moment the
-// host hands the flight reply out. Rounds go back to the form between searches.
+// host hands the flight reply out; and the wall time from the tap to the results on top, which
+// holds the two exchanges and the reply's reading on a worker. Rounds go back to the form
+// between searches.
 #include <pthread.h>
 #include <time.h>
 
@@ -149,7 +151,7 @@ int main(int argc, char** argv) {
     const auto t = bench::percentiles(fromTap), r = bench::percentiles(fromReply), w = bench::percentiles(wallMs);
     std::printf("results screen, %d flights x %d fares, %d searches, main-thread CPU:\n", kFlights, kFares, rounds);
     std::printf("  from the reply handed out to laid out: p10 %.2f ms  p50 %.2f ms  (goal <= 4)\n", r.p10, r.p50);
-    std::printf("  from the tap on 查询 to laid out:       p10 %.2f ms  p50 %.2f ms  (goal <= 10)\n", t.p10, t.p50);
-    std::printf("  wall time, tap to on top:               p50 %.2f ms\n", w.p50);
+    std::printf("  from the tap on 查询 to laid out:       p10 %.2f ms  p50 %.2f ms\n", t.p10, t.p50);
+    std::printf("  wall time, tap to on top:               p10 %.2f ms  p50 %.2f ms  (goal <= 10)\n", w.p10, w.p50);
     return 0;
 }

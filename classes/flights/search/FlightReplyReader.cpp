@@ -1,6 +1,7 @@
 #include "classes/flights/search/FlightReplyReader.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "classes/flights/search/FlightFactory.h"
 #include "platform/foundation/Values.h"
@@ -13,8 +14,9 @@ class FlatRecord : public ReplyFields {
 public:
     void clear() { used_ = 0; }
     const json* find(const char* key) const override {
+        const std::string_view k(key); // measured once, not once a slot
         for (std::size_t i = 0; i < used_; ++i)
-            if (slots_[i].key == key) return &slots_[i].value;
+            if (slots_[i].key == k) return &slots_[i].value;
         return nullptr;
     }
     // The value under `key`, emptied: a key given twice keeps its last value, as a parse does.
