@@ -1,5 +1,6 @@
 #include "classes/common/HNNetworkOperation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -399,6 +400,10 @@ std::optional<net::URLRequest> HNNetworkOperation::willSendRequest(net::URLConne
 void HNNetworkOperation::didReceiveResponse(net::URLConnection&, const net::URLResponse& response) {
     response_ = response;
     data_.clear();
+    // Room for the announced body at once rather than growing by copies; a length no reply of
+    // ours comes near is not believed.
+    constexpr long long kMostReserved = 4 << 20;
+    if (const long long n = response.expectedContentLength(); n > 0) data_.reserve(std::min(n, kMostReserved));
 }
 
 void HNNetworkOperation::didReceiveData(net::URLConnection&, std::string_view data) {
