@@ -20,14 +20,15 @@ public:
         return nullptr;
     }
     // The value under `key`, emptied: a key given twice keeps its last value, as a parse does.
-    json& slot(const std::string& key) {
-        for (std::size_t i = 0; i < used_; ++i)
-            if (slots_[i].key == key) return slots_[i].value = json();
-        if (used_ == slots_.size()) slots_.emplace_back();
-        Slot& s = slots_[used_++];
-        s.key = key;
-        s.value = json();
-        return s.value;
+    json& slot(const std::string& key) { return place(key) = json(); }
+    // A text under `key`, copied into the text the slot held before (most often the same field of
+    // the item before), whose room it reuses: thousands of fields a reply, no allocation each.
+    void setText(const std::string& key, const std::string& text) {
+        json& value = place(key);
+        if (auto* held = value.get_ptr<std::string*>())
+            *held = text;
+        else
+            value = text;
     }
     // The kept values as a dictionary (the status part of the reply).
     json toJson() const {
@@ -41,6 +42,15 @@ private:
         std::string key;
         json value;
     };
+    // The slot of `key` with whatever value it holds (a slot taken anew holds an earlier item's).
+    json& place(const std::string& key) {
+        for (std::size_t i = 0; i < used_; ++i)
+            if (slots_[i].key == key) return slots_[i].value;
+        if (used_ == slots_.size()) slots_.emplace_back();
+        Slot& s = slots_[used_++];
+        s.key = key;
+        return s.value;
+    }
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
 };
@@ -58,12 +68,25 @@ public:
     bool number_integer(json::number_integer_t v) { return value(json(v)); }
     bool number_unsigned(json::number_unsigned_t v) { return value(json(v)); }
     bool number_float(json::number_float_t v, const json::string_t&) { return value(json(v)); }
-    bool string(json::string_t& v) { return value(json(std::move(v))); }
+    bool string(json::string_t& v) {
+        // The commonest values, a flight's and a fare's texts, are copied into kept slots; the
+        // parser keeps its own buffer for the next one.
+        if (at(Where::Fare)) {
+            fare_.setText(key_, v);
+            return true;
+        }
+        if (at(Where::Flight) && key_ != "moreCabins") {
+            flight_.setText(key_, v);
+            return true;
+        }
+        return value(json(std::move(v)));
+    }
     bool binary(json::binary_t&) { return true; }
-    bool start_object(std::size_t) { return open(true); }
-    bool start_array(std::size_t) { return open(false); }
-    bool end_object() { return close(); }
-    bool end_array() { return close(); }
+    // Nesting deeper than a reply may stops the reading here, as the examination would refuse it.
+    bool start_object(std::size_t) { return ++depth_ <= kMaxReplyDepth && open(true); }
+    bool start_array(std::size_t) { return ++depth_ <= kMaxReplyDepth && open(false); }
+    bool end_object() { return --depth_, close(); }
+    bool end_array() { return --depth_, close(); }
     bool key(json::string_t& k) {
         if (!at(Where::Kept)) key_ = std::move(k);
         else keptKey_ = std::move(k);
@@ -212,6 +235,7 @@ private:
 
     const std::string& replyKey_;
     const ReplyTexts& texts_;
+    int depth_ = 0;
     std::vector<Where> stack_;
     std::string key_, keptKey_;
     std::vector<json*> kept_;
@@ -225,7 +249,7 @@ private:
 Result<std::vector<Flight>> FlightReplyReader::read(std::string_view body, const std::string& replyKey,
                                                    const ReplyTexts& texts) {
     FlightReplySax reader(replyKey, texts);
-    if (body.empty() || !withinReplyDepth(body) || !json::sax_parse(body.begin(), body.end(), &reader)) {
+    if (body.empty() || !json::sax_parse(body.begin(), body.end(), &reader)) {
         // What the reader does not take, the examination answers with its own texts.
         auto examined = examineBody(body, texts);
         if (!examined) return examined.failure();

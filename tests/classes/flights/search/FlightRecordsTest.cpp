@@ -436,6 +436,9 @@ TEST(FlightRecordsTest, TheStreamingReaderGivesTheParsedReplysFlightsAndFailures
         "\"text\"",
         "",
         std::string(100, '[') + std::string(100, ']'),
+        // Nesting too deep inside an otherwise good reply is refused as the examination does.
+        R"({"statusCode":"Y","flightQueryList":[)" + flight + R"(],"extra":)" + std::string(70, '[') +
+            std::string(70, ']') + "}",
     };
     for (const auto& body : cases) {
         SCOPED_TRACE(body.substr(0, 120));
