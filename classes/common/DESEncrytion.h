@@ -4,12 +4,15 @@
 // field key) and the deployment's initialisation vector, as Base64 text.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "classes/common/TripleDES.h"
 
 class DESEncrytion {
 public:
-    using Key = std::optional<std::string>; // nothing: the field key
+    // Nothing: the field key. A view, read during the call only: a reply's hundreds of fields
+    // under one key text make no copy of it each.
+    using Key = std::optional<std::string_view>;
 
     // Nothing on failure.
     static std::optional<std::string> encryptWithText(const std::string& text,
