@@ -28,12 +28,6 @@ std::mutex& couponQueryLock() {
 std::size_t couponRangeLength(const CouponData& c) { return utf8Characters(StringUtil::convertEmpty(c.APP_RANGE)).size(); }
 std::size_t couponRangeLines(const CouponData& c) { return (couponRangeLength(c) + 17) / 18; }
 
-std::string couponNoSpaces(const std::string& text) {
-    std::string out;
-    for (char ch : text)
-        if (!std::isspace(static_cast<unsigned char>(ch))) out += ch;
-    return out;
-}
 } // namespace
 
 double MyCouponMainViewController::rowHeight(const CouponData& c) {
@@ -197,12 +191,12 @@ std::shared_ptr<ui::TableViewCell> MyCouponMainViewController::cellForRow(ui::Ta
     labelOf(1)->setTextAlignment(ui::TextAlignment::Left);
     labelOf(1)->setText("  " + c.QUAN_MONEY + "元");
     labelOf(2)->setText(localized("trip_coupon_controller_01007", "优惠码"));
-    textOf(3)->setText(couponNoSpaces(c.ID.value_or("")));
+    textOf(3)->setText(StringUtil::trim(c.ID.value_or("")));
     labelOf(4)->setText(localized("trip_coupon_controller_01008", "使用期限:") + "   " + CouponData::shown(c.VALID_DATENAME));
     labelOf(5)->setText(localized("trip_coupon_controller_01009", "状       态:") + "   " + CouponData::shown(c.STATUSNAME));
     labelOf(6)->setText(localized("trip_coupon_controller_010010", "使用范围:") + "   ");
     auto range = textOf(7);
-    range->setText(couponNoSpaces(c.APP_RANGE));
+    range->setText(StringUtil::trim(c.APP_RANGE));
     ui::Rect rf = range->frame();
     rf.size.height = rangeHeight(c);
     range->setFrame(rf);

@@ -227,3 +227,9 @@ char PinyinFirstLetter(unsigned short hanzi) {
     if (hanzi >= 0x4E00 && hanzi <= 0x9FA5) return kLetters[hanzi - 0x4E00];
     return static_cast<char>(hanzi & 0xFF);
 }
+
+std::optional<std::string> polyphoneInitial(std::string_view name) {
+    if (name.starts_with("长") || name.starts_with("重")) return "C";
+    if (name.starts_with("厦")) return "X";
+    return std::nullopt;
+}

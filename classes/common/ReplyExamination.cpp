@@ -73,8 +73,11 @@ Result<nlohmann::json> examineBody(std::string_view body, const ReplyTexts& text
     return examineStatus(std::move(*parsed), texts);
 }
 
+Result<nlohmann::json> examineBody(const std::string* body, const ReplyTexts& texts) {
+    if (!body) return Failure{textOr(texts.noResponse.empty() ? texts.noBody : texts.noResponse), {}};
+    return examineBody(std::string_view(*body), texts);
+}
+
 Result<nlohmann::json> examineReply(const HNNetworkOperation& done, const ReplyTexts& texts) {
-    const std::string* body = done.responseBody();
-    if (!body) return Failure{textOr(texts.noBody), {}};
-    return examineBody(*body, texts);
+    return examineBody(done.responseBody(), texts);
 }

@@ -21,8 +21,10 @@
 class HNNetworkOperation;
 
 struct ReplyTexts {
-    // No body, or an empty one.
+    // An empty body, and no body at all unless `noResponse` says otherwise.
     std::string noBody;
+    // No body at all (the request brought nothing back), for engines that tell it apart.
+    std::string noResponse;
     // A body that is not JSON (or nested beyond any sane reply).
     std::string notJson;
     // JSON that is not a dictionary (when `requireObject`).
@@ -61,5 +63,7 @@ std::optional<nlohmann::json> parseReplyBody(std::string_view body);
 Result<nlohmann::json> examineReply(const HNNetworkOperation& done, const ReplyTexts& texts);
 // The same for a body already in hand (a deciphered reply).
 Result<nlohmann::json> examineBody(std::string_view body, const ReplyTexts& texts);
+// The same for a body that may be missing.
+Result<nlohmann::json> examineBody(const std::string* body, const ReplyTexts& texts);
 // Only the status part, for a dictionary already parsed.
 Result<nlohmann::json> examineStatus(nlohmann::json reply, const ReplyTexts& texts);

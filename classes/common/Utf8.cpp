@@ -63,3 +63,13 @@ std::vector<std::string_view> utf8CharacterViews(std::string_view text) {
     }
     return out;
 }
+
+std::optional<char32_t> utf8CodePoint(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const std::size_t n = sequenceLength(text, 0);
+    if (n == 0) return std::nullopt;
+    static constexpr unsigned char kLeadBits[] = {0x7F, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t cp = static_cast<unsigned char>(text[0]) & kLeadBits[n];
+    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[k]) & 0x3F);
+    return cp;
+}

@@ -5,6 +5,7 @@
 #include "classes/common/GetOrderSecretEngine.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/ReplyExamination.h"
+#include "classes/common/RequestKeyPair.h"
 #include "classes/common/RequestResult.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
@@ -18,7 +19,7 @@ void CertificateSubmitEngine::getSecretFromTovane3g(Success success, TextError e
     GetOrderSecretEngine::initWithDefaultSetting()->getSecretFromTovane3g(
         [success, error](const nlohmann::json& reply) {
             const auto& data = foundation::values::field(reply, RequestResult::kDataKey);
-            if (!data.is_array() || data.size() < 2 || !data[0].is_string() || !data[1].is_string()) {
+            if (!RequestKeyPair::usableTexts(data, true)) {
                 if (error) error(certificateNetworkText());
                 return;
             }

@@ -289,7 +289,7 @@ void BespeakDetailViewController::selectCityGo() {
     select->setHidesBottomBarWhenPushed(true);
     select->setTitle(currSelectCityType_ == 1 ? localized("trip_flights_controller_01004", "出发城市")
                                               : localized("trip_flights_controller_01005", "到达城市"));
-    if (auto nav = navigationController()) nav->push(select, true);
+    pushIfOnTop(select);
 }
 
 void BespeakDetailViewController::cityDidSelected(const DestCity& city, int forCityType) {

@@ -320,7 +320,7 @@ void BespeakMainViewController::addNewClick() {
         editor->setArrCity(toCity_);
         editor->setOriCityCode(goCityCode_.value_or(""));
         editor->setArrCityCode(toCityCode_.value_or(""));
-        navigationController()->push(editor, true);
+        pushIfOnTop(editor);
     } catch (const std::exception&) {
         if (auto nav = navigationController()) nav->pop(true);
     }
@@ -333,7 +333,7 @@ void BespeakMainViewController::updateBespeakWithOldBespeak(int index) {
         auto editor = std::make_shared<BespeakDetailViewController>("BespeakDetailViewController");
         editor->setTitle(watch->startCity.value_or("") + " - " + watch->arriveCity.value_or(""));
         editor->setOldBespeak(watch);
-        navigationController()->push(editor, true);
+        pushIfOnTop(editor);
     } catch (const std::exception&) {
         if (auto nav = navigationController()) nav->pop(true);
     }

@@ -94,10 +94,9 @@ void TRHintViewController::didSelectRow(ui::TableView&, ui::IndexPath ip) {
         ifAlive(weak,
                 [](TRHintViewController& self, const std::optional<std::string>& content) {
                     ProgressIndicator::hideDialWithView(self.view());
-                    if (!travelui::isTopOfStack(self)) return;
                     auto page = std::make_shared<TRHintDetailVC>();
                     page->setParams(content);
-                    if (auto nav = self.navigationController()) nav->push(page, true);
+                    self.pushIfOnTop(page);
                 }),
         ifAlive(weak, [](TRHintViewController& self, const std::string& error) {
             Notify::showAlertDialog({}, error);

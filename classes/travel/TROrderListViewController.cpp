@@ -68,7 +68,7 @@ void TROrderListViewController::viewDidAppear(bool animated) {
         auto list = std::make_shared<TRTravelTaskViewController>();
         list->delegate = std::static_pointer_cast<TRTravelTaskDelegate>(self);
         list->orderInfo = self->arrMyOrderList_.back();
-        if (auto nav = self->navigationController()) nav->push(list, true);
+        self->pushIfOnTop(list);
     });
 }
 
@@ -178,7 +178,7 @@ void TROrderListViewController::didSingleClickCell(ui::IndexPath ip) {
         resetCurrentCell();
         currentCell_.reset();
     } else if (auto order = orderAt(ip)) {
-        if (travelui::isTopOfStack(*this)) openList(order);
+        openList(order);
     }
 }
 
@@ -186,7 +186,7 @@ void TROrderListViewController::openList(const std::shared_ptr<TROrderInfo>& ord
     auto list = std::make_shared<TRTravelTaskViewController>();
     list->delegate = std::static_pointer_cast<TRTravelTaskDelegate>(selfAs<TROrderListViewController>());
     list->orderInfo = order;
-    if (auto nav = navigationController()) nav->push(list, true);
+    pushIfOnTop(list);
 }
 
 void TROrderListViewController::didCellRightViewShow(ui::IndexPath ip) {
@@ -288,25 +288,22 @@ void TROrderListViewController::clickedButtonAtIndex(ui::ActionSheet&, int index
 void TROrderListViewController::goOutsideClick() {
     issueTableView->reloadData();
     currentCell_.reset();
-    if (!travelui::isTopOfStack(*this)) return;
-    if (auto nav = navigationController()) nav->push(std::make_shared<TRHintViewController>(), true);
+    pushIfOnTop(std::make_shared<TRHintViewController>());
 }
 
 void TROrderListViewController::onAddOrderList() {
     issueTableView->reloadData();
     currentCell_.reset();
-    if (!travelui::isTopOfStack(*this)) return;
     auto form = std::make_shared<TRAddOrderListViewController>();
     form->delegate = std::static_pointer_cast<TRAddOrderListDelegate>(selfAs<TROrderListViewController>());
     form->orderListVC = selfAs<TROrderListViewController>();
-    if (auto nav = navigationController()) nav->push(form, true);
+    pushIfOnTop(form);
 }
 
 void TROrderListViewController::onPreAddClick() {
-    if (!travelui::isTopOfStack(*this)) return;
     auto form = std::make_shared<TRPreOrderAddViewController>();
     form->delegate = std::static_pointer_cast<TRPreOrderAddDelegate>(selfAs<TROrderListViewController>());
-    if (auto nav = navigationController()) nav->push(form, true);
+    pushIfOnTop(form);
 }
 
 void TROrderListViewController::updateOrderInfo() {

@@ -5,7 +5,6 @@
 #include "classes/common/CacheUtil.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationController.h"
 
 namespace travelui {
 
@@ -38,11 +37,6 @@ ProgressRings addProgressRings(ui::View& into) {
     into.addSubview(faint);
     into.addSubview(arc);
     return {faint, arc};
-}
-
-bool isTopOfStack(ui::ViewController& screen) {
-    auto nav = screen.navigationController();
-    return nav && nav->topViewController().get() == &screen;
 }
 
 namespace {

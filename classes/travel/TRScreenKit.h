@@ -1,6 +1,6 @@
 #pragma once
 // What the checklist screens share: the small white-titled button they put at the right of the
-// navigation bar, the "only while on top" test before a push, and the toast of a refused input.
+// navigation bar and the toast of a refused input.
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,9 +25,6 @@ struct ProgressRings {
     std::shared_ptr<ui::ProgressRing> faint, arc;
 };
 ProgressRings addProgressRings(ui::View& into);
-
-// The screen is the top of its navigation stack.
-bool isTopOfStack(ui::ViewController& screen);
 
 // The settings file "TravelList.plist" ("PreTravle", "TipPanle"): its existence marks the first
 // visit of the checklists; "TipPanle" that the help panel has shown once.

@@ -292,8 +292,7 @@ void TRTravelTaskViewController::openEditor(int p, const std::shared_ptr<TRThing
         editor->bUpdate = true;
         editor->thingInfo = thing;
     }
-    if (travelui::isTopOfStack(*this))
-        if (auto nav = navigationController()) nav->push(editor, true);
+    pushIfOnTop(editor);
 }
 
 void TRTravelTaskViewController::longPressedWith(int p) {
@@ -422,10 +421,9 @@ void TRTravelTaskViewController::addThing(int, const std::shared_ptr<TRThingInfo
 
 void TRTravelTaskViewController::onAddTaskClick() {
     if (bShowHintView_) slideHint(false);
-    if (!travelui::isTopOfStack(*this)) return;
     auto form = std::make_shared<TRAddTaskViewController>();
     form->delegate = std::static_pointer_cast<TRAddTaskDelegate>(selfAs<TRTravelTaskViewController>());
-    if (auto nav = navigationController()) nav->push(form, true);
+    pushIfOnTop(form);
 }
 
 void TRTravelTaskViewController::addTask(const std::string& name) {

@@ -29,11 +29,6 @@ using foundation::values::stringValue;
 constexpr int kInfoRows = 6;
 const ui::Color kInfoTextColor = ui::Color::rgb(68, 68, 68);
 
-std::string infoNoSpaces(std::string text) {
-    text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; }), text.end());
-    return text;
-}
-
 std::shared_ptr<ui::Label> infoValueLabel(double width) {
     auto label = std::make_shared<ui::Label>(ui::Rect(110, 2, width, 42));
     label->setFont(ui::Font::system(16));
@@ -212,7 +207,7 @@ std::shared_ptr<ui::TableViewCell> ChangPersonalInformationViewController::cellF
         text->setReturnKeyType(ui::ReturnKeyType::Next);
         content->addSubview(userlabel_);
         if (a.userName && !a.userName->empty()) {
-            text->setText(a.userName == user->realName() ? infoNoSpaces(*a.userName) : *a.userName);
+            text->setText(a.userName == user->realName() ? StringUtil::trim(*a.userName) : *a.userName);
         } else {
             text->setPlaceholder(localized("trip_custCenter_register_01012", "请输入您的姓名"));
             a.userName = std::string();
@@ -415,7 +410,7 @@ void ChangPersonalInformationViewController::saveBtnClick() {
     auto& a = changInfoArguments_;
     a.IdType = labelIdType_->text();
     auto id = fieldOfRow(3);
-    const std::string idText = infoNoSpaces(id ? id->text() : std::string());
+    const std::string idText = StringUtil::trim(id ? id->text() : std::string());
     if (labelIdType_->text() == localized("trip_custCenter_changPersonalInformation_01006", "身份证")) {
         const std::size_t n = utf8Characters(idText).size();
         if (n != 15 && n != 18) {
@@ -428,13 +423,13 @@ void ChangPersonalInformationViewController::saveBtnClick() {
         }
     }
     auto email = fieldOfRow(5);
-    const std::string emailText = infoNoSpaces(email ? email->text() : std::string());
+    const std::string emailText = StringUtil::trim(email ? email->text() : std::string());
     std::optional<std::string> problem;
     if (a.userName.value_or("").empty())
         problem = localized("trip_custCenter_register_01004", "请输入您的姓名");
     else if (idText.empty())
         problem = localized("trip_custCenter_changPersonalInformation_01008", "请输入您的证件号码");
-    else if (infoNoSpaces(labelBirthday_->text()).empty())
+    else if (StringUtil::trim(labelBirthday_->text()).empty())
         problem = localized("trip_custCenter_changPersonalInformation_01010", "请选择您的出生日期");
     else if (emailText.empty())
         problem = localized("trip_custCenter_changPersonalInformation_01012", "请输入您的电子邮箱地址");

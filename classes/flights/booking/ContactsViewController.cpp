@@ -14,16 +14,6 @@
 #include "platform/ui/TableViewCell.h"
 
 namespace {
-// The code point of the first character of a UTF-8 text.
-unsigned contactsFirstCodePoint(const std::string& text) {
-    const auto c = static_cast<unsigned char>(text[0]);
-    auto cont = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) & 0x3Fu : 0u; };
-    if (c < 0x80) return c;
-    if ((c & 0xE0) == 0xC0) return ((c & 0x1Fu) << 6) | cont(1);
-    if ((c & 0xF0) == 0xE0) return ((c & 0x0Fu) << 12) | (cont(1) << 6) | cont(2);
-    return ((c & 0x07u) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
-}
-
 std::string contactsPhoneDigits(const std::string& phone) {
     std::string out;
     for (std::size_t i = 0; i < phone.size(); ++i) {
@@ -54,7 +44,7 @@ std::vector<Contacts> ContactsViewController::useAddressBook(const std::vector<d
         c.recordId = p.recordId;
         c.name = p.lastName + p.middleName + p.firstName;
         if (!c.name.empty()) {
-            const unsigned cp = contactsFirstCodePoint(c.name);
+            const unsigned cp = utf8CodePoint(c.name).value_or(static_cast<unsigned char>(c.name[0]));
             const char letter = cp >= 0x4E00 && cp <= 0x9FA5 ? PinyinFirstLetter(static_cast<unsigned short>(cp))
                                                              : static_cast<char>(cp & 0xFF);
             c.personNameFirstLetter = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));

@@ -38,13 +38,6 @@
 namespace {
 using nlohmann::json;
 
-std::string orderInfoNoSpaces(std::string text) {
-    std::string out;
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
-
 // A "%d" text with the number put in.
 std::string orderInfoCount(std::string pattern, int n) {
     const auto at = pattern.find("%d");
@@ -125,7 +118,7 @@ void OrderInfoViewController::viewDidLoad() {
         contactorName_ = contacts_->name;
         contactorPhone_ = contacts_->phone;
     } else if (first) {
-        contactorName_ = orderInfoNoSpaces(User::sharedInstance()->realName());
+        contactorName_ = StringUtil::trim(User::sharedInstance()->realName());
         contactorPhone_ = getUserPhoneNumber();
     }
     if (first) initOrderData();
@@ -362,11 +355,11 @@ void OrderInfoViewController::fillInBooker() {
     if (orderInfo_->booker) return;
     auto user = User::sharedInstance();
     auto b = std::make_shared<Booker>();
-    b->name = orderInfoNoSpaces(user->realName());
+    b->name = StringUtil::trim(user->realName());
     b->workTel = b->loginMobile = b->personalTel = getUserPhoneNumber();
-    b->mobile = orderInfoNoSpaces(user->mobile());
-    b->email = orderInfoNoSpaces(user->email());
-    b->memberCode = orderInfoNoSpaces(user->custId());
+    b->mobile = StringUtil::trim(user->mobile());
+    b->email = StringUtil::trim(user->email());
+    b->memberCode = StringUtil::trim(user->custId());
     orderInfo_->booker = b;
 }
 
@@ -728,8 +721,8 @@ void OrderInfoViewController::addUserConnectAndRule() {
     try {
         // The typed contact reaches the order only; it is not kept on the device, as nothing reads it back.
         auto booker = orderInfo_->booker ? orderInfo_->booker : std::make_shared<Booker>();
-        booker->name = orderInfoNoSpaces(contactorName_);
-        booker->workTel = orderInfoNoSpaces(contactorPhone_);
+        booker->name = StringUtil::trim(contactorName_);
+        booker->workTel = StringUtil::trim(contactorPhone_);
         orderInfo_->booker = booker;
         orderInfo_->isNeedCheckBirthday = false;
         orderInfo_->checkReservationInfoInfact();

@@ -10,6 +10,7 @@
 #include "classes/common/ReplyExamination.h"
 #include "classes/common/RequestResult.h"
 #include "classes/common/PinyinFirstLetter.h"
+#include "classes/common/Utf8.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/common/controls/TableViewSeparatorColorView.h"
@@ -53,12 +54,8 @@ std::string PassengerInfoViewController::sectionLetter(const std::string& name) 
     if (name.empty()) return "#";
     char letter = name[0];
     if (!StringUtil::charIsLetter(name)) {
-        const auto c = static_cast<unsigned char>(name[0]);
-        unsigned cp = c;
-        if ((c & 0xF0) == 0xE0 && name.size() >= 3)
-            cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(name[1]) & 0x3Fu) << 6) |
-                 (static_cast<unsigned char>(name[2]) & 0x3Fu);
-        letter = PinyinFirstLetter(static_cast<unsigned short>(cp));
+        const unsigned cp = utf8CodePoint(name).value_or(static_cast<unsigned char>(name[0]));
+        letter = PinyinFirstLetter(static_cast<unsigned short>(cp & 0xFFFFu));
     }
     return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
 }

@@ -5,7 +5,6 @@
 #include "classes/common/SharedInstance.h"
 #include "classes/common/Url.h"
 #include "classes/flights/change/FlightChangeEngine.h"
-#include "platform/foundation/Values.h"
 
 namespace {
 SharedInstance<FlightChangeAccesser> accesserHolder;
@@ -17,14 +16,7 @@ nlohmann::json FlightChangeAccesser::getResultDic(const BaseEngine::Params& fiel
     HttpRequest request(Url::appendToTovane3GRootUrl(urlKey), HttpRequest::kTimeout, "POST", fields);
     const auto body = request.doRequest();
     auto reply = FlightChangeEngine::examine(body ? &*body : nullptr);
-    if (!reply) {
-        // A refusal is named by the host's status; an unusable body has none.
-        std::string status;
-        if (body)
-            if (auto json = nlohmann::json::parse(*body, nullptr, false); json.is_object())
-                status = foundation::values::stringValue(foundation::values::field(json, "statusCode"));
-        throw RemoteAccessException(status, reply.error());
-    }
+    if (!reply) throw RemoteAccessException(reply.code(), reply.error());
     return *reply;
 }
 

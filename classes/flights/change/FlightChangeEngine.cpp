@@ -50,14 +50,16 @@ BaseEngine::Params FlightChangeEngine::reselectSeatFields(const std::string& sch
 }
 
 Result<nlohmann::json> FlightChangeEngine::examine(const std::string* body) {
-    if (!body) return Failure{localized("trip_FlightChange_Controller_01013", "网络连接异常,请稍后再试!"), {}};
     ReplyTexts texts;
+    texts.noResponse = localized("trip_FlightChange_Controller_01013", "网络连接异常,请稍后再试!");
     // A body that cannot be read says so instead of leaving the traveller with nothing.
     texts.noBody = RequestResult::formatErrorText();
     texts.notJson = RequestResult::formatErrorText();
     texts.notObject = RequestResult::formatErrorText();
     texts.refusalTextAsIs = true;
-    return examineBody(*body, texts);
+    // A refusal is named by the host's status; an unusable body has none.
+    texts.codeKey = "statusCode";
+    return examineBody(body, texts);
 }
 
 void FlightChangeEngine::send(const char* path, Params fields, std::function<void(const nlohmann::json&)> read,

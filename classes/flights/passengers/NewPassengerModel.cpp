@@ -38,23 +38,13 @@ Text newPassengerLookup(const Text& text, const nlohmann::json& list, const char
 
 std::string newPassengerPlain(const Text& t) { return StringUtil::convertEmpty(t.value_or(std::string())); }
 
-// The code point of one character as utf8Characters() splits them (0 for a stray byte).
-unsigned newPassengerCodePoint(const std::string& ch) {
-    auto b = [&](std::size_t i) { return static_cast<unsigned char>(ch[i]); };
-    if (ch.size() == 1) return b(0) < 0x80 ? b(0) : 0;
-    if (ch.size() == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    if (ch.size() == 3) return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    if (ch.size() == 4) return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-    return 0;
-}
 } // namespace
 
 std::string NewPassengerModel::pinyinKey(const std::string& name) {
-    if (name.starts_with("长") || name.starts_with("重")) return "C";
-    if (name.starts_with("厦")) return "X";
+    if (auto initial = polyphoneInitial(name)) return *initial;
     std::string key;
     for (const auto& ch : utf8Characters(name)) {
-        unsigned cp = newPassengerCodePoint(ch);
+        const char32_t cp = utf8CodePoint(ch).value_or(0);
         if (cp == 0 || cp > 0xFFFF) continue;
         char letter = PinyinFirstLetter(static_cast<unsigned short>(cp));
         key += static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));

@@ -4,8 +4,6 @@
 #include <exception>
 #include <numbers>
 
-#include "classes/account/LoginViewController.h"
-#include "classes/account/User.h"
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
@@ -15,6 +13,7 @@
 #include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/flights/search/FlightSearchEngine.h"
 #include "classes/flights/special/SpecialCells.h"
+#include "classes/flights/special/SpecialFillInGate.h"
 #include "classes/shell/CommonWebViewController.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/ImageView.h"
@@ -253,23 +252,12 @@ void ActivityFlightDisplayViewController::searchReturnLeg() {
 void ActivityFlightDisplayViewController::openOrderScreen() {
     auto fillIn = std::make_shared<OrderInfoViewController>("OrderInfoViewController");
     fillIn->setOrderInfo(curOrderInfo_);
-    if (User::sharedInstance()->isLoggedIn()) {
-        callbackLoginInSuccess(std::shared_ptr<ui::ViewController>(fillIn));
-        return;
-    }
-    fillIn->setJumpFromLoginView(true);
-    auto login = std::make_shared<LoginViewController>("LoginViewController");
-    login->setLoginViewCallbackDelegate(selfAs<ActivityFlightDisplayViewController>());
-    login->setBackController(selfAs<ActivityFlightDisplayViewController>());
-    login->setObject(std::shared_ptr<ui::ViewController>(fillIn));
-    pushIfOnTop(login);
+    specialgate::openFillIn(*this, selfAs<ActivityFlightDisplayViewController>(), fillIn, true);
 }
 
 void ActivityFlightDisplayViewController::callbackLoginInSuccess(const std::any& object) {
-    auto screen = std::any_cast<std::shared_ptr<ui::ViewController>>(&object);
-    auto fillIn = screen ? std::dynamic_pointer_cast<OrderInfoViewController>(*screen) : nullptr;
+    auto fillIn = specialgate::fillInFromLogin(object);
     if (!fillIn) return;
-    if (auto info = fillIn->orderInfo()) info->adultNum = 1;
     if (auto nav = navigationController()) nav->push(fillIn, true);
 }
 

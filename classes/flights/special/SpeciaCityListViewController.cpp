@@ -21,13 +21,6 @@ using nlohmann::json;
 std::string pickerAllWord() { return localized("trip_flights_controller_special_city_010012", "所有"); }
 std::string pickerAllArrivals() { return localized("trip_flights_controller_special_city_01004", "所有到达城市"); }
 
-// Blanks and tabs off both ends.
-std::string pickerTrimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 constexpr int kPickerArrivalOffset = 2; // arrival sections: all cities, themes, then the letters
 } // namespace
 
@@ -193,7 +186,7 @@ std::shared_ptr<ui::TableViewCell> SpeciaCityListViewController::cellForRow(ui::
         if (searchCityArray_.empty()) {
             label->setFont(ui::Font::named("Arial", 15));
             label->setTextAlignment(ui::TextAlignment::Center);
-            label->setText(pickerTrimmed(curSearchBar_->text()).empty()
+            label->setText(StringUtil::trimForSide(curSearchBar_->text()).empty()
                                ? localized("trip_flights_controller_04014", "请输入检索关键字")
                                : localized("trip_flights_controller_04013", "暂无该城市"));
             cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
@@ -290,7 +283,7 @@ void SpeciaCityListViewController::filterCityWithKey(const std::string& key) {
 }
 
 void SpeciaCityListViewController::handForSearch() {
-    filterCityWithKey(pickerTrimmed(curSearchBar_->text()));
+    filterCityWithKey(StringUtil::trimForSide(curSearchBar_->text()));
     searchTableView_->reloadData();
 }
 

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "classes/account/LoginViewController.h"
 #include "classes/account/User.h"
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
@@ -15,6 +14,7 @@
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/search/Flight.h"
 #include "classes/flights/special/SpecialCells.h"
+#include "classes/flights/special/SpecialFillInGate.h"
 #include "classes/flights/special/SpecialNetRequest.h"
 #include "classes/flights/special/SpecialService.h"
 #include "classes/flights/special/SpecialTicketArgument.h"
@@ -264,26 +264,16 @@ void SpecialDetaileViewController::reserve() {
 
 void SpecialDetaileViewController::jumpToFillInVC(const std::shared_ptr<OrderInfoViewController>& fillIn) {
     try {
-        if (User::sharedInstance()->isLoggedIn()) {
-            callbackLoginInSuccess(std::shared_ptr<ui::ViewController>(fillIn));
-            return;
-        }
-        ProgressIndicator::hideDialWithView(view());
-        fillIn->setJumpFromLoginView(true);
-        auto login = std::make_shared<LoginViewController>("LoginViewController");
-        login->setLoginViewCallbackDelegate(selfAs<SpecialDetaileViewController>());
-        login->setObject(std::shared_ptr<ui::ViewController>(fillIn));
-        pushIfOnTop(login);
+        if (!User::sharedInstance()->isLoggedIn()) ProgressIndicator::hideDialWithView(view());
+        specialgate::openFillIn(*this, selfAs<SpecialDetaileViewController>(), fillIn, false);
     } catch (const std::exception&) {
         ProgressIndicator::hideDialWithView(view());
     }
 }
 
 void SpecialDetaileViewController::callbackLoginInSuccess(const std::any& object) {
-    auto screen = std::any_cast<std::shared_ptr<ui::ViewController>>(&object);
-    auto fillIn = screen ? std::dynamic_pointer_cast<OrderInfoViewController>(*screen) : nullptr;
+    auto fillIn = specialgate::fillInFromLogin(object);
     if (!fillIn) return;
-    if (auto info = fillIn->orderInfo()) info->adultNum = 1;
     fillIn->setTicketSource(1);
     if (auto nav = navigationController()) nav->push(fillIn, true);
 }

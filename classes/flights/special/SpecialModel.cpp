@@ -16,16 +16,6 @@ using foundation::values::stringValue;
 
 std::string modelText(const json& dict, const char* key) { return stringValue(field(dict, key)); }
 
-unsigned specialCodePoint(const std::string& ch) {
-    const auto* b = reinterpret_cast<const unsigned char*>(ch.data());
-    switch (ch.size()) {
-    case 0: return 0;
-    case 2: return ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
-    case 3: return ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
-    default: return b[0];
-    }
-}
-
 // Entries equal in every field count once; the first of them keeps its place.
 json distinctEntries(const json& list) {
     json out = json::array();
@@ -70,12 +60,11 @@ json specialCityIndex(const json& entries, const char* nameKey, const char* engl
 std::string SpecialModel::sortKey(const std::string& name) {
     const auto characters = utf8Characters(name);
     if (characters.empty()) return {};
-    const std::string& first = characters.front();
-    if (first == "长" || first == "重") return "C";
-    if (first == "厦") return "X";
+    if (auto initial = polyphoneInitial(characters.front())) return *initial;
     std::string key;
     for (const auto& ch : characters) {
-        const char letter = PinyinFirstLetter(static_cast<unsigned short>(specialCodePoint(ch) & 0xFFFFu));
+        const unsigned cp = utf8CodePoint(ch).value_or(static_cast<unsigned char>(ch[0]));
+        const char letter = PinyinFirstLetter(static_cast<unsigned short>(cp & 0xFFFFu));
         key += static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     }
     return key;

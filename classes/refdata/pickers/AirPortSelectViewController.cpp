@@ -23,12 +23,7 @@ std::string textOf(const nlohmann::json& entry, const char* key) {
 
 AirPortSelectViewController::AirPortSelectViewController() : MyNavigationViewController("AirPortSelectView") {}
 
-std::string AirPortSelectViewController::trim(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text)
-        if (!std::isspace(c)) out.push_back(static_cast<char>(c));
-    return out;
-}
+std::string AirPortSelectViewController::trim(const std::string& text) { return StringUtil::trim(text); }
 
 std::string AirPortSelectViewController::convertEmpty(const nlohmann::json& text) {
     if (!text.is_string()) return {};

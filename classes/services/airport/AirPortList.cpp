@@ -6,17 +6,6 @@
 #include "classes/common/Utf8.h"
 #include "platform/foundation/Values.h"
 
-namespace {
-// The code point of one UTF-8 character (its first byte when the sequence is broken).
-unsigned codePointOf(const std::string& ch) {
-    const auto b = [&ch](std::size_t i) { return static_cast<unsigned char>(ch[i]); };
-    if (ch.size() == 2) return ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
-    if (ch.size() == 3) return ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
-    if (ch.size() == 4) return ((b(0) & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) | (b(3) & 0x3Fu);
-    return ch.empty() ? 0 : b(0);
-}
-} // namespace
-
 AirPortList AirPortList::initWithDic(const nlohmann::json& dic) {
     AirPortList a;
     a.getDicWithDic(dic);
@@ -36,9 +25,9 @@ std::string AirPortList::getFirstNumberWithTitle(const std::string& title) {
     const auto characters = utf8Characters(title);
     if (characters.empty()) return {};
     const std::string& first = characters.front();
-    if (first == "长" || first == "重") return "C";
-    if (first == "厦") return "X";
-    const char letter = PinyinFirstLetter(static_cast<unsigned short>(codePointOf(first) & 0xFFFFu));
+    if (auto initial = polyphoneInitial(first)) return *initial;
+    const unsigned cp = utf8CodePoint(first).value_or(static_cast<unsigned char>(first[0]));
+    const char letter = PinyinFirstLetter(static_cast<unsigned short>(cp & 0xFFFFu));
     return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
 }
 

@@ -9,6 +9,7 @@
 #include "classes/common/MoneySymbolEngine.h"
 #include "classes/common/Notify.h"
 #include "classes/common/Url.h"
+#include "classes/common/Utf8.h"
 #include "classes/shell/CircleViewBoard.h"
 #include "classes/shell/CommonWebViewController.h"
 #include "classes/shell/feedback/FeedbackViewController.h"
@@ -436,13 +437,7 @@ int SettingViewController::calc_charsetNum(const std::string& text) {
     // Walk the code points and weigh each UTF-16 unit by its non-zero bytes.
     int weight = 0;
     for (const auto& ch : ui::TextMetrics::characters(text)) {
-        char32_t cp = 0;
-        const auto b0 = static_cast<unsigned char>(ch[0]);
-        if (b0 < 0x80) cp = b0;
-        else if (b0 < 0xE0 && ch.size() >= 2) cp = ((b0 & 0x1F) << 6) | (ch[1] & 0x3F);
-        else if (b0 < 0xF0 && ch.size() >= 3) cp = ((b0 & 0x0F) << 12) | ((ch[1] & 0x3F) << 6) | (ch[2] & 0x3F);
-        else if (ch.size() >= 4)
-            cp = ((b0 & 0x07) << 18) | ((ch[1] & 0x3F) << 12) | ((ch[2] & 0x3F) << 6) | (ch[3] & 0x3F);
+        const char32_t cp = utf8CodePoint(ch).value_or(0);
         auto weigh = [&weight](char32_t unit) { weight += ((unit & 0xFF) != 0) + ((unit >> 8) != 0); };
         if (cp >= 0x10000) {
             weigh(0xD800 + ((cp - 0x10000) >> 10));

@@ -7,6 +7,7 @@
 #include "classes/common/EncryptString.h"
 #include "classes/common/ImageUtil.h"
 #include "classes/common/PinyinFirstLetter.h"
+#include "classes/common/Utf8.h"
 
 using nlohmann::json;
 
@@ -84,6 +85,36 @@ TEST(PinyinFirstLetterTest, TableAndOtherCodeUnits) {
         {0x4DFF, static_cast<char>(0xFF)},
     };
     for (const auto& c : cases) EXPECT_EQ(PinyinFirstLetter(c.unit), c.letter) << std::hex << c.unit;
+}
+
+// The leading character of a text, whole or not at all: a broken or overlong sequence gives none.
+TEST(Utf8CodePointTest, DecodesTheLeadingCharacter) {
+    struct Case {
+        std::string text;
+        std::optional<char32_t> cp;
+    } cases[] = {
+        {"", std::nullopt},
+        {"A", U'A'},
+        {"\xC3\xA9x", U'\u00E9'},
+        {"北京", U'\u5317'},
+        {"\xF0\x9F\x98\x80", U'\U0001F600'},
+        {"\xE5\x8C", std::nullopt},     // cut short
+        {"\x80", std::nullopt},          // stray continuation byte
+        {"\xC0\x80", std::nullopt},     // overlong
+        {"\xED\xA0\x80", std::nullopt}, // surrogate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(utf8CodePoint(c.text), c.cp);
+    }
+}
+
+TEST(PinyinFirstLetterTest, PolyphoneInitials) {
+    EXPECT_EQ(polyphoneInitial("长沙"), "C");
+    EXPECT_EQ(polyphoneInitial("重庆"), "C");
+    EXPECT_EQ(polyphoneInitial("厦门"), "X");
+    EXPECT_EQ(polyphoneInitial("北京"), std::nullopt);
+    EXPECT_EQ(polyphoneInitial(""), std::nullopt);
 }
 
 // The table against the transliteration it was taken from; only the ten hand-filled characters
