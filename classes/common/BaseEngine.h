@@ -64,6 +64,10 @@ public:
     void requestWithSimpleParamsForeEBusiness(const RequestDict& dict);
     // GET of an absolute "URL", no fields.
     void requestImageWithParams(const RequestDict& dict);
+    // The main-service form for a path whose replies are the host's state of the moment (never
+    // answered from a copy kept under a tag); a failed request hands its text to `error`.
+    void requestUntagged(const std::string& path, Params fields, std::function<void(const OperationPtr&)> response,
+                         std::function<void(const std::string&)> error);
 
     // Cancels every queued operation whose full URL contains `url` and, for each field, the
     // plain text name=value (so a value that changes under escaping never matches).

@@ -76,6 +76,18 @@ void BaseEngine::requestWithParams(const RequestDict& dict) {
     request(dict, Url::appendToTovane3GRootUrl(""), FieldSet::Full);
 }
 
+void BaseEngine::requestUntagged(const std::string& path, Params fields,
+                                 std::function<void(const OperationPtr&)> response,
+                                 std::function<void(const std::string&)> error) {
+    RequestDict dict;
+    dict.URL = path;
+    dict.Params = std::move(fields);
+    dict.NoTags = true;
+    dict.ErrorBlock = std::move(error);
+    dict.ResponeseBlock = std::move(response);
+    requestWithParams(dict);
+}
+
 void BaseEngine::requestWithParamsForeEBusiness(const RequestDict& dict) {
     request(dict, Url::appendToEBusiness3gRootUrl(""), FieldSet::Full);
 }

@@ -64,22 +64,17 @@ Result<nlohmann::json> FlightChangeEngine::examine(const std::string* body) {
 
 void FlightChangeEngine::send(const char* path, Params fields, std::function<void(const nlohmann::json&)> read,
                               ErrorHandler error) {
-    RequestDict dict;
-    dict.URL = path;
-    dict.Params = std::move(fields);
-    dict.NoTags = true;
-    dict.ErrorBlock = [error](const std::string& text) {
-        if (error) error(text);
-    };
-    dict.ResponeseBlock = [read, error](const OperationPtr& done) {
-        auto reply = examine(done->responseBody());
-        if (!reply) {
-            if (error) error(reply.error());
-            return;
-        }
-        read(*reply);
-    };
-    requestWithParams(dict);
+    requestUntagged(
+        path, std::move(fields),
+        [read, error](const OperationPtr& done) {
+            auto reply = examine(done->responseBody());
+            if (!reply) {
+                if (error) error(reply.error());
+                return;
+            }
+            read(*reply);
+        },
+        error);
 }
 
 void FlightChangeEngine::queryChangeFlight(const std::vector<std::string>& orderHeadIds, const std::string& date,

@@ -4,22 +4,17 @@
 #include "classes/common/RequestResult.h"
 
 void AirOrderEngine::send(const char* path, Params fields, BodyHandler success, TextHandler error) {
-    RequestDict dict;
-    dict.URL = path;
-    dict.Params = std::move(fields);
-    dict.NoTags = true;
-    dict.ErrorBlock = [error](const std::string& text) {
-        if (error) error(text);
-    };
-    dict.ResponeseBlock = [success, error](const OperationPtr& done) {
-        const std::string* body = done->responseBody();
-        if (!body) {
-            if (error) error(RequestResult::connectFailedOrderText());
-            return;
-        }
-        if (success) success(*body);
-    };
-    requestWithParams(dict);
+    requestUntagged(
+        path, std::move(fields),
+        [success, error](const OperationPtr& done) {
+            const std::string* body = done->responseBody();
+            if (!body) {
+                if (error) error(RequestResult::connectFailedOrderText());
+                return;
+            }
+            if (success) success(*body);
+        },
+        error);
 }
 
 void AirOrderEngine::queryAirOrderList(int pageNo, int orderType, int pageSize, BodyHandler success,

@@ -6,22 +6,22 @@
 #include "classes/services/taxi/BookTaxiModel.h"
 
 void TaxiNetwork::send(const char* path, const Params& fields, bool arrayReply, Success success, ErrorHandler error) {
-    const std::string noBody = localized("trip_taxi_infrastructure_TaxiNetwork_04001", "网络连接异常,请稍后再试");
-    const std::string badFormat = localized("trip_taxi_infrastructure_TaxiNetwork_04000", "返回数据格式错误");
+    ReplyTexts texts = ReplyTexts::plain();
+    texts.requireObject = false;
+    texts.noBody = localized("trip_taxi_infrastructure_TaxiNetwork_04001", "网络连接异常,请稍后再试");
+    texts.notJson = localized("trip_taxi_infrastructure_TaxiNetwork_04000", "返回数据格式错误");
     RequestDict dict;
     dict.URL = path;
     if (!fields.empty()) dict.Params = fields;
     dict.ErrorBlock = error;
     dict.ResponeseBlock = [=](const OperationPtr& op) {
-        const std::string* body = op->responseBody();
-        if (!body || body->empty()) {
-            if (error) error(noBody);
+        auto reply = examineReply(*op, texts);
+        if (!reply) {
+            if (error) error(reply.error());
             return;
         }
-        auto reply = parseReplyBody(*body);
-        const bool kindOk = reply && (arrayReply ? reply->is_array() : reply->is_object());
-        if (!kindOk || reply->empty()) {
-            if (error) error(badFormat);
+        if ((arrayReply ? !reply->is_array() : !reply->is_object()) || reply->empty()) {
+            if (error) error(texts.notJson);
             return;
         }
         if (success) success(*reply);

@@ -12,7 +12,16 @@ using foundation::values::field;
 std::string noReplyText() { return localized("trip_bespeak_controller_020041", "网络连接异常,请稍后再试!"); }
 std::string unreadableText() { return localized("trip_bespeak_controller_020042", "数据解析失败"); }
 
-bool emptyBody(const std::optional<std::string>& body) { return !body || body->empty(); }
+// No body reads as the network failure, a body that is no JSON as unreadable (the caller could
+// not judge it); the list asks a dictionary too.
+ReplyTexts watchTexts(bool requireObject) {
+    ReplyTexts texts = ReplyTexts::plain();
+    texts.noBody = noReplyText();
+    texts.notJson = unreadableText();
+    texts.notObject = unreadableText();
+    texts.requireObject = requireObject;
+    return texts;
+}
 
 json resultOf(json reply) { return {{"ResponeseData", std::move(reply)}}; }
 } // namespace
@@ -36,9 +45,8 @@ std::shared_ptr<Bespeak> GetBespeakEngine::watchOf(const json& entry) {
 }
 
 std::variant<std::shared_ptr<Bespeak>, std::string> GetBespeakEngine::readList(const std::optional<std::string>& body) {
-    if (emptyBody(body)) return noReplyText();
-    const auto reply = parseReplyBody(*body);
-    if (!reply || !reply->is_object()) return unreadableText();
+    const auto reply = examineBody(body ? &*body : nullptr, watchTexts(true));
+    if (!reply) return reply.error();
     if (field(*reply, "ifSuccess") != json("Y"))
         return foundation::values::stringValue(field(*reply, "errMsg"));
     auto container = std::make_shared<Bespeak>();
@@ -73,45 +81,34 @@ BaseEngine::Params GetBespeakEngine::watchFields(const Bespeak& w) {
 }
 
 void GetBespeakEngine::getBespeakData(const Bespeak& arg, ListHandler success, ErrorHandler error) {
-    RequestDict dict;
-    dict.URL = kListPath;
-    dict.Params = Params{{"pageNo", arg.pageNo.value_or("")},
-                         {"pageRange", arg.pageRange.value_or("")},
-                         {"statusList", "0,2,3,4"}};
-    dict.NoTags = true;
-    dict.ErrorBlock = error;
-    dict.ResponeseBlock = [success, error](const OperationPtr& done) {
-        auto read = readList(done->responseData());
-        if (auto* text = std::get_if<std::string>(&read)) {
-            if (error) error(*text);
-        } else if (success) {
-            success(std::get<std::shared_ptr<Bespeak>>(read));
-        }
-    };
-    requestWithParams(dict);
+    const Params fields{{"pageNo", arg.pageNo.value_or("")},
+                        {"pageRange", arg.pageRange.value_or("")},
+                        {"statusList", "0,2,3,4"}};
+    requestUntagged(
+        kListPath, fields,
+        [success, error](const OperationPtr& done) {
+            auto read = readList(done->responseData());
+            if (auto* text = std::get_if<std::string>(&read)) {
+                if (error) error(*text);
+            } else if (success) {
+                success(std::get<std::shared_ptr<Bespeak>>(read));
+            }
+        },
+        error);
 }
 
 void GetBespeakEngine::send(const char* path, Params fields, ReplyHandler success, ErrorHandler error) {
-    RequestDict dict;
-    dict.URL = path;
-    dict.Params = std::move(fields);
-    dict.NoTags = true;
-    dict.ErrorBlock = error;
-    dict.ResponeseBlock = [success, error](const OperationPtr& done) {
-        const auto body = done->responseData();
-        if (emptyBody(body)) {
-            if (error) error(noReplyText());
-            return;
-        }
-        // A body that is no JSON cannot be judged by the caller: it is told as unreadable.
-        auto reply = parseReplyBody(*body);
-        if (!reply) {
-            if (error) error(unreadableText());
-            return;
-        }
-        if (success) success(resultOf(std::move(*reply)));
-    };
-    requestWithParams(dict);
+    requestUntagged(
+        path, std::move(fields),
+        [success, error](const OperationPtr& done) {
+            auto reply = examineReply(*done, watchTexts(false));
+            if (!reply) {
+                if (error) error(reply.error());
+                return;
+            }
+            if (success) success(resultOf(std::move(*reply)));
+        },
+        error);
 }
 
 void GetBespeakEngine::addBespeakData(const Bespeak& watch, ReplyHandler success, ErrorHandler error) {
