@@ -10,18 +10,6 @@
 namespace {
 using nlohmann::json;
 
-// A text field; a number is taken as its decimal text, anything else as empty.
-std::string hotelText(const json& object, const char* key) {
-    if (!object.is_object()) return {};
-    auto it = object.find(key);
-    if (it == object.end()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_integer()) return std::to_string(it->get<long long>());
-    if (it->is_number()) return it->dump();
-    if (it->is_boolean()) return it->get<bool>() ? "true" : "false";
-    return {};
-}
-
 const json& hotelObject(const json& object, const char* key) {
     static const json none = json::object();
     if (!object.is_object()) return none;
@@ -31,7 +19,7 @@ const json& hotelObject(const json& object, const char* key) {
 
 // The leading number of a text or a number, as the platform's "value" readers take it.
 double hotelNumber(const json& object, const char* key) {
-    const std::string text = hotelText(object, key);
+    const std::string text = HotelOrderEngine::replyText(object, key);
     try {
         std::size_t used = 0;
         const double v = text.empty() ? 0 : std::stod(text, &used);
@@ -41,8 +29,19 @@ double hotelNumber(const json& object, const char* key) {
     }
 }
 
-bool hotelAccepted(const json& reply) { return hotelText(reply, "statusCode") == "Y"; }
+bool hotelAccepted(const json& reply) { return HotelOrderEngine::replyText(reply, "statusCode") == "Y"; }
 } // namespace
+
+std::string HotelOrderEngine::replyText(const json& object, const char* key) {
+    if (!object.is_object()) return {};
+    auto it = object.find(key);
+    if (it == object.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_integer()) return std::to_string(it->get<long long>());
+    if (it->is_number()) return it->dump();
+    if (it->is_boolean()) return it->get<bool>() ? "true" : "false";
+    return {};
+}
 
 std::string HotelOrderEngine::networkText() {
     return localized("trip_taxi_controller_BookTaxi_04005", "网络连接异常,请稍后再试!");
@@ -56,13 +55,13 @@ std::vector<HotelOrderListAgument> HotelOrderEngine::readRows(const json& orderQ
     for (const auto& e : *list) {
         HotelOrderListAgument row;
         row.showNo = std::to_string(++n);
-        row.orderId = hotelText(e, "orderId");
-        row.orderStatus = hotelText(e, "orderStatus");
-        row.resvDate = hotelText(e, "resvDate");
-        row.reservationId = hotelText(e, "reservationId");
-        row.marketingChannel = hotelText(e, "marketingChannel");
-        row.hotelNmae = hotelText(e, "hotelName");
-        row.orderamout = hotelText(e, "totalAmountShow");
+        row.orderId = HotelOrderEngine::replyText(e, "orderId");
+        row.orderStatus = HotelOrderEngine::replyText(e, "orderStatus");
+        row.resvDate = HotelOrderEngine::replyText(e, "resvDate");
+        row.reservationId = HotelOrderEngine::replyText(e, "reservationId");
+        row.marketingChannel = HotelOrderEngine::replyText(e, "marketingChannel");
+        row.hotelNmae = HotelOrderEngine::replyText(e, "hotelName");
+        row.orderamout = HotelOrderEngine::replyText(e, "totalAmountShow");
         rows.push_back(std::move(row));
     }
     return rows;
@@ -72,36 +71,36 @@ HotelOrder HotelOrderEngine::readOrder(const json& reply) {
     const json& item = hotelObject(reply, "hotelOrderItem");
     const json& hotel = hotelObject(reply, "hotelAddressInfomations");
     HotelOrder o;
-    o.roomTypeName = hotelText(item, "roomTypeName");
-    o.stayDateRange = hotelText(item, "dateForClient");
+    o.roomTypeName = HotelOrderEngine::replyText(item, "roomTypeName");
+    o.stayDateRange = HotelOrderEngine::replyText(item, "dateForClient");
     o.roomCount = static_cast<int>(std::clamp(hotelNumber(item, "roomCount"), -1e9, 1e9));
-    o.totalAmount = hotelText(item, "feeForClient");
-    o.couponStr = hotelText(item, "couponInfoForClient");
-    o.reservationStatus = hotelText(item, "orderStatus");
-    o.hotelName = hotelText(hotel, "name");
+    o.totalAmount = HotelOrderEngine::replyText(item, "feeForClient");
+    o.couponStr = HotelOrderEngine::replyText(item, "couponInfoForClient");
+    o.reservationStatus = HotelOrderEngine::replyText(item, "orderStatus");
+    o.hotelName = HotelOrderEngine::replyText(hotel, "name");
     o.hotelStar = static_cast<float>(hotelNumber(item, "hotelStar"));
-    o.hotelAddress = hotelText(item, "hotelAddress");
-    o.cancelPolicy = hotelText(item, "cancelPolicy");
-    o.logoUrl = hotelText(hotel, "logo");
-    o.longitude = hotelText(hotel, "longitude");
-    o.latitude = hotelText(hotel, "latitude");
+    o.hotelAddress = HotelOrderEngine::replyText(item, "hotelAddress");
+    o.cancelPolicy = HotelOrderEngine::replyText(item, "cancelPolicy");
+    o.logoUrl = HotelOrderEngine::replyText(hotel, "logo");
+    o.longitude = HotelOrderEngine::replyText(hotel, "longitude");
+    o.latitude = HotelOrderEngine::replyText(hotel, "latitude");
     if (auto g = item.find("guestList"); g != item.end() && g->is_array())
-        for (const auto& guest : *g) o.qusetArr.push_back(hotelText(guest, "firstName"));
-    o.userName = hotelText(item, "customerFirstName");
-    o.phone = hotelText(item, "customerPhone");
-    o.email = hotelText(item, "customerEmail");
-    o.canComment = hotelText(item, "canComment");
-    o.canPay = hotelText(item, "canPay");
-    o.canCancle = hotelText(item, "canCancel");
-    o.mapUrl = hotelText(item, "mapUrl");
-    o.payUrl = hotelText(item, "payUrl");
-    o.addCommentUrl = hotelText(item, "addCommentUrl");
-    o.cancelUrl = hotelText(item, "cancelUrl");
-    o.telephone = hotelText(hotel, "telephone");
+        for (const auto& guest : *g) o.qusetArr.push_back(HotelOrderEngine::replyText(guest, "firstName"));
+    o.userName = HotelOrderEngine::replyText(item, "customerFirstName");
+    o.phone = HotelOrderEngine::replyText(item, "customerPhone");
+    o.email = HotelOrderEngine::replyText(item, "customerEmail");
+    o.canComment = HotelOrderEngine::replyText(item, "canComment");
+    o.canPay = HotelOrderEngine::replyText(item, "canPay");
+    o.canCancle = HotelOrderEngine::replyText(item, "canCancel");
+    o.mapUrl = HotelOrderEngine::replyText(item, "mapUrl");
+    o.payUrl = HotelOrderEngine::replyText(item, "payUrl");
+    o.addCommentUrl = HotelOrderEngine::replyText(item, "addCommentUrl");
+    o.cancelUrl = HotelOrderEngine::replyText(item, "cancelUrl");
+    o.telephone = HotelOrderEngine::replyText(hotel, "telephone");
     if (auto t = hotel.find("telephoneList"); t != hotel.end() && t->is_array())
         for (const auto& tel : *t)
             if (tel.is_string() && !tel.get<std::string>().empty()) o.telephoneList.push_back(tel.get<std::string>());
-    o.hotelId = hotelText(item, "hotelId");
+    o.hotelId = HotelOrderEngine::replyText(item, "hotelId");
     return o;
 }
 
@@ -129,13 +128,13 @@ void HotelOrderEngine::getHotelListData(const HotelOrderListAgument& arg, ListSu
     post(kListPath, {{"pageRange", arg.pageSize}, {"pageNo", arg.pageNo}},
          [success, error, network](const json& reply) {
              if (!hotelAccepted(reply)) {
-                 if (error) error(ListError(json{{"ResponeseMessage", hotelText(reply, "errorDescription")}}));
+                 if (error) error(ListError(json{{"ResponeseMessage", HotelOrderEngine::replyText(reply, "errorDescription")}}));
                  return;
              }
              auto query = reply.find("hotelOrderQuery");
              if (query == reply.end() || !query->is_object()) return network();
              auto result = HotelListResult::getInstance();
-             result->totalRecord = hotelText(*query, "total");
+             result->totalRecord = HotelOrderEngine::replyText(*query, "total");
              result->dataList = readRows(*query);
              if (success) success(result);
          },
@@ -147,7 +146,7 @@ void HotelOrderEngine::postForText(const char* path, const Params& fields, std::
     post(path, fields,
          [accepted, error](const json& reply) {
              if (!hotelAccepted(reply)) {
-                 if (error) error(hotelText(reply, "errorDescription"));
+                 if (error) error(HotelOrderEngine::replyText(reply, "errorDescription"));
                  return;
              }
              accepted(reply);
@@ -171,8 +170,8 @@ void HotelOrderEngine::cancelHotelOrder(const HotelOrderListAgument& arg, ListSu
     postForText(kCancelPath, {{"orderId", arg.reservationId}},
                 [success](const json& reply) {
                     auto result = HotelListResult::getInstance();
-                    result->statusCode = hotelText(reply, "statusCode");
-                    result->errorDescription = hotelText(reply, "errorDescription");
+                    result->statusCode = HotelOrderEngine::replyText(reply, "statusCode");
+                    result->errorDescription = HotelOrderEngine::replyText(reply, "errorDescription");
                     if (success) success(result);
                 },
                 std::move(error));

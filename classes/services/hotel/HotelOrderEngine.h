@@ -37,6 +37,9 @@ public:
     static std::vector<HotelOrderListAgument> readRows(const nlohmann::json& orderQuery);
 
     static std::string networkText();
+    // A text field of a hotel reply: a number as its decimal text, a truth value as "true" or
+    // "false", anything else (or a missing field) as empty.
+    static std::string replyText(const nlohmann::json& object, const char* key);
 
 private:
     // Posts `fields`; `read` gets the reply object and the error handler's network fallback.

@@ -14,6 +14,7 @@
 #include "classes/common/Url.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/services/hotel/HotelOrderDetailViewController.h"
+#include "classes/services/hotel/HotelOrderEngine.h"
 #include "classes/services/hotel/HotelScript.h"
 #include "classes/services/hotel/HotelViews.h"
 #include "classes/services/hotel/HotleYhqDataCenter.h"
@@ -28,15 +29,6 @@ namespace {
 using nlohmann::json;
 
 bool hotelContains(const std::string& text, const char* marker) { return text.find(marker) != std::string::npos; }
-
-std::string hotelField(const json& object, const char* key) {
-    if (!object.is_object()) return {};
-    auto it = object.find(key);
-    if (it == object.end()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_integer()) return std::to_string(it->get<long long>());
-    return {};
-}
 
 // The port an address connects to.
 int hotelPort(const net::URL& u) { return u.port().value_or(u.scheme() == "https" ? 443 : 80); }
@@ -142,18 +134,18 @@ void HotelWebViewController::queryCoupon() {
         ifAlive(self, [](HotelWebViewController& s, const json& result) {
             const json& reply = result.contains(RequestResult::kDataKey) ? result.at(RequestResult::kDataKey) : result;
             if (!reply.is_object()) return;
-            if (hotelField(reply, "statusCode") != "Y") {
-                s.alertIfOnTop({}, hotelField(reply, "errorDescription"));
+            if (HotelOrderEngine::replyText(reply, "statusCode") != "Y") {
+                s.alertIfOnTop({}, HotelOrderEngine::replyText(reply, "errorDescription"));
                 return;
             }
-            if (s.uilable_) s.uilable_->setText(hotelField(reply, "totalNum"));
+            if (s.uilable_) s.uilable_->setText(HotelOrderEngine::replyText(reply, "totalNum"));
         }),
         [](const std::string&) {});
 }
 
 void HotelWebViewController::showClaim(const json& reply) {
     run("OpenJ_ArchBox();");
-    const std::string num = hotelField(reply, "num");
+    const std::string num = HotelOrderEngine::replyText(reply, "num");
     if (num.empty()) return;
     // The amount of the received coupons, 50 each; an absurd count is capped, not overflowed.
     const long long count = std::clamp<long long>(std::atoll(num.c_str()), -1000000, 1000000);
@@ -173,8 +165,8 @@ void HotelWebViewController::claimCoupons(bool fromLink) {
         ifAlive(self, [fromLink, after](HotelWebViewController& s, const json& result) {
             const json& reply = result.contains(RequestResult::kDataKey) ? result.at(RequestResult::kDataKey) : result;
             if (reply.is_object()) {
-                if (hotelField(reply, "statusCode") != "Y") {
-                    s.alertIfOnTop({}, hotelField(reply, "errorDescription"));
+                if (HotelOrderEngine::replyText(reply, "statusCode") != "Y") {
+                    s.alertIfOnTop({}, HotelOrderEngine::replyText(reply, "errorDescription"));
                 } else {
                     s.showClaim(reply);
                     if (fromLink) s.alertIfOnTop({}, localized("trip_hotel_web_controller_01002", "您已成功领取酒店优惠劵。"));
