@@ -7,7 +7,7 @@
 #include <string>
 
 #include "classes/express/DeliveryObjectDescriptionViewControllerDelegate.h"
-#include "classes/express/TapOutsideButtons.h"
+#include "classes/common/controls/TapOutsideButtons.h"
 #include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"

@@ -15,7 +15,7 @@
 #include "classes/common/StringUtil.h"
 #include "classes/express/CredentialListViewControllerDelegate.h"
 #include "classes/express/DeliveryObjectDescriptionViewControllerDelegate.h"
-#include "classes/express/TapOutsideButtons.h"
+#include "classes/common/controls/TapOutsideButtons.h"
 #include "classes/flights/search/DestCity.h"
 #include "classes/refdata/calendar/ZQCalendarViewController.h"
 #include "classes/refdata/pickers/CitySelectViewControllerDelegate.h"

@@ -1,5 +1,6 @@
 #include "classes/travel/TRAddTaskViewController.h"
 
+#include "classes/common/controls/TapOutsideButtons.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/StringUtil.h"
 #include "classes/travel/TRScreenKit.h"
@@ -41,7 +42,7 @@ bool TRAddTaskViewController::shouldReturn(ui::TextField& field) {
 }
 
 bool TRAddTaskViewController::shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& t) {
-    return !std::dynamic_pointer_cast<ui::Button>(t.view.lock());
+    return !TapOutsideButtons::onButton(t);
 }
 
 void TRAddTaskViewController::cancelTextField() { textFieldTask->resignFirstResponder(); }

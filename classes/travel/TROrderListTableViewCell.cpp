@@ -1,5 +1,6 @@
 #include "classes/travel/TROrderListTableViewCell.h"
 
+#include "classes/common/controls/TapOutsideButtons.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/StringUtil.h"
 #include "platform/ui/Animation.h"
@@ -92,7 +93,7 @@ void TROrderListTableViewCell::removeGestureFromCell() {
 }
 
 bool TROrderListTableViewCell::shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& t) {
-    return !std::dynamic_pointer_cast<ui::Button>(t.view.lock());
+    return !TapOutsideButtons::onButton(t);
 }
 
 void TROrderListTableViewCell::slide(double x, double width, bool open, bool tell) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "classes/common/controls/TapOutsideButtons.h"
 #include "classes/common/InternationalUtil.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
@@ -59,7 +60,7 @@ void TRThingView::initControl() {
 
 bool TRThingView::shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& t) {
     // The delete button takes its own taps.
-    return !std::dynamic_pointer_cast<ui::Button>(t.view.lock());
+    return !TapOutsideButtons::onButton(t);
 }
 
 void TRThingView::onTap() {

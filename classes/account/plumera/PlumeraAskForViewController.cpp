@@ -6,6 +6,7 @@
 #include "classes/account/plumera/PlumeraDataCenter.h"
 #include "classes/account/plumera/PlumeraEngine.h"
 #include "classes/account/plumera/SmsCountdownText.h"
+#include "classes/common/controls/TapOutsideButtons.h"
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
@@ -266,8 +267,7 @@ void PlumeraAskForViewController::didEndEditing(ui::TextField& field) {
 void PlumeraAskForViewController::willBeginDragging(ui::ScrollView&) { hiddenKeyboard(); }
 
 bool PlumeraAskForViewController::shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& t) {
-    auto v = t.view.lock();
-    return !std::dynamic_pointer_cast<ui::Button>(v);
+    return !TapOutsideButtons::onButton(t);
 }
 
 void PlumeraAskForViewController::clickAddCardTypeBtn() {

@@ -12,7 +12,7 @@
 #include "classes/common/Utf8.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/common/controls/PullRefreshViews.h"
-#include "classes/express/TapOutsideButtons.h"
+#include "classes/common/controls/TapOutsideButtons.h"
 #include "classes/flights/checkin/CheckBoardingVC.h"
 #include "classes/flights/checkin/CheckInListCell.h"
 #include "classes/flights/checkin/CheckInOnlineCell.h"
