@@ -1,8 +1,8 @@
 #include "classes/express/DeliveryResultViewController.h"
 
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/controls/HotlineSheet.h"
 #include "classes/express/MyExpressesViewController.h"
-#include "classes/shell/home/RootViewController.h"
 #include "platform/ui/Application.h"
 
 DeliveryResultViewController::DeliveryResultViewController(std::string nibName)
@@ -12,7 +12,7 @@ std::string DeliveryResultViewController::descriptionText() {
     const std::string fallback =
         std::string("我们将尽快审核您提交的申请，并短信通知您申请结果。同时您也可以在 <a href='") + kMyExpressesLink +
         "'>[我的快件]</a> 中查询状态。如您有任何问题，请咨询岚羽航空24小时服务热线：<a href='" + kHotlineLink + "'>[" +
-        RootViewController::hotlineNumber() + "]</a>";
+        HotlineSheet::number() + "]</a>";
     return localized("trip_expressdelivery_controller_010038", fallback);
 }
 
@@ -50,14 +50,6 @@ void DeliveryResultViewController::richTextLabelClickLink(RichTextLabel&, const 
     else if (url == kHotlineLink) phoneCallClick();
 }
 
-void DeliveryResultViewController::phoneCallClick() {
-    auto sheet = std::make_shared<ui::ActionSheet>(
-        localized("trip_home_controller_00001", "24小时服务热线"), selfAs<DeliveryResultViewController>(),
-        localized("trip_home_controller_00002", "取消"), "",
-        std::vector<std::string>{localized("trip_home_controller_00003", "拨打电话：" + RootViewController::hotlineNumber())});
-    sheet->showInView(view());
-}
+void DeliveryResultViewController::phoneCallClick() { HotlineSheet::show(view(), selfAs<DeliveryResultViewController>()); }
 
-void DeliveryResultViewController::clickedButtonAtIndex(ui::ActionSheet&, int index) {
-    if (index == 0) ui::Application::shared().openURL("tel://" + RootViewController::hotlineDialNumber());
-}
+void DeliveryResultViewController::clickedButtonAtIndex(ui::ActionSheet&, int index) { HotlineSheet::clicked(index); }

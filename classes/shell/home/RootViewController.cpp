@@ -1,6 +1,6 @@
 #include "classes/shell/home/RootViewController.h"
 
-#include "classes/common/InternationalUtil.h"
+#include "classes/common/controls/HotlineSheet.h"
 #include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/UserCenterViewController.h"
@@ -12,19 +12,9 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 
-namespace {
-constexpr const char* kHotline = "400-000-0000";
-// A nationwide number has no area code: it is dialled as its digits.
-constexpr const char* kHotlineDial = "4000000000";
-} // namespace
-
 RootViewController::RootViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}
 
 RootViewController::~RootViewController() = default;
-
-std::string RootViewController::hotlineNumber() { return kHotline; }
-
-std::string RootViewController::hotlineDialNumber() { return kHotlineDial; }
 
 bool RootViewController::isUserCenterOpen() const { return coveredView_ && !coveredView_->isHidden(); }
 
@@ -109,14 +99,6 @@ void RootViewController::closeUserCenterWithAnimated(bool animated) {
 
 void RootViewController::SwipeGesture() { closeUserCenterWithAnimated(true); }
 
-void RootViewController::phoneCallClick() {
-    auto sheet = std::make_shared<ui::ActionSheet>(
-        localized("trip_home_controller_00001", "24小时服务热线"), selfAs<RootViewController>(),
-        localized("trip_home_controller_00002", "取消"), "",
-        std::vector<std::string>{localized("trip_home_controller_00003", "拨打电话：" + hotlineNumber())});
-    sheet->showInView(view());
-}
+void RootViewController::phoneCallClick() { HotlineSheet::show(view(), selfAs<RootViewController>()); }
 
-void RootViewController::clickedButtonAtIndex(ui::ActionSheet& /*sheet*/, int index) {
-    if (index == 0) ui::Application::shared().openURL("tel://" + hotlineDialNumber());
-}
+void RootViewController::clickedButtonAtIndex(ui::ActionSheet& /*sheet*/, int index) { HotlineSheet::clicked(index); }

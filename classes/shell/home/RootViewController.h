@@ -47,10 +47,6 @@ public:
     // Open while the cover is shown.
     bool isUserCenterOpen() const;
 
-    // The hotline as shown on the sheet and as dialled.
-    static std::string hotlineNumber();
-    static std::string hotlineDialNumber();
-
 private:
     void placeViews(double homeX);
 
