@@ -7,6 +7,7 @@
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
+#include "classes/common/SpeechSettings.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/UrlScheme.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
@@ -300,8 +301,7 @@ void AppDelegate::didEnterBackground(ui::Application&) {
 
 void AppDelegate::createEngine() {
     speechEngine_.reset();
-    dialogParams_ = {DeploymentConfig::text("speechAppKey"), DeploymentConfig::text("speechSecretKey"),
-                     DeploymentConfig::text("speechServer")};
+    dialogParams_ = SpeechSettings::recognition();
     speechEngine_ = sdk::SpeechEngine::create(dialogParams_, std::static_pointer_cast<sdk::SpeechEngineDelegate>(
                                                                  shared_from_this()));
 }
@@ -312,10 +312,9 @@ void AppDelegate::speechEngineDidInit(sdk::SpeechEngine&, int status) {
 
 void AppDelegate::createTTSEngine() {
     synthesisEngine_.reset();
-    sdk::SpeechConfig config{DeploymentConfig::text("speechAppKey"), DeploymentConfig::text("speechSecretKey"), {}};
     synthesisEngine_ = sdk::SynthesisEngine::create(
-        config, std::static_pointer_cast<sdk::SynthesisEngineDelegate>(shared_from_this()));
-    synthesisParams_ = {VAHomeViewController::synthesisVoice(), {}};
+        SpeechSettings::synthesis(), std::static_pointer_cast<sdk::SynthesisEngineDelegate>(shared_from_this()));
+    synthesisParams_ = {SpeechSettings::synthesisVoice(), {}};
 }
 
 void AppDelegate::synthesisEngineDidInit(sdk::SynthesisEngine& engine, int status) {

@@ -1,6 +1,6 @@
 #include "classes/voice/VAHomeViewController.h"
 
-#include "classes/common/DeploymentConfig.h"
+#include "classes/common/SpeechSettings.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
@@ -189,29 +189,15 @@ void VAHomeViewController::createSpeech() {
 
 void VAHomeViewController::createEngine() {
     if (engine_) engine_->release();
-    sdk::SpeechConfig config{DeploymentConfig::text("speechAppKey"), DeploymentConfig::text("speechSecretKey"),
-                             DeploymentConfig::text("speechServer")};
-    engine_ = sdk::SpeechEngine::create(std::move(config), as<sdk::SpeechEngineDelegate>());
+    engine_ = sdk::SpeechEngine::create(SpeechSettings::recognition(), as<sdk::SpeechEngineDelegate>());
     recordView_->recordButton()->setImage(ui::Image::named(restImage()));
     recordView_->recordButton()->setEnabled(false);
 }
 
 void VAHomeViewController::createTTSEngine() {
     if (ttsEngine_) ttsEngine_->release();
-    sdk::SpeechConfig config{DeploymentConfig::text("speechAppKey"), DeploymentConfig::text("speechSecretKey"), {}};
-    ttsEngine_ = sdk::SynthesisEngine::create(std::move(config), as<sdk::SynthesisEngineDelegate>());
-    ttsParams_ = {synthesisVoice(), {}};
-}
-
-std::string VAHomeViewController::synthesisVoice() {
-    auto& defaults = foundation::UserDefaults::standard();
-    std::string voice = defaults.stringForKey("VoiceAssistantPlayType");
-    if (voice.empty()) {
-        voice = "syn_chnsnt_anonyf";
-        defaults.setString(voice, "VoiceAssistantPlayType");
-        defaults.synchronize();
-    }
-    return voice;
+    ttsEngine_ = sdk::SynthesisEngine::create(SpeechSettings::synthesis(), as<sdk::SynthesisEngineDelegate>());
+    ttsParams_ = {SpeechSettings::synthesisVoice(), {}};
 }
 
 void VAHomeViewController::speechEngineDidInit(sdk::SpeechEngine&, int status) {

@@ -63,9 +63,6 @@ public:
     bool isMenuHidden() const { return !menuView_ || menuView_->isHidden(); }
     std::shared_ptr<device::LocationManager> locationManager();
 
-    // The voice answers are spoken in: the settings' choice; the first voice the settings offer
-    // is stored when none has been chosen.
-    static std::string synthesisVoice();
     // Speaks the answer unless answers are muted.
     void newItemSpeakWithString(const std::string& text);
     bool judgeLatitudeAndLongitude() const;
