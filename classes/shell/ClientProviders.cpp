@@ -5,7 +5,10 @@
 #include "classes/common/SignedInUser.h"
 #include "classes/flights/booking/OrderInfo.h"
 #include "classes/refdata/calendar/LunarHelper.h"
+#include "classes/screens/ShellScreens.h"
 #include "classes/shell/CircleViewBoard.h"
+#include "classes/shell/home/FlightTabBar.h"
+#include "classes/shell/home/HomeViewController.h"
 
 void registerClientProviders() {
     SignedInUser::setProvider([] {
@@ -16,4 +19,8 @@ void registerClientProviders() {
         [](const CFGregorianDate& date) { return LunarHelper::festivalByCFGregorianDate(date); });
     FloatingBoard::setProvider([]() -> std::shared_ptr<FloatingBoard> { return CircleViewBoard::defaultButtonBoard(); });
     OrderInfo::registerReferenceSources();
+    ShellScreens::setFlightTabBarMaker(&FlightTabBar::create);
+    ShellScreens::setHomeTest([](const ui::ViewController& screen) {
+        return dynamic_cast<const HomeViewController*>(&screen) != nullptr;
+    });
 }

@@ -3,7 +3,7 @@
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/search/FlightQueryViewController.h"
 #include "classes/screens/MyNavigationViewController.h"
-#include "classes/shell/home/FlightTabBar.h"
+#include "classes/screens/ShellScreens.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 
@@ -12,9 +12,10 @@ void SpecialFlightTabs::open(const std::shared_ptr<MyNavigationViewController>& 
     query->setIsJumpMode(true);
     query->setJumpParamDict(jump);
     std::weak_ptr<MyNavigationViewController> weak = screen;
-    auto tabBar = FlightTabBar::create(query, [weak] {
+    auto tabBar = ShellScreens::flightTabBar(query, [weak] {
         if (auto s = weak.lock()) flightBack(*s);
     });
+    if (!tabBar) return;
     if (auto nav = screen->navigationController()) {
         nav->setNavigationBarHidden(false);
         nav->push(tabBar, true);

@@ -10,9 +10,9 @@
 #include "classes/flights/search/FlightQueryViewController.h"
 #include "classes/flights/status/DynamicHomeViewController.h"
 #include "classes/flights/status/FlightDynamicDataCenter.h"
+#include "classes/screens/ShellScreens.h"
 #include "classes/shell/CommonWebViewController.h"
 #include "classes/shell/ads/BVScrollerView.h"
-#include "classes/shell/home/FlightTabBar.h"
 #include "classes/shell/web/FlightLinkActions.h"
 #include "classes/shell/web/PageLinkKeys.h"
 #include "platform/foundation/Values.h"
@@ -100,10 +100,10 @@ void DynamicHomeViewController::pushToSearchTickWithUrl(const std::string& link)
     auto query = std::make_shared<FlightQueryViewController>("FlightQueryViewController");
     query->setIsJumpMode(true);
     query->setJumpParamDict(jump);
-    auto tabBar = FlightTabBar::create(query, ifAlive(selfAs<DynamicHomeViewController>(),
-                                                      &DynamicHomeViewController::flightBack));
+    auto tabBar = ShellScreens::flightTabBar(query, ifAlive(selfAs<DynamicHomeViewController>(),
+                                                            &DynamicHomeViewController::flightBack));
     auto nav = navigationController();
-    if (!nav || !isOnTop()) return;
+    if (!tabBar || !nav || !isOnTop()) return;
     nav->setNavigationBarHidden(false);
     nav->push(tabBar, true);
 }

@@ -9,8 +9,8 @@
 #include "classes/services/taxi/CustomAnnotation.h"
 #include "classes/services/taxi/CustomAnnotationView.h"
 #include "classes/services/taxi/MyBookTaxiVC.h"
+#include "classes/screens/ShellScreens.h"
 #include "classes/services/taxi/StartBookTaixVC.h"
-#include "classes/shell/home/HomeViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Label.h"
@@ -192,7 +192,7 @@ void HomeBookTaxiVC::backPrePage(ui::View*) {
     if (auto nav = navigationController()) {
         std::shared_ptr<ui::ViewController> home;
         for (const auto& vc : nav->viewControllers())
-            if (std::dynamic_pointer_cast<HomeViewController>(vc)) home = vc;
+            if (ShellScreens::isHome(*vc)) home = vc;
         if (home) nav->popTo(home, true);
         else nav->popToRoot(true);
     }

@@ -23,7 +23,7 @@ void setTab(ui::ViewController& vc, const std::string& key, const std::string& f
 }
 } // namespace
 
-std::shared_ptr<ui::TabBarController> FlightTabBar::create(std::shared_ptr<FlightQueryViewController> query,
+std::shared_ptr<ui::TabBarController> FlightTabBar::create(std::shared_ptr<ui::ViewController> query,
                                                            std::function<void()> onBack) {
     if (!query) query = std::make_shared<FlightQueryViewController>("FlightQueryViewController");
     auto status = std::make_shared<DynamicHomeViewController>("DynamicHomeViewController");

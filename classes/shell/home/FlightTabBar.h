@@ -7,14 +7,13 @@
 
 namespace ui {
 class TabBarController;
-}
-
-class FlightQueryViewController;
+class ViewController;
+} // namespace ui
 
 class FlightTabBar {
 public:
     // `query` becomes the first tab (a fresh query screen when null). The navigation bar of
     // the stack the container is pushed on must be shown by the caller.
-    static std::shared_ptr<ui::TabBarController> create(std::shared_ptr<FlightQueryViewController> query,
+    static std::shared_ptr<ui::TabBarController> create(std::shared_ptr<ui::ViewController> query,
                                                         std::function<void()> onBack);
 };
