@@ -1,14 +1,22 @@
 #pragma once
 // The one shared instance of a class, created on first use from any thread and dropped by
-// reset() (sign-out, a restarted process, tests). A holder is a namespace-scope object of the
-// class's source file.
+// reset() (sign-out, a restarted process). A holder is a namespace-scope object of the class's
+// source file; it enrolls in the process state, under the type it holds, so that a restart can
+// be simulated without a reset on the class itself.
 #include <memory>
 #include <mutex>
+#include <typeinfo>
 #include <utility>
+
+#include "classes/common/ProcessState.h"
 
 template <typename T>
 class SharedInstance {
 public:
+    SharedInstance() { ProcessState::enroll(typeid(T), [this] { reset(); }); }
+    SharedInstance(const SharedInstance&) = delete;
+    SharedInstance& operator=(const SharedInstance&) = delete;
+
     std::shared_ptr<T> get() {
         return get([] { return std::make_shared<T>(); });
     }

@@ -11,7 +11,6 @@ template <class Engine>
 class CertificateDataCenter {
 public:
     static std::shared_ptr<CertificateDataCenter> sharedInstance() { return holder().get(); }
-    static void resetForTests() { holder().reset(); }
 
     static void getSecretFromTovane3g(CertificateSubmitEngine::Success success,
                                       CertificateSubmitEngine::TextError error) {

@@ -10,8 +10,6 @@ std::shared_ptr<HealthyGardenDataCenter> HealthyGardenDataCenter::sharedInstance
     return gHealthyGardenDataCenter.get();
 }
 
-void HealthyGardenDataCenter::resetForTests() { gHealthyGardenDataCenter.reset(); }
-
 void HealthyGardenDataCenter::getHealthyMessage_DataCenter(HealthyGardenEngine::ListSuccess success,
                                                            HealthyGardenEngine::Error error) {
     sharedInstance()->currentEngine()->getHealthyMessage(std::move(success), std::move(error));

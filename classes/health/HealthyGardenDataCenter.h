@@ -9,7 +9,6 @@
 class HealthyGardenDataCenter {
 public:
     static std::shared_ptr<HealthyGardenDataCenter> sharedInstance();
-    static void resetForTests();
 
     static void getHealthyMessage_DataCenter(HealthyGardenEngine::ListSuccess success, HealthyGardenEngine::Error error);
     static void getHealthyMessageDetail(const std::string& tipId, HealthyGardenEngine::DetailSuccess success,

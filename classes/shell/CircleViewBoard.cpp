@@ -1,5 +1,6 @@
 #include "classes/shell/CircleViewBoard.h"
 
+#include "classes/common/ProcessState.h"
 #include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/board/BoardView.h"
 #include "classes/shell/board/CircleView.h"
@@ -18,6 +19,8 @@
 namespace {
 std::shared_ptr<CircleViewBoard>& instance() {
     static std::shared_ptr<CircleViewBoard> board;
+    static const bool enrolled = (ProcessState::enroll(typeid(CircleViewBoard), [] { instance().reset(); }), true);
+    (void)enrolled;
     return board;
 }
 
@@ -41,8 +44,6 @@ std::shared_ptr<CircleViewBoard> CircleViewBoard::defaultButtonBoard() {
     }
     return board;
 }
-
-void CircleViewBoard::resetForTests() { instance().reset(); }
 
 CircleViewBoard::CircleViewBoard()
     : boardWindow_(std::make_shared<ui::View>(ui::Rect(-127, 30, 315, 315))),

@@ -25,7 +25,6 @@ class ViewController;
 class CircleViewBoard : public FloatingBoard, public std::enable_shared_from_this<CircleViewBoard> {
 public:
     static std::shared_ptr<CircleViewBoard> defaultButtonBoard();
-    static void resetForTests();
 
     CircleViewBoard();
 

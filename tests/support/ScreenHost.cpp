@@ -11,11 +11,12 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
+#include "tests/support/SharedState.h"
 
 namespace lanyu::testing {
 void resetScreens() {
-    WaitHUD::resetForTests();
-    CircleViewBoard::resetForTests();
+    lanyu::testing::dropShared<WaitHUD>();
+    lanyu::testing::dropShared<CircleViewBoard>();
     sdk::Analytics::reset();
     User::reset();
     ui::Application::resetForTests();

@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "classes/common/IfAlive.h"
+#include "classes/common/ProcessState.h"
 #include "classes/common/controls/HostWindow.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -19,6 +20,8 @@ constexpr double kHideScale = 0.7;
 
 std::shared_ptr<WaitHUD>& instance() {
     static std::shared_ptr<WaitHUD> hud;
+    static const bool enrolled = (ProcessState::enroll(typeid(WaitHUD), [] { instance().reset(); }), true);
+    (void)enrolled;
     return hud;
 }
 
@@ -29,8 +32,6 @@ std::shared_ptr<WaitHUD> WaitHUD::shared() {
     if (!hud) hud = std::make_shared<WaitHUD>();
     return hud;
 }
-
-void WaitHUD::resetForTests() { instance().reset(); }
 
 WaitHUD::WaitHUD() : ui::View(ui::Screen::bounds()), window_(HostWindow::get()) { setAlpha(0); }
 

@@ -18,8 +18,6 @@ public:
     static constexpr double kAnimationDuration = 0.15;
 
     static std::shared_ptr<WaitHUD> shared();
-    // Forgets the instance (between tests, with the application it was placed on).
-    static void resetForTests();
 
     static void show(const std::optional<std::string>& text);
     static void showDialWithWindow(const std::optional<std::string>& text);

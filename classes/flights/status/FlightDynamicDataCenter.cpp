@@ -1,36 +1,19 @@
 #include "classes/flights/status/FlightDynamicDataCenter.h"
 
-#include <mutex>
-
 #include "classes/common/CacheUtil.h"
+#include "classes/common/SharedInstance.h"
 #include "classes/shell/web/PageLinkKeys.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace {
-std::mutex& instanceMutex() {
-    static std::mutex m;
-    return m;
-}
-std::shared_ptr<FlightDynamicDataCenter>& instance() {
-    static std::shared_ptr<FlightDynamicDataCenter> p;
-    return p;
-}
+SharedInstance<FlightDynamicDataCenter> dynamicCenterHolder;
 std::shared_ptr<FlightDynamicEngine> engine() { return FlightDynamicDataCenter::sharedInstance()->currentEngine(); }
 } // namespace
 
 FlightDynamicDataCenter::FlightDynamicDataCenter() : currentEngine_(std::make_shared<FlightDynamicEngine>()) {}
 
-std::shared_ptr<FlightDynamicDataCenter> FlightDynamicDataCenter::sharedInstance() {
-    std::lock_guard lock(instanceMutex());
-    if (!instance()) instance() = std::make_shared<FlightDynamicDataCenter>();
-    return instance();
-}
-
-void FlightDynamicDataCenter::reset() {
-    std::lock_guard lock(instanceMutex());
-    instance().reset();
-}
+std::shared_ptr<FlightDynamicDataCenter> FlightDynamicDataCenter::sharedInstance() { return dynamicCenterHolder.get(); }
 
 void FlightDynamicDataCenter::getFlightDynamic_DataCenter(
     const Params& fields, std::function<void(FlightDynamicEngine::StatusResult)> success, ErrorHandler error) {

@@ -22,7 +22,6 @@ public:
     static constexpr int kMaxAttentFlights = 5;
 
     static std::shared_ptr<FlightDynamicDataCenter> sharedInstance();
-    static void reset(); // tests: a new process
 
     static void getFlightDynamic_DataCenter(const Params& fields,
                                             std::function<void(FlightDynamicEngine::StatusResult)> success,

@@ -10,8 +10,6 @@ SharedInstance<AirPortPublicData> airPortPublicDataHolder;
 
 std::shared_ptr<AirPortPublicData> AirPortPublicData::shareTance() { return airPortPublicDataHolder.get(); }
 
-void AirPortPublicData::resetForTests() { airPortPublicDataHolder.reset(); }
-
 std::vector<std::string> AirPortPublicData::getTerIdArray() const {
     std::vector<std::string> ids;
     if (!airPortCompany_.is_array()) return ids;

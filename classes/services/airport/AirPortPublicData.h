@@ -11,7 +11,6 @@
 class AirPortPublicData {
 public:
     static std::shared_ptr<AirPortPublicData> shareTance();
-    static void resetForTests();
 
     const std::optional<std::string>& airPortID() const { return airPortID_; }
     void setAirPortID(std::optional<std::string> id) { airPortID_ = std::move(id); }

@@ -8,8 +8,6 @@ SharedInstance<ServiceDataCenter> serviceDataCenterHolder;
 
 std::shared_ptr<ServiceDataCenter> ServiceDataCenter::sharedInstance() { return serviceDataCenterHolder.get(); }
 
-void ServiceDataCenter::resetForTests() { serviceDataCenterHolder.reset(); }
-
 void ServiceDataCenter::getServiceData_DataCenterWithServiceType(const std::string& serviceType,
                                                                  const std::string& airportId, const std::string& terId,
                                                                  std::function<void(const nlohmann::json&)> success,

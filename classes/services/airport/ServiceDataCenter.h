@@ -12,7 +12,6 @@
 class ServiceDataCenter {
 public:
     static std::shared_ptr<ServiceDataCenter> sharedInstance();
-    static void resetForTests();
 
     static void getServiceData_DataCenterWithServiceType(const std::string& serviceType, const std::string& airportId,
                                                          const std::string& terId,

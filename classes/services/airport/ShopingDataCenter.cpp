@@ -8,8 +8,6 @@ SharedInstance<ShopingDataCenter> shopingDataCenterHolder;
 
 std::shared_ptr<ShopingDataCenter> ShopingDataCenter::sharedInstance() { return shopingDataCenterHolder.get(); }
 
-void ShopingDataCenter::resetForTests() { shopingDataCenterHolder.reset(); }
-
 std::shared_ptr<ShoppingEngine> ShopingDataCenter::newEngine() {
     auto engine = std::make_shared<ShoppingEngine>();
     sharedInstance()->currentEngine_ = engine;

@@ -13,7 +13,6 @@ public:
     using TextHandler = std::function<void(const std::string&)>;
 
     static std::shared_ptr<ShopingDataCenter> sharedInstance();
-    static void resetForTests();
 
     static void getShopingData_DataCenterWithAirportId(const std::string& airportId, const std::string& terId,
                                                        std::function<void(const nlohmann::json&)> success,

@@ -10,5 +10,3 @@ SharedInstance<HotelListResult>& hotelListHolder() {
 } // namespace
 
 std::shared_ptr<HotelListResult> HotelListResult::getInstance() { return hotelListHolder().get(); }
-
-void HotelListResult::reset() { hotelListHolder().reset(); }

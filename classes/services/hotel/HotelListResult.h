@@ -10,7 +10,6 @@
 class HotelListResult {
 public:
     static std::shared_ptr<HotelListResult> getInstance();
-    static void reset(); // a new process (tests)
 
     std::string orderId, resvDate, orderStatus, reservationId;
     std::string statusCode, errorDescription;

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "classes/common/IfAlive.h"
+#include "classes/common/ProcessState.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/common/controls/PullRefreshViews.h"
@@ -36,6 +37,8 @@ std::string hotelListErrorText(const HotelOrderEngine::ListError& e) {
 
 HotelOrderListViewController::Paging& HotelOrderListViewController::paging() {
     static Paging shared;
+    static const bool enrolled = (ProcessState::enroll(typeid(Paging), [] { shared = Paging{}; }), true);
+    (void)enrolled;
     return shared;
 }
 

@@ -41,13 +41,12 @@ public:
     double heightForRow(ui::TableView& t, ui::IndexPath ip) override;
     void didSelectRow(ui::TableView& t, ui::IndexPath ip) override;
 
-    // The process-wide paging values; reset() as a new process would (tests).
+    // The process-wide paging values.
     struct Paging {
         int pageNo = 1;
         int total = -1;
     };
     static Paging& paging();
-    static void resetPaging() { paging() = Paging{}; }
 
     const std::vector<HotelOrderListAgument>& orderArray() const { return orderArray_; }
     std::shared_ptr<ui::TableView> uiTableView() const { return uiTableView_; }

@@ -10,5 +10,3 @@ SharedInstance<hotleYhqRes>& hotelCouponPageHolder() {
 } // namespace
 
 std::shared_ptr<hotleYhqRes> hotleYhqRes::getInstance() { return hotelCouponPageHolder().get(); }
-
-void hotleYhqRes::reset() { hotelCouponPageHolder().reset(); }

@@ -9,7 +9,6 @@
 class hotleYhqRes {
 public:
     static std::shared_ptr<hotleYhqRes> getInstance();
-    static void reset(); // a new process (tests)
 
     std::string pageIndex, pageSize, totalPage, totalRecord, ifSuccess, errCode;
     nlohmann::json detaliList = nlohmann::json::array();

@@ -23,10 +23,6 @@ std::shared_ptr<QueryActivityImgsDataCenter> QueryActivityImgsDataCenter::shared
     return gQueryActivityImgsDataCenterInstance.get();
 }
 
-void QueryActivityImgsDataCenter::resetForTests() {
-    gQueryActivityImgsDataCenterInstance.reset();
-}
-
 std::shared_ptr<QueryActivityImagesEngine> QueryActivityImgsDataCenter::newEngine() {
     currentEngine_ = std::make_shared<QueryActivityImagesEngine>();
     return currentEngine_;

@@ -16,7 +16,6 @@ public:
     using ErrorHandler = std::function<void(const std::string&)>;
 
     static std::shared_ptr<QueryActivityImgsDataCenter> sharedInstance();
-    static void resetForTests();
 
     static void requestActivityImgsData_DataCenter(std::function<void(const ActivityList&)> success,
                                                    ErrorHandler error);

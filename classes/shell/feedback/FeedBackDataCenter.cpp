@@ -9,8 +9,6 @@ SharedInstance<FeedBackDataCenter> gFeedBackDataCenter;
 
 std::shared_ptr<FeedBackDataCenter> FeedBackDataCenter::sharedInstance() { return gFeedBackDataCenter.get(); }
 
-void FeedBackDataCenter::resetForTests() { gFeedBackDataCenter.reset(); }
-
 void FeedBackDataCenter::saveFeedBackMessage_DataCenter(const FeedbackMessage& message, std::function<void()> success,
                                                         std::function<void(const std::string&)> error) {
     auto centre = sharedInstance();

@@ -11,7 +11,6 @@ class FeedbackDataEngine;
 class FeedBackDataCenter {
 public:
     static std::shared_ptr<FeedBackDataCenter> sharedInstance();
-    static void resetForTests();
 
     static void saveFeedBackMessage_DataCenter(const FeedbackMessage& message, std::function<void()> success,
                                                std::function<void(const std::string&)> error);

@@ -8,8 +8,6 @@ SharedInstance<LatestNewsDataCenter> gLatestNewsDataCenter;
 
 std::shared_ptr<LatestNewsDataCenter> LatestNewsDataCenter::sharedInstance() { return gLatestNewsDataCenter.get(); }
 
-void LatestNewsDataCenter::resetForTests() { gLatestNewsDataCenter.reset(); }
-
 void LatestNewsDataCenter::getLatestNewsData_DataCenter(LatestNewsEngine::Success success, LatestNewsEngine::Error error) {
     sharedInstance()->currentEngine()->getLatestNewsData(std::move(success), std::move(error));
 }

@@ -7,7 +7,6 @@
 class LatestNewsDataCenter {
 public:
     static std::shared_ptr<LatestNewsDataCenter> sharedInstance();
-    static void resetForTests();
     static void getLatestNewsData_DataCenter(LatestNewsEngine::Success success, LatestNewsEngine::Error error);
 
     std::shared_ptr<LatestNewsEngine> currentEngine() const { return currentEngine_; }

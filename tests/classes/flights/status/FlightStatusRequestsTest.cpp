@@ -13,6 +13,7 @@
 #include "hostsim/sample/Images.h"
 #include "platform/foundation/Dispatch.h"
 #include "tests/support/HttpTestSupport.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using nlohmann::json;
@@ -77,10 +78,10 @@ protected:
         HostTest::SetUp();
         hostsim::installFlightStatus(host);
         hostsim::installImages(host);
-        FlightDynamicDataCenter::reset();
+        lanyu::testing::dropShared<FlightDynamicDataCenter>();
     }
     void TearDown() override {
-        FlightDynamicDataCenter::reset();
+        lanyu::testing::dropShared<FlightDynamicDataCenter>();
         HostTest::TearDown();
     }
 

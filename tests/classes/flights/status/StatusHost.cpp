@@ -15,12 +15,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace statustest {
 
 namespace {
 hometest::Options statusOptions(StatusOptions o) {
-    FlightDynamicDataCenter::reset();
+    lanyu::testing::dropShared<FlightDynamicDataCenter>();
     hometest::Options options;
     options.language = o.language;
     options.beforeLoad = [o](hostsim::FakeHost& host) {
@@ -51,7 +52,7 @@ StatusHost::StatusHost(StatusOptions options) : savedCities(options.savedCities)
 StatusHost::~StatusHost() {
     idle();
     home.reset();
-    FlightDynamicDataCenter::reset();
+    lanyu::testing::dropShared<FlightDynamicDataCenter>();
     FlightSearchDataCenter::setActivitySearch({});
 }
 

@@ -17,6 +17,7 @@
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/AirportGuideRoutes.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST(AirportRequests, FieldsOfTheRequests) {
     EXPECT_EQ(shared->getTerIdArray(), (std::vector<std::string>{"T1", "", ""}));
     shared->setAirPortCompany(nullptr);
     EXPECT_TRUE(shared->getTerIdArray().empty());
-    AirPortPublicData::resetForTests();
+    lanyu::testing::dropShared<AirPortPublicData>();
 }
 
 // The envelope and the bodies that cannot be read, for an ordinary request and the telephone

@@ -14,12 +14,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace guidetest {
 
 namespace {
 hometest::Options guideOptions(GuideOptions o) {
-    AirPortPublicData::resetForTests();
+    lanyu::testing::dropShared<AirPortPublicData>();
     if (o.remembered) foundation::UserDefaults::standard().setString(*o.remembered, "titleName");
     else foundation::UserDefaults::standard().removeObject("titleName");
     hometest::Options options;
@@ -42,9 +43,9 @@ GuideHost::GuideHost(GuideOptions options) : h(guideOptions(std::move(options)))
 
 GuideHost::~GuideHost() {
     idle();
-    AirPortPublicData::resetForTests();
-    ServiceDataCenter::resetForTests();
-    ShopingDataCenter::resetForTests();
+    lanyu::testing::dropShared<AirPortPublicData>();
+    lanyu::testing::dropShared<ServiceDataCenter>();
+    lanyu::testing::dropShared<ShopingDataCenter>();
 }
 
 bool GuideHost::idle() { return lanyu::testing::waitUntilIdle(h.driver); }

@@ -8,6 +8,7 @@
 #include "classes/services/hotel/HotelListResult.h"
 #include "hostsim/protocol/HotelRoutes.h"
 #include "tests/support/HttpTestSupport.h"
+#include "tests/support/SharedState.h"
 
 namespace hoteltest {
 
@@ -20,11 +21,11 @@ protected:
         InternationalUtil::setUserlanguage("zh-Hans");
         hotel = hostsim::installHotel(host);
         hostsim::fillSampleHotelOrders(*hotel, kUser);
-        HotelListResult::reset();
+        lanyu::testing::dropShared<HotelListResult>();
         signIn(kUser);
     }
     void TearDown() override {
-        HotelListResult::reset();
+        lanyu::testing::dropShared<HotelListResult>();
         HostTest::TearDown();
     }
     static void signIn(const std::string& userId) {

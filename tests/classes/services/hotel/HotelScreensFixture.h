@@ -18,6 +18,7 @@
 #include "platform/ui/PageModel.h"
 #include "tests/classes/services/hotel/HotelFixture.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace hoteltest {
 
@@ -42,7 +43,7 @@ class HotelScreensFixture : public HotelFixture {
 protected:
     void SetUp() override {
         HotelFixture::SetUp();
-        HotelOrderListViewController::resetPaging();
+        lanyu::testing::dropShared<HotelOrderListViewController::Paging>();
         pages = std::make_shared<RecordingPages>();
         ui::PageModel::setShared(pages);
         for (const char* path : {"tour3g/index.html", "tour3g/hotel-list.html", "tour3g/hotel-coupon.html",
@@ -55,7 +56,7 @@ protected:
     void TearDown() override {
         app.reset();
         ui::PageModel::setShared(nullptr);
-        HotelOrderListViewController::resetPaging();
+        lanyu::testing::dropShared<HotelOrderListViewController::Paging>();
         HotelFixture::TearDown();
     }
     static std::string hotelUrl(const std::string& path) { return Url::appendToTour3gRootUrl(path); }

@@ -4,6 +4,7 @@
 #include "classes/services/hotel/HotelScript.h"
 #include "classes/services/hotel/MyHotelOrderBookingCell.h"
 #include "classes/services/hotel/hotleYhqRes.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(HotelScript, ValuesBecomeLiteralsThatCannotEndTheStatement) {
 TEST(HotelRecords, SharedResultsAreOnePerProcessAndTheBookingCellHasItsLabels) {
     EXPECT_EQ(HotelListResult::getInstance(), HotelListResult::getInstance());
     HotelListResult::getInstance()->totalRecord = "6";
-    HotelListResult::reset();
+    lanyu::testing::dropShared<HotelListResult>();
     EXPECT_EQ(HotelListResult::getInstance()->totalRecord, "");
     EXPECT_EQ(hotleYhqRes::getInstance(), hotleYhqRes::getInstance());
     EXPECT_TRUE(hotleYhqRes::getInstance()->detaliList.is_array());

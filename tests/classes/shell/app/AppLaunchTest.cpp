@@ -30,6 +30,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/MonitorTestSupport.h"
 #include "tests/classes/shell/app/AppHarness.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(AppLaunchTest, TheBoardShowsOnlyWhenSwitchedOnInSimplifiedChinese) {
         else
             defaults.setObject(nullptr, "CircleViewIsOn");
         defaults.setString(c.language, "userLanguage");
-        CircleViewBoard::resetForTests();
+        lanyu::testing::dropShared<CircleViewBoard>();
         ui::Application::resetForTests();
         h.launch();
         auto board = CircleViewBoard::defaultButtonBoard();

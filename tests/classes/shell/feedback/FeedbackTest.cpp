@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
         screens.reset();
         host.stop();
         Url::setAllRootsHost("");
-        FeedBackDataCenter::resetForTests();
+        lanyu::testing::dropShared<FeedBackDataCenter>();
         lanyu::testing::resetScreens();
     }
     void open() {

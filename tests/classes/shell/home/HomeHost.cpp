@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/SharedState.h"
 
 namespace hometest {
 
@@ -55,8 +56,8 @@ HomeHost::~HomeHost() {
     // Several starts in one test each begin on a fresh device.
     window.reset();
     root.reset();
-    WaitHUD::resetForTests();
-    CircleViewBoard::resetForTests();
+    lanyu::testing::dropShared<WaitHUD>();
+    lanyu::testing::dropShared<CircleViewBoard>();
     User::reset();
     ui::Application::resetForTests();
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/TextView.h"
 #include "tests/classes/shell/home/HomeHost.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ struct NewsHost {
         h.driver.settle();
         return screen;
     }
-    ~NewsHost() { LatestNewsDataCenter::resetForTests(); }
+    ~NewsHost() { lanyu::testing::dropShared<LatestNewsDataCenter>(); }
     HomeHost h;
 };
 

@@ -11,6 +11,7 @@
 #include "hostsim/sample/Banners.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
         host.start();
         hostsim::installBanners(host);
         Url::setAllRootsHost("127.0.0.1:" + std::to_string(host.port()));
-        QueryActivityImgsDataCenter::resetForTests();
+        lanyu::testing::dropShared<QueryActivityImgsDataCenter>();
     }
 
     struct Outcome {
