@@ -16,8 +16,6 @@ DeliveryDataCenter::DeliveryDataCenter() : currentEngine_(std::make_shared<Deliv
 
 std::shared_ptr<DeliveryDataCenter> DeliveryDataCenter::sharedInstance() { return deliveryHolder().get(); }
 
-void DeliveryDataCenter::reset() { deliveryHolder().reset(); }
-
 void DeliveryDataCenter::withPair(std::function<void(DeliveryEngine&, const DeliveryEngine::KeyPair&)> send,
                                   ErrorHandler error, StillWanted stillWanted) {
     auto center = sharedInstance();

@@ -19,8 +19,6 @@ public:
     using StillWanted = std::function<bool()>;
 
     static std::shared_ptr<DeliveryDataCenter> sharedInstance();
-    // Forgets the pair and the engine, as a new process would (tests).
-    static void reset();
 
     static void postDeliveryOrder_DataCenter(const Params& fields, std::function<void(const std::string&)> success,
                                              ErrorHandler error, StillWanted stillWanted = {});

@@ -19,7 +19,6 @@ std::optional<std::string> pushSend(const char* path, const HttpRequest::Params&
 } // namespace
 
 std::shared_ptr<FlightPushAccesser> FlightPushAccesser::getInstance() { return gFlightPushAccesser.get(); }
-void FlightPushAccesser::reset() { gFlightPushAccesser.reset(); }
 
 std::optional<std::string> FlightPushAccesser::saveDeviceTokenInfo(const SaveDeviceTokenArg& arg) {
     return pushSend(kSavePath, {{"deviceToken", arg.deviceToken.value_or("")}, {"clientCode", arg.clientCode.value_or("")}},

@@ -17,7 +17,6 @@ public:
     static constexpr const char* kReadPath = "/tovane3g/remote/push.do?method=recordReadNotificationInfo";
 
     static std::shared_ptr<FlightPushAccesser> getInstance();
-    static void reset();
 
     // The reply body; nothing when the host sent none.
     std::optional<std::string> saveDeviceTokenInfo(const SaveDeviceTokenArg& arg);

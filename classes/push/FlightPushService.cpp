@@ -25,7 +25,6 @@ json pushAccepted(const std::string& body) {
 } // namespace
 
 std::shared_ptr<FlightPushService> FlightPushService::getInstance() { return gFlightPushService.get(); }
-void FlightPushService::reset() { gFlightPushService.reset(); }
 
 FlightPushService::FlightPushService() : pushAccesser(FlightPushAccesser::getInstance()) {}
 

@@ -16,7 +16,6 @@
 class FlightPushService {
 public:
     static std::shared_ptr<FlightPushService> getInstance();
-    static void reset();
 
     FlightPushService();
 

@@ -8,7 +8,6 @@ SharedInstance<UserImagesDataCenter> userImagesHolder;
 }
 
 std::shared_ptr<UserImagesDataCenter> UserImagesDataCenter::sharedInstance() { return userImagesHolder.get(); }
-void UserImagesDataCenter::reset() { userImagesHolder.reset(); }
 
 std::shared_ptr<UserImagesEngine> UserImagesDataCenter::currentEngine() const { return currentEngine_; }
 

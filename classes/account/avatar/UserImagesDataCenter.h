@@ -19,7 +19,6 @@ public:
     static constexpr const char* kFolder = "HeadImg";
 
     static std::shared_ptr<UserImagesDataCenter> sharedInstance();
-    static void reset();
 
     std::shared_ptr<UserImagesEngine> currentEngine() const;
 

@@ -7,7 +7,6 @@ SharedInstance<CouponRes> couponResHolder;
 }
 
 std::shared_ptr<CouponRes> CouponRes::getInstance() { return couponResHolder.get(); }
-void CouponRes::reset() { couponResHolder.reset(); }
 
 CouponResult CouponRes::snapshot() const {
     std::lock_guard lock(mutex_);

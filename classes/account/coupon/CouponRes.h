@@ -23,7 +23,6 @@ struct CouponResult {
 class CouponRes {
 public:
     static std::shared_ptr<CouponRes> getInstance();
-    static void reset();
 
     CouponResult snapshot() const;
     // Status fields of a reply; the list is left as it was.

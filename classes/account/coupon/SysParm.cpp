@@ -7,7 +7,6 @@ SharedInstance<SysParmRes> sysParmResHolder;
 }
 
 std::shared_ptr<SysParmRes> SysParmRes::getInstance() { return sysParmResHolder.get(); }
-void SysParmRes::reset() { sysParmResHolder.reset(); }
 
 SysParm SysParmRes::snapshot() const {
     std::lock_guard lock(mutex_);

@@ -15,7 +15,6 @@ struct SysParm {
 class SysParmRes {
 public:
     static std::shared_ptr<SysParmRes> getInstance();
-    static void reset();
 
     SysParm snapshot() const;
     void set(SysParm value);

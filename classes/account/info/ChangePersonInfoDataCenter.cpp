@@ -11,7 +11,6 @@ ChangePersonInfoDataCenter::ChangePersonInfoDataCenter() : currentEngine_(std::m
 std::shared_ptr<ChangePersonInfoDataCenter> ChangePersonInfoDataCenter::sharedInstance() {
     return changePersonInfoHolder.get();
 }
-void ChangePersonInfoDataCenter::reset() { changePersonInfoHolder.reset(); }
 
 void ChangePersonInfoDataCenter::changPersonInfo(const ChangInfoArguments& args,
                                                  std::function<void(const nlohmann::json&)> success,

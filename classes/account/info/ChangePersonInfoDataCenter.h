@@ -9,7 +9,6 @@
 class ChangePersonInfoDataCenter {
 public:
     static std::shared_ptr<ChangePersonInfoDataCenter> sharedInstance();
-    static void reset();
 
     std::shared_ptr<ChangePersonInfoEngine> currentEngine() const { return currentEngine_; }
 

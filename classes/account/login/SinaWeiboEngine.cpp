@@ -15,8 +15,6 @@ std::string escaped(const std::string& v) { return Url::urlEncodeValue(v); }
 
 std::shared_ptr<SinaWeiboEngine> SinaWeiboEngine::sharedInstance() { return gSinaWeiboEngine.get(); }
 
-void SinaWeiboEngine::reset() { gSinaWeiboEngine.reset(); }
-
 std::string SinaWeiboEngine::redirectURL() { return root() + "oauth2/default.html"; }
 
 std::string SinaWeiboEngine::authorizeURL() {

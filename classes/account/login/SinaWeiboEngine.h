@@ -18,7 +18,6 @@ public:
     static constexpr const char* kAppSecretKey = "weiboAppSecret";
 
     static std::shared_ptr<SinaWeiboEngine> sharedInstance();
-    static void reset();
 
     // Any JSON reply goes to success; a reply without a JSON body is ignored.
     void webViewShouldStartLoadWithRequest(const std::string& absoluteUrl, AccountReplyHandler success,

@@ -11,8 +11,6 @@ ChangePwdDataCenter::ChangePwdDataCenter() : currentEngine_(ChangePwdEngine::ini
 
 std::shared_ptr<ChangePwdDataCenter> ChangePwdDataCenter::sharedInstance() { return gChangePwdDataCenter.get(); }
 
-void ChangePwdDataCenter::reset() { gChangePwdDataCenter.reset(); }
-
 void ChangePwdDataCenter::updatePWD(const std::string& currentPwd, const std::string& newPwd,
                                     const std::string& custId, AccountReplyHandler success,
                                     AccountTextHandler error) {

@@ -12,7 +12,6 @@ class ChangePwdDataCenter {
 public:
     ChangePwdDataCenter();
     static std::shared_ptr<ChangePwdDataCenter> sharedInstance();
-    static void reset();
     std::shared_ptr<ChangePwdEngine> currentEngine() const { return currentEngine_; }
 
     static void updatePWD(const std::string& currentPwd, const std::string& newPwd, const std::string& custId,

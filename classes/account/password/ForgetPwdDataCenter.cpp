@@ -8,8 +8,6 @@ SharedInstance<ForgetPwdDataCenter> gForgetPwdDataCenter;
 
 std::shared_ptr<ForgetPwdDataCenter> ForgetPwdDataCenter::sharedInstance() { return gForgetPwdDataCenter.get(); }
 
-void ForgetPwdDataCenter::reset() { gForgetPwdDataCenter.reset(); }
-
 void ForgetPwdDataCenter::getLostPwd(const BaseEngine::Params& fields, AccountReplyHandler success,
                                      AccountTextHandler error) {
     sharedInstance()->currentEngine()->getLostPwd(fields, std::move(success), std::move(error));

@@ -9,7 +9,6 @@ class ForgetPwdDataCenter {
 public:
     ForgetPwdDataCenter() : currentEngine_(std::make_shared<ForgetPwdEngine>()) {}
     static std::shared_ptr<ForgetPwdDataCenter> sharedInstance();
-    static void reset();
     std::shared_ptr<ForgetPwdEngine> currentEngine() const { return currentEngine_; }
 
     static void getLostPwd(const BaseEngine::Params& fields, AccountReplyHandler success, AccountTextHandler error);

@@ -11,8 +11,6 @@ PasswordService::PasswordService() : currentEngine_(std::make_shared<PasswordAcc
 
 std::shared_ptr<PasswordService> PasswordService::sharedInstance() { return gPasswordService.get(); }
 
-void PasswordService::reset() { gPasswordService.reset(); }
-
 void PasswordService::sendSmsCodeForRegist(const std::string& phone, bool isRegisterPlumera,
                                            AccountReplyHandler success, AccountTextHandler error) {
     sharedInstance()->currentEngine()->sendSmsCodeForRegist(phone, isRegisterPlumera, std::move(success),

@@ -13,7 +13,6 @@ class PasswordService {
 public:
     PasswordService();
     static std::shared_ptr<PasswordService> sharedInstance();
-    static void reset();
     std::shared_ptr<PasswordAccess> currentEngine() const { return currentEngine_; }
 
     // isRegisterPlumera: the registration applies for loyalty membership too.

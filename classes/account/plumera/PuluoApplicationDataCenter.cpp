@@ -7,7 +7,6 @@ SharedInstance<PuluoApplicationDataCenter> puluoHolder;
 }
 
 std::shared_ptr<PuluoApplicationDataCenter> PuluoApplicationDataCenter::sharedInstance() { return puluoHolder.get(); }
-void PuluoApplicationDataCenter::reset() { puluoHolder.reset(); }
 
 void PuluoApplicationDataCenter::loginData_Engine(const PuluoApplicationArgument& argument,
                                                   std::function<void(const nlohmann::json&)> success,

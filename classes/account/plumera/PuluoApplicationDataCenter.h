@@ -10,7 +10,6 @@
 class PuluoApplicationDataCenter {
 public:
     static std::shared_ptr<PuluoApplicationDataCenter> sharedInstance();
-    static void reset();
 
     std::shared_ptr<PuluoApplicationEngine> currentEngine() const { return currentEngine_; }
 

@@ -8,8 +8,6 @@ SharedInstance<RegistDataCenter> gRegistDataCenter;
 
 std::shared_ptr<RegistDataCenter> RegistDataCenter::sharedInstance() { return gRegistDataCenter.get(); }
 
-void RegistDataCenter::reset() { gRegistDataCenter.reset(); }
-
 void RegistDataCenter::regist(const RegisterArguments& arguments, RegistSuccessHandler success,
                               AccountTextHandler error) {
     sharedInstance()->currentEngine()->regist(arguments, std::move(success), std::move(error));

@@ -9,7 +9,6 @@ class RegistDataCenter {
 public:
     RegistDataCenter() : currentEngine_(std::make_shared<RegistEngine>()) {}
     static std::shared_ptr<RegistDataCenter> sharedInstance();
-    static void reset();
     std::shared_ptr<RegistEngine> currentEngine() const { return currentEngine_; }
 
     static void regist(const RegisterArguments& arguments, RegistSuccessHandler success, AccountTextHandler error);

@@ -59,8 +59,6 @@ std::shared_ptr<OrderInfo> OrderInfo::init() {
     return orderInfoHolder.get([&] { return fresh; });
 }
 
-void OrderInfo::reset() { orderInfoHolder.reset(); }
-
 // ---- legs
 
 std::string OrderInfo::getFirstFlightDate() const { return fromFlight ? fromFlight->getDate() : ""; }

@@ -59,8 +59,6 @@ public:
     static std::shared_ptr<OrderInfo> getInstance();
     // Begins a booking: a new state that becomes the shared one.
     static std::shared_ptr<OrderInfo> init();
-    // Forgets the shared state (tests, sign-out).
-    static void reset();
     // Names booking's document types and countries (lists, caches, requests) as the sources of
     // the document-type and country pickers, which other screens open too (registration, the
     // loyalty forms, saved passengers). Done at start-up, and by the first booking state.

@@ -173,7 +173,6 @@ nlohmann::json Passenger::toJson() const {
 }
 
 std::shared_ptr<Booker> Booker::getInstance() { return passengerBookerHolder.get(); }
-void Booker::reset() { passengerBookerHolder.reset(); }
 
 bool Booker::checkBookerRules() const {
     if (StringUtil::isEmpty(name) || StringUtil::isEmpty(workTel))

@@ -111,7 +111,6 @@ public:
 
     // A process-wide contact; the booking keeps its own per booking state instead.
     static std::shared_ptr<Booker> getInstance();
-    static void reset();
     // Raises "Booker: checkBookerRules:" without a name or a phone.
     bool checkBookerRules() const;
     // The "linkMan" object of the order document.

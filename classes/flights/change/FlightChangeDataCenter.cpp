@@ -10,8 +10,6 @@ FlightChangeEngine& changeEngine() { return *FlightChangeDataCenter::sharedInsta
 
 std::shared_ptr<FlightChangeDataCenter> FlightChangeDataCenter::sharedInstance() { return changeCenterHolder.get(); }
 
-void FlightChangeDataCenter::reset() { changeCenterHolder.reset(); }
-
 void FlightChangeDataCenter::queryChangeFlight(const std::vector<std::string>& orderHeadIds, const std::string& date,
                                                Success<std::vector<FulfillChangeRulesFlightDTO>> success,
                                                ErrorHandler error) {

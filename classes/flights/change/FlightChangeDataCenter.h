@@ -16,8 +16,6 @@ public:
 
     FlightChangeDataCenter() : currentEngine_(FlightChangeEngine::initWithDefaultSetting()) {}
     static std::shared_ptr<FlightChangeDataCenter> sharedInstance();
-    // A fresh instance on next use, as a new process has (tests).
-    static void reset();
     std::shared_ptr<FlightChangeEngine> currentEngine() const { return currentEngine_; }
 
     static void queryChangeFlight(const std::vector<std::string>& orderHeadIds, const std::string& date,

@@ -42,8 +42,6 @@ std::shared_ptr<AirOrderServiceDataCenter> AirOrderServiceDataCenter::sharedInst
     return airOrderCenterHolder.get();
 }
 
-void AirOrderServiceDataCenter::reset() { airOrderCenterHolder.reset(); }
-
 std::string AirOrderServiceDataCenter::formatText() {
     return localized("airorder_service_datacenter_01001", "数据格式有错");
 }

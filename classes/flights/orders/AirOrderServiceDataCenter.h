@@ -21,8 +21,6 @@ public:
 
     AirOrderServiceDataCenter();
     static std::shared_ptr<AirOrderServiceDataCenter> sharedInstance();
-    // A fresh instance on next use, as a new process has.
-    static void reset();
 
     std::shared_ptr<AirOrderEngine> currentEngine() const { return currentEngine_; }
     std::shared_ptr<GetOrderSecretEngine> orderSecretEngine() const { return orderSecretEngine_; }

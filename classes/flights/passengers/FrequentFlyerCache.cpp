@@ -19,7 +19,6 @@ bool frequentFlyerCacheSafeId(const std::string& id) {
 } // namespace
 
 std::shared_ptr<FrequentFlyerCache> FrequentFlyerCache::getInstance() { return gFrequentFlyerCache.get(); }
-void FrequentFlyerCache::reset() { gFrequentFlyerCache.reset(); }
 
 std::filesystem::path FrequentFlyerCache::getFullPath(const std::string& fileName) const {
     return foundation::Sandbox::documents() / fileName;

@@ -16,7 +16,6 @@
 class FrequentFlyerCache {
 public:
     static std::shared_ptr<FrequentFlyerCache> getInstance();
-    static void reset();
 
     std::filesystem::path getFullPath(const std::string& fileName) const;
     // The current user's file; nothing when the user id cannot name a file.

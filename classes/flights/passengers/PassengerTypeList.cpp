@@ -7,7 +7,6 @@ SharedInstance<PassengerTypeList> gPassengerTypeList;
 }
 
 std::shared_ptr<PassengerTypeList> PassengerTypeList::shareTance() { return gPassengerTypeList.get(); }
-void PassengerTypeList::reset() { gPassengerTypeList.reset(); }
 
 nlohmann::json PassengerTypeList::countries() const {
     return countryList && countryList->is_array() ? *countryList : nlohmann::json::array();

@@ -9,7 +9,6 @@
 class PassengerTypeList {
 public:
     static std::shared_ptr<PassengerTypeList> shareTance();
-    static void reset();
 
     // Nothing until the list screen has loaded the countries.
     std::optional<nlohmann::json> countryList;

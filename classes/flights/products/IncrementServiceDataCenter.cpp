@@ -11,8 +11,6 @@ IncrementServiceDataCenter::IncrementServiceDataCenter()
 
 std::shared_ptr<IncrementServiceDataCenter> IncrementServiceDataCenter::sharedInstance() { return offerCentre.get(); }
 
-void IncrementServiceDataCenter::reset() { offerCentre.reset(); }
-
 void IncrementServiceDataCenter::getIncrementService_DataCenter(const Params& fields,
                                                                 std::function<void(const IncrementOffers&)> success,
                                                                 ErrorHandler error) {

@@ -13,7 +13,6 @@ public:
 
     IncrementServiceDataCenter();
     static std::shared_ptr<IncrementServiceDataCenter> sharedInstance();
-    static void reset();
 
     static void getIncrementService_DataCenter(const Params& fields, std::function<void(const IncrementOffers&)> success,
                                                ErrorHandler error);

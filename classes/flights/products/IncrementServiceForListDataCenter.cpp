@@ -13,8 +13,6 @@ std::shared_ptr<IncrementServiceForListDataCenter> IncrementServiceForListDataCe
     return subOrderCentre.get();
 }
 
-void IncrementServiceForListDataCenter::reset() { subOrderCentre.reset(); }
-
 void IncrementServiceForListDataCenter::getIncrementServiceList_DataCenter(
     const Params& fields, std::function<void(const IncrementSubOrder&)> success, ErrorHandler error) {
     sharedInstance()->currentEngine()->getIncrementServiceList(fields, std::move(success), std::move(error));

@@ -12,7 +12,6 @@ public:
 
     IncrementServiceForListDataCenter();
     static std::shared_ptr<IncrementServiceForListDataCenter> sharedInstance();
-    static void reset();
 
     static void getIncrementServiceList_DataCenter(const Params& fields,
                                                    std::function<void(const IncrementSubOrder&)> success,

@@ -10,10 +10,6 @@ std::shared_ptr<LocationManage> LocationManage::shareInstance() {
     return gLocationManageInstance.get();
 }
 
-void LocationManage::reset() {
-    gLocationManageInstance.reset();
-}
-
 std::shared_ptr<LocationInfo> LocationManage::userLocation() {
     std::lock_guard lock(mutex_);
     if (!userLocation_) userLocation_ = std::make_shared<LocationInfo>();

@@ -8,7 +8,6 @@
 class LocationManage {
 public:
     static std::shared_ptr<LocationManage> shareInstance();
-    static void reset();
 
     std::shared_ptr<LocationInfo> userLocation();
     void setUserLocation(std::shared_ptr<LocationInfo> info);

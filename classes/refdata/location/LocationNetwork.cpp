@@ -30,10 +30,6 @@ std::shared_ptr<LocationNetwork> LocationNetwork::shareInstance() {
 
 std::shared_ptr<LocationNetwork> LocationNetwork::create() { return std::make_shared<LocationNetwork>(); }
 
-void LocationNetwork::reset() {
-    gLocationNetworkInstance.reset();
-}
-
 std::shared_ptr<device::LocationManager> LocationNetwork::locationManageSystem() {
     if (!manager_) {
         manager_ = device::LocationManager::create();

@@ -24,8 +24,6 @@ public:
 
     static std::shared_ptr<LocationNetwork> shareInstance();
     static std::shared_ptr<LocationNetwork> create();
-    // Tests: forgets the shared instance.
-    static void reset();
 
     // Returns at once; on the main queue asks for when-in-use permission (system 8 and later)
     // and starts updates.

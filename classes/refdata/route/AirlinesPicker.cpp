@@ -21,10 +21,6 @@ std::shared_ptr<AirlinesPicker> AirlinesPicker::initSingletonInstance() {
     return gAirlinesPickerInstance.get();
 }
 
-void AirlinesPicker::reset() {
-    gAirlinesPickerInstance.reset();
-}
-
 bool AirlinesPicker::needsLoad() {
     const std::string language = InternationalUtil::userLanguage();
     std::lock_guard lock(mutex_);

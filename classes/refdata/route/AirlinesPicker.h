@@ -14,8 +14,6 @@
 class AirlinesPicker {
 public:
     static std::shared_ptr<AirlinesPicker> initSingletonInstance();
-    // Forgets the loaded network and its language, as a new process would.
-    static void reset();
 
     // Load checks: YES when the caller must (re)load. The first check in a new language
     // drops the network of the old one.

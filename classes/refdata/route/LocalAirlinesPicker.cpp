@@ -13,10 +13,6 @@ std::shared_ptr<LocalAirlinesPicker> LocalAirlinesPicker::initSingletonInstance(
     return gLocalAirlinesPickerInstance.get();
 }
 
-void LocalAirlinesPicker::reset() {
-    gLocalAirlinesPickerInstance.reset();
-}
-
 void LocalAirlinesPicker::initLocalCityAndAirlinesInfo() {
     auto root = foundation::KeyedArchiver::unarchiveObjectWithFile(VersionBaseAirlinesCache::archivePath());
     if (!root || !root->dictionary() || root->dictionary()->empty()) return;

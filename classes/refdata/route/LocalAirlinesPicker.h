@@ -9,7 +9,6 @@
 class LocalAirlinesPicker {
 public:
     static std::shared_ptr<LocalAirlinesPicker> initSingletonInstance();
-    static void reset();
 
     // Raises std::runtime_error for an archive of the wrong shape.
     void initLocalCityAndAirlinesInfo();

@@ -11,7 +11,6 @@ SharedInstance<BookTaxiModel> gBookTaxiModel;
 } // namespace
 
 std::shared_ptr<BookTaxiModel> BookTaxiModel::shareInstance() { return gBookTaxiModel.get(); }
-void BookTaxiModel::reset() { gBookTaxiModel.reset(); }
 
 std::optional<std::vector<TaxiOrderModel>> BookTaxiModel::readHistory() {
     const auto stored = CacheUtil::selectData(kHistoryName, CacheUtil::kArray, true);

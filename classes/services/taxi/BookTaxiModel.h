@@ -20,8 +20,6 @@ public:
     static constexpr const char* kHistoryName = "TaxiOrderHistory.txt";
 
     static std::shared_ptr<BookTaxiModel> shareInstance();
-    // Tests: a fresh state for the next user of shareInstance().
-    static void reset();
 
     bool isLocationSuccess = false;
     std::string startAddress, endAddress, startLatitude, startLongitude;

@@ -13,6 +13,7 @@
 #include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/SampleExpresses.h"
 #include "tests/support/HttpTestSupport.h"
+#include "tests/support/SharedState.h"
 
 namespace expresstest {
 
@@ -28,15 +29,15 @@ protected:
         hostsim::installRouteNetwork(host);
         express = hostsim::installExpress(host, httptest::testKeys(), protocol);
         hostsim::fillSampleExpresses(*express, kUser, kShortUser);
-        DeliveryDataCenter::reset();
+        lanyu::testing::dropShared<DeliveryDataCenter>();
         FlightSearchDataCenter::reset();
-        AirlinesPicker::reset();
+        lanyu::testing::dropShared<AirlinesPicker>();
         signIn(kUser);
     }
     void TearDown() override {
-        DeliveryDataCenter::reset();
+        lanyu::testing::dropShared<DeliveryDataCenter>();
         FlightSearchDataCenter::reset();
-        AirlinesPicker::reset();
+        lanyu::testing::dropShared<AirlinesPicker>();
         HostTest::TearDown();
     }
     static void signIn(const std::string& userId) {

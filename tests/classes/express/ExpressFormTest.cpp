@@ -7,6 +7,7 @@
 #include "hostsim/Request.h"
 #include "tests/classes/express/ExpressScreensFixture.h"
 #include "tests/classes/shell/home/HomeHost.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using nlohmann::json;
@@ -219,7 +220,7 @@ TEST(ExpressEntry, TheHomeScreensActionSevenOpensTheFormForASignedInTraveller) {
     hometest::Options options;
     options.beforeLoad = [](hostsim::FakeHost& host) { hostsim::installRouteNetwork(host); };
     hometest::HomeHost h(options);
-    AirlinesPicker::reset();
+    lanyu::testing::dropShared<AirlinesPicker>();
     User::sharedInstance()->setUserId(expresstest::kUser);
     User::sharedInstance()->setIsLoggedIn(true);
     h.home().doActionFromUserCenterByNo(7);
@@ -228,7 +229,7 @@ TEST(ExpressEntry, TheHomeScreensActionSevenOpensTheFormForASignedInTraveller) {
     ASSERT_TRUE(form) << h.driver.dump();
     ASSERT_TRUE(h.driver.waitUntil([&] { return form->toCity().has_value(); })) << h.driver.dump();
     EXPECT_EQ(form->fromCity()->threeCode, "SHA");
-    AirlinesPicker::reset();
+    lanyu::testing::dropShared<AirlinesPicker>();
 }
 
 } // namespace

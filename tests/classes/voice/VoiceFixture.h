@@ -30,6 +30,7 @@
 #include "platform/ui/NavigationController.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace voicetest {
 
@@ -54,7 +55,7 @@ protected:
         voice = hostsim::installVoice(host);
         hostsim::installFlightStatus(host);
         FlightSearchDataCenter::reset();
-        AirlinesPicker::reset();
+        lanyu::testing::dropShared<AirlinesPicker>();
         sdk::Speech::reset();
         device::LocationSimulator::reset();
         app = std::make_unique<lanyu::testing::ScreenHost>();
@@ -66,7 +67,7 @@ protected:
         sdk::Speech::reset();
         device::LocationSimulator::reset();
         FlightSearchDataCenter::reset();
-        AirlinesPicker::reset();
+        lanyu::testing::dropShared<AirlinesPicker>();
         HostTest::TearDown();
     }
     ui::testing::Driver& d() { return app->driver; }

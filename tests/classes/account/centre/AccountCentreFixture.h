@@ -11,6 +11,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "hostsim/protocol/AccountCentreRoutes.h"
 #include "tests/support/HttpTestSupport.h"
+#include "tests/support/SharedState.h"
 
 namespace centretest {
 
@@ -23,13 +24,13 @@ protected:
         HostTest::SetUp();
         InternationalUtil::setUserlanguage("zh-Hans");
         centre = hostsim::installAccountCentre(host, httptest::testKeys(), protocol);
-        CouponRes::reset();
-        SysParmRes::reset();
+        lanyu::testing::dropShared<CouponRes>();
+        lanyu::testing::dropShared<SysParmRes>();
         signIn();
     }
     void TearDown() override {
-        CouponRes::reset();
-        SysParmRes::reset();
+        lanyu::testing::dropShared<CouponRes>();
+        lanyu::testing::dropShared<SysParmRes>();
         HostTest::TearDown();
     }
     static void signIn() {

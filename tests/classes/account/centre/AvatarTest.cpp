@@ -14,6 +14,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Button.h"
 #include "tests/classes/account/centre/AccountScreensFixture.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using hostsim::AccountCentreHost;
@@ -24,7 +25,7 @@ class AvatarTest : public centretest::AccountScreensFixture {
 protected:
     void SetUp() override {
         AccountScreensFixture::SetUp();
-        UserImagesDataCenter::reset();
+        lanyu::testing::dropShared<UserImagesDataCenter>();
     }
     std::string picture(const std::string& name) const {
         return url(std::string(AccountCentreHost::kAvatarImagePrefix) + name);

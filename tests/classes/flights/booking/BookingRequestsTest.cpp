@@ -19,6 +19,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
 #include "tests/support/HttpTestSupport.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using nlohmann::json;
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override {
         User::reset();
-        OrderInfo::reset();
+        lanyu::testing::dropShared<OrderInfo>();
         HostTest::TearDown();
     }
 

@@ -9,6 +9,7 @@
 #include "classes/health/SpecialPassengerApply.h"
 #include "platform/foundation/Clock.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using namespace bookingtest;
@@ -64,7 +65,7 @@ protected:
         clock.setWallNow(*DeviceCalendar::parse(kToday, "yyyy-MM-dd"));
         InternationalUtil::setUserlanguage("zh-Hans");
     }
-    void TearDown() override { OrderInfo::reset(); }
+    void TearDown() override { lanyu::testing::dropShared<OrderInfo>(); }
     foundation::ScopedManualClock clock;
 };
 

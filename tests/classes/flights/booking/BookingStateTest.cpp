@@ -4,13 +4,14 @@
 #include "classes/flights/products/XProdFactory.h"
 #include "hostsim/sample/BookingSample.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using namespace bookingtest;
 
 class BookingStateTest : public ::testing::Test {
 protected:
-    void TearDown() override { OrderInfo::reset(); }
+    void TearDown() override { lanyu::testing::dropShared<OrderInfo>(); }
 };
 
 TEST_F(BookingStateTest, TheLatestBookingIsTheSharedOneAndAPrivateOneStaysPrivate) {

@@ -5,6 +5,7 @@
 #include "classes/flights/products/XProdFactory.h"
 #include "hostsim/sample/BookingSample.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using namespace bookingtest;
@@ -22,7 +23,7 @@ protected:
     }
     void TearDown() override {
         User::reset();
-        OrderInfo::reset();
+        lanyu::testing::dropShared<OrderInfo>();
     }
     // The sample host's offers for the booking's legs.
     static void offer(OrderInfo& o) {

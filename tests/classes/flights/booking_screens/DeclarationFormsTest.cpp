@@ -23,6 +23,7 @@
 #include "tests/classes/flights/booking_screens/BookingScreenSupport.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using hostsim::BookingHost;
@@ -57,7 +58,7 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        OrderInfo::reset();
+        lanyu::testing::dropShared<OrderInfo>();
         User::reset();
         HostTest::TearDown();
     }

@@ -32,6 +32,7 @@
 #include "tests/classes/flights/booking_screens/BookingScreenSupport.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using hostsim::BookingHost;
@@ -62,7 +63,7 @@ protected:
         screen.reset();
         app.reset();
         device::AddressBook::reset();
-        OrderInfo::reset();
+        lanyu::testing::dropShared<OrderInfo>();
         User::reset();
         HostTest::TearDown();
     }

@@ -33,6 +33,7 @@
 #include "tests/classes/flights/booking/BookingFixtures.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using hostsim::BookingHost;
@@ -63,7 +64,7 @@ protected:
     void TearDown() override {
         app.reset();
         FrequentFlyerCache::getInstance()->deleteData();
-        OrderInfo::reset();
+        lanyu::testing::dropShared<OrderInfo>();
         User::reset();
         HostTest::TearDown();
     }

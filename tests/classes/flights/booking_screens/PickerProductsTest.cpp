@@ -24,6 +24,7 @@
 #include "tests/classes/flights/booking/BookingFixtures.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 const hostsim::BookingHost::KeyPair kPickerProductsPair = {"Pk3Rw7Tn2Yq5Ls8Md4Hf6Gb9Xc", "Pv8Ce2Nj5Wa1Kz7Ud4Qs9Bt3Lm"};
@@ -47,7 +48,7 @@ protected:
     void TearDown() override {
         picker.reset();
         app.reset();
-        OrderInfo::reset();
+        lanyu::testing::dropShared<OrderInfo>();
         User::reset();
         HostTest::TearDown();
     }

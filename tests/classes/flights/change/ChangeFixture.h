@@ -8,6 +8,7 @@
 #include "hostsim/protocol/FlightChangeRoutes.h"
 #include "hostsim/protocol/PaymentRoutes.h"
 #include "tests/classes/flights/orders/OrdersFixture.h"
+#include "tests/support/SharedState.h"
 
 namespace changetest {
 
@@ -22,10 +23,10 @@ protected:
         OrdersFixture::SetUp();
         change = hostsim::installFlightChangeRoutes(host, store);
         payment = hostsim::installPaymentRoutes(host, store);
-        FlightChangeDataCenter::reset();
+        lanyu::testing::dropShared<FlightChangeDataCenter>();
     }
     void TearDown() override {
-        FlightChangeDataCenter::reset();
+        lanyu::testing::dropShared<FlightChangeDataCenter>();
         OrdersFixture::TearDown();
     }
     // The order-head ids of an order's tickets on a leg (1 outbound, 2 return), passenger order.

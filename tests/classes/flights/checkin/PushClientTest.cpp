@@ -10,6 +10,7 @@
 #include "hostsim/protocol/CheckInRoutes.h"
 #include "platform/foundation/Dispatch.h"
 #include "tests/support/HttpTestSupport.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using hostsim::CheckInHost;
@@ -22,13 +23,13 @@ protected:
         HostTest::SetUp();
         httptest::resetClient();
         pushHost = hostsim::installCheckIn(host, httptest::testKeys(), protocol);
-        FlightPushService::reset();
-        FlightPushAccesser::reset();
+        lanyu::testing::dropShared<FlightPushService>();
+        lanyu::testing::dropShared<FlightPushAccesser>();
     }
     void TearDown() override {
         waitFor([] { return foundation::Dispatch::globalPending() == 0; });
-        FlightPushService::reset();
-        FlightPushAccesser::reset();
+        lanyu::testing::dropShared<FlightPushService>();
+        lanyu::testing::dropShared<FlightPushAccesser>();
         HostTest::TearDown();
     }
     // Runs `call` off the main thread, as its callers must; the exception it raised, if any.

@@ -10,6 +10,7 @@
 #include "hostsim/protocol/OrderRoutes.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "tests/support/HttpTestSupport.h"
+#include "tests/support/SharedState.h"
 
 namespace orderstest {
 
@@ -25,14 +26,14 @@ protected:
         hostsim::addSampleOrders(store, kUser);
         orders = hostsim::installOrderRoutes(host, store, httptest::testKeys(), kPair);
         hostsim::installFlightChangeRoutes(host, store); // the order detail opens the change screens
-        AirOrderServiceDataCenter::reset();
+        lanyu::testing::dropShared<AirOrderServiceDataCenter>();
         InternationalUtil::setUserlanguage("zh-Hans");
         auto user = User::sharedInstance();
         user->setUserId(kUser);
         user->setIsLoggedIn(true);
     }
     void TearDown() override {
-        AirOrderServiceDataCenter::reset();
+        lanyu::testing::dropShared<AirOrderServiceDataCenter>();
         HostTest::TearDown();
     }
     // What the host received on a path, the fields sealed under the field key opened.

@@ -14,6 +14,7 @@
 #include "classes/flights/passengers/NewPassengerName.h"
 #include "classes/flights/passengers/PassengerTypeList.h"
 #include "platform/foundation/Sandbox.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using nlohmann::json;
@@ -180,7 +181,7 @@ TEST(CardTypeTest, RecordsAndLookupById) {
     Country c = Country::getInstanceWithDic({{"code", "CN"}, {"name", "中国"}, {"nameEN", "China"}});
     EXPECT_EQ(c.countryCode, "CN");
     EXPECT_EQ(c.countryNameEN, "China");
-    PassengerTypeList::reset();
+    lanyu::testing::dropShared<PassengerTypeList>();
     EXPECT_FALSE(PassengerTypeList::shareTance()->countryList);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/TableView.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using nlohmann::json;
@@ -32,7 +33,7 @@ protected:
         hostsim::fillSamplePassengerLists(*ph);
         hostsim::fillSamplePassengers(*ph);
         InternationalUtil::setUserlanguage("zh-Hans");
-        PassengerTypeList::reset();
+        lanyu::testing::dropShared<PassengerTypeList>();
         auto u = User::sharedInstance();
         u->setUserId("U1001");
         u->setLoginId("13800138000");

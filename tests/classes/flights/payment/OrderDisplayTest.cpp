@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/flights/payment/PaymentFixture.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using nlohmann::json;
@@ -33,7 +34,7 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        OrderInfo::reset();
+        lanyu::testing::dropShared<OrderInfo>();
         PaymentFixture::TearDown();
     }
     ui::testing::Driver& d() { return app->driver; }

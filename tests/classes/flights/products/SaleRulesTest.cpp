@@ -5,6 +5,7 @@
 #include "classes/flights/booking/OrderInfo.h"
 #include "classes/flights/products/SaleRules.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::shared_ptr<CheckIn> checkIn(const std::string& name) {
 
 class SaleRulesTest : public ::testing::Test {
 protected:
-    void TearDown() override { OrderInfo::reset(); }
+    void TearDown() override { lanyu::testing::dropShared<OrderInfo>(); }
 
     // A booking with every product offered on the legs it has.
     std::shared_ptr<OrderInfo> offering(bool roundTrip) {

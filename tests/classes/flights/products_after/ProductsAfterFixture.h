@@ -22,6 +22,7 @@
 #include "platform/ui/PageModel.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace productsafter {
 
@@ -55,9 +56,9 @@ protected:
         HostTest::TearDown();
     }
     static void resetCentres() {
-        IncrementServiceDataCenter::reset();
-        IncrementServiceForListDataCenter::reset();
-        AirOrderServiceDataCenter::reset();
+        lanyu::testing::dropShared<IncrementServiceDataCenter>();
+        lanyu::testing::dropShared<IncrementServiceForListDataCenter>();
+        lanyu::testing::dropShared<AirOrderServiceDataCenter>();
     }
     // The sample order's tickets: {orderHeadId, passenger, leg} in the order's own order.
     nlohmann::json tickets(const std::string& orderNo = kRoundTrip) const {

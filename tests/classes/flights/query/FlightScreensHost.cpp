@@ -15,6 +15,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "tests/support/SharedState.h"
 
 namespace flightscreens {
 
@@ -26,8 +27,8 @@ void FlightScreens::SetUp() {
     hostsim::installAccounts(host, httptest::testKeys());
     fs = hostsim::installFlightSearch(host, httptest::testKeys());
     FlightSearchDataCenter::reset();
-    AirlinesPicker::reset();
-    OrderInfo::reset();
+    lanyu::testing::dropShared<AirlinesPicker>();
+    lanyu::testing::dropShared<OrderInfo>();
     app = std::make_unique<lanyu::testing::ScreenHost>();
 }
 
@@ -37,7 +38,7 @@ void FlightScreens::TearDown() {
     query.reset();
     tabs.reset();
     FlightSearchDataCenter::reset();
-    AirlinesPicker::reset();
+    lanyu::testing::dropShared<AirlinesPicker>();
     HostTest::TearDown();
 }
 

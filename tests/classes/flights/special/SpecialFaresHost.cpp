@@ -10,6 +10,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "tests/support/SharedState.h"
 
 namespace specialtest {
 
@@ -23,8 +24,8 @@ void SpecialFares::SetUp() {
     bh = hostsim::installBooking(host, httptest::testKeys(), fs->pair(), orders);
     sh = hostsim::installSpecialFares(host, httptest::testKeys(), fs->pair());
     FlightSearchDataCenter::reset();
-    AirlinesPicker::reset();
-    OrderInfo::reset();
+    lanyu::testing::dropShared<AirlinesPicker>();
+    lanyu::testing::dropShared<OrderInfo>();
     app = std::make_unique<lanyu::testing::ScreenHost>();
 }
 
@@ -33,8 +34,8 @@ void SpecialFares::TearDown() {
     for (const char* range : {"7", "14", "21", "28", "89"}) sh->releaseSpan(range);
     app.reset();
     FlightSearchDataCenter::reset();
-    AirlinesPicker::reset();
-    OrderInfo::reset();
+    lanyu::testing::dropShared<AirlinesPicker>();
+    lanyu::testing::dropShared<OrderInfo>();
     HostTest::TearDown();
 }
 

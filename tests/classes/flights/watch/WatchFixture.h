@@ -24,6 +24,7 @@
 #include "platform/ui/RefreshView.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace watchtest {
 
@@ -47,7 +48,7 @@ protected:
         flights = hostsim::installFlightSearch(host, httptest::testKeys());
         watches = hostsim::installFareWatch(host);
         FlightSearchDataCenter::reset();
-        AirlinesPicker::reset();
+        lanyu::testing::dropShared<AirlinesPicker>();
         signIn(kUser);
         app = std::make_unique<lanyu::testing::ScreenHost>();
         app->driver.settle();
@@ -56,7 +57,7 @@ protected:
         flights->releaseAll();
         app.reset();
         FlightSearchDataCenter::reset();
-        AirlinesPicker::reset();
+        lanyu::testing::dropShared<AirlinesPicker>();
         HostTest::TearDown();
     }
     static void signIn(const std::string& userId) {

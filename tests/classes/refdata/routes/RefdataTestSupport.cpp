@@ -18,6 +18,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "tests/support/TestHooks.h"
+#include "tests/support/SharedState.h"
 
 namespace refdatatest {
 
@@ -108,10 +109,10 @@ const bool registered = [] {
         CacheUtil::clearData();
         ui::Application::resetForTests();
         ui::Device::reset();
-        AirlinesPicker::reset();
-        LocalAirlinesPicker::reset();
-        LocationNetwork::reset();
-        LocationManage::reset();
+        lanyu::testing::dropShared<AirlinesPicker>();
+        lanyu::testing::dropShared<LocalAirlinesPicker>();
+        lanyu::testing::dropShared<LocationNetwork>();
+        lanyu::testing::dropShared<LocationManage>();
         device::LocationSimulator::reset();
         InternationalUtil::setUserlanguage("zh-Hans");
     });

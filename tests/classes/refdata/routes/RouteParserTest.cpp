@@ -6,6 +6,7 @@
 #include "classes/refdata/route/RouteArchive.h"
 #include "classes/refdata/route/RouteNetworkBuilder.h"
 #include "tests/classes/refdata/routes/RefdataTestSupport.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(RouteParser, RecordsRoutesAndHotCities) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AirlinesPicker::reset();
+        lanyu::testing::dropShared<AirlinesPicker>();
         auto b = refdatatest::smallNetwork();
         c.shape(b);
         auto net = parse(b.body());
@@ -89,7 +90,7 @@ TEST(RouteParser, RecordsRoutesAndHotCities) {
 TEST(RouteParser, EnabledOtherThanTrueGivesCitiesButNoRoutes) {
     for (std::optional<std::string> enabled : {std::optional<std::string>("false"), std::optional<std::string>("TRUE"),
                                                std::optional<std::string>()}) {
-        AirlinesPicker::reset();
+        lanyu::testing::dropShared<AirlinesPicker>();
         auto b = refdatatest::smallNetwork();
         b.enabled = enabled;
         auto net = parse(b.body());

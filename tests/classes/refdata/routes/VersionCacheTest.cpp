@@ -11,6 +11,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/classes/refdata/routes/RefdataTestSupport.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ protected:
     }
     // A new start of the program followed by the fare-watch form's load.
     std::optional<std::string> startAndLoad() {
-        AirlinesPicker::reset();
-        LocalAirlinesPicker::reset();
+        lanyu::testing::dropShared<AirlinesPicker>();
+        lanyu::testing::dropShared<LocalAirlinesPicker>();
         return offMain([] {
             auto picker = AirlinesPicker::initSingletonInstance();
             if (picker->isUnloadinglocalAirlines()) picker->synCacheAndGetAirlines();

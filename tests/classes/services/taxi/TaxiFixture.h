@@ -21,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace taxitest {
 
@@ -34,9 +35,9 @@ protected:
         InternationalUtil::setUserlanguage("zh-Hans");
         hostsim::installRouteNetwork(host);
         taxi = hostsim::installTaxi(host);
-        BookTaxiModel::reset();
-        LocationManage::reset();
-        LocationNetwork::reset();
+        lanyu::testing::dropShared<BookTaxiModel>();
+        lanyu::testing::dropShared<LocationManage>();
+        lanyu::testing::dropShared<LocationNetwork>();
         device::LocationSimulator::reset();
         device::LocationSimulator::setCoordinate(kLatitude, kLongitude);
         auto user = User::sharedInstance();
@@ -48,8 +49,8 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        BookTaxiModel::reset();
-        LocationNetwork::reset();
+        lanyu::testing::dropShared<BookTaxiModel>();
+        lanyu::testing::dropShared<LocationNetwork>();
         device::LocationSimulator::reset();
         HostTest::TearDown();
     }

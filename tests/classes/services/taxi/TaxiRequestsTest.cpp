@@ -7,6 +7,7 @@
 #include "classes/services/taxi/TaxiService.h"
 #include "classes/common/CacheUtil.h"
 #include "tests/classes/services/taxi/TaxiFixture.h"
+#include "tests/support/SharedState.h"
 
 namespace taxitest {
 namespace {
@@ -141,7 +142,7 @@ TEST_F(TaxiRequestsTest, HistoryIsKeptPerLanguageAndSeenAtTheNextLoad) {
     EXPECT_FALSE(m->isContainPhone("1391234567"));
 
     InternationalUtil::setUserlanguage("en");
-    BookTaxiModel::reset();
+    lanyu::testing::dropShared<BookTaxiModel>();
     model()->loadHistoryNow();
     EXPECT_TRUE(model()->arrayBookHistoryList().empty());
     // A file that holds no array leaves the list as it was.

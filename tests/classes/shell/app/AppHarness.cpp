@@ -22,6 +22,7 @@
 #include "platform/ui/Application.h"
 #include "tests/support/MonitorTestSupport.h"
 #include "tests/support/TestHooks.h"
+#include "tests/support/SharedState.h"
 
 namespace apptest {
 namespace {
@@ -40,9 +41,9 @@ const bool registered = [] {
     lanyu::testing::addHook(lanyu::testing::HookTime::BeforeTest, resetOutside);
     lanyu::testing::addHook(lanyu::testing::HookTime::AfterTest, [] {
         ui::Application::resetForTests(); // the delegate goes before the singletons it used
-        LocationNetwork::reset();
+        lanyu::testing::dropShared<LocationNetwork>();
         MonitorCenter::reset();
-        AirlinesPicker::reset();
+        lanyu::testing::dropShared<AirlinesPicker>();
         InternationalUtil::reset();
         CacheUtil::clearData();
         Url::setAllRootsHost("");

@@ -206,7 +206,7 @@ TEST_F(AppLaunchTest, TheLocatedCityComesFromReverseGeocoding) {
         User::sharedInstance()->setLocateCityName("");
         const std::size_t asked = h.host.requestsTo(LocationNetwork::kReversePath).size();
         ui::Application::resetForTests();
-        LocationNetwork::reset();
+        lanyu::testing::dropShared<LocationNetwork>();
         h.launch();
         ASSERT_TRUE(h.driver.waitUntil([&] {
             return h.host.requestsTo(LocationNetwork::kReversePath).size() > asked &&
