@@ -2,6 +2,7 @@
 
 #include "classes/common/CacheUtil.h"
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/ProcessState.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -20,6 +21,8 @@ struct IndicatorState {
 
 IndicatorState& indicatorState() {
     static IndicatorState state;
+    static const bool enrolled = (ProcessState::enroll(typeid(UserIndicator), [] { state = IndicatorState{}; }), true);
+    (void)enrolled;
     return state;
 }
 
@@ -29,8 +32,6 @@ std::shared_ptr<ui::View> orWindow(const std::shared_ptr<ui::View>& view) {
     return view ? view : std::static_pointer_cast<ui::View>(UserIndicator::getStaticWndow());
 }
 } // namespace
-
-void UserIndicator::reset() { indicatorState() = IndicatorState{}; }
 
 std::shared_ptr<ui::View> UserIndicator::loadingView() { return indicatorState().overlay; }
 

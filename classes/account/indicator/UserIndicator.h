@@ -36,9 +36,8 @@ public:
     static ViewPtr createAdImageView(const ViewPtr& content, bool canScroll, int tag, const foundation::Image& image);
     static void gotoAdUrlView(const ViewPtr& view, int tag);
 
-    // The shared overlay (nothing before the first call) and back to a fresh process.
+    // The shared overlay (nothing before the first call).
     static ViewPtr loadingView();
-    static void reset();
 
     // Kept for callers that never came.
     int pageNumer = 0;

@@ -1,6 +1,7 @@
 // The data centre's promotion searches: a link's enciphered query opened under a fresh key
 // pair, whose request key the return leg then reuses.
 #include "classes/common/DES3Util.h"
+#include "classes/common/ProcessState.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/ReplyExamination.h"
 #include "classes/common/RequestKeyPair.h"
@@ -19,6 +20,10 @@ std::mutex& seamMutex() {
 }
 FlightSearchDataCenter::ActivitySearch& activitySearch() {
     static FlightSearchDataCenter::ActivitySearch search;
+    static const bool enrolled = (ProcessState::enroll(typeid(FlightSearchDataCenter),
+                                                       [] { FlightSearchDataCenter::setActivitySearch(nullptr); }),
+                                  true);
+    (void)enrolled;
     return search;
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/ProcessState.h"
 #include "classes/common/monitor/MonitorCenter.h"
 #include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/refdata/calendar/LunarHelper.h"
@@ -13,6 +14,8 @@
 namespace {
 std::atomic<int>& calendarRequests() {
     static std::atomic<int> n{0};
+    static const bool enrolled = (ProcessState::enroll(typeid(FlightSearchDataCenter), [] { n = 0; }), true);
+    (void)enrolled;
     return n;
 }
 
@@ -38,7 +41,6 @@ struct CalendarJoin {
 };
 } // namespace
 
-void FlightSearchDataCenter::resetCalendarRequests() { calendarRequests() = 0; }
 int FlightSearchDataCenter::flightCalendarRequests() { return calendarRequests(); }
 
 void FlightSearchDataCenter::storeCalendar(FlightCalendarResult reply) {

@@ -2,6 +2,7 @@
 #include "classes/flights/search/FlightDataCenter.h"
 
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/SharedInstance.h"
 #include "classes/common/StringUtil.h"
 #include "platform/foundation/Values.h"
 
@@ -15,14 +16,7 @@ std::string noFlight() {
 }
 std::string orSearchFailed(const std::string& text) { return text.empty() ? searchFailed() : text; }
 
-std::shared_ptr<FlightSearchDataCenter>& instance() {
-    static std::shared_ptr<FlightSearchDataCenter> shared;
-    return shared;
-}
-std::mutex& instanceMutex() {
-    static std::mutex m;
-    return m;
-}
+SharedInstance<FlightSearchDataCenter> searchCenterHolder;
 
 // The leg's date is required for a one-way or round trip; a connecting journey is not tested.
 bool legDateMissing(const FlightFilterArg& f) {
@@ -105,11 +99,7 @@ std::string linkText(const nlohmann::json& link, const char* key) {
 
 FlightSearchDataCenter::FlightSearchDataCenter() : currentEngine_(FlightSearchEngine::initWithDefaultSetting()) {}
 
-std::shared_ptr<FlightSearchDataCenter> FlightSearchDataCenter::sharedInstance() {
-    std::lock_guard lock(instanceMutex());
-    if (!instance()) instance() = std::make_shared<FlightSearchDataCenter>();
-    return instance();
-}
+std::shared_ptr<FlightSearchDataCenter> FlightSearchDataCenter::sharedInstance() { return searchCenterHolder.get(); }
 
 std::optional<FlightCalendarResult> FlightSearchDataCenter::flightCalendarResult() const {
     std::lock_guard lock(mutex_);
@@ -230,11 +220,4 @@ void FlightSearchDataCenter::analysisRecordMsg_DataCenter(const std::string& msg
         return;
     }
     sharedInstance()->currentEngine()->analysisRecordMsg_Engine(msg, std::move(success), std::move(error));
-}
-
-void FlightSearchDataCenter::reset() {
-    std::lock_guard lock(instanceMutex());
-    instance().reset();
-    setActivitySearch(nullptr);
-    resetCalendarRequests();
 }

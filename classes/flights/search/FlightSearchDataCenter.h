@@ -97,13 +97,10 @@ public:
     static void setActivitySearch(ActivitySearch search);
     // Whole-network calendar fetches started so far.
     static int flightCalendarRequests();
-    // A fresh data centre, as a new process has.
-    static void reset();
 
     FlightSearchDataCenter();
 
 private:
-    static void resetCalendarRequests();
     void storeCalendar(FlightCalendarResult reply);
     static void refetchCalendar(const std::shared_ptr<FlightSearchDataCenter>& center);
 

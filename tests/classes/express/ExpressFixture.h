@@ -30,13 +30,13 @@ protected:
         express = hostsim::installExpress(host, httptest::testKeys(), protocol);
         hostsim::fillSampleExpresses(*express, kUser, kShortUser);
         lanyu::testing::dropShared<DeliveryDataCenter>();
-        FlightSearchDataCenter::reset();
+        lanyu::testing::dropShared<FlightSearchDataCenter>();
         lanyu::testing::dropShared<AirlinesPicker>();
         signIn(kUser);
     }
     void TearDown() override {
         lanyu::testing::dropShared<DeliveryDataCenter>();
-        FlightSearchDataCenter::reset();
+        lanyu::testing::dropShared<FlightSearchDataCenter>();
         lanyu::testing::dropShared<AirlinesPicker>();
         HostTest::TearDown();
     }

@@ -54,7 +54,7 @@ protected:
         fs = hostsim::installFlightSearch(host, httptest::testKeys());
         voice = hostsim::installVoice(host);
         hostsim::installFlightStatus(host);
-        FlightSearchDataCenter::reset();
+        lanyu::testing::dropShared<FlightSearchDataCenter>();
         lanyu::testing::dropShared<AirlinesPicker>();
         sdk::Speech::reset();
         device::LocationSimulator::reset();
@@ -66,7 +66,7 @@ protected:
         app.reset();
         sdk::Speech::reset();
         device::LocationSimulator::reset();
-        FlightSearchDataCenter::reset();
+        lanyu::testing::dropShared<FlightSearchDataCenter>();
         lanyu::testing::dropShared<AirlinesPicker>();
         HostTest::TearDown();
     }

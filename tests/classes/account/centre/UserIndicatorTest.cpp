@@ -5,6 +5,7 @@
 #include "classes/common/CacheUtil.h"
 #include "platform/ui/Application.h"
 #include "tests/classes/account/centre/AccountScreensFixture.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -12,10 +13,10 @@ class UserIndicatorTest : public centretest::AccountScreensFixture {
 protected:
     void SetUp() override {
         AccountScreensFixture::SetUp();
-        UserIndicator::reset();
+        lanyu::testing::dropShared<UserIndicator>();
     }
     void TearDown() override {
-        UserIndicator::reset();
+        lanyu::testing::dropShared<UserIndicator>();
         AccountScreensFixture::TearDown();
     }
 };

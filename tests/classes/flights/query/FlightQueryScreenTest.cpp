@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/flights/query/FlightScreensHost.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST_F(FlightQueryScreenTest, DefaultDatesFollowTheRoutesFares) {
         EXPECT_EQ(query->toDateLabel()->text(), c.wantBack);
         EXPECT_TRUE(posted.contains("GoDateData") && posted.contains("BackDateData")) << posted.dump();
         app->nav->popToRoot(false);
-        FlightSearchDataCenter::reset();
+        lanyu::testing::dropShared<FlightSearchDataCenter>();
     }
 }
 

@@ -26,7 +26,7 @@ void FlightScreens::SetUp() {
     hostsim::installRouteNetwork(host);
     hostsim::installAccounts(host, httptest::testKeys());
     fs = hostsim::installFlightSearch(host, httptest::testKeys());
-    FlightSearchDataCenter::reset();
+    lanyu::testing::dropShared<FlightSearchDataCenter>();
     lanyu::testing::dropShared<AirlinesPicker>();
     lanyu::testing::dropShared<OrderInfo>();
     app = std::make_unique<lanyu::testing::ScreenHost>();
@@ -37,7 +37,7 @@ void FlightScreens::TearDown() {
     app.reset();
     query.reset();
     tabs.reset();
-    FlightSearchDataCenter::reset();
+    lanyu::testing::dropShared<FlightSearchDataCenter>();
     lanyu::testing::dropShared<AirlinesPicker>();
     HostTest::TearDown();
 }

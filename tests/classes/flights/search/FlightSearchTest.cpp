@@ -8,6 +8,7 @@
 #include "hostsim/sample/SampleTimetable.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/support/HttpTestSupport.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 using nlohmann::json;
@@ -31,11 +32,11 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         fs = hostsim::installFlightSearch(host, httptest::testKeys(), kPair);
-        FlightSearchDataCenter::reset();
+        lanyu::testing::dropShared<FlightSearchDataCenter>();
     }
     void TearDown() override {
         fs->releaseAll();
-        FlightSearchDataCenter::reset();
+        lanyu::testing::dropShared<FlightSearchDataCenter>();
         HostTest::TearDown();
     }
 

@@ -23,7 +23,7 @@ void SpecialFares::SetUp() {
     fs = hostsim::installFlightSearch(host, httptest::testKeys());
     bh = hostsim::installBooking(host, httptest::testKeys(), fs->pair(), orders);
     sh = hostsim::installSpecialFares(host, httptest::testKeys(), fs->pair());
-    FlightSearchDataCenter::reset();
+    lanyu::testing::dropShared<FlightSearchDataCenter>();
     lanyu::testing::dropShared<AirlinesPicker>();
     lanyu::testing::dropShared<OrderInfo>();
     app = std::make_unique<lanyu::testing::ScreenHost>();
@@ -33,7 +33,7 @@ void SpecialFares::TearDown() {
     fs->releaseAll();
     for (const char* range : {"7", "14", "21", "28", "89"}) sh->releaseSpan(range);
     app.reset();
-    FlightSearchDataCenter::reset();
+    lanyu::testing::dropShared<FlightSearchDataCenter>();
     lanyu::testing::dropShared<AirlinesPicker>();
     lanyu::testing::dropShared<OrderInfo>();
     HostTest::TearDown();

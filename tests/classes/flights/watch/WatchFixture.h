@@ -47,7 +47,7 @@ protected:
         if (withRouteNetwork) hostsim::installRouteNetwork(host);
         flights = hostsim::installFlightSearch(host, httptest::testKeys());
         watches = hostsim::installFareWatch(host);
-        FlightSearchDataCenter::reset();
+        lanyu::testing::dropShared<FlightSearchDataCenter>();
         lanyu::testing::dropShared<AirlinesPicker>();
         signIn(kUser);
         app = std::make_unique<lanyu::testing::ScreenHost>();
@@ -56,7 +56,7 @@ protected:
     void TearDown() override {
         flights->releaseAll();
         app.reset();
-        FlightSearchDataCenter::reset();
+        lanyu::testing::dropShared<FlightSearchDataCenter>();
         lanyu::testing::dropShared<AirlinesPicker>();
         HostTest::TearDown();
     }

@@ -34,7 +34,7 @@ void resetOutside() {
     sdk::WeChat::reset();
     sdk::Weibo::reset();
     device::LocationSimulator::reset();
-    FlightSearchDataCenter::reset();
+    lanyu::testing::dropShared<FlightSearchDataCenter>();
 }
 
 const bool registered = [] {
