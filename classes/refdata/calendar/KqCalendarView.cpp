@@ -8,6 +8,7 @@
 
 #include "classes/common/DeviceCalendar.h"
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/ProcessState.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/refdata/calendar/CalendarStringUtil.h"
 #include "classes/refdata/calendar/LunarHelper.h"
@@ -24,8 +25,11 @@ const ui::Color kKqHeaderColor = ui::Color::rgb(109, 163, 213);
 constexpr double kKqButtonFontSize = 18;
 constexpr int kKqCellCount = 42;
 
+// Once per process.
 std::atomic<bool>& kqDrawnOnce() {
     static std::atomic<bool> drawn{false};
+    static const bool enrolled = (ProcessState::enroll(typeid(KqCalendarView), [] { drawn = false; }), true);
+    (void)enrolled;
     return drawn;
 }
 
@@ -319,7 +323,6 @@ void KqCalendarView::fillCell(CalendarDay& cell, int index) const {
 
 // ---- drawing
 
-void KqCalendarView::resetFirstDrawing() { kqDrawnOnce() = false; }
 
 void KqCalendarView::didMoveToWindow() {
     if (window()) reDrawCalendarView();

@@ -163,8 +163,6 @@ public:
     void didMoveToWindow() override;
     // What the last display pass drew: what a person sees now.
     const ui::GraphicsContext& shownDrawing() const { return shown_; }
-    // The first drawing in the process tells the delegate the month; tests start afresh.
-    static void resetFirstDrawing();
 
 private:
     void setup();

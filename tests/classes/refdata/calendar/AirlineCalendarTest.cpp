@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
         foundation::Locale::setTimeZoneId("Asia/Shanghai");
         clock.setWallNow(DeviceCalendar::make(2015, 2, 10, 9, 0, 0));
         InternationalUtil::setUserlanguage("zh-Hans");
-        KqCalendarView::resetFirstDrawing();
+        lanyu::testing::dropShared<KqCalendarView>();
         screen->setDelegate(opener);
     }
     void TearDown() override { LunarHelper::clearLoadData(); }

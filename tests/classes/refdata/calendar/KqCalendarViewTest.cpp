@@ -13,6 +13,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Locale.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/SharedState.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ protected:
         foundation::Locale::setTimeZoneId("Asia/Shanghai");
         clock.setWallNow(DeviceCalendar::make(2015, 2, 10, 9, 0, 0));
         InternationalUtil::setUserlanguage("zh-Hans");
-        KqCalendarView::resetFirstDrawing();
+        lanyu::testing::dropShared<KqCalendarView>();
         calendar = KqCalendarView::create({0, 80, 320, 310}); // below the navigation bar
         calendar->setCalendarViewDelegate(recorder);
         host.nav->topViewController()->view()->addSubview(calendar);
