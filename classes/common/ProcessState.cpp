@@ -8,6 +8,7 @@ namespace {
 struct Keeper {
     std::type_index kept;
     std::function<void()> drop;
+    const void* owner;
 };
 
 struct Keepers {
@@ -21,10 +22,17 @@ Keepers& keepers() {
 }
 } // namespace
 
-void ProcessState::enroll(std::type_index kept, std::function<void()> drop) {
+void ProcessState::enroll(std::type_index kept, std::function<void()> drop, const void* owner) {
     auto& k = keepers();
     std::lock_guard lock(k.mutex);
-    k.list.push_back({kept, std::move(drop)});
+    k.list.push_back({kept, std::move(drop), owner});
+}
+
+void ProcessState::withdraw(const void* owner) {
+    if (!owner) return;
+    auto& k = keepers();
+    std::lock_guard lock(k.mutex);
+    std::erase_if(k.list, [owner](const Keeper& keeper) { return keeper.owner == owner; });
 }
 
 void ProcessState::drop(std::type_index kept) {

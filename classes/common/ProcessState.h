@@ -9,7 +9,9 @@
 
 class ProcessState {
 public:
-    static void enroll(std::type_index kept, std::function<void()> drop);
+    // `owner`, when given, names the enrollment for withdraw() (a keeper that can end first).
+    static void enroll(std::type_index kept, std::function<void()> drop, const void* owner = nullptr);
+    static void withdraw(const void* owner);
     // Drops what every keeper of that type keeps (a restarted process's view of it).
     static void drop(std::type_index kept);
 };

@@ -13,7 +13,8 @@
 template <typename T>
 class SharedInstance {
 public:
-    SharedInstance() { ProcessState::enroll(typeid(T), [this] { reset(); }); }
+    SharedInstance() { ProcessState::enroll(typeid(T), [this] { reset(); }, this); }
+    ~SharedInstance() { ProcessState::withdraw(this); }
     SharedInstance(const SharedInstance&) = delete;
     SharedInstance& operator=(const SharedInstance&) = delete;
 

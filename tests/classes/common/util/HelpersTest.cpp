@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "classes/common/IfAlive.h"
+#include "classes/common/ProcessState.h"
 #include "classes/common/SharedInstance.h"
 
 namespace {
@@ -62,6 +63,24 @@ TEST(SharedInstanceTest, OneInstanceForEveryThreadUntilReset) {
         return std::make_shared<Widget>();
     }), second);
     EXPECT_EQ(made, 1);
+}
+
+struct Gadget {};
+
+// Dropping one kind of state leaves every other kind; a holder that has ended is not reached.
+TEST(ProcessStateTest, DropsEveryHolderOfOneTypeOnly) {
+    SharedInstance<Widget> widgets, moreWidgets;
+    SharedInstance<Gadget> gadgets;
+    const auto w = widgets.get(), w2 = moreWidgets.get();
+    const auto g = gadgets.get();
+    {
+        SharedInstance<Widget> ended;
+        ended.get();
+    }
+    ProcessState::drop(typeid(Widget));
+    EXPECT_NE(widgets.get(), w);
+    EXPECT_NE(moreWidgets.get(), w2);
+    EXPECT_EQ(gadgets.get(), g);
 }
 
 } // namespace
