@@ -252,7 +252,8 @@ void ActivityFlightDisplayViewController::searchReturnLeg() {
 void ActivityFlightDisplayViewController::openOrderScreen() {
     auto fillIn = std::make_shared<OrderInfoViewController>("OrderInfoViewController");
     fillIn->setOrderInfo(curOrderInfo_);
-    specialgate::openFillIn(*this, selfAs<ActivityFlightDisplayViewController>(), fillIn, true);
+    auto self = selfAs<ActivityFlightDisplayViewController>();
+    specialgate::openFillIn(*this, self, fillIn, self);
 }
 
 void ActivityFlightDisplayViewController::callbackLoginInSuccess(const std::any& object) {

@@ -265,7 +265,7 @@ void SpecialDetaileViewController::reserve() {
 void SpecialDetaileViewController::jumpToFillInVC(const std::shared_ptr<OrderInfoViewController>& fillIn) {
     try {
         if (!User::sharedInstance()->isLoggedIn()) ProgressIndicator::hideDialWithView(view());
-        specialgate::openFillIn(*this, selfAs<SpecialDetaileViewController>(), fillIn, false);
+        specialgate::openFillIn(*this, selfAs<SpecialDetaileViewController>(), fillIn, nullptr);
     } catch (const std::exception&) {
         ProgressIndicator::hideDialWithView(view());
     }

@@ -9,7 +9,8 @@
 namespace specialgate {
 
 void openFillIn(MyNavigationViewController& screen, const std::shared_ptr<LoginViewCallbackDelegate>& delegate,
-                const std::shared_ptr<OrderInfoViewController>& fillIn, bool keepScreenOnLogin) {
+                const std::shared_ptr<OrderInfoViewController>& fillIn,
+                const std::shared_ptr<ui::ViewController>& backController) {
     if (User::sharedInstance()->isLoggedIn()) {
         delegate->callbackLoginInSuccess(std::shared_ptr<ui::ViewController>(fillIn));
         return;
@@ -17,7 +18,7 @@ void openFillIn(MyNavigationViewController& screen, const std::shared_ptr<LoginV
     fillIn->setJumpFromLoginView(true);
     auto login = std::make_shared<LoginViewController>("LoginViewController");
     login->setLoginViewCallbackDelegate(delegate);
-    if (keepScreenOnLogin) login->setBackController(screen.selfAs<ui::ViewController>());
+    if (backController) login->setBackController(backController);
     login->setObject(std::shared_ptr<ui::ViewController>(fillIn));
     screen.pushIfOnTop(login);
 }

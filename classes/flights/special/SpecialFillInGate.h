@@ -6,15 +6,20 @@
 #include <any>
 #include <memory>
 
+namespace ui {
+class ViewController;
+}
+
 class MyNavigationViewController;
 class OrderInfoViewController;
 class LoginViewCallbackDelegate;
 
 namespace specialgate {
 
-// `delegate` is `screen` itself; `keepScreenOnLogin` hands the screen to the login screen too.
+// `delegate` is `screen` itself; `backController`, when given, is handed to the login screen.
 void openFillIn(MyNavigationViewController& screen, const std::shared_ptr<LoginViewCallbackDelegate>& delegate,
-                const std::shared_ptr<OrderInfoViewController>& fillIn, bool keepScreenOnLogin);
+                const std::shared_ptr<OrderInfoViewController>& fillIn,
+                const std::shared_ptr<ui::ViewController>& backController);
 // The fill-in screen a login callback carries, set for one adult; null for anything else.
 std::shared_ptr<OrderInfoViewController> fillInFromLogin(const std::any& object);
 
