@@ -2,16 +2,13 @@
 
 void ProductRequest::post(BaseEngine& engine, const char* path, const BaseEngine::Params& fields,
                           std::function<void(const std::string& body)> read, ErrorHandler error) {
-    BaseEngine::RequestDict dict;
-    dict.URL = path;
-    dict.Params = fields;
-    dict.NoTags = true;
-    dict.ErrorBlock = error;
-    dict.ResponeseBlock = [read](const BaseEngine::OperationPtr& done) {
-        const std::string* body = done->responseBody();
-        if (read) read(body ? *body : std::string());
-    };
-    engine.requestWithParams(dict);
+    engine.requestUntagged(
+        path, fields,
+        [read](const BaseEngine::OperationPtr& done) {
+            const std::string* body = done->responseBody();
+            if (read) read(body ? *body : std::string());
+        },
+        error);
 }
 
 void ProductRequest::postExamined(BaseEngine& engine, const char* path, const BaseEngine::Params& fields,
