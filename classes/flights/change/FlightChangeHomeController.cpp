@@ -8,6 +8,7 @@
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/change/FlightChangeQueryToController.h"
 #include "classes/flights/change/FlightChangeText.h"
+#include "classes/flights/change/FlightChangeUtil.h"
 #include "classes/flights/orders/AirOrderEngine.h"
 #include "classes/flights/orders/AirOrderServiceDataCenter.h"
 #include "platform/ui/Font.h"
@@ -63,7 +64,7 @@ void FlightChangeHomeController::loadOrder() {
             if (auto s = weak.lock()) s->showOrder(order);
         },
         [weak](const std::string& text) {
-            if (auto s = weak.lock(); s && !text.empty()) s->alertIfOnTop({}, text);
+            if (auto s = weak.lock()) FlightChangeUtil::tellFailure(*s, text);
         });
 }
 

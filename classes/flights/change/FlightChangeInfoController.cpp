@@ -63,7 +63,7 @@ void FlightChangeInfoController::loadApplication() {
             auto s = weak.lock();
             if (!s) return;
             ProgressIndicator::hideDialWithView(s->view());
-            if (!text.empty()) s->alertIfOnTop({}, text);
+            FlightChangeUtil::tellFailure(*s, text);
         });
 }
 

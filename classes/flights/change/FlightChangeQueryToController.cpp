@@ -9,6 +9,7 @@
 #include "classes/flights/change/FlightChangeDataCenter.h"
 #include "classes/flights/change/FlightChangeSchemeController.h"
 #include "classes/flights/change/FlightChangeText.h"
+#include "classes/flights/change/FlightChangeUtil.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -174,7 +175,7 @@ void FlightChangeQueryToController::queryChangeButtonClick() {
             auto s = weak.lock();
             if (!s) return;
             ProgressIndicator::hideDialWithView(s->view());
-            if (!text.empty()) s->alertIfOnTop({}, text);
+            FlightChangeUtil::tellFailure(*s, text);
         });
 }
 

@@ -8,6 +8,7 @@
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/change/FlightChangeCalshController.h"
 #include "classes/flights/change/FlightChangeDataCenter.h"
+#include "classes/flights/change/FlightChangeUtil.h"
 #include "platform/net/URLRequest.h"
 #include "platform/ui/NavigationController.h"
 
@@ -81,7 +82,7 @@ void FlightChangeReXuanZuoController::giveUpButtonClick() {
         },
         [weak](const std::string& text) {
             auto s = weak.lock();
-            if (s && !text.empty()) s->alertIfOnTop({}, text);
+            if (s) FlightChangeUtil::tellFailure(*s, text);
         });
 }
 

@@ -101,7 +101,7 @@ void FlightChangeSubmitController::nextButtonClick() {
             auto s = weak.lock();
             if (!s) return;
             ProgressIndicator::hideDialWithView(s->view());
-            if (!text.empty()) s->alertIfOnTop({}, text);
+            FlightChangeUtil::tellFailure(*s, text);
         });
 }
 

@@ -30,6 +30,10 @@ void FlightChangeUtil::newToSecondPayPay(const Screen& screen, const FlightChang
     screen->pushIfOnTop(payment, false);
 }
 
+void FlightChangeUtil::tellFailure(MyNavigationViewController& screen, const std::string& text) {
+    if (!text.empty()) screen.alertIfOnTop({}, text);
+}
+
 void FlightChangeUtil::toOrderListPage(const Screen& screen) {
     auto nav = screen ? screen->navigationController() : nullptr;
     if (!nav) return;

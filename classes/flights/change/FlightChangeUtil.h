@@ -4,6 +4,7 @@
 // to the order list (the one on the stack, reloaded, else a new one on top). Also the ticket
 // counts per flight of the rule check, which nothing asks yet.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,9 @@ public:
     static void toSecondPayPage(const Screen& screen, const FlightChangePayArg& arg);
     static void newToSecondPayPay(const Screen& screen, const FlightChangePayArg& arg);
     static void toOrderListPage(const Screen& screen);
+    // A failed change request as the screen that asked tells it: the text while the screen is on
+    // top, and nothing for a refusal the host gave no description.
+    static void tellFailure(MyNavigationViewController& screen, const std::string& text);
     // The order that pays the application.
     static AirOrder payOrder(const FlightChangePayArg& arg);
     // {"allPassengerInfo": {flightNo: [n1, n2, n3]}, "selectPassengerInfo": {...}}: per flight the
