@@ -43,6 +43,17 @@ TEST_F(VoiceReplyTest, AnAnswerWithoutASentenceStandsAloneAndAReplyWithoutResult
     EXPECT_EQ(spokenTexts().size(), 1u);
 }
 
+TEST_F(VoiceReplyTest, ASentenceTheServiceCannotActOnGetsItsChatAnswer) {
+    open();
+    typeAndSend("给我唱首歌");
+    idle();
+    const auto texts = chatTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 2, texts.end()),
+              (std::vector<std::string>{"给我唱首歌", sdk::Speech::kFallbackAnswer}));
+    EXPECT_EQ(spokenTexts(), std::vector<std::string>{sdk::Speech::kFallbackAnswer});
+}
+
 TEST_F(VoiceReplyTest, FoodWithAPositionShowsTheResultInsteadOfTheAnswer) {
     open();
     // No position, city or place: the answer like any other, no request.

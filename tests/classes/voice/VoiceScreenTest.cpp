@@ -128,8 +128,8 @@ TEST_F(VoiceScreenTest, PressAndHoldIgnoresTapsAndRecordsWhileHeld) {
     ASSERT_EQ(sdk::Speech::requests().size(), 1u);
     EXPECT_EQ(sdk::Speech::requests()[0].dialogType, sdk::DialogParams::kSpeech);
     EXPECT_FALSE(assistant->recordImgView()) << "releasing removes the overlay at once";
-    d().waitUntil([&] { return assistant->itemViewArray().size() == 2; });
-    EXPECT_EQ(chatTexts().back(), "讲个笑话");
+    d().waitUntil([&] { return assistant->itemViewArray().size() == 3; });
+    EXPECT_EQ(chatTexts().at(1), "讲个笑话") << "what the recording heard, then the service's answer";
     foundation::UserDefaults::standard().removeObject("VoiceAssistantClickType");
 }
 

@@ -162,10 +162,17 @@ TEST_F(PhoneRegisterTest, CountdownReadsSecondsInEnglish) {
 }
 
 TEST_F(PhoneRegisterTest, RefusedCodeRequestFreesTheButton) {
-    type(2, "13800138000"); // already registered
-    tap(screen->btnSendVerificationSMS());
-    EXPECT_EQ(takeAlert(), hostsim::kPhoneTakenText);
-    EXPECT_TRUE(screen->btnSendVerificationSMS()->isEnabled());
+    // The screen sends any number; the host refuses one that is taken or is no phone number.
+    const std::pair<const char*, const char*> cases[] = {{"13800138000", hostsim::kPhoneTakenText},
+                                                         {"1380013", hostsim::kBadPhoneText}};
+    for (const auto& [phone, text] : cases) {
+        SCOPED_TRACE(phone);
+        type(2, phone);
+        tap(screen->btnSendVerificationSMS());
+        EXPECT_EQ(takeAlert(), text);
+        EXPECT_TRUE(screen->btnSendVerificationSMS()->isEnabled());
+        EXPECT_EQ(screen->btnSendVerificationSMS()->currentTitle(), "发送验证短信");
+    }
 }
 
 TEST_F(PhoneRegisterTest, RegistrationLeavesTheNameAndSignsNobodyIn) {

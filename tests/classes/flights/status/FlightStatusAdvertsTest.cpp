@@ -24,7 +24,9 @@ bool tapAd(StatusHost& s, int index) {
     if (!strip) return false;
     strip->moveToTargetPosition(index * 320.0);
     s.d().settle();
-    const bool ok = s.d().tapAt(strip, {160, 30});
+    // By the name the screen shows for the picture.
+    const bool ok = s.d().tap("advert" + std::to_string(index + 1));
+    EXPECT_TRUE(ok) << s.d().lastError() << s.d().dump();
     s.idle();
     return ok;
 }
