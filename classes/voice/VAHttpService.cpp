@@ -17,7 +17,7 @@ void VAHttpService::getWeatherListWithCityName(const std::string& city, const st
             }
             if (success) success(text);
         },
-        std::move(error));
+        error);
 }
 
 void VAHttpService::getFoodListWithParam(const std::map<std::string, std::string>& form,
