@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "classes/voice/VAService.h"
 #include "hostsim/sample/SampleTimetable.h"
 #include "tests/classes/voice/VoiceFixture.h"
@@ -23,6 +25,16 @@ TEST(VoiceReplyReaders, ReadTheReplyAndTheCityNames) {
         {"上海市", "上海"}, {"市市", "市"}, {"北京", "北京"}, {"市", ""}};
     for (const auto& [in, out] : cities) EXPECT_EQ(VAService::getClearCityName(in), out) << in;
     EXPECT_EQ(VAService::getClearCityName(std::nullopt), std::nullopt);
+}
+
+// The service's error number may come as any JSON number or as a text.
+TEST(VoiceReplyReaders, AnErrorNumberIsReadWithinAnIntegersRange) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {R"({"errId":70904.0})", 70904},        {R"({"errId":"70200"})", 70200},
+        {R"({"errId":1e300})", INT_MAX},        {R"({"errId":-1e300})", INT_MIN},
+        {R"({"errId":18446744073709551615})", INT_MAX}, {R"({"errId":[1]})", 0},
+    };
+    for (const auto& [text, id] : cases) EXPECT_EQ(VAService::errorReturn(text), id) << text;
 }
 
 class VoiceReplyTest : public VoiceFixture {};
