@@ -106,6 +106,14 @@ std::optional<URL> URL::resolve(std::string_view reference) const {
     return readingAgainTheSame(URLReader::read(h.get()));
 }
 
+std::optional<std::string> URL::referenceQuery(std::string_view reference) {
+    if (const auto whole = parse(reference)) return whole->query();
+    static const auto base = parse("http://reference.invalid/");
+    const auto resolved = base ? base->resolve(reference) : std::nullopt;
+    if (!resolved) return std::nullopt;
+    return resolved->query();
+}
+
 std::string URL::appendingQuery(std::string_view address, std::string_view query) {
     // libcurl ends the query at the first "#" and starts it at the first "?" before that. The
     // text is joined as it stands: libcurl's own rewrite would lower the case of escapes that a
