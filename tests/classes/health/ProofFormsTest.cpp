@@ -331,7 +331,7 @@ TEST_F(ProofFormsTest, OwnAirlineRowsAreItsOwnCells) {
     d().settle();
     ASSERT_TRUE(cellAt(3));
     EXPECT_EQ(cellAt(3)->numberText(), typed);
-    EXPECT_EQ(fieldText("手机号码"), "13700137000");
+    EXPECT_EQ(typed->text(), "13700137000");
 }
 
 TEST_F(ProofFormsTest, OwnAirlineProofOfAnInternationalPassenger) {

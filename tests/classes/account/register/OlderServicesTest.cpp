@@ -46,6 +46,23 @@ protected:
         });
         return done.get();
     }
+    static RegisterArguments phoneRegistration() {
+        RegisterArguments phone;
+        phone.txtName = "王小羽";
+        phone.txtPhone = kNewPhone;
+        phone.txtVerifyCode = "246810";
+        phone.txtPassword = phone.txtAffirmPwd = "newpass1";
+        return phone;
+    }
+    static RegisterArguments emailRegistration(const std::string& name, const std::string& address,
+                                               const std::string& password) {
+        RegisterArguments email;
+        email.isemailreg = "1";
+        email.txtName = name;
+        email.txtemail = address;
+        email.txtPassword = password;
+        return email;
+    }
     static LoginArgument argument(const std::string& name, const std::string& password) {
         LoginArgument a;
         a.setLoginId(name);
@@ -90,11 +107,7 @@ TEST_F(OlderServicesTest, AlipaySignsInOnlyOnY) {
 }
 
 TEST_F(OlderServicesTest, RegistrationReturnsOrRaises) {
-    RegisterArguments phone;
-    phone.txtName = "王小羽";
-    phone.txtPhone = kNewPhone;
-    phone.txtVerifyCode = "246810";
-    phone.txtPassword = phone.txtAffirmPwd = "newpass1";
+    const RegisterArguments phone = phoneRegistration();
     struct Case {
         const char* what;
         Reply reply;
@@ -119,11 +132,7 @@ TEST_F(OlderServicesTest, RegistrationReturnsOrRaises) {
     }
 
     // By e-mail through the fake host: a typed "&" stays inside the name.
-    RegisterArguments email;
-    email.isemailreg = "1";
-    email.txtName = "Lin & Co=1";
-    email.txtemail = "lin@co.example";
-    email.txtPassword = "fly2027";
+    const RegisterArguments email = emailRegistration("Lin & Co=1", "lin@co.example", "fly2027");
     Register result;
     EXPECT_EQ(offMain([&] { result = RegisterService().regist(email); }), std::nullopt);
     EXPECT_EQ(result.couponInfo, "恭喜您，注册成功了！\n请直接登录.");
@@ -185,16 +194,8 @@ TEST_F(OlderServicesTest, ResetRaisesTheHostsDescription) {
 // and proxies keep.
 TEST_F(OlderServicesTest, TheirFieldsTravelInTheBody) {
     const std::string custId = hostsim::sampleAccounts().front().custId;
-    RegisterArguments email;
-    email.isemailreg = "1";
-    email.txtName = "林羽";
-    email.txtemail = "lin@yu.example";
-    email.txtPassword = "fly2028";
-    RegisterArguments phone;
-    phone.txtName = "王小羽";
-    phone.txtPhone = kNewPhone;
-    phone.txtVerifyCode = "246810";
-    phone.txtPassword = phone.txtAffirmPwd = "newpass1";
+    const RegisterArguments email = emailRegistration("林羽", "lin@yu.example", "fly2028");
+    const RegisterArguments phone = phoneRegistration();
     struct Case {
         const char* path;
         const char* field; // one the host must read from the body
