@@ -108,6 +108,10 @@ std::optional<URL> URL::resolve(std::string_view reference) const {
 
 std::optional<std::string> URL::referenceQuery(std::string_view reference) {
     if (const auto whole = parse(reference)) return whole->query();
+    // libcurl escapes a space of a relative reference itself, which it refuses in an address:
+    // a link holding a space or a control character is no link either way.
+    for (unsigned char c : reference)
+        if (c <= 0x20 || c == 0x7f) return std::nullopt;
     static const auto base = parse("http://reference.invalid/");
     const auto resolved = base ? base->resolve(reference) : std::nullopt;
     if (!resolved) return std::nullopt;
