@@ -188,7 +188,7 @@ void CommonWebViewController::applyPageFlags() {
     const auto flags = PageLinkKeys::pageFlags(urlString_);
     isAct_ = flags.isAct;
     isShare_ = flags.isShare;
-    if (flags.hasActTime) adDate_ = flags.actTime ? PageLinkKeys::actDate(*flags.actTime) : std::nullopt;
+    if (flags.actTimeToEnd) adDate_ = PageLinkKeys::actDate(*flags.actTimeToEnd);
     if (flags.shareContent) shareContent_ = flags.shareContent;
 }
 

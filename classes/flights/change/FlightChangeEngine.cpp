@@ -50,10 +50,12 @@ BaseEngine::Params FlightChangeEngine::reselectSeatFields(const std::string& sch
 }
 
 Result<nlohmann::json> FlightChangeEngine::examine(const std::string* body) {
-    if (!body) return Failure{localized("trip_FlightChange_Controller_01013", "网络连接异常,请稍后再试!"), {}};
+    const std::string noReply = localized("trip_FlightChange_Controller_01013", "网络连接异常,请稍后再试!");
+    if (!body) return Failure{noReply, {}};
     ReplyTexts texts;
-    // A body that cannot be read says so instead of leaving the traveller with nothing.
-    texts.noBody = RequestResult::formatErrorText();
+    // A reply of no bytes is no reply; a body that cannot be read says so instead of leaving
+    // the traveller with nothing.
+    texts.noBody = noReply;
     texts.notJson = RequestResult::formatErrorText();
     texts.notObject = RequestResult::formatErrorText();
     texts.refusalTextAsIs = true;

@@ -177,8 +177,10 @@ TEST_F(PersonalInfoTest, TheOlderBlockingChange) {
     args.IDNumbew = "110101198805200024";
     args.birthday = "null";
     ChangPersonInfoService().changPersonInfo(args);
-    EXPECT_EQ(host.requestsTo(AccountCentreHost::kChangeInfoPath).back().query.at("birthday"), "null")
-        << "sent as it stands";
+    const auto sent = host.requestsTo(AccountCentreHost::kChangeInfoPath).back();
+    EXPECT_EQ(sent.field("birthday"), "null") << "sent as it stands";
+    EXPECT_EQ(sent.field("cardNo"), "110101198805200024");
+    EXPECT_EQ(sent.query.count("cardNo"), 0u) << "personal data stays out of the address";
     EXPECT_EQ(User::sharedInstance()->realName(), "王五");
 
     struct Case {
