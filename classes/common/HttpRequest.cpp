@@ -88,7 +88,8 @@ std::optional<std::string> HttpRequest::doRequest() {
     std::lock_guard guard(mutex_);
     const ETagStore store(false);
     const std::string key = cacheKey();
-    if (auto tag = noTags_ ? std::nullopt : store.tag(key)) {
+    const bool tagged = !noTags_ && !personal_;
+    if (auto tag = tagged ? store.tag(key) : std::nullopt) {
         toRemoveEtagUrl_ = "&Etag=" + *tag;
         newUrl_ += toRemoveEtagUrl_;
     }
@@ -102,7 +103,7 @@ std::optional<std::string> HttpRequest::doRequest() {
 
     std::optional<std::string> tag;
     if (result.response)
-        if (const std::string* t = result.response->headers.find("Etag"); t && !noTags_) tag = *t;
+        if (const std::string* t = result.response->headers.find("Etag"); t && tagged) tag = *t;
 
     if (result.error) {
         std::string reason = result.error->description();

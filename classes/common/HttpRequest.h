@@ -32,6 +32,9 @@ public:
     // Outside the tag cache: no tag is sent and no reply is kept (replies that hold a key pair
     // or depend on one must never be reused); an empty body is returned, not raised.
     void setNoTags(bool noTags) { noTags_ = noTags; }
+    // Outside the tag cache too, with failures raised as usual: for replies about the traveller,
+    // since the cache key leaves out who asked and would serve them to the next one.
+    void setPersonal() { personal_ = true; }
 
     static Params addBaseParams();
     static std::optional<std::string> getIPAddress();
@@ -57,4 +60,5 @@ private:
     std::string toRemoveUrl_;
     std::string toRemoveEtagUrl_;
     bool noTags_ = false;
+    bool personal_ = false;
 };
