@@ -151,7 +151,8 @@ TEST_F(LoginRequestTest, ATaggingHostGetsNoLoginReplyKeptOnTheDevice) {
     host.route("POST", LoginEngine::kCustInfoPath, httptest::tagging([](const hostsim::Request&) {
                    return Reply::json({{"statusCode", "Y"}, {"getCustInfoDto", {{"sex", "2"}}}});
                }));
-    for (int round = 0; round < 2; ++round) {
+    // The first sign-in changes what the requests carry; from the second on they are alike.
+    for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         heard = std::make_shared<Heard>();
         login(account.loginId, account.password);
