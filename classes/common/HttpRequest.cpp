@@ -87,7 +87,7 @@ void HttpRequest::fail(int line, const std::string& text) const {
 std::optional<std::string> HttpRequest::doRequest() {
     std::lock_guard guard(mutex_);
     const ETagStore store(false);
-    const bool tagged = !noTags_ && !fieldsInBody_;
+    const bool tagged = !noTags_ && !fieldsInBody_ && !personal_;
     const std::string key = tagged ? cacheKey() : std::string();
     if (auto tag = tagged ? store.tag(key) : std::nullopt) {
         toRemoveEtagUrl_ = "&Etag=" + *tag;
@@ -104,7 +104,7 @@ std::optional<std::string> HttpRequest::doRequest() {
 
     std::optional<std::string> tag;
     if (result.response)
-        if (const std::string* t = result.response->headers.find("Etag"); t && !noTags_) tag = *t;
+        if (const std::string* t = result.response->headers.find("Etag"); t && tagged) tag = *t;
 
     if (result.error) {
         std::string reason = result.error->description();

@@ -37,6 +37,9 @@ public:
     // Such a request is outside the tag cache (its address no longer names its reply, and such
     // replies are never reused); an empty reply is still raised.
     void sendFieldsInBody() { fieldsInBody_ = true; }
+    // Outside the tag cache too, with failures raised as usual: for replies about the traveller,
+    // since the cache key leaves out who asked and would serve them to the next one.
+    void setPersonal() { personal_ = true; }
 
     static Params addBaseParams();
     static std::optional<std::string> getIPAddress();
@@ -64,4 +67,5 @@ private:
     std::string toRemoveEtagUrl_;
     bool noTags_ = false;
     bool fieldsInBody_ = false;
+    bool personal_ = false;
 };

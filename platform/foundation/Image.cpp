@@ -76,7 +76,10 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, std::vector<std:
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+    // The size is judged from the header, before decoding starts: a progressive picture gets
+    // buffers for its whole claimed size at the start.
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width == 0 || cinfo.image_height == 0 ||
+        static_cast<std::size_t>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

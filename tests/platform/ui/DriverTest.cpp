@@ -254,6 +254,15 @@ TEST(DriverMatching, TypingAndDeletingAtTheEndKeepTheirRangesAndStayLinear) {
     EXPECT_EQ(field->text().size(), 100001u);
     ASSERT_TRUE(d.clearText(field)) << d.lastError();
     EXPECT_EQ(field->text(), "");
+    // The same in a secure field, whose dots stand for the characters.
+    auto secret = std::make_shared<TextField>(Rect{20, 140, 280, 30});
+    secret->setPlaceholder("密码");
+    secret->setSecureTextEntry(true);
+    vc->view()->addSubview(secret);
+    ASSERT_TRUE(d.type(secret, longText)) << d.lastError();
+    EXPECT_EQ(secret->text().size(), longText.size());
+    ASSERT_TRUE(d.clearText(secret)) << d.lastError();
+    EXPECT_EQ(secret->text(), "");
 }
 
 } // namespace
