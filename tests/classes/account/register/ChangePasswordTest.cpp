@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "classes/account/login/RememberedLogin.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/UserDefaults.h"
 #include "classes/account/password/ChangePwdEngine.h"
 #include "classes/account/password/ChangePwdViewController.h"
 #include "hostsim/protocol/HostProtocol.h"
@@ -99,6 +102,24 @@ TEST_F(ChangePasswordTest, SuccessPopsTheScreenAndTheNewPasswordLogsIn) {
     }
     EXPECT_TRUE(canLogIn(kName, fresh));
     EXPECT_FALSE(canLogIn(kName, kPassword));
+}
+
+// A change the host accepted whose new password cannot be kept: the old one must not stay for
+// automatic login, where every later start would send it and fail.
+TEST_F(ChangePasswordTest, ANewPasswordThatCannotBeKeptEndsAutomaticLogin) {
+    RememberedLogin::storeAttempt(kName, true, true);
+    RememberedLogin::storeAcceptedPassword(kPassword, true);
+    const auto keychain = foundation::Keychain::filePath();
+    // The keychain's folder is a plain file: nothing can be written there.
+    const auto blocked = keychain.parent_path() / "blocked";
+    ASSERT_TRUE(foundation::AtomicFile::write(blocked, "file"));
+    foundation::Keychain::setFilePath(blocked / "keychain.json");
+    fill(kPassword, "abcdef", "abcdef");
+    EXPECT_EQ(takeAlert(), "密码修改成功!");
+    idle();
+    foundation::Keychain::setFilePath(keychain);
+    EXPECT_FALSE(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin));
+    EXPECT_TRUE(canLogIn(kName, "abcdef"));
 }
 
 TEST_F(ChangePasswordTest, EveryFailureKeepsTheFormAndDropsTheIndicator) {
