@@ -99,7 +99,7 @@ TEST(BaseParamsTest, EachCallReflectsCurrentLanguageCurrencyAndUser) {
 // A stored currency that is not one of the list (a damaged file) goes out as the yuan's id, so
 // that every search does not fail on it.
 TEST(BaseParamsTest, AStoredCurrencyNotInTheListIsSentAsTheYuan) {
-    for (const std::string stored : {std::string("999"), std::string("21' OR '1'='1"), std::string(100000, '7')}) {
+    for (const std::string& stored : {std::string("999"), std::string("21' OR '1'='1"), std::string(100000, '7')}) {
         SCOPED_TRACE(stored.substr(0, 20));
         ASSERT_TRUE(CacheUtil::saveData(CacheObject(foundation::Value(stored)), "MoneySymbol", CacheUtil::kText, false));
         foundation::Sandbox::simulateRestart();

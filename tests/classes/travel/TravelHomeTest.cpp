@@ -120,12 +120,12 @@ TEST(TravelHome, AFileWithoutTablesGetsThemAndThePresets) {
 // list opens as if it were the new one.
 TEST(TravelHome, ANewListThatIsNotStoredIsSaidAndOpensNothing) {
     TravelApp t;
-    auto& d = t.app->driver;
     auto older = std::make_shared<TROrderInfo>();
     older->inventory_id = 42;
     older->inventory_name = "旧清单";
     ASSERT_TRUE(TRSQLiteService::addTableOrderItem({older}));
     t.open();
+    auto& d = t.app->driver;
     ASSERT_TRUE(TRSQLiteOperate::executeSQL("CREATE TRIGGER refuseList BEFORE INSERT ON TableOrder WHEN "
                                             "NEW.is_preinstall=0 BEGIN SELECT RAISE(ABORT,'refused'); END"));
     ASSERT_TRUE(d.tap("新建清单")) << d.lastError();

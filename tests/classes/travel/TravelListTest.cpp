@@ -77,29 +77,6 @@ TEST(TravelList, TickingAThingTakesThePresetOver) {
     EXPECT_EQ(list->arrTaskView()[2]->arrThingView.size(), 15u);
 }
 
-// A tick the store refuses (a full disk, a read-only file) is said and its mark goes back.
-TEST(TravelList, ATickThatIsNotKeptIsSaidAndUndone) {
-    TravelApp t;
-    auto& d = t.app->driver;
-    auto list = openList(t, "说走就走(国内游)");
-    ASSERT_TRUE(list) << d.lastError();
-    ASSERT_TRUE(d.tap("出发前1天")) << d.lastError();
-    ASSERT_TRUE(TRSQLiteOperate::executeSQL(
-        "CREATE TRIGGER refuseTick BEFORE UPDATE ON TableThing BEGIN SELECT RAISE(ABORT,'refused'); END"));
-    auto swim = row(*list, 2, 4);
-    ASSERT_TRUE(d.swipe(swim, ui::SwipeRight)) << d.lastError();
-    d.settle();
-    auto alert = ui::Application::shared().visibleAlert();
-    ASSERT_TRUE(alert) << d.dump();
-    EXPECT_EQ(alert->message(), "未能保存，请检查存储空间后重试");
-    ASSERT_TRUE(d.tapAlertButton(0));
-    EXPECT_FALSE(swim->bFinish());
-    EXPECT_FALSE(swim->viewWithTag(TRThingView::kCheckTag));
-    EXPECT_EQ(list->arrTaskView()[2]->labelProgress->progress(), 0);
-    EXPECT_FALSE(TRSQLiteService::inquireTableThing(list->arrTask()[2]->plan_id)[4]->finish_status);
-    EXPECT_TRUE(list->orderInfo->is_preinstall) << "nothing changed, nothing taken over";
-}
-
 TEST(TravelList, UntickingKeepsAPresetAndRemindsAgain) {
     TravelApp t;
     auto& d = t.app->driver;

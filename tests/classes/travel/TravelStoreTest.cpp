@@ -95,7 +95,8 @@ int xDeviceCharacteristics(sqlite3_file* f) { return inner(f)->pMethods->xDevice
 
 const sqlite3_io_methods methods = {1,     xClose,     xRead,        xWrite,          xTruncate,
                                     xSync, xFileSize,  xLock,        xUnlock,         xCheckReservedLock,
-                                    xFileControl, xSectorSize, xDeviceCharacteristics};
+                                    xFileControl, xSectorSize, xDeviceCharacteristics,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<File*>(f);
@@ -167,7 +168,6 @@ TEST(TravelStoreKills, AKillDuringTheFirstCreationLosesNeitherTablesNorPresets) 
     }
     EXPECT_TRUE(lost.empty()) << lost.size() << " of " << moments + 1 << " kill moments lose tables or presets, the first at "
                               << lost.front();
-    std::cerr << "kill moments tried: " << moments + 1 << "\n";
 }
 
 class TravelStore : public ::testing::Test {

@@ -3,9 +3,11 @@
 // screen, and the next login with the new password.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "classes/account/login/RememberedLogin.h"
-#include "platform/foundation/AtomicFile.h"
-#include "platform/foundation/Keychain.h"
 #include "platform/foundation/UserDefaults.h"
 #include "classes/account/password/ChangePwdEngine.h"
 #include "classes/account/password/ChangePwdViewController.h"
@@ -109,16 +111,20 @@ TEST_F(ChangePasswordTest, SuccessPopsTheScreenAndTheNewPasswordLogsIn) {
 TEST_F(ChangePasswordTest, ANewPasswordThatCannotBeKeptEndsAutomaticLogin) {
     RememberedLogin::storeAttempt(kName, true, true);
     RememberedLogin::storeAcceptedPassword(kPassword, true);
-    const auto keychain = foundation::Keychain::filePath();
-    // The keychain's folder is a plain file: nothing can be written there.
-    const auto blocked = keychain.parent_path() / "blocked";
-    ASSERT_TRUE(foundation::AtomicFile::write(blocked, "file"));
-    foundation::Keychain::setFilePath(blocked / "keychain.json");
+    // A full disk from here on: no file can grow.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = before;
+    full.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
     fill(kPassword, "abcdef", "abcdef");
     EXPECT_EQ(takeAlert(), "密码修改成功!");
     idle();
-    foundation::Keychain::setFilePath(keychain);
-    EXPECT_FALSE(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin))
+        << "the old password is not sent at the next start";
     EXPECT_TRUE(canLogIn(kName, "abcdef"));
 }
 

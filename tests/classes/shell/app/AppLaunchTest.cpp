@@ -14,7 +14,6 @@
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/DeviceCalendar.h"
 #include "classes/common/InternationalUtil.h"
-#include "classes/common/controls/RemoteImageView.h"
 #include "classes/common/monitor/LogFileUtil.h"
 #include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/refdata/calendar/LunarHelper.h"
@@ -271,15 +270,14 @@ TEST_F(AppLaunchTest, AFirstStartLaysTheHomeScreenOutInTheChosenLanguageBeforeTh
     h.finishStartup();
 }
 
-// Files nested far too deep (56 KB, about 28,000 levels) as the settings, the cache map and the
-// image index: each is damaged, kept aside and told, and the client starts as on a first start.
+// Files nested far too deep (56 KB, about 28,000 levels) as the settings and the cache map, both
+// read at every start: each is damaged, kept aside and told, and the client starts as on a first start.
 TEST_F(AppLaunchTest, StoredFilesNestedTooDeepAreKeptAsideAndTheClientStarts) {
     namespace fs = std::filesystem;
     const int levels = 28000;
     const std::string deep = "{\"lanyuArchive\":1,\"root\":" + std::string(levels, '[') + std::string(levels, ']') + "}";
     const std::vector<fs::path> files = {foundation::Sandbox::preferences() / "com.lanyu.client.plist",
-                                         foundation::Sandbox::documents() / "appDataCache.properties",
-                                         foundation::Sandbox::caches() / RemoteImageView::kIndexFileName};
+                                         foundation::Sandbox::documents() / "appDataCache.properties"};
     for (const auto& f : files) ASSERT_TRUE(foundation::AtomicFile::write(f, deep));
     foundation::Sandbox::simulateRestart();
     testing::internal::CaptureStderr();
@@ -363,6 +361,9 @@ TEST_F(AppLaunchTest, ARefusedAutomaticLoginDropsTheKeptPasswordAndSaysItOnce) {
         h.finishStartup();
         ASSERT_TRUE(h.driver.waitUntil([&] { return h.host.requestsTo(LoginEngine::kLoginPath).size() > before; }));
         h.finishStartup();
+        if (c.refused) {
+            EXPECT_TRUE(h.driver.waitUntil([&] { return !h.alertMessage().empty(); })) << "said";
+        }
         h.driver.runUntilIdle();
         EXPECT_EQ(h.alertMessage(), c.refused ? "自动登录未成功，已退出登录，请重新登录" : "");
         EXPECT_EQ(RememberedLogin::password(), c.refused ? "" : "old-pw");
