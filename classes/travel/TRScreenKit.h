@@ -26,6 +26,12 @@ struct ProgressRings {
 };
 ProgressRings addProgressRings(ui::View& into);
 
+// A change that the store did not keep is said (a full disk, a read-only or locked store), never
+// shown as done; returns `stored`.
+bool tellIfNotStored(bool stored);
+// The store cannot be read or is locked: said instead of an empty screen.
+void tellStoreUnreadable();
+
 // The screen is the top of its navigation stack.
 bool isTopOfStack(ui::ViewController& screen);
 
