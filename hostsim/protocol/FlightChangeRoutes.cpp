@@ -8,6 +8,7 @@
 #include "hostsim/Request.h"
 #include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleOrders.h"
+#include "hostsim/sample/SampleTimetable.h"
 
 namespace hostsim {
 
@@ -187,7 +188,7 @@ Reply FlightChangeHost::flightList(const Request& r) {
     }
     json flights = json::array();
     for (const auto& f : kFlights)
-        if (f.outbound == outbound)
+        if (f.outbound == outbound && !sampleHasLeft(date, f.takeOff))
             flights.push_back({{"segHeadId", segmentId(f.flightNo, date)},
                                {"flightNo", f.flightNo},
                                {"oriTimeBJ", date + " " + f.takeOff + ":00"},
@@ -287,6 +288,7 @@ Reply FlightChangeHost::calc(const Request& r) {
     app.orderNo = orderNo;
     app.pairs = pairs;
     app.orderType = orderType;
+    app.pending = json::array();
     json items = json::array();
     double total = 0;
     for (const auto& [card, legs] : passengers) {
@@ -312,6 +314,12 @@ Reply FlightChangeHost::calc(const Request& r) {
             item[prefix + "FlightBgAppHeadId"] = headId;
             item[prefix + "OriCityName"] = t.value("originCity", "");
             item[prefix + "DestCityName"] = t.value("destCity", "");
+            app.pending.push_back({{"orderHeadId", change->second.oldHeadId},
+                                   {"flightNo", to.flight->flightNo},
+                                   {"date", to.date},
+                                   {"takeOff", to.flight->takeOff},
+                                   {"arrive", to.flight->arrive},
+                                   {"fee", kLegFee}});
             if (app.conflictHeadId.empty()) app.conflictHeadId = headId;
             if (app.conflictHeadId == headId) {
                 item["servicesList"] = json::array(
@@ -366,10 +374,12 @@ Reply FlightChangeHost::submit(const Request& r) {
             }
     const json reply = payFixture(submitted(app.scheme));
     const std::string orderNo = app.orderNo, appId = it->first;
+    const json pending = app.pending;
     lock.unlock();
     store_.update(user, orderNo, [&](json& o) {
         o["existNotPayFlightChange"] = "true";
         o["_changeAppId"] = appId;
+        o["_pendingChange"] = pending;
     });
     return Reply::json(reply);
 }

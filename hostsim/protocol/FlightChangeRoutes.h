@@ -69,6 +69,7 @@ private:
         std::string userId, orderNo, pairs, orderType;
         nlohmann::json scheme;
         std::string conflictHeadId; // the leg whose seat must be settled
+        nlohmann::json pending;     // what paying it does to the order's tickets
         int submissions = 0;
     };
     // The ticket of the user with this order-head id, with its order's number.

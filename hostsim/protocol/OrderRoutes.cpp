@@ -121,7 +121,7 @@ Reply OrderHost::refundFee(const Request& r) const {
     if (!orderNo || !ids) return Reply::json(orderRefusal(r, kNoOrderText));
     auto order = store_.find(user, *orderNo);
     if (!order) return Reply::json(orderRefusal(r, kNoOrderText));
-    long long fare = 0, port = 0, fuel = 0;
+    long long fare = 0, port = 0, fuel = 0, insurance = 0, products = 0;
     const auto chosen = headIds(*ids);
     if (chosen.empty()) return Reply::json(orderRefusal(r, kNotRefundableText));
     for (const auto& id : chosen) {
@@ -132,19 +132,23 @@ Reply OrderHost::refundFee(const Request& r) const {
         fare += cents((*ticket)["tktPrice"]);
         port += cents((*ticket)["portPay"]);
         fuel += cents((*ticket)["fuelPrice"]);
+        insurance += cents(ticket->value("insFee", json("0")));
+        products += cents(ticket->value("xprodFee", json("0")));
     }
     // A refund charge of 5% of the fare and a gateway charge of 0.6%, both in whole cents.
     const long long charge = fare * 5 / 100, gateway = fare * 6 / 1000;
-    const long long all = fare + port + fuel;
+    // What the tickets cost comes back, less the charges: their insurance and products too.
+    const long long all = fare + port + fuel + insurance + products;
+    const SampleMoney& currency = sampleMoney(order->value("moneyClassId", "0"));
     return Reply::json({{"statusCode", "Y"},
                         {"calcRetTktFeeDto",
-                         {{"moneyClassId", "0"},
+                         {{"moneyClassId", currency.id},
                           {"allRetMoney", moneyText(all)},
                           {"retTktMoney", moneyText(fare)},
                           {"retPortMoney", moneyText(port)},
                           {"retFuelMoney", moneyText(fuel)},
-                          {"retInsMoney", "0"},
-                          {"retXFee", "0"},
+                          {"retInsMoney", moneyText(insurance)},
+                          {"retXFee", moneyText(products)},
                           {"retOtherFy", "0"},
                           {"returnFy", moneyText(charge)},
                           {"retTktFy", moneyText(charge)},
@@ -154,9 +158,9 @@ Reply OrderHost::refundFee(const Request& r) const {
                           {"payGateFy", moneyText(gateway)},
                           {"payGateFyRate", "0.006"},
                           {"retNetMoney", moneyText(all - charge - gateway)},
-                          {"moneyClassCode", "CNY"},
+                          {"moneyClassCode", currency.code},
                           {"nowDate", ""},
-                          {"moneyCodeDisplay", "￥"}}}});
+                          {"moneyCodeDisplay", currency.symbol}}}});
 }
 
 Reply OrderHost::refund(const Request& r) const {
@@ -221,6 +225,7 @@ Reply OrderHost::cancelChange(const Request& r) const {
     store_.update(user, *orderNo, [](json& o) {
         o["existNotPayFlightChange"] = "false";
         o.erase("_changeAppId");
+        o.erase("_pendingChange");
     });
     return Reply::json({{"statusCode", "Y"}});
 }

@@ -86,12 +86,8 @@ Reply PaymentHost::samplePage(const Request& r) const {
 Reply PaymentHost::samplePaid(const Request& r) const {
     const std::string sig = param(r, "orderSig");
     bool done = store_.markPaid(param(r, "userId"), sig);
-    // A flight-change application is paid under its own id: its order no longer owes the change.
-    if (auto changed = done ? std::nullopt : store_.orderOfChange(param(r, "userId"), sig))
-        done = store_.update(param(r, "userId"), *changed, [](nlohmann::json& o) {
-            o["existNotPayFlightChange"] = "false";
-            o.erase("_changeAppId");
-        });
+    // A flight-change application is paid under its own id: the change takes effect on its order.
+    if (!done) done = store_.applyPaidChange(param(r, "userId"), sig).has_value();
     // A product sub-order is paid under its own number.
     if (!done && otherPayment_) done = otherPayment_(param(r, "userId"), sig);
     const std::string root = payRoot_();

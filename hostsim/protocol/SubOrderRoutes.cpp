@@ -111,8 +111,12 @@ json SubOrderHost::offersOf(const json& order) const {
         };
         json insurance = offer(1, "航空意外险", 0, "", "", "20", kInsuranceProduct);
         insurance["displayContent"] = "航空意外险 保额80万元 <a href='" + base + "xprod/terms'>保险条款</a>";
-        // Offered switched on for the outbound flight; the return's is the traveller's to switch on.
-        insurance["selectDefault"] = text(ticket, "ticketOrderType") == "2" ? "0" : "1";
+        // Offered switched on for the outbound flight; the return's is the traveller's to switch on,
+        // and so is a second one for a passenger whose ticket already holds an insurance.
+        bool insured = text(ticket, "insFee") != "" && text(ticket, "insFee") != "0";
+        for (const auto& held : ticket.value("xprodBeanOfGetSubProdBooked3s", json::array()))
+            insured = insured || text(held, "subProdTypeId") == "1";
+        insurance["selectDefault"] = text(ticket, "ticketOrderType") == "2" || insured ? "0" : "1";
         insurance["insCompId"] = "11";
         insurance["serviceIcon"] = base + kIconPath + "insurance.png";
         json seat = offer(3, "网上选座", 1, "提前选定心仪座位", "选择座位", "30", kSeatProduct);

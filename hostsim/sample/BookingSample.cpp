@@ -99,7 +99,7 @@ std::optional<SampleFlight> bookingSampleFlight(const std::string& segmentId) {
     const std::string no = segmentId.substr(0, segmentId.size() - 11);
     for (const auto& [from, to] : sampleRoutes())
         for (const auto& f : sampleFlights(from, to, date))
-            if (f.no == no) return f;
+            if (f.no == no && !sampleHasLeft(f.date, f.takeoff)) return f;
     return std::nullopt;
 }
 

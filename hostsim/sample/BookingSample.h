@@ -13,7 +13,8 @@
 
 namespace hostsim {
 
-// The flight behind a segment id of the sample flight search ("<flight no>-<yyyy-MM-dd>").
+// The flight behind a segment id of the sample flight search ("<flight no>-<yyyy-MM-dd>"), while
+// it is still sold (not yet left).
 std::optional<SampleFlight> bookingSampleFlight(const std::string& segmentId);
 // What one passenger of a type (1 adult, 2 child, 3 infant) pays for a leg, in yuan: children
 // half the fare, infants a tenth; taxes by the route's area.
