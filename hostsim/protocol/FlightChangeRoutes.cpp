@@ -115,9 +115,19 @@ std::optional<Segment> segment(const std::string& id) {
 }
 
 // Month, day, weekday of a "yyyy-MM-dd" date as the host writes them.
-json dateParts(const std::string& prefix, const std::string& date, const std::string& time) {
-    static const char* months[] = {"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月"};
-    static const char* days[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+json dateParts(const std::string& prefix, const std::string& date, const std::string& time, const std::string& lang = "") {
+    static const char* chineseMonths[] = {"一月", "二月", "三月", "四月", "五月", "六月",
+                                          "七月", "八月", "九月", "十月", "十一月", "十二月"};
+    static const char* englishMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* japaneseMonths[] = {"1月", "2月", "3月", "4月", "5月", "6月", "7月", "8月", "9月", "10月", "11月", "12月"};
+    static const HostText weekdays[] = {{"星期日", "星期日", "Sunday", "日曜日"},    {"星期一", "星期一", "Monday", "月曜日"},
+                                        {"星期二", "星期二", "Tuesday", "火曜日"},   {"星期三", "星期三", "Wednesday", "水曜日"},
+                                        {"星期四", "星期四", "Thursday", "木曜日"},  {"星期五", "星期五", "Friday", "金曜日"},
+                                        {"星期六", "星期六", "Saturday", "土曜日"}};
+    const std::size_t language = sampleLanguageIndex(lang);
+    const char* const* months = language == 2 ? englishMonths : language == 3 ? japaneseMonths : chineseMonths;
+    const char* days[7];
+    for (int i = 0; i < 7; ++i) days[i] = weekdays[i][language];
     int y = 0, m = 0, d = 0;
     std::sscanf(date.c_str(), "%d-%d-%d", &y, &m, &d);
     static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
@@ -306,9 +316,9 @@ Reply FlightChangeHost::calc(const Request& r) {
             const std::string headId = appId + "-" + change->second.oldHeadId;
             item[prefix + "OriTimeLocalSys"] = "0";
             item[prefix + "OldFlightNo"] = t.value("flightNo", "");
-            item.update(dateParts(prefix + "Old", t.value("oriDate", ""), t.value("oriTime", "")));
+            item.update(dateParts(prefix + "Old", t.value("oriDate", ""), t.value("oriTime", ""), r.field("lang")));
             item[prefix + "NewFlightNo"] = to.flight->flightNo;
-            item.update(dateParts(prefix + "New", to.date, to.flight->takeOff));
+            item.update(dateParts(prefix + "New", to.date, to.flight->takeOff, r.field("lang")));
             item[prefix + "DiffPrice"] = "0.0";
             item[prefix + "GateFee"] = money(kLegFee);
             item[prefix + "FlightBgAppHeadId"] = headId;
@@ -323,12 +333,12 @@ Reply FlightChangeHost::calc(const Request& r) {
             if (app.conflictHeadId.empty()) app.conflictHeadId = headId;
             if (app.conflictHeadId == headId) {
                 item["servicesList"] = json::array(
-                    {{{"description", "座位 " + std::string(to.flight->flightNo) + " (" + kConflictSeat + ")"},
-                      {"helpDescription", "新航班上原座位已不可用，请重新选座或随机调配"},
+                    {{{"description", hostText(r, "座位") + " " + to.flight->flightNo + " (" + kConflictSeat + ")"},
+                      {"helpDescription", hostText(r, "新航班上原座位已不可用，请重新选座或随机调配")},
                       {"showFlag", "N"},
                       {"flightBgAppHeadId", headId},
                       {"addInfo", std::string(to.flight->flightNo) + "|" + item.value("guestName", "")}},
-                     {{"description", "餐食已随航班保留"}, {"showFlag", "Y"}}});
+                     {{"description", hostText(r, "餐食已随航班保留")}, {"showFlag", "Y"}}});
             }
             subtotal += kLegFee;
         }
@@ -367,7 +377,7 @@ Reply FlightChangeHost::submit(const Request& r) {
         for (auto& service : item["servicesList"])
             if (service.value("flightBgAppHeadId", "") == app.conflictHeadId) {
                 std::string text = service.value("description", "");
-                text = text.substr(0, text.find('(') + 1) + (seat->second.empty() ? "随机调配" : seat->second) + ")";
+                text = text.substr(0, text.find('(') + 1) + (seat->second.empty() ? hostText(r, "随机调配") : seat->second) + ")";
                 service["description"] = text;
                 service["showFlag"] = "Y";
                 service["helpDescription"] = "";
@@ -414,12 +424,14 @@ Reply FlightChangeHost::seatPage(const Request& r) {
         else chosen.clear();
     }
     const std::string back = std::string("reXuanZuo.html?flightBgAppHeadId=") + encode(id) + "&addInfo=" +
-                             encode(addInfo) + "&userId=" + encode(user) + "&seat=";
-    std::string body = "<p>重新选座 " + addInfo + "</p>";
+                             encode(addInfo) + "&userId=" + encode(user) +
+                             sampleLangQuery(r.field("lang")) + "&seat=";
+    auto say = [&](const char* simplified) { return hostText(r, simplified); };
+    std::string body = "<p>" + say("重新选座") + " " + addInfo + "</p>";
     for (const char* s : kSeatChoices) body += "<a href=\"" + back + s + "\">" + s + "</a> ";
-    body += "<p>已选座位: " + (chosen.empty() ? std::string("无") : chosen) + "</p>";
+    body += "<p>" + say("已选座位") + ": " + (chosen.empty() ? say("无") : chosen) + "</p>";
     body += "<input id=\"newXuanZuo\" type=\"hidden\" value=\"" + chosen + "\">";
-    return Reply::text(200, "<html><head><title>重新选座</title></head><body>" + body + "</body></html>",
+    return Reply::text(200, "<html><head><title>" + say("重新选座") + "</title></head><body>" + body + "</body></html>",
                        {{"Content-Type", "text/html; charset=utf-8"}});
 }
 
@@ -465,10 +477,12 @@ std::shared_ptr<FlightChangeHost> installFlightChangeRoutes(FakeHost& host, Orde
     host.route(FlightChangeHost::kReselectSeatPath, bind(&FlightChangeHost::reselectSeat));
     host.route(FlightChangeHost::kRulesPath, bind(&FlightChangeHost::rules));
     host.route("GET", FlightChangeHost::kSeatPagePath, bind(&FlightChangeHost::seatPage));
-    host.route("GET", FlightChangeHost::kTermsPath, [](const Request&) {
+    host.route("GET", FlightChangeHost::kTermsPath, [](const Request& r) {
+        const std::string title = hostText(r, "航班变更条款");
         return Reply::text(200,
-                           "<html><head><title>航班变更条款</title></head><body><h1>航班变更条款</h1>"
-                           "<p>变更须在原航班起飞前申请；变更手续费按舱位规则收取，差价多退少补。</p></body></html>",
+                           "<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1><p>" +
+                               hostText(r, "变更须在原航班起飞前申请；变更手续费按舱位规则收取，差价多退少补。") +
+                               "</p></body></html>",
                            {{"Content-Type", "text/html; charset=utf-8"}});
     });
     return change;

@@ -52,7 +52,8 @@ OrderHost::OrderHost(OrderStore& store, CipherKeys keys, KeyPair pair)
 namespace {
 // The order as served: the host's own fields gone, the time left to pay counted now, the
 // personal fields sealed under the reply key.
-json servedOrder(json order, const HostCipher& cipher, const std::string& replyKey, bool sealOrderNo) {
+json servedOrder(json order, const HostCipher& cipher, const std::string& replyKey, bool sealOrderNo,
+                 const std::string& lang) {
     if (order.contains("_payDeadline")) {
         const long long left = order["_payDeadline"].get<long long>() - orderHostNow();
         order["remainTimeSec"] = std::to_string(left > 0 ? left : 0);
@@ -60,6 +61,18 @@ json servedOrder(json order, const HostCipher& cipher, const std::string& replyK
     for (auto it = order.begin(); it != order.end();) {
         if (!it.key().empty() && it.key()[0] == '_') it = order.erase(it);
         else ++it;
+    }
+    // Names and weekdays in the request's language; the statuses stay as the client compares them.
+    auto speak = [&](json& dict, const char* key) {
+        if (dict.contains(key) && dict[key].is_string()) dict[key] = hostText(lang, dict[key].get<std::string>());
+    };
+    for (const char* key : {"companyName", "firstFlightLabel", "secondFlightLabel", "firstFlightWeekDisplay",
+                            "secondFlightWeekDisplay"})
+        speak(order, key);
+    for (auto& t : order["tickets"]) {
+        for (const char* key : {"cardTypeName", "cabinDisplay", "welcomeWord"}) speak(t, key);
+        if (t.contains("xprodBeanOfGetSubProdBooked3s"))
+            for (auto& line : t["xprodBeanOfGetSubProdBooked3s"]) speak(line, "subProdName");
     }
     auto seal = [&](json& dict, const char* key) {
         if (dict.contains(key)) dict[key] = cipher.encryptField(dict[key].get<std::string>(), replyKey);
@@ -87,7 +100,7 @@ Reply OrderHost::list(const Request& r) const {
     const std::string replyKey = HostCipher::shorten(pair_.second);
     json orders = json::array();
     for (std::size_t i = static_cast<std::size_t>(page - 1) * range; i < all.size() && orders.size() < static_cast<std::size_t>(range); ++i) {
-        json o = servedOrder(all[i], cipher_, replyKey, true);
+        json o = servedOrder(all[i], cipher_, replyKey, true, r.field("lang"));
         o["ticketOrderSum"] = std::to_string(all.size());
         orders.push_back(std::move(o));
     }
@@ -111,7 +124,7 @@ Reply OrderHost::detail(const Request& r) const {
     const std::string firstAirport = order->value("firstOriginAirportCode", "");
     return Reply::json({{"statusCode", "Y"},
                         {"firstOriginAirportCode", firstAirport},
-                        {"order", servedOrder(*order, cipher_, HostCipher::shorten(pair_.second), orderScreens)}});
+                        {"order", servedOrder(*order, cipher_, HostCipher::shorten(pair_.second), orderScreens, r.field("lang"))}});
 }
 
 Reply OrderHost::refundFee(const Request& r) const {

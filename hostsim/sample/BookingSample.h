@@ -26,10 +26,11 @@ SampleFare bookingSampleFare(double adultPrice, const std::string& routeAreaFlag
 // nothing when the fare class is not sold on the flight.
 std::optional<nlohmann::json> bookingSampleLegFares(const SampleFlight& flight, const std::string& cabinName,
                                                     const SampleMoney& money = sampleMoney(""));
-// The "XProdQueryDTORes" of a product query (its form fields), priced in the currency.
+// The "XProdQueryDTORes" of a product query (its form fields), priced in the currency and
+// written in the language ("lang" code).
 nlohmann::json bookingSampleProducts(const std::string& firstRouteAreaFlag, const std::string& firstCabinLevel,
                                      bool roundTrip, const std::string& secondRouteAreaFlag,
-                                     const SampleMoney& money = sampleMoney(""));
+                                     const SampleMoney& money = sampleMoney(""), const std::string& lang = "zh_CN");
 // The yuan price of what one passenger's entry of an order document buys on one leg: its
 // "insuranceInfo" and "xprodInfo" priced as the product query offers them.
 struct SampleProductCost {
