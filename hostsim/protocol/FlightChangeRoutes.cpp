@@ -246,8 +246,19 @@ Reply FlightChangeHost::schemes(const Request& r) {
             // a line for the leg that stays.
             json scheme = sampleScheme(appId);
             const auto tickets = order->value("tickets", json::array());
-            if (!tickets.empty())
-                scheme["flightChangeSchemeItems"][0]["guestName"] = tickets.front().value("displayFamilyName", "");
+            json& first = scheme["flightChangeSchemeItems"][0];
+            if (!tickets.empty()) {
+                const json& t = tickets.front();
+                first["guestName"] = t.value("displayFamilyName", "");
+                first["firstOldFlightNo"] = t.value("flightNo", "");
+                first.update(dateParts("firstOld", t.value("oriDate", ""), t.value("oriTime", ""), r.field("lang")));
+            }
+            // The flight it moves to, as paying it will make it.
+            for (const auto& c : order->value("_pendingChange", json::array())) {
+                first["firstNewFlightNo"] = c.value("flightNo", "");
+                first.update(dateParts("firstNew", c.value("date", ""), c.value("takeOff", ""), r.field("lang")));
+                break;
+            }
             json stays = scheme["flightChangeSchemeItems"][0];
             stays["whichFlight"] = "-1";
             stays["subtotalFee"] = "￥0.0";

@@ -397,6 +397,13 @@ void addSampleOrders(OrderStore& store, const std::string& userId) {
     change.ticketsRefundable = true;
     change.changeAppId = "FC20260005";
     add("A20260005", bookedAt(40, 30000), {sampleLeg("LY1305", 12)}, one, change);
+    // Its change moves the flight to the next day's afternoon flight, for a fee.
+    store.update(userId, "A20260005", [](json& o) {
+        const json& t = o["tickets"][0];
+        o["_pendingChange"] = json::array({{{"orderHeadId", t["orderHeadId"]}, {"flightNo", "LY1307"},
+                                            {"date", sampleAddDays(t.value("oriDate", ""), 1)}, {"takeOff", "15:30"},
+                                            {"arrive", "17:45"}, {"fee", kSampleChangeFee}}});
+    });
     OrderState products = paid;
     products.unpaidXprod = true;
     add("A20260006", bookedAt(22, 57753), {sampleLeg("LY1309", 18)}, one, products);

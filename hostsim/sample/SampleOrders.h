@@ -42,6 +42,9 @@ struct BookedPassenger {
     std::array<double, 2> insurance{}, extras{};
 };
 
+// What changing one passenger's leg to another flight costs, yuan.
+inline constexpr double kSampleChangeFee = 27.0;
+
 class OrderStore {
 public:
     // Seconds an unpaid booking may wait for its payment.
