@@ -366,7 +366,9 @@ TEST_F(OrderScreensTest, APaidChangeShowsTheNewFlightAndItsFeeOnTheDetail) {
     EXPECT_TRUE(d().find("LY1307")) << d().dump();
     EXPECT_FALSE(d().find("LY1305")) << "the old flight is gone";
     EXPECT_TRUE(d().find(order["firstFlightDateDisplay"].get<std::string>()));
-    EXPECT_TRUE(d().find("航班变更手续费"));
+    d().scroll(detail->myTableView(), 300); // to the passenger's amounts
+    d().settle();
+    EXPECT_TRUE(d().find("航班变更手续费")) << d().dump();
     EXPECT_TRUE(d().find("￥27"));
     EXPECT_EQ(detail->airOrder()->orderMoneyDisplay, "￥1207") << "1130 fare, 50 airport fee, 27 for the change";
     std::vector<std::string> titles;
@@ -385,6 +387,8 @@ TEST_F(OrderScreensTest, TheInsuranceBoughtWithTheTicketIsListedAndRefunded) {
     auto detail = openDetail(list, 0);
     ASSERT_TRUE(detail);
     ASSERT_EQ(detail->airOrder()->orderNo, no);
+    d().scroll(detail->myTableView(), 300); // to the passenger's amounts
+    d().settle();
     EXPECT_TRUE(d().find("航空意外险")) << d().dump();
     EXPECT_TRUE(d().find("￥30"));
     EXPECT_TRUE(d().find("￥0")) << "no tax without its currency";
