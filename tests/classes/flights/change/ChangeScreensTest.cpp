@@ -8,6 +8,7 @@
 #include "classes/flights/change/FlightChangeHomeController.h"
 #include "classes/flights/change/FlightChangeInfoController.h"
 #include "classes/flights/change/FlightChangeItemCell.h"
+#include "hostsim/sample/SampleTimetable.h"
 #include "classes/flights/change/FlightChangeQueryToController.h"
 #include "classes/flights/change/FlightChangeSchemeController.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
@@ -137,7 +138,8 @@ TEST_F(ChangeScreensTest, ANewGoFlightMakesOnePairPerPassengerAndTheReturnLegMay
     ASSERT_TRUE(d().tapAlertButton(0));
     EXPECT_EQ(sent(FlightChangeHost::kFlightListPath), 0u);
 
-    const std::string day = today();
+    // Tomorrow: none of its flights has left yet.
+    const std::string day = hostsim::sampleAddDays(today(), 1);
     pickDay(screen, day);
     EXPECT_EQ(screen->dateText(), day);
     host.route("POST", FlightChangeHost::kFlightListPath, Reply::json({{"statusCode", "Y"}}));
