@@ -8,7 +8,6 @@
 #include "classes/flights/change/FlightChangeHomeController.h"
 #include "classes/flights/change/FlightChangeInfoController.h"
 #include "classes/flights/change/FlightChangeItemCell.h"
-#include "hostsim/sample/SampleTimetable.h"
 #include "classes/flights/change/FlightChangeQueryToController.h"
 #include "classes/flights/change/FlightChangeSchemeController.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
@@ -16,6 +15,7 @@
 #include "classes/refdata/calendar/ZQCalendarGridView.h"
 #include "classes/refdata/calendar/ZQCalendarViewController.h"
 #include "classes/shell/CommonWebViewController.h"
+#include "hostsim/sample/SampleTimetable.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/flights/change/ChangeScreensFixture.h"
 
