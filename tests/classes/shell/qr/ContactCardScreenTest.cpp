@@ -5,6 +5,7 @@
 #include "platform/device/AddressBook.h"
 #include "platform/device/NewPersonViewController.h"
 #include "platform/device/Pasteboard.h"
+#include "platform/foundation/Locale.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -107,6 +108,34 @@ TEST(ContactCardScreen, AStructuredNameAndACardWithCrLfLines) {
     EXPECT_EQ(p.firstName, "小羽");
     EXPECT_EQ(p.birthday, "1990-01-02");
     EXPECT_EQ(p.phones, (std::vector<device::LabeledValue>{{"139", device::kLabelMobile}}));
+}
+
+// The new person is the phone's own screen: it speaks the device's language, not the client's.
+TEST(ContactCardScreen, TheNewPersonScreenSpeaksTheDevicesLanguage) {
+    struct Case {
+        const char* device;
+        const char* title;
+        const char* company;
+        const char* done;
+    } cases[] = {{"ja", "新規連絡先", "会社 Lanyu", "完了"},
+                 {"en", "New Contact", "Company Lanyu", "Done"},
+                 {"zh-Hant", "新增聯絡人", "公司 Lanyu", "完成"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        QrHost h;
+        foundation::Locale::setPreferredLanguages({c.device});
+        ASSERT_TRUE(h.scan(kCard));
+        auto screen = card(h);
+        ASSERT_TRUE(h.driver.tap("保存")) << h.driver.lastError();
+        auto newPerson = personScreen(h);
+        ASSERT_TRUE(newPerson);
+        EXPECT_EQ(newPerson->title(), c.title);
+        EXPECT_TRUE(h.driver.find(c.company)) << h.driver.dump();
+        ASSERT_TRUE(h.driver.tap(c.done)) << h.driver.lastError();
+        h.driver.settle();
+        EXPECT_EQ(h.top(), screen);
+        foundation::Locale::reset();
+    }
 }
 
 // A name-only MECARD has no rows and saves a last name only; a number alone makes a new
