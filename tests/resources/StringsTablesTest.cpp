@@ -125,7 +125,9 @@ std::map<std::string, std::string> usedKeys(std::vector<std::string>& unfollowed
         // Builders of one file: each call with a literal is a key; any other call needs the
         // file's numbers listed.
         std::set<std::string> builders;
-        for (std::sregex_iterator it(f.text.begin(), f.text.end(), numberBuilder), end; it != end; ++it) {
+        const bool buildsNumbers = f.text.find("%0") != std::string::npos;
+        for (std::sregex_iterator it(buildsNumbers ? f.text.begin() : f.text.end(), f.text.end(), numberBuilder), end; it != end;
+             ++it) {
             const std::string name = (*it)[1].str(), prefix = (*it)[2].str();
             const int width = std::stoi((*it)[3].str());
             builders.insert(name);
@@ -141,7 +143,9 @@ std::map<std::string, std::string> usedKeys(std::vector<std::string>& unfollowed
                 unfollowed.push_back(f.path);
             }
         }
-        for (std::sregex_iterator it(f.text.begin(), f.text.end(), textBuilder), end; it != end; ++it) {
+        const bool buildsTexts = f.text.find("return std::string(\"") != std::string::npos;
+        for (std::sregex_iterator it(buildsTexts ? f.text.begin() : f.text.end(), f.text.end(), textBuilder), end; it != end;
+             ++it) {
             builders.insert((*it)[1].str());
             const std::regex call(R"re(\b)re" + (*it)[1].str() + R"re(\(\s*"([^"]+)"\s*\))re");
             for (std::sregex_iterator c(f.text.begin(), f.text.end(), call); c != end; ++c)
