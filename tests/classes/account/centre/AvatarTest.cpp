@@ -125,7 +125,8 @@ TEST_F(AvatarTest, ChoosingAndSavingOnTheAccountScreen) {
     EXPECT_FALSE(picker->isHidden());
     // The bottom button's look follows the choice: a grey pattern to close, a green one to save.
     auto patternOf = [&](const std::string& title) {
-        auto button = d().find(title);
+        auto button = d().find(title); // the title's label, inside the button
+        while (button && !std::dynamic_pointer_cast<ui::Button>(button)) button = button->superview();
         return button && button->backgroundPattern() ? button->backgroundPattern()->name() : std::string("(none)");
     };
     EXPECT_EQ(patternOf("取 消"), "btnGrayBg.png") << "nothing chosen yet" << d().dump();

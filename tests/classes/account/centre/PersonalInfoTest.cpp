@@ -182,7 +182,9 @@ TEST_F(PersonalInfoTest, ReturnWalksTheFieldsThenPutsTheKeyboardAway) {
         ASSERT_TRUE(d().pressReturn()) << d().lastError();
         d().settle();
         EXPECT_FALSE(field(s.from)->isEditing());
-        if (s.to >= 0) EXPECT_TRUE(field(s.to)->isEditing()) << d().dump();
+        if (s.to >= 0) {
+            EXPECT_TRUE(field(s.to)->isEditing()) << d().dump();
+        }
     }
     EXPECT_FALSE(ui::Keyboard::isVisible());
 }
