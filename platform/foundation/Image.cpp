@@ -1,5 +1,6 @@
 #include "platform/foundation/Image.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -172,6 +173,13 @@ std::optional<Image> Image::fromFile(const std::string& path) {
     auto text = AtomicFile::read(path);
     if (!text) return std::nullopt;
     return decode(*text);
+}
+
+Image Image::stretchable(int leftCapWidth, int topCapHeight) const {
+    Image out = *this;
+    out.leftCap_ = std::max(0, leftCapWidth);
+    out.topCap_ = std::max(0, topCapHeight);
+    return out;
 }
 
 Image Image::named(const std::string& name) {
