@@ -271,7 +271,9 @@ TEST_F(OrderInfoScreenTest, PassengerAndContactRowsDrawTheirIconsAndLines) {
     ASSERT_TRUE(header) << d().dump();
     EXPECT_TRUE(showsLine(header, ui::Rect(0, 56, 320, 1)));
 
-    auto badge = std::dynamic_pointer_cast<ui::Label>(d().find("删除"));
+    std::shared_ptr<ui::Label> badge;
+    for (const auto& v : d().findAll("删除"))
+        if (auto l = std::dynamic_pointer_cast<ui::Label>(v)) badge = l;
     ASSERT_TRUE(badge) << d().dump();
     EXPECT_EQ(badge->font(), ui::Font::boldSystem(14));
     EXPECT_EQ(badge->textColor(), ui::Color::white());

@@ -156,15 +156,19 @@ TEST_F(PassengerScreensTest, RowsDrawTheirRulesAndATabChangeScrollsToTheTop) {
     EXPECT_EQ(cell->viewWithTag(15)->superview(), cell) << "the closing line lies on the cell itself";
     EXPECT_EQ(cell->viewWithTag(12)->frame(), ui::Rect(15, 43, 294, 0.5));
 
-    list->myTableView()->setContentOffset({0, 30});
-    d().setAutoSettle(false);
     ASSERT_TRUE(d().tap("国际")) << d().lastError();
-    EXPECT_EQ(list->myTableView()->contentOffset().y, 0);
-    EXPECT_GT(ui::Animation::activeCount(), 0) << "the list slides to its top";
-    d().setAutoSettle(true);
     waitIdle();
     ASSERT_EQ(list->listArray1().size(), 1u);
     EXPECT_EQ(rules(0), "11 15 ") << "a single row is both first and last";
+
+    // Back on the domestic tab (nothing to load), the list slides to its top.
+    list->myTableView()->setContentOffset({0, 30});
+    d().setAutoSettle(false);
+    ASSERT_TRUE(d().tap("国内")) << d().lastError();
+    EXPECT_EQ(list->myTableView()->contentOffset().y, 0);
+    EXPECT_GT(ui::Animation::activeCount(), 0) << "in an animation";
+    d().setAutoSettle(true);
+    d().settle();
 }
 
 // The interface file's segmented control stays hidden; its action changes the tab without
