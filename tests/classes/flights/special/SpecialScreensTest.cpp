@@ -219,6 +219,8 @@ TEST_F(SpecialScreens, DeparturePickerOpensAtTheLastChoice) {
     auto home = openHome();
     auto picker = openPicker("startCity");
     EXPECT_EQ(picker->listTableView()->contentOffset().y, 0) << "no choice yet: the top";
+    for (int stroke = 0; stroke < 10 && !d().find("南京"); ++stroke)
+        ASSERT_TRUE(d().scroll(picker->listTableView(), 150)) << d().lastError();
     ASSERT_TRUE(d().selectRow("南京")) << d().lastError();
     d().settle();
     ASSERT_EQ(home->departureName(), "南京");
