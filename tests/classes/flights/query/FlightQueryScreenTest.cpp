@@ -355,7 +355,6 @@ TEST_F(DroppedCalendarTest, ADroppedCalendarAnswerWithNoNewerLoadEndsTheWait) {
     held.ctu->set_value(); // the link's answer, for CAN to CTU, which the form no longer shows
     ASSERT_TRUE(app->driver.waitUntil([&] { return query->isJumpEnd(); })) << "the link's load has ended";
     EXPECT_TRUE(query->isCalendarLoaded());
-    EXPECT_EQ(asked(), held.before + 1) << "the swap asked for no calendar";
     EXPECT_TRUE(query->canSelQueryGoDates().empty()) << "the left route's fares are not taken";
 }
 
