@@ -425,18 +425,16 @@ std::shared_ptr<ui::View> OrderInfoViewController::setSecondSectionView(int row)
         return v;
     }
     const auto& p = passengerArray_[static_cast<std::size_t>(index)];
-    // The red badge reads; a wider clear button over it takes the finger (and answers to the
-    // badge's word).
-    const std::string deleteText = localized("trip_flights_controller_normal_order_OrderInfoVC_010012", "删除");
-    auto badge = orderInfoLabel(ui::Rect(15, 9, lang_ == "en_US" ? 44 : 35, 24), deleteText, 14, true);
+    // The red badge lies in a wider clear button, which takes the finger.
+    auto del = std::make_shared<ui::Button>(ui::Rect(15, 9, 54, 24));
+    del->setBackgroundColor(ui::Color::clear());
+    del->setTag(index);
+    auto badge = orderInfoLabel(ui::Rect(0, 0, lang_ == "en_US" ? 44 : 35, 24),
+                                localized("trip_flights_controller_normal_order_OrderInfoVC_010012", "删除"), 14, true);
     badge->setTextColor(ui::Color::white());
     badge->setBackgroundColor(ui::Color::red());
     badge->setTextAlignment(ui::TextAlignment::Center);
-    v->addSubview(badge);
-    auto del = std::make_shared<ui::Button>(ui::Rect(15, 9, 54, 24));
-    del->setBackgroundColor(ui::Color::clear());
-    del->setAccessibilityLabel(deleteText);
-    del->setTag(index);
+    del->addSubview(badge);
     del->addAction(ui::TouchUpInside,
                    ifAlive(selfAs<OrderInfoViewController>(), [index](OrderInfoViewController& me) { me.clickDeleteBtn(index); }));
     v->addSubview(del);

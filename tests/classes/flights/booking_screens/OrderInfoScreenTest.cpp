@@ -141,6 +141,13 @@ protected:
             if (auto l = std::dynamic_pointer_cast<ui::Label>(v); l && l->text().rfind(startingWith, 0) == 0) return l;
         return nullptr;
     }
+    // The button whose title reads the text.
+    std::shared_ptr<ui::Button> buttonReading(const std::string& text) {
+        for (const auto& v : d().findAll(text))
+            for (auto up = v; up; up = up->superview())
+                if (auto b = std::dynamic_pointer_cast<ui::Button>(up)) return b;
+        return nullptr;
+    }
     // The row view that holds a view reading the text (the cell's content view's child).
     std::shared_ptr<ui::View> rowViewOf(const std::shared_ptr<ui::View>& v) {
         for (auto up = v; up && up->superview(); up = up->superview())
@@ -279,7 +286,9 @@ TEST_F(OrderInfoScreenTest, PassengerAndContactRowsDrawTheirIconsAndLines) {
     EXPECT_EQ(badge->textColor(), ui::Color::white());
     EXPECT_EQ(badge->backgroundColor(), ui::Color::red());
     EXPECT_EQ(badge->textAlignment(), ui::TextAlignment::Center);
-    EXPECT_EQ(badge->frame(), ui::Rect(15, 9, 35, 24));
+    EXPECT_EQ(badge->frame(), ui::Rect(0, 0, 35, 24));
+    ASSERT_TRUE(badge->superview());
+    EXPECT_EQ(badge->superview()->frame(), ui::Rect(15, 9, 54, 24)) << "in its wider clear button";
     auto passengerRow = rowViewOf(badge);
     EXPECT_TRUE(shownImage(passengerRow, "arrow_common.png"));
     EXPECT_TRUE(showsLine(passengerRow, ui::Rect(15, 43, 305, 1)));
@@ -300,7 +309,7 @@ TEST_F(OrderInfoScreenTest, PassengerAndContactRowsDrawTheirIconsAndLines) {
     EXPECT_EQ(icon->frame().size, ui::Size(22, 22));
     EXPECT_EQ(icon->frame().origin.x, 225);
     EXPECT_TRUE(showsLine(contactHeader, ui::Rect(0, 56, 320, 1)));
-    auto book = std::dynamic_pointer_cast<ui::Button>(d().find("通讯录"));
+    auto book = buttonReading("通讯录");
     ASSERT_TRUE(book);
     EXPECT_EQ(book->titleLabel()->font(), ui::Font::boldSystem(16));
     for (int tag : {OrderInfoViewController::kNameTag, OrderInfoViewController::kPhoneTag}) {
@@ -308,7 +317,7 @@ TEST_F(OrderInfoScreenTest, PassengerAndContactRowsDrawTheirIconsAndLines) {
         EXPECT_TRUE(showsLine(rowViewOf(d().findByTag(tag)), ui::Rect(15, 43, 305, 1)));
     }
 
-    // A finger on the badge lands on the clear button over it, which removes the passenger.
+    // A finger on the badge lands on its clear button, which removes the passenger.
     ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), -2000));
     ASSERT_TRUE(d().tap("删除")) << d().lastError();
     EXPECT_TRUE(o->firstPassengers->empty());
@@ -686,12 +695,12 @@ TEST_F(OrderInfoScreenTest, PickerButtonsAndTheLineUnderTheAddButton) {
     waitIdle();
     auto picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
     ASSERT_TRUE(picker) << d().dump();
-    auto add = std::dynamic_pointer_cast<ui::Button>(d().find("新增乘机人"));
+    auto add = buttonReading("新增乘机人");
     ASSERT_TRUE(add) << d().dump();
     ASSERT_TRUE(add->backgroundImageForState(ui::StateHighlighted));
     EXPECT_EQ(add->backgroundImageForState(ui::StateHighlighted)->name(), "BtnlightGryBg.png");
     EXPECT_TRUE(showsLine(picker->view(), ui::Rect(0, 43, 320, 1))) << d().dump();
-    auto confirm = std::dynamic_pointer_cast<ui::Button>(d().find("确  定"));
+    auto confirm = buttonReading("确  定");
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->titleLabel()->font(), ui::Font::boldSystem(18));
     EXPECT_EQ(confirm->titleColorForState(ui::StateNormal), ui::Color::white());
