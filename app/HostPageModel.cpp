@@ -131,3 +131,8 @@ std::optional<ui::WebPage> HostPageModel::pageFor(const net::URLRequest& request
     page.status = result.response->statusCode;
     return page;
 }
+
+ui::WebPage HostPageModel::pageFromHTML(const std::string& html, const std::string& url) {
+    if (auto added = addedPage(url)) return *added;
+    return read(html, url);
+}

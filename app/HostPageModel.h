@@ -11,6 +11,7 @@ class HostPageModel : public ui::PageModel {
 public:
     explicit HostPageModel(double timeoutSeconds = 10) : timeout_(timeoutSeconds) {}
     std::optional<ui::WebPage> pageFor(const net::URLRequest& request) override;
+    ui::WebPage pageFromHTML(const std::string& html, const std::string& url) override;
 
     // An HTML document as the web view shows it; links resolved against `url`.
     static ui::WebPage read(const std::string& html, const std::string& url);

@@ -129,7 +129,25 @@ prefs="$home/Library/Preferences/com.lanyu.client.plist"
 if [ -f "$prefs" ]; then sed -i 's/"userLanguage": *"[^"]*"/"userLanguage": "zh-Hans"/' "$prefs"; fi
 rm -f "$home/Documents/MoneySymbol"
 client() { "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "$@"; }
+# Lines that passages share, written once: a script line "@signin" signs the demo account in
+# on the login screen shown (the phone typed anew, as a remembered one may differ).
+signin=$'clear 手机号/电子邮箱\ntype 手机号/电子邮箱 13800138000\nclear 登录密码\ntype 登录密码 lanyu123\nreturn\nwait 3'
+# One passage of the demo: its script on standard input, played by a new start of the client on
+# the same device, with the title first and any extra options of the client.
+passage() {
+  local title=$1 line
+  shift
+  while IFS= read -r line; do
+    if [ "$line" = "@signin" ]; then printf '%s\n' "$signin"; else printf '%s\n' "$line"; fi
+  done >"$work/passage.lanyu"
+  echo "== $title =="
+  client "$@" --script "$work/passage.lanyu"
+}
+# The web site's https pages are on the host's TLS listener; a web-login code names them.
+tls_port=$(sed -n 's|^hostsim payment pages on https://127\.0\.0\.1:\([0-9]*\)/$|\1|p' "$work/host.out")
 if [ "${#args[@]}" -gt 0 ] || [ "$#" -gt 0 ]; then
+  echo "demo: the fake host is on 127.0.0.1:$port; its web-login code:" \
+    "scan https://127.0.0.1:$tls_port/Tovane/Mobile/ScanQrCode?token=demo" >&2
   status=0
   if [ "$user_home" = 1 ]; then
     "$lanyu" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "${args[@]}" || status=$?
@@ -139,11 +157,11 @@ if [ "${#args[@]}" -gt 0 ] || [ "$#" -gt 0 ]; then
   exit "$status"
 fi
 
-cat >"$work/first.lanyu" <<'EOF_FIRST'
+passage "first start" <<'EOF_FIRST'
 # The first start shows the introduction pages over the home screen.
 quit
 EOF_FIRST
-cat >"$work/home.lanyu" <<'EOF_HOME'
+passage "second start" <<'EOF_HOME'
 # The second start: the home screen once its banners are in, then the first banner's page;
 # then the taxi entry, which needs a signed-in traveller: the login gate shows the login screen,
 # and after the login the taxi screen opens.
@@ -153,14 +171,10 @@ tap 春季特惠
 wait 1
 back
 tap 用车
-clear 手机号/电子邮箱
-type 手机号/电子邮箱 13800138000
-type 登录密码 lanyu123
-return
-wait 2
+@signin
 quit
 EOF_HOME
-cat >"$work/flights.lanyu" <<'EOF_FLIGHTS'
+passage "flight search, booking and payment" <<'EOF_FLIGHTS'
 # The flight entry: the query screen fills its cities and dates once the route network is in.
 wait 2
 tap 机票
@@ -202,12 +216,7 @@ select 经济舱
 wait 2
 # Signed out: the login gate, then the order fill-in screen with both flights.
 screen
-clear 手机号/电子邮箱
-type 手机号/电子邮箱 13800138000
-clear 登录密码
-type 登录密码 lanyu123
-return
-wait 3
+@signin
 screen
 # The passenger picker lists the account's saved passengers; one of them is ticked with the
 # products offered to her, and comes back onto the fill-in screen.
@@ -269,13 +278,7 @@ wait 2
 screen
 quit
 EOF_FLIGHTS
-echo "== first start =="
-client --script "$work/first.lanyu"
-echo "== second start =="
-client --script "$work/home.lanyu"
-echo "== flight search, booking and payment =="
-client --script "$work/flights.lanyu"
-cat >"$work/orders.lanyu" <<'EOF_ORDERS'
+passage "orders" <<'EOF_ORDERS'
 # The traveller's air orders, from the user centre's first row: the list opens on the finished
 # orders; the first one's detail shows its flights, tickets and actions; then the unfinished
 # tab, where a booking made in the demo lists first, and an unpaid order's detail with its pay
@@ -284,9 +287,7 @@ wait 2
 tap homeUserButton
 select 0 0
 # A new start is signed out: the order list's login gate asks for the password first.
-type 登录密码 lanyu123
-return
-wait 2
+@signin
 screen
 select A20260007
 wait 2
@@ -299,9 +300,7 @@ wait 2
 screen
 quit
 EOF_ORDERS
-echo "== orders =="
-client --script "$work/orders.lanyu"
-cat >"$work/express.lanyu" <<'EOF_EXPRESS'
+passage "express delivery" <<'EOF_EXPRESS'
 # Express delivery: the application form that no row of the client opens, pushed by `open`
 # through the user centre's action 7 and its login gate (beyond what a person can do). Today's
 # flight from the fixed departure city to Guangzhou, the goods with a description, a recipient
@@ -310,9 +309,7 @@ cat >"$work/express.lanyu" <<'EOF_EXPRESS'
 # whose failed status shows its reason; back to the form.
 wait 2
 open ExpressDeliveryViewController
-type 登录密码 lanyu123
-return
-wait 3
+@signin
 screen
 tap 北京
 wait 1
@@ -349,9 +346,7 @@ wait 1
 screen
 quit
 EOF_EXPRESS
-echo "== express delivery =="
-client --script "$work/express.lanyu"
-cat >"$work/calendar.lanyu" <<'EOF_CALENDAR'
+passage "a fare calendar no entry opens" <<'EOF_CALENDAR'
 # A round-trip fare calendar that no entry of the client opens, pushed by `open` (beyond what a
 # person can do). Without the route's fares it waits five seconds, then offers the next 90 days:
 # a departure in the last row (the month turns to it), a confirm refused for want of a return,
@@ -372,20 +367,14 @@ wait 1
 screen
 quit
 EOF_CALENDAR
-echo "== a fare calendar no entry opens =="
-client --script "$work/calendar.lanyu"
-# The web site's https pages are on the host's TLS listener; a web-login code names them.
-tls_port=$(sed -n 's|^hostsim payment pages on https://127\.0\.0\.1:\([0-9]*\)/$|\1|p' "$work/host.out")
-cat >"$work/qr.lanyu" <<EOF_QR
+passage "QR codes: a contact card and the web login" <<EOF_QR
 # The drawer's scanner, signed in (the login comes first): a picture without a code reads
 # nothing; a contact card shows its fields; its number goes to a sample person of the address
 # book through the list and her editor, and the whole card is saved as a new contact.
 wait 2
 tap homeUserButton
 tap 扫一扫
-type 登录密码 lanyu123
-return
-wait 2
+@signin
 tap 扫一扫
 wait 1
 scan --picture resources/images/bannerDefault.png
@@ -416,9 +405,7 @@ alert 确定
 wait 2
 quit
 EOF_QR
-echo "== QR codes: a contact card and the web login =="
-client --script "$work/qr.lanyu"
-cat >"$work/elderly.lanyu" <<'EOF_ELDERLY'
+passage "a passenger over 70" <<'EOF_ELDERLY'
 # A passenger over 70: a one-way booking for the account's saved passenger 张国华 stops at the
 # special-passenger form; filled in and ticked, it lets the order go to the confirmation.
 wait 2
@@ -439,12 +426,7 @@ select ￥
 wait 1
 select 经济舱
 wait 3
-clear 手机号/电子邮箱
-type 手机号/电子邮箱 13800138000
-clear 登录密码
-type 登录密码 lanyu123
-return
-wait 3
+@signin
 tap 添加乘机人
 wait 2
 select 张国华
@@ -471,9 +453,7 @@ wait 3
 screen
 quit
 EOF_ELDERLY
-echo "== a passenger over 70 =="
-client --script "$work/elderly.lanyu"
-cat >"$work/health.lanyu" <<'EOF_HEALTH'
+passage "health tips" <<'EOF_HEALTH'
 # The health tips from the user centre: the list, a tip and its share panel.
 wait 2
 tap homeUserButton
@@ -487,9 +467,7 @@ tap 分享
 screen
 quit
 EOF_HEALTH
-echo "== health tips =="
-client --script "$work/health.lanyu"
-cat >"$work/checklists.lanyu" <<'EOF_CHECKLISTS'
+passage "travel checklists" <<'EOF_CHECKLISTS'
 # The travel checklists (simplified Chinese only): the two preset lists seeded on the first
 # visit; the domestic one opens with its help panel, a task folds open and a swipe ticks a thing.
 wait 2
@@ -505,9 +483,7 @@ swipe right 带好泳装
 screen
 quit
 EOF_CHECKLISTS
-echo "== travel checklists =="
-client --script "$work/checklists.lanyu"
-cat >"$work/airport.lanyu" <<'EOF_AIRPORT'
+passage "airport guide" <<'EOF_AIRPORT'
 # The flight tab bar's 机场助手 tab: the default airport; 选择机场 and another airport, its
 # airlines and an airline's detail; back at Hongqiao, a transport line's stops, the telephones,
 # a shop's detail and a facility's page (reached through a redirect).
@@ -570,9 +546,7 @@ wait 2
 screen
 quit
 EOF_AIRPORT
-echo "== airport guide =="
-client --script "$work/airport.lanyu"
-cat >"$work/checkin.lanyu" <<'EOF_CHECKIN'
+passage "online check-in" <<'EOF_CHECKIN'
 # 在线值机 signed out opens on the form: a ticket by flight number, date (today, from the date
 # sheet), name and document number; its boarding pass; then the device's history.
 wait 2
@@ -597,11 +571,7 @@ back
 # a pull past the end brings the sixth, scrolled into view.
 tap 我的机票
 tap 您目前尚未登录,请先登录
-clear 手机号/电子邮箱
-type 手机号/电子邮箱 13800138000
-type 登录密码 lanyu123
-return
-wait 3
+@signin
 screen
 pull bottom 200
 wait 2
@@ -609,9 +579,7 @@ scroll 0 300
 screen
 quit
 EOF_CHECKIN
-echo "== online check-in =="
-client --script "$work/checkin.lanyu"
-cat >"$work/change.lanyu" <<'EOF_CHANGE'
+passage "flight change" <<'EOF_CHANGE'
 # Flight change of the paid round trip, from the user centre's order list: 航班变更 on its
 # detail, both passengers ticked, a day of next month and a new outbound flight, the return
 # kept; the scheme with the fee of each passenger, the terms ticked, submitted. The host finds
@@ -621,9 +589,7 @@ cat >"$work/change.lanyu" <<'EOF_CHANGE'
 wait 2
 tap homeUserButton
 select 0 0
-type 登录密码 lanyu123
-return
-wait 2
+@signin
 select A20260007
 wait 2
 scroll 0 3000
@@ -691,9 +657,7 @@ wait 2
 screen
 quit
 EOF_CHANGE
-echo "== flight change =="
-client --script "$work/change.lanyu"
-cat >"$work/specials.lanyu" <<'EOF_SPECIALS'
+passage "special fares and a promotion's flights" <<'EOF_SPECIALS'
 # The home screen's 特价机票 tile: the destinations from Shanghai with their lowest fares, the
 # Hongqiao rows first, then Pudong's.
 wait 2
@@ -721,11 +685,7 @@ screen
 # A ticket books its cheapest fare one way: signed out, the login gate, then the fill-in screen.
 select ￥
 wait 3
-clear 手机号/电子邮箱
-type 手机号/电子邮箱 13800138000
-type 登录密码 lanyu123
-return
-wait 3
+@signin
 screen
 # Back on the home screen, the special fares again: their first banner, a promotion, lists its
 # flights, then sorts them by price.
@@ -744,9 +704,7 @@ tap 价格
 screen
 quit
 EOF_SPECIALS
-echo "== special fares and a promotion's flights =="
-client --script "$work/specials.lanyu"
-cat >"$work/products.lanyu" <<'EOF_PRODUCTS'
+passage "products for a paid order" <<'EOF_PRODUCTS'
 # Products for a paid order: the paid round trip's detail offers 选购增值服务产品. The product
 # choice screen shows its two passengers in a strip of cards; for the first, the return's
 # insurance is switched on (the outbound's is on already), 10 kg of extra baggage picked, seat
@@ -756,9 +714,7 @@ cat >"$work/products.lanyu" <<'EOF_PRODUCTS'
 wait 2
 tap homeUserButton
 select 0 0
-type 登录密码 lanyu123
-return
-wait 2
+@signin
 select A20260007
 wait 2
 scroll 0 3000
@@ -797,9 +753,7 @@ wait 2
 screen
 quit
 EOF_PRODUCTS
-echo "== products for a paid order =="
-client --script "$work/products.lanyu"
-cat >"$work/fstatus.lanyu" <<'EOF_FSTATUS'
+passage "flight status" <<'EOF_FSTATUS'
 # Flight status, signed in (through the order list's login gate): the flight tab bar's 航班动态
 # tab; a route query from 北京 to 上海 chosen in the airport picker, its list narrowed to the
 # partner airline and back to all; a flight under way opened and followed; the 关注的航班 tab
@@ -807,11 +761,7 @@ cat >"$work/fstatus.lanyu" <<'EOF_FSTATUS'
 wait 2
 tap homeUserButton
 select 0 0
-clear 手机号/电子邮箱
-type 手机号/电子邮箱 13800138000
-type 登录密码 lanyu123
-return
-wait 2
+@signin
 back
 tap 机票
 wait 2
@@ -851,9 +801,7 @@ wait 2
 screen
 quit
 EOF_FSTATUS
-echo "== flight status =="
-client --script "$work/fstatus.lanyu"
-cat >"$work/account.lanyu" <<'EOF_ACCOUNT'
+passage "account: coupons, avatar, personal information, loyalty" <<'EOF_ACCOUNT'
 # The traveller's account pieces, signed in through the coupons' login gate: the coupons in both
 # tabs; the account screen, where an avatar is chosen and saved, then shown in the user centre;
 # the personal information saved; the loyalty application from the user centre with its SMS
@@ -861,11 +809,7 @@ cat >"$work/account.lanyu" <<'EOF_ACCOUNT'
 wait 2
 tap homeUserButton
 select 我的优惠券
-clear 手机号/电子邮箱
-type 手机号/电子邮箱 13800138000
-type 登录密码 lanyu123
-return
-wait 2
+@signin
 screen
 tap 已使用
 wait 2
@@ -932,19 +876,13 @@ tap homeUserButton
 screen
 quit
 EOF_ACCOUNT
-echo "== account: coupons, avatar, personal information, loyalty =="
-client --script "$work/account.lanyu"
-cat >"$work/taxi.lanyu" <<'EOF_TAXI'
+passage "airport taxi" <<'EOF_TAXI'
 # 用车 asks for a login; signed in, the map stands at the sample position with its address in the
 # bubble as the pick-up address. The form: a promoted destination, the earliest time the picker
 # offers, name and phone, the SMS code sent and typed; the booking number.
 wait 2
 tap 用车
-clear 手机号/电子邮箱
-type 手机号/电子邮箱 13800138000
-type 登录密码 lanyu123
-return
-wait 3
+@signin
 screen
 tap 开始预约
 wait 1
@@ -986,9 +924,7 @@ wait 3
 screen
 quit
 EOF_TAXI
-echo "== airport taxi =="
-client --script "$work/taxi.lanyu"
-cat >"$work/hotel.lanyu" <<'EOF_HOTEL'
+passage "hotel orders and the hotel site" <<'EOF_HOTEL'
 # Hotel orders from the user centre (behind the login gate): the list five to a page, an unpaid
 # order's detail with its hotel, guests and actions, and its pay page on the hotel site. Then
 # 酒店 on the home screen: the hotel site's start page, and the coupon button with the
@@ -996,11 +932,7 @@ cat >"$work/hotel.lanyu" <<'EOF_HOTEL'
 wait 2
 tap homeUserButton
 select 酒店订单
-clear 手机号/电子邮箱
-type 手机号/电子邮箱 13800138000
-type 登录密码 lanyu123
-return
-wait 3
+@signin
 screen
 select 蓝屿国际酒店
 wait 2
@@ -1019,9 +951,9 @@ wait 2
 screen
 quit
 EOF_HOTEL
-echo "== hotel orders and the hotel site =="
-client --script "$work/hotel.lanyu"
-cat >"$work/register.lanyu" <<'EOF_REGISTER'
+# Weibo's open platform is stood in for by the fake host.
+printf '{"weiboApiRoot": "http://127.0.0.1:%s/weibo/"}\n' "$port" >"$work/weibo.json"
+passage "registration, passwords and outside-account logins" --config "$work/weibo.json" <<'EOF_REGISTER'
 # Registration and passwords, signed out: a phone registration from the user centre with its
 # SMS code sent and typed; the forgotten password reset by SMS code and a login with the new
 # one, which opens the account screen; the login password changed there, and logout; a Weibo
@@ -1130,11 +1062,7 @@ wait 2
 screen
 quit
 EOF_REGISTER
-# Weibo's open platform is stood in for by the fake host.
-printf '{"weiboApiRoot": "http://127.0.0.1:%s/weibo/"}\n' "$port" >"$work/weibo.json"
-echo "== registration, passwords and outside-account logins =="
-client --config "$work/weibo.json" --script "$work/register.lanyu"
-cat >"$work/farewatch.lanyu" <<'EOF_FAREWATCH'
+passage "fare watch" <<'EOF_FAREWATCH'
 # The fare watches from the user centre's 我的预约机票 (behind the login gate): the account's
 # watches as cards by status; 新增 with the cities from the city picker, the first and last days,
 # a cap and a phone, saved (the list reloads with it); the on-sale card bought: the lowest fares
@@ -1144,12 +1072,7 @@ wait 2
 tap homeUserButton
 select 我的预约机票
 # The demo account (the passage before left another account's name in the form).
-clear 手机号/电子邮箱
-type 手机号/电子邮箱 13800138000
-clear 登录密码
-type 登录密码 lanyu123
-return
-wait 3
+@signin
 screen
 tap 新增
 wait 2
@@ -1185,9 +1108,28 @@ wait 2
 screen
 quit
 EOF_FAREWATCH
-echo "== fare watch =="
-client --script "$work/farewatch.lanyu"
-cat >"$work/voice.lanyu" <<'EOF_VOICE'
+# The sample dialog: what the service answers to each sentence, and what the recording hears.
+tomorrow=$(date -d tomorrow +%F)
+after=$(date -d '2 days' +%F)
+cat >"$work/voice-dialog.json" <<EOF_DIALOG
+{
+  "replies": {
+    "查天气": {"result": {"input": "查天气", "output": "北京今天晴，12到21度",
+      "semantics": {"request": {"action": "天气查询", "param": {"city": "北京"}}}}},
+    "查询上海飞往北京的航班": {"result": {"input": "查询上海飞往北京的航班", "output": "正在为您查询上海飞往北京的航班",
+      "semantics": {"request": {"action": "机票预订", "param": {"localQuery": "1",
+        "departCity": {"code": "SHA", "name": "上海"}, "arriveCity": {"code": "PEK", "name": "北京"},
+        "departDate": "$tomorrow"}}}}},
+    "LY6670的航班状态": {"result": {"input": "LY6670的航班状态", "output": "正在为您查询LY6670的航班状态",
+      "semantics": {"request": {"action": "航班动态", "param": {"localQuery": "1", "flight": "LY6670"}}}}},
+    "预定一间明天晚上的酒店": {"result": {"input": "预定一间明天晚上的酒店", "output": "正在为您查找上海的酒店",
+      "semantics": {"request": {"action": "酒店预订", "param": {"localQuery": "1", "city": {"name": "上海"},
+        "checkInDate": "$tomorrow", "checkOutDate": "$after"}}}}}
+  },
+  "heard": ["LY6670的航班状态"]
+}
+EOF_DIALOG
+passage "voice assistant" --speech "$work/voice-dialog.json" <<'EOF_VOICE'
 # The voice assistant from the home screen's voice button: its engine starts; the menu's 查天气
 # puts the weather in the chat; a typed flight request opens the flight results; back, a
 # tap-to-talk recording hears a status question and opens the status list; back, a typed hotel
@@ -1223,30 +1165,7 @@ wait 2
 screen
 quit
 EOF_VOICE
-# The sample dialog: what the service answers to each sentence, and what the recording hears.
-tomorrow=$(date -d tomorrow +%F)
-after=$(date -d '2 days' +%F)
-cat >"$work/voice-dialog.json" <<EOF_DIALOG
-{
-  "replies": {
-    "查天气": {"result": {"input": "查天气", "output": "北京今天晴，12到21度",
-      "semantics": {"request": {"action": "天气查询", "param": {"city": "北京"}}}}},
-    "查询上海飞往北京的航班": {"result": {"input": "查询上海飞往北京的航班", "output": "正在为您查询上海飞往北京的航班",
-      "semantics": {"request": {"action": "机票预订", "param": {"localQuery": "1",
-        "departCity": {"code": "SHA", "name": "上海"}, "arriveCity": {"code": "PEK", "name": "北京"},
-        "departDate": "$tomorrow"}}}}},
-    "LY6670的航班状态": {"result": {"input": "LY6670的航班状态", "output": "正在为您查询LY6670的航班状态",
-      "semantics": {"request": {"action": "航班动态", "param": {"localQuery": "1", "flight": "LY6670"}}}}},
-    "预定一间明天晚上的酒店": {"result": {"input": "预定一间明天晚上的酒店", "output": "正在为您查找上海的酒店",
-      "semantics": {"request": {"action": "酒店预订", "param": {"localQuery": "1", "city": {"name": "上海"},
-        "checkInDate": "$tomorrow", "checkOutDate": "$after"}}}}}
-  },
-  "heard": ["LY6670的航班状态"]
-}
-EOF_DIALOG
-echo "== voice assistant =="
-client --speech "$work/voice-dialog.json" --script "$work/voice.lanyu"
-cat >"$work/settings.lanyu" <<'EOF_SETTINGS'
+passage "user centre and settings" <<'EOF_SETTINGS'
 # The user centre slides in from the title bar; its last row opens the settings screen.
 wait 2
 tap homeUserButton
@@ -1276,5 +1195,3 @@ tap homeUserButton
 screen
 quit
 EOF_SETTINGS
-echo "== user centre and settings =="
-client --script "$work/settings.lanyu"

@@ -2,9 +2,10 @@
 # The strings tables' upkeep. Traditional Chinese is converted from the simplified table with
 # OpenCC (Taiwan standard with its phrases, s2twp) and then reviewed by hand; OpenCC is used
 # here only, never by the client.
-#   scripts/translations.sh check        keys written twice in a table, and keys used by
-#                                         localized("key", ...) under classes/ that a table
-#                                         lacks (exit 1 when any), then the traditional
+#   scripts/translations.sh check        keys written twice in a table, and literal keys
+#                                         under classes/ that a table lacks (exit 1 when any;
+#                                         test_strings_tables also follows built and numbered
+#                                         keys), then the traditional
 #                                         entries that differ from OpenCC's text (for review)
 #   scripts/translations.sh hant KEY...  traditional lines for the keys, from the simplified table,
 #                                         ready to paste into a block of zh-Hant
@@ -23,9 +24,13 @@ absent='^(DemoTitle|trip_flights_controller_normal_order_OrderDisplayVC_01002|tr
 value() { # table key -> text (last entry)
   grep -E "^\"$2\"[[:space:]]*=" "$(table "$1")" | tail -1 | sed -E 's/^"[^"]*"[[:space:]]*=[[:space:]]*"(.*)";[[:space:]]*$/\1/'
 }
-used_keys() {
-  grep -rhoPz --include='*.cpp' --include='*.h' 'localized\(\s*"[^"]+"\s*,' classes | tr '\0' '\n' |
-    sed -E 's/^localized\([[:space:]]*"([^"]+)".*/\1/' | grep -vE "$absent" | sort -u
+used_keys() { # literal keys: localized("key", ...) and whole keys written in tables of rows
+  {
+    grep -rhoPz --include='*.cpp' --include='*.h' 'localized\(\s*"[^"]+"\s*,' classes | tr '\0' '\n' |
+      sed -E 's/^localized\([[:space:]]*"([^"]+)".*/\1/'
+    grep -rhoP --include='*.cpp' --include='*.h' '"(trip|common|classes)_[A-Za-z0-9_]*[A-Za-z0-9]"(?!\s*\)?\s*\+)' classes |
+      tr -d '"'
+  } | grep -vE "$absent" | sort -u
 }
 to_hant() { opencc -c s2twp.json; }
 

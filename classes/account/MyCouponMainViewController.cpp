@@ -52,6 +52,7 @@ void MyCouponMainViewController::viewDidLoad() {
     auto background = std::make_shared<ui::View>();
     background->setBackgroundColor(ui::Color::white(239.0 / 255));
     uiTableView_->setBackgroundView(background);
+    uiTableView_->setIndicatorStyle(ui::ScrollIndicatorStyle::White);
     uiTableView_->setShowsVerticalScrollIndicator(false);
     uiTableView_->setDataSource(self);
     uiTableView_->setDelegate(self);
@@ -210,7 +211,7 @@ std::shared_ptr<ui::TableViewCell> MyCouponMainViewController::cellForRow(ui::Ta
     labelOf(5)->setTextColor(lower);
     labelOf(6)->setTextColor(lower);
     range->setTextColor(lower);
-    auto card = std::make_shared<ui::ImageView>(ui::Image::named(grey ? "Gray.png" : "Red.png"));
+    auto card = std::make_shared<ui::ImageView>(ui::Image::named(grey ? "Gray.png" : "Red.png").stretchable(200, 70));
     card->setFrame({0, 0, 320, rowHeight(c)});
     card->setAccessibilityIdentifier(grey ? "Gray.png" : "Red.png");
     card->layer().setCornerRadius(5);

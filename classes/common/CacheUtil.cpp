@@ -10,6 +10,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Keychain.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Values.h"
 
@@ -49,15 +50,14 @@ std::optional<std::string> storedPassword() {
     return std::string(found.data.begin(), found.data.end());
 }
 
-void storePassword(const std::string& password) {
+bool storePassword(const std::string& password) {
     const std::vector<std::uint8_t> data(password.begin(), password.end());
-    if (storedPassword()) {
-        foundation::Keychain::update(passwordItem(), nlohmann::json::object(), data);
-        return;
-    }
+    if (storedPassword())
+        return foundation::Keychain::update(passwordItem(), nlohmann::json::object(), data) ==
+               foundation::KeychainStatus::Success;
     auto item = passwordItem();
     item.data = data;
-    foundation::Keychain::add(item);
+    return foundation::Keychain::add(item) == foundation::KeychainStatus::Success;
 }
 
 bool writeMapLocked() {
@@ -200,13 +200,9 @@ bool CacheUtil::setValueByKey(const std::string& key, const std::optional<std::s
     if (key.empty()) return false;
     std::lock_guard lock(gMutex);
     loadData();
-    if (key == kPasswordKey) {
-        storePassword(value.value_or(""));
-        return true;
-    }
+    if (key == kPasswordKey) return storePassword(value.value_or(""));
     (*gMap)[key] = Value(value.value_or(""));
-    writeMapLocked();
-    return true;
+    return writeMapLocked();
 }
 
 void CacheUtil::clearData() {
@@ -285,6 +281,26 @@ bool CacheUtil::addData(const CacheObject& data, const std::string& addName, int
 bool CacheUtil::addData(const CacheObject& data, const std::string& addName, int dataType,
                         bool ifSupportInternation) {
     return addData(data, addName, dataType, ifSupportInternation, {}, true);
+}
+
+std::optional<std::string> CacheUtil::selectTextPrefix(const std::string& name, std::size_t maxBytes,
+                                                       bool ifSupportInternation) {
+    std::lock_guard lock(gMutex);
+    const auto path = pathFor(relativePath(name, ifSupportInternation, {}));
+    if (!path) return std::nullopt;
+    auto text = foundation::AtomicFile::readPrefix(*path, maxBytes);
+    if (!text || text->empty()) return std::nullopt;
+    return text;
+}
+
+std::optional<Value::Array> CacheUtil::selectLeadingItems(const std::string& name, std::size_t maxItems,
+                                                          bool ifSupportInternation) {
+    // An item of these lists is a small record: this many bytes hold far more than are taken.
+    constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
+    std::lock_guard lock(gMutex);
+    const auto path = pathFor(relativePath(name, ifSupportInternation, {}));
+    if (!path || isEmptyFile(*path)) return std::nullopt;
+    return foundation::PropertyList::readLeadingItems(*path, maxItems, kMaxBytes);
 }
 
 std::optional<CacheObject> CacheUtil::selectData(const std::string& name, int dataType,

@@ -38,6 +38,13 @@ public:
     static std::optional<CacheObject> selectData(const std::string& name, int dataType,
                                                  bool ifSupportInternation,
                                                  const std::string& folderName = {});
+    // Bounded reads of a named file that may have grown without bound: at most the first
+    // `maxBytes` of a text file, or the first `maxItems` items of an array file (see
+    // PropertyList::readLeadingItems). Nothing when the file is missing or empty.
+    static std::optional<std::string> selectTextPrefix(const std::string& name, std::size_t maxBytes,
+                                                       bool ifSupportInternation);
+    static std::optional<foundation::Value::Array> selectLeadingItems(const std::string& name, std::size_t maxItems,
+                                                                      bool ifSupportInternation);
     // selectData() read from memory after the first read: writes, clears and a restart through
     // this class make the next read go to the file again. For small files read on every request.
     static std::shared_ptr<const CacheObject> selectRemembered(const std::string& name, int dataType,

@@ -66,9 +66,10 @@ void HttpRequest::buildURL() {
         query += k + "=" + Url::urlEncodeValue(v);
     }
     newUrl_ = query.empty() ? urlString_ : net::URL::appendingQuery(urlString_, query);
+    query_ = std::move(query);
 }
 
-std::string HttpRequest::getNewUrlString() const { return newUrl_; }
+std::string HttpRequest::getNewUrlString() const { return fieldsInBody_ ? urlString_ : newUrl_; }
 
 std::string HttpRequest::cacheKey() const {
     const std::string plain = removeFirst(removeFirst(newUrl_, toRemoveUrl_), toRemoveEtagUrl_);
@@ -76,10 +77,9 @@ std::string HttpRequest::cacheKey() const {
 }
 
 void HttpRequest::fail(int line, const std::string& text) const {
-    // The query carries user identifiers (and, for the older login, enciphered credentials):
-    // the log keeps the address without it.
+    // The query carries user identifiers: the log keeps the address without it.
     MonitorCenter::logInfo("-[HttpRequest doRequest], [Line: " + std::to_string(line) +
-                               "], url: " + withoutQuery(newUrl_) + "\n error: " + text,
+                               "], url: " + withoutQuery(getNewUrlString()) + "\n error: " + text,
                            MonitorCenter::kLogTypeError);
     throw NamedException("", RequestResult::networkMessage());
 }
@@ -87,22 +87,24 @@ void HttpRequest::fail(int line, const std::string& text) const {
 std::optional<std::string> HttpRequest::doRequest() {
     std::lock_guard guard(mutex_);
     const ETagStore store(false);
-    const std::string key = cacheKey();
-    if (auto tag = noTags_ ? std::nullopt : store.tag(key)) {
+    const bool tagged = !noTags_ && !fieldsInBody_ && !personal_;
+    const std::string key = tagged ? cacheKey() : std::string();
+    if (auto tag = tagged ? store.tag(key) : std::nullopt) {
         toRemoveEtagUrl_ = "&Etag=" + *tag;
         newUrl_ += toRemoveEtagUrl_;
     }
 
-    net::URLRequest request(newUrl_, net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData,
+    net::URLRequest request(getNewUrlString(), net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData,
                             static_cast<double>(timeout_));
     request.setMethod(httpMethod_);
     request.setHeader("Content-Type", "application/x-www-form-urlencoded");
-    request.setHeader("Content-Length", "0");
+    if (fieldsInBody_) request.setBody(query_);
+    else request.setHeader("Content-Length", "0");
     const auto result = net::URLConnection::sendSynchronousRequest(request);
 
     std::optional<std::string> tag;
     if (result.response)
-        if (const std::string* t = result.response->headers.find("Etag"); t && !noTags_) tag = *t;
+        if (const std::string* t = result.response->headers.find("Etag"); t && tagged) tag = *t;
 
     if (result.error) {
         std::string reason = result.error->description();
@@ -114,7 +116,7 @@ std::optional<std::string> HttpRequest::doRequest() {
     if (result.response && (!body.empty() || tag || noTags_)) {
         if (isValidUtf8(body) && body.find("<title>error.jsp</title>") != std::string::npos)
             fail(__LINE__, body);
-        if (!tag) return body;
+        if (!tag || !tagged) return body;
         if (*tag == "304") return store.body(key).value_or(body);
         if (*tag == "200") return body;
         store.store(key, *tag, body);

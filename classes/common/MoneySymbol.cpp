@@ -35,8 +35,13 @@ std::vector<Money> MoneySymbol::defaultSupportMoneys() const {
 std::string MoneySymbol::getNowMoney() const {
     // From memory after the first read; storing a choice refreshes it.
     auto stored = CacheUtil::selectRemembered(kChoiceFile, CacheUtil::kText, false);
-    if (stored && stored->value() && stored->value()->text() && !stored->value()->text()->empty())
-        return *stored->value()->text();
+    if (stored && stored->value() && stored->value()->text() && !stored->value()->text()->empty()) {
+        // A damaged value would go out with every search: only an id of the list is sent.
+        const std::string& id = *stored->value()->text();
+        for (const auto& m : supportMoneys())
+            if (m.moneyId() == id) return id;
+        return yuan().moneyId();
+    }
     storeChoice("0");
     return "0";
 }

@@ -4,24 +4,7 @@
 #include "classes/common/RequestResult.h"
 #include "platform/foundation/Values.h"
 
-// Counts bracket nesting outside strings; a scan is cheaper than letting a deep reply through.
-bool withinReplyDepth(std::string_view body) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : body) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > kMaxReplyDepth) return false;
-        } else if (c == ']' || c == '}') --depth;
-    }
-    return true;
-}
+bool withinReplyDepth(std::string_view body) { return foundation::values::jsonWithinDepth(body, kMaxReplyDepth); }
 
 namespace {
 

@@ -262,8 +262,7 @@ json StringUtil::parseURL(const json& link, bool encode) {
     json result = {{"URLStatus", "0"}};
     if (!link.is_string() || link.get_ref<const std::string&>().empty()) return result;
     std::string text = link.get<std::string>();
-    // Characters that may stand in a URL stay; "%" stays so that escaped links keep their form.
-    if (encode) text = Url::percentEscape(text, "-._~:/?#[]@!$&'()*+,;=%");
+    if (encode) text = Url::escapeAddress(text);
 
     // A URL cannot hold spaces, controls or non-ASCII bytes unescaped.
     for (unsigned char c : text)
@@ -281,13 +280,13 @@ json StringUtil::parseURL(const json& link, bool encode) {
         return result;
     }
     result["URLType"] = "1";
-    const auto address = net::URL::parse(text);
-    if (!address || address->query().empty()) return result;
-    const std::string& query = address->query();
+    // A link may be written relative to its page; its query is its own either way.
+    const auto query = net::URL::referenceQuery(text);
+    if (!query || query->empty()) return result;
     result["URLAppAction"] = activity ? "gotoActivityFlights" : flightRes ? "gotoAppFlightRes" : "gotoApp";
 
     json map = json::object();
-    const std::string decoded = Md5::urlDecodeString(query).value_or("");
+    const std::string decoded = Md5::urlDecodeString(*query).value_or("");
     size_t start = 0;
     while (start <= decoded.size()) {
         size_t amp = decoded.find('&', start);

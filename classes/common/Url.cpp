@@ -101,6 +101,8 @@ void Url::appendPercentEscaped(std::string& out, std::string_view text, std::str
     out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
+std::string Url::escapeAddress(const std::string& text) { return percentEscape(text, "-._~:/?#[]@!$&'()*+,;=%"); }
+
 std::string Url::urlEncodeValue(const std::string& text) { return percentEscape(text, "-._~'"); }
 
 std::optional<std::string> Url::urlDecodeString(const std::string& text) {

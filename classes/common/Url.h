@@ -29,6 +29,11 @@ public:
     // Nothing when the escapes do not form UTF-8; a "%" without two hex digits stays as it is.
     static std::optional<std::string> urlDecodeString(const std::string& text);
 
+    // An address with what no address may hold escaped (spaces, controls, quotes, non-ASCII
+    // bytes of its UTF-8); the characters of the address syntax and the escapes already written
+    // stay as they are.
+    static std::string escapeAddress(const std::string& text);
+
     // The escaping under both of the above: every byte but letters, digits and `keep`.
     static std::string percentEscape(const std::string& text, const std::string& keep);
     // The same escaping appended to `out`, for texts built of many escaped pieces.

@@ -6,6 +6,7 @@
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/StringUtil.h"
+#include "classes/express/CredentialListViewController.h"
 #include "classes/express/ExpressFailCell.h"
 #include "platform/ui/NavigationController.h"
 
@@ -24,6 +25,13 @@ bool expressFailedWithReason(const ExpressesDetailViewController::Row& row) {
         return it == row.end() ? std::string() : it->second;
     };
     return at("IsStatus") == "Y" && at("StatusId") == "2" && !at("StatusReason").empty();
+}
+
+// The waybill names the document type as the form offered it; a code outside that list shows as sent.
+std::string credentialName(const std::string& code) {
+    for (const auto& c : CredentialListViewController::credentials())
+        if (c.at("CredentialValue") == code) return c.at("CredentialName");
+    return code;
 }
 } // namespace
 
@@ -72,7 +80,7 @@ void ExpressesDetailViewController::initData() {
              row(localized("trip_expressdelivery_controller_010015", "物品简介"), d.goodsIntroduction)});
     section(localized("trip_expressdelivery_controller_010020", "收件人信息"),
             {row(localized("trip_expressdelivery_controller_010021", "姓名"), d.recipientName),
-             row(localized("trip_expressdelivery_controller_010023", "证件类型"), d.recipientCodeType),
+             row(localized("trip_expressdelivery_controller_010023", "证件类型"), credentialName(d.recipientCodeType)),
              row(localized("trip_expressdelivery_controller_010024", "证件号码"), d.recipientCodeNo),
              row(localized("trip_expressdelivery_controller_010026", "联系电话"), d.recipientPhoneNo)});
     section(localized("trip_expressdelivery_controller_010028", "寄件人信息"),

@@ -136,13 +136,27 @@ double CertificateFormViewController::heightForRow(ui::TableView&, ui::IndexPath
 }
 
 std::shared_ptr<ui::TableViewCell> CertificateFormViewController::cellForRow(ui::TableView&, ui::IndexPath ip) {
-    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell " + std::to_string(ip.row));
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    if (ip.row < 0 || ip.row >= static_cast<int>(rows_.size())) return cell;
+    if (ip.row < 0 || ip.row >= static_cast<int>(rows_.size())) {
+        auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell " + std::to_string(ip.row));
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        return cell;
+    }
     rowWillShow(ip.row);
     const auto& r = rows_[static_cast<std::size_t>(ip.row)];
-    auto content = cell->contentView();
     const double height = r.kind == RowKind::Photo ? kProofPhotoRowHeight : kProofRowHeight;
+    auto cell = rowCell(ip.row, r, height);
+    auto content = cell->contentView();
+    if (ip.row == 0) content->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(ui::Rect(0, 0, 320, 1)));
+    const bool last = ip.row == static_cast<int>(rows_.size()) - 1;
+    content->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(
+        last ? ui::Rect(0, height - 1, 320, 1) : ui::Rect(15, height - 1, 305, 1)));
+    return cell;
+}
+
+std::shared_ptr<ui::TableViewCell> CertificateFormViewController::rowCell(int index, const Row& r, double height) {
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell " + std::to_string(index));
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    auto content = cell->contentView();
     auto caption = std::make_shared<ui::Label>(ui::Rect(15, (height - 21) / 2, 85, 21));
     caption->setTextColor(kProofText);
     caption->setFont(ui::Font::system(14));
@@ -157,10 +171,6 @@ std::shared_ptr<ui::TableViewCell> CertificateFormViewController::cellForRow(ui:
     if (r.kind == RowKind::Photo) content->addSubview(imageView_);
     if (r.kind != RowKind::Plain)
         content->addSubview(TableViewSeparatorColorView::setTableViewRightArrow(static_cast<int>(height / 2 - 7)));
-    if (ip.row == 0) content->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(ui::Rect(0, 0, 320, 1)));
-    const bool last = ip.row == static_cast<int>(rows_.size()) - 1;
-    content->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(
-        last ? ui::Rect(0, height - 1, 320, 1) : ui::Rect(15, height - 1, 305, 1)));
     return cell;
 }
 

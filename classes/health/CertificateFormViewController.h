@@ -109,6 +109,9 @@ protected:
     virtual std::vector<Row> buildRows() = 0;
     // Before a row is shown again: the form may put the record's value back into its field.
     virtual void rowWillShow(int) {}
+    // The cell of a row, holding its caption, its field and, on a row that opens something, the
+    // arrow; a form with a row cell of its own makes it here. The separators go over it.
+    virtual std::shared_ptr<ui::TableViewCell> rowCell(int index, const Row& row, double height);
     // The field of the first row of that kind.
     std::shared_ptr<ui::TextField> fieldOf(RowKind kind) const;
     // The key pair, through the form's own data centre.

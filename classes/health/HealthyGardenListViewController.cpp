@@ -96,7 +96,10 @@ void HealthyGardenListViewController::getLogo(const std::string& url,
     HealthyGardenDataCenter::getImageWithURL_DataCenter(
         url,
         [weak](const foundation::Image& image) {
-            if (auto c = weak.lock()) c->logoImageView()->setImage(image);
+            if (auto c = weak.lock()) {
+                c->logoImageView()->setImage(image);
+                c->logoImageView()->setHidden(false); // a row after the first starts hidden
+            }
         },
         [weak](const std::optional<std::string>&) {
             if (auto c = weak.lock()) c->logoImageView()->setHidden(true);

@@ -4,6 +4,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/StringUtil.h"
 #include "classes/health/TovaneCertificateDataCenter.h"
+#include "classes/health/TovaneCertificationCell.h"
 #include "platform/foundation/Clock.h"
 
 void TovaneCertificationViewController::viewDidLoad() {
@@ -33,6 +34,12 @@ std::vector<CertificateFormViewController::Row> TovaneCertificationViewControlle
             {localized("trip_custCenter_TovaneCertificationViewController_01004", "证件类型"), txtCardType_, RowKind::CardType},
             {localized("trip_custCenter_TovaneCertificationViewController_01006", "证件号码"), txtCardNo_, RowKind::Plain},
             {localized("trip_custCenter_TovaneCertificationViewController_01008", "手机号码"), txtPhone_, RowKind::Plain}};
+}
+
+std::shared_ptr<ui::TableViewCell> TovaneCertificationViewController::rowCell(int index, const Row& row, double height) {
+    auto cell = TovaneCertificationCell::create("Cell " + std::to_string(index), height);
+    cell->show(row.caption, row.field, row.kind == RowKind::CardType);
+    return cell;
 }
 
 void TovaneCertificationViewController::rowWillShow(int row) {

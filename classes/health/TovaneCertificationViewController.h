@@ -19,6 +19,7 @@ public:
 protected:
     FormTexts texts() const override;
     std::vector<Row> buildRows() override;
+    std::shared_ptr<ui::TableViewCell> rowCell(int index, const Row& row, double height) override;
     void rowWillShow(int row) override;
     void fetchKeyPair(CertificateSubmitEngine::Success success, CertificateSubmitEngine::TextError error) override;
     void submitWithKeyPair(const std::string& encodeKey, const std::string& decodeKey) override;

@@ -18,9 +18,9 @@ void ShellScreens::setFlightTabBarMaker(FlightTabBarMaker maker) { tabBarMaker()
 void ShellScreens::setHomeTest(HomeTest test) { homeTest() = std::move(test); }
 
 std::shared_ptr<ui::TabBarController> ShellScreens::flightTabBar(std::shared_ptr<ui::ViewController> query,
-                                                                 std::function<void()> onBack) {
+                                                                 std::function<void()> onBack, BackButton backButton) {
     const auto& maker = tabBarMaker();
-    return maker ? maker(std::move(query), std::move(onBack)) : nullptr;
+    return maker ? maker(std::move(query), std::move(onBack), backButton) : nullptr;
 }
 
 bool ShellScreens::isHome(const ui::ViewController& screen) {

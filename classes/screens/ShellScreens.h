@@ -15,9 +15,10 @@ class ViewController;
 class ShellScreens {
 public:
     // `query` becomes the first tab (a fresh query screen when null); `onBack` is the tab bar's
-    // back button.
+    // back button: Wide, the base screen's; Narrow, its picture alone.
+    enum class BackButton { Wide, Narrow };
     using FlightTabBarMaker = std::function<std::shared_ptr<ui::TabBarController>(
-        std::shared_ptr<ui::ViewController> query, std::function<void()> onBack)>;
+        std::shared_ptr<ui::ViewController> query, std::function<void()> onBack, BackButton backButton)>;
     using HomeTest = std::function<bool(const ui::ViewController&)>;
 
     static void setFlightTabBarMaker(FlightTabBarMaker maker);
@@ -25,6 +26,7 @@ public:
 
     // Null while the shell has registered no maker.
     static std::shared_ptr<ui::TabBarController> flightTabBar(std::shared_ptr<ui::ViewController> query,
-                                                              std::function<void()> onBack);
+                                                              std::function<void()> onBack,
+                                                              BackButton backButton = BackButton::Wide);
     static bool isHome(const ui::ViewController& screen);
 };

@@ -6,6 +6,7 @@
 #include "classes/account/User.h"
 #include "classes/account/avatar/UserImagesDataCenter.h"
 #include "classes/account/login/LoginDataCenter.h"
+#include "classes/account/login/RememberedLogin.h"
 #include "classes/common/CacheUtil.h"
 #include "classes/common/DESEncrytion.h"
 #include "classes/common/DeploymentConfig.h"
@@ -18,8 +19,11 @@
 #include "classes/shell/CircleViewBoard.h"
 #include "classes/shell/ClientProviders.h"
 #include "classes/shell/home/RootViewController.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/AnalyticsStartup.h"
 #include "platform/sdk/PushService.h"
@@ -51,6 +55,12 @@ void AppDelegate::guarded(const char* operation, int line, const std::function<v
 }
 
 bool AppDelegate::didFinishLaunching(ui::Application& app, const nlohmann::json& options) {
+    // A write killed before its rename leaves its temporary file, which nothing else removes.
+    guarded("-[AppDelegate application:didFinishLaunchingWithOptions:]", __LINE__, [] {
+        foundation::AtomicFile::sweepLeftovers(foundation::Sandbox::root());
+        const auto keychain = foundation::Keychain::filePath();
+        foundation::AtomicFile::sweepLeftovers(keychain.parent_path(), keychain.filename().string());
+    });
     // The interface language is settled (on a first start, chosen and stored) and its texts
     // loaded before any screen is built: the start-up loading below runs in the background and
     // would otherwise race the home screen, which reads the language as it lays itself out.
@@ -208,9 +218,17 @@ void AppDelegate::autoLogin() {
         LoginArgument argument;
         argument.setLoginId(plain("userName"));
         argument.setLoginPwd(plain("userPwd"));
-        // The login service fills the signed-in user itself; a failure leaves the client
-        // signed out without a word.
-        LoginDataCenter::loginData_Engine(argument, [](const nlohmann::json&) {}, [](const std::string&) {});
+        // The login service fills the signed-in user itself; a failure to reach the host leaves
+        // the client signed out until the next start. A refused password (changed elsewhere, or
+        // a change whose new password could not be kept) is dropped and said, once: it would
+        // fail at every start.
+        LoginDataCenter::loginData_Engine(argument, [](const nlohmann::json&) {}, [](const std::string&) {},
+                                          [](const std::string&) {
+                                              RememberedLogin::forgetKeptPassword();
+                                              Notify::showAlertDialog(
+                                                  {}, localized("trip_store_failure_01004",
+                                                                "自动登录未成功，已退出登录，请重新登录"));
+                                          });
     });
 }
 

@@ -19,7 +19,12 @@ void registerClientProviders() {
         [](const CFGregorianDate& date) { return LunarHelper::festivalByCFGregorianDate(date); });
     FloatingBoard::setProvider([]() -> std::shared_ptr<FloatingBoard> { return CircleViewBoard::defaultButtonBoard(); });
     OrderInfo::registerReferenceSources();
-    ShellScreens::setFlightTabBarMaker(&FlightTabBar::create);
+    ShellScreens::setFlightTabBarMaker([](std::shared_ptr<ui::ViewController> query, std::function<void()> onBack,
+                                          ShellScreens::BackButton backButton) {
+        return FlightTabBar::create(std::move(query), std::move(onBack),
+                                    backButton == ShellScreens::BackButton::Narrow ? FlightTabBar::BackButton::Narrow
+                                                                                   : FlightTabBar::BackButton::Wide);
+    });
     ShellScreens::setHomeTest([](const ui::ViewController& screen) {
         return dynamic_cast<const HomeViewController*>(&screen) != nullptr;
     });

@@ -139,10 +139,36 @@ void CommonWebViewController::startProbe(net::CachePolicy policy) {
 }
 
 void CommonWebViewController::didReceiveResponse(net::URLConnection& c, const net::URLResponse& response) {
-    // Only the status matters: the page itself is loaded by the web view.
-    c.cancel();
-    if (response.statusCode > 400) return probeFailed();
+    probedPage_.clear();
+    if (response.statusCode > 400) {
+        c.cancel();
+        return probeFailed();
+    }
     isRefreshPage_ = false;
+    if (response.statusCode / 100 != 2) {
+        c.cancel();
+        loadPageInWebView();
+    }
+}
+
+void CommonWebViewController::didReceiveData(net::URLConnection& c, std::string_view data) {
+    constexpr std::size_t kMostKept = 8u << 20;
+    if (probedPage_.size() + data.size() > kMostKept) {
+        c.cancel();
+        probedPage_.clear();
+        loadPageInWebView();
+        return;
+    }
+    probedPage_.append(data);
+}
+
+void CommonWebViewController::didFinishLoading(net::URLConnection&) {
+    const std::string page = std::move(probedPage_);
+    probedPage_.clear();
+    if (myWebView_) myWebView_->loadHTMLString(page, escapedUrl());
+}
+
+void CommonWebViewController::loadPageInWebView() {
     if (myWebView_)
         myWebView_->loadRequest(net::URLRequest(escapedUrl(), net::CachePolicy::UseProtocolCachePolicy, kPageTimeout));
 }
@@ -188,7 +214,7 @@ void CommonWebViewController::applyPageFlags() {
     const auto flags = PageLinkKeys::pageFlags(urlString_);
     isAct_ = flags.isAct;
     isShare_ = flags.isShare;
-    if (flags.hasActTime) adDate_ = flags.actTime ? PageLinkKeys::actDate(*flags.actTime) : std::nullopt;
+    if (flags.actTimeToEnd) adDate_ = PageLinkKeys::actDate(*flags.actTimeToEnd);
     if (flags.shareContent) shareContent_ = flags.shareContent;
 }
 

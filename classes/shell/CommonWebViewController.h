@@ -4,7 +4,10 @@
 // remind bar that schedules a reminder for a promotion's start, and the interception of links
 // that open the flight screens instead of a page. Before the first load a probe request checks
 // that the page answers; a page that cannot be loaded shows a failure panel with a retry
-// button, from the moment the screen has appeared. The title is the opener's.
+// button, from the moment the screen has appeared. The page the probe fetched is the one shown
+// (pages such as a boarding pass are fetched once); only an answer without a page of its own
+// (a redirect not followed) or one too large to keep lets the web view ask again. The title is
+// the opener's.
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +70,8 @@ public:
 
     // Probe answers.
     void didReceiveResponse(net::URLConnection& c, const net::URLResponse& response) override;
+    void didReceiveData(net::URLConnection& c, std::string_view data) override;
+    void didFinishLoading(net::URLConnection& c) override;
     void didFailWithError(net::URLConnection& c, const net::NetError& error) override;
     // Web view progress and the examination of every request.
     void didStartLoad(ui::WebView& w) override;
@@ -91,6 +96,7 @@ public:
 private:
     std::string escapedUrl() const;
     void startProbe(net::CachePolicy policy);
+    void loadPageInWebView();
     void applyPageFlags();
     bool remindBarWanted() const;
     void showRemindBar();
@@ -116,6 +122,7 @@ private:
     std::shared_ptr<ui::Button> remindBtn_;
     std::shared_ptr<ui::BarButtonItem> shareBtn_;
     std::shared_ptr<net::URLConnection> probe_;
+    std::string probedPage_;
 
     bool isRefreshPage_ = false;
     bool isHaveLoadView_ = false;

@@ -92,7 +92,9 @@ void TRAddOrderListViewController::onSave() {
         return;
     }
     if (auto d = delegate.lock())
-        d->addOrder(orderNameTextField->text(), destinationTextField->text(), fromeDateTextField->text());
+        // Not stored: the form stays with what was typed, and no older list opens as the new one.
+        if (!d->addOrder(orderNameTextField->text(), destinationTextField->text(), fromeDateTextField->text()))
+            return;
     if (auto home = orderListVC.lock()) home->setBPush(true);
     if (auto nav = navigationController()) nav->pop(false);
 }

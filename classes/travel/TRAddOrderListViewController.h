@@ -15,7 +15,8 @@ class TROrderListViewController;
 class TRAddOrderListDelegate {
 public:
     virtual ~TRAddOrderListDelegate() = default;
-    virtual void addOrder(const std::string& name, const std::string& destination, const std::string& fromDate) = 0;
+    // False when the list was not stored (and the failure has been said).
+    virtual bool addOrder(const std::string& name, const std::string& destination, const std::string& fromDate) = 0;
 };
 
 class TRAddOrderListViewController : public MyNavigationViewController, public ZQActionSheetDelegate {

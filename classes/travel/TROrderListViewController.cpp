@@ -36,14 +36,7 @@ TROrderListViewController::TROrderListViewController(std::string nibName)
 
 void TROrderListViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
-    TRSQLiteService::initDataBase();
-    if (!travelui::travelListSettingsExist()) {
-        travelui::saveTravelListSettings(false, false);
-        if (TRSQLiteService::inquireOrderTablePre().empty()) {
-            initInner();
-            initOutter();
-        }
-    }
+    const bool opened = openStore();
     getOrderData();
     std::weak_ptr<TROrderListViewController> weak = selfAs<TROrderListViewController>();
     travelui::setRightButton(*this, localized("trip_Travel_TROrderListViewController_01002", "旅行贴示"), 70, 30, [weak] {
@@ -54,6 +47,18 @@ void TROrderListViewController::viewDidLoad() {
     issueTableView->setDataSource(selfAs<TROrderListViewController>());
     issueTableView->setDelegate(selfAs<TROrderListViewController>());
     view()->addSubview(issueTableView);
+    if (!opened) travelui::tellStoreUnreadable();
+}
+
+bool TROrderListViewController::openStore() {
+    if (!TRSQLiteService::prepare([] {
+            seedPreset(true);
+            seedPreset(false);
+        }))
+        return false;
+    // Written after the presets: its absence means only that the help panel has not shown.
+    if (!travelui::travelListSettingsExist()) travelui::saveTravelListSettings(false, false);
+    return true;
 }
 
 void TROrderListViewController::viewDidAppear(bool animated) {
@@ -222,14 +227,14 @@ void TROrderListViewController::didRenameOrderListCell(ui::IndexPath ip, const s
             order->inventory_name = name;
             order->is_preinstall = false;
             order->last_syn_date = "my";
-            TRSQLiteService::uploadTableItem(*order);
+            travelui::tellIfNotStored(TRSQLiteService::uploadTableItem(*order));
             initPreOrder();
             getOrderData();
         }
         issueTableView->reloadData();
     } else if (order) {
         order->inventory_name = name;
-        TRSQLiteService::uploadTableItem(*order);
+        travelui::tellIfNotStored(TRSQLiteService::uploadTableItem(*order));
         auto record = TRSQLiteService::inquireTable(TRSQLiteOperate::kTableOrder, order->ID);
         if (auto stored = std::get_if<std::shared_ptr<TROrderInfo>>(&record)) arrMyOrderList_[ip.row] = *stored;
     }
@@ -278,7 +283,7 @@ void TROrderListViewController::clickedButtonAtIndex(ui::ActionSheet&, int index
             TRLocalPushService::stopLocalPush(*thing);
     if (!arrPreOrderList_.empty()) preName_ = order->last_syn_date;
     else preName_.reset();
-    TRSQLiteService::deleteTableItem(*order);
+    if (!travelui::tellIfNotStored(TRSQLiteService::deleteTableItem(*order))) getOrderData();
     issueTableView->reloadData();
     currentCell_.reset();
 }
@@ -313,14 +318,16 @@ void TROrderListViewController::updateOrderInfo() {
 }
 
 void TROrderListViewController::onSavePreOrder(int choice) {
-    if (choice == 2 || choice == 0) initInner();
-    if (choice == 2 || choice == 1) initOutter();
+    bool stored = true;
+    if (choice == 2 || choice == 0) stored = seedPreset(true) && stored;
+    if (choice == 2 || choice == 1) stored = seedPreset(false) && stored;
     if (choice < 0 || choice > 2) return;
     std::weak_ptr<TROrderListViewController> weak = selfAs<TROrderListViewController>();
-    foundation::Dispatch::mainAsync([weak] {
+    foundation::Dispatch::mainAsync([weak, stored] {
         if (auto self = weak.lock()) {
             self->getOrderData();
             self->issueTableView->reloadData();
+            travelui::tellIfNotStored(stored);
         }
     });
 }
@@ -345,10 +352,10 @@ std::vector<std::string> TROrderListViewController::taskNamesForDeparture(const 
     return {"出发前" + std::to_string(static_cast<int>(d)) + "天", "出发前1天", "出发当天"};
 }
 
-void TROrderListViewController::addOrder(const std::string& name, const std::string& destination,
+bool TROrderListViewController::addOrder(const std::string& name, const std::string& destination,
                                          const std::string& fromDate) {
     const auto names = taskNamesForDeparture(fromDate);
-    TRSQLiteService::inTransaction([&] {
+    const bool stored = TRSQLiteService::inTransaction([&] {
         auto order = std::make_shared<TROrderInfo>();
         order->inventory_id = TRSQLiteService::unusedId(TRSQLiteOperate::kTableOrder, nowSeconds());
         order->inventory_name = name;
@@ -374,6 +381,7 @@ void TROrderListViewController::addOrder(const std::string& name, const std::str
     });
     getOrderData();
     issueTableView->reloadData();
+    return travelui::tellIfNotStored(stored);
 }
 
 std::vector<std::shared_ptr<TRThingInfo>> TROrderListViewController::createArrayThing(
@@ -392,9 +400,9 @@ std::vector<std::shared_ptr<TRThingInfo>> TROrderListViewController::createArray
     return out;
 }
 
-void TROrderListViewController::seedPreset(bool inner) {
+bool TROrderListViewController::seedPreset(bool inner) {
     // One transaction: a preset is stored whole or not at all, even beside the main thread.
-    TRSQLiteService::inTransaction([inner] {
+    return TRSQLiteService::inTransaction([inner] {
         const int now = nowSeconds();
         auto order = std::make_shared<TROrderInfo>();
         order->inventory_id = TRSQLiteService::unusedId(TRSQLiteOperate::kTableOrder, now + (inner ? 7 : 133));

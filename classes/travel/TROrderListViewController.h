@@ -59,7 +59,7 @@ public:
     void clickedButtonAtIndex(ui::ActionSheet& sheet, int index) override;
 
     // Forms and the list screen.
-    void addOrder(const std::string& name, const std::string& destination, const std::string& fromDate) override;
+    bool addOrder(const std::string& name, const std::string& destination, const std::string& fromDate) override;
     void setBPush(bool push) { bPush_ = push; }
     void onSavePreOrder(int choice) override; // any thread
     void updateOrderInfo() override;
@@ -77,6 +77,8 @@ public:
     // The names of the tasks of a new list leaving now for that day ("yyyy-MM-dd").
     static std::vector<std::string> taskNamesForDeparture(const std::string& fromDate);
 
+    // Opens the store, seeding the presets on the first visit; false when it cannot be read.
+    static bool openStore();
     void getOrderData();
     const std::vector<std::shared_ptr<TROrderInfo>>& arrMyOrderList() const { return arrMyOrderList_; }
     const std::vector<std::shared_ptr<TROrderInfo>>& arrPreOrderList() const { return arrPreOrderList_; }
@@ -87,7 +89,7 @@ private:
     void resetCurrentCell();
     std::shared_ptr<TROrderInfo> orderAt(ui::IndexPath ip) const;
     void openList(const std::shared_ptr<TROrderInfo>& order);
-    void seedPreset(bool inner);
+    static bool seedPreset(bool inner);
     std::shared_ptr<ui::View> header(int section);
 
     std::vector<std::shared_ptr<TROrderInfo>> arrMyOrderList_, arrPreOrderList_;

@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
+// A lock held elsewhere (the seeding on its queue) is waited for this long, then the call fails:
+// the main loop is never held for seconds.
+constexpr int kBusyTimeoutMs = 250;
 
 const char* const kCreateStatements[] = {
     "CREATE TABLE IF NOT EXISTS TableOrder(id INTEGER PRIMARY KEY AUTOINCREMENT,inventory_id INTEGER,user_id "
@@ -18,9 +20,24 @@ const char* const kCreateStatements[] = {
     "TEXT,remind_status INTEGER,remind_date TEXT,before_date TEXT,finish_status INTEGER)",
 };
 
-// The connection of the transaction this thread runs, if any, and whether a write in it failed.
+// The connection of the transaction this thread runs, if any, and whether a call in it failed.
 thread_local sqlite3* tTransaction = nullptr;
 thread_local bool tTransactionFailed = false;
+
+void spoilTransaction() {
+    if (tTransaction) tTransactionFailed = true;
+}
+
+// The tables, created when missing in one transaction, so that a file left without them (a kill
+// during its first creation) is mended by the next open.
+bool ensureTables(sqlite3* db) {
+    std::string sql = "BEGIN;";
+    for (const char* create : kCreateStatements) (sql += create) += ";";
+    sql += "COMMIT;";
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
 
 // One connection: the thread's transaction connection when there is one, else its own.
 class Connection {
@@ -41,6 +58,10 @@ public:
         }
         owned_ = true;
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        if (!ensureTables(db_)) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
     }
     ~Connection() {
         if (owned_) sqlite3_close(db_);
@@ -58,7 +79,11 @@ private:
 class Statement {
 public:
     Statement(const Connection& c, const std::string& sql) {
-        if (!c || sqlite3_prepare_v2(c.get(), sql.c_str(), -1, &s_, nullptr) != SQLITE_OK) s_ = nullptr;
+        if (!c || sqlite3_prepare_v2(c.get(), sql.c_str(), -1, &s_, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s_);
+            s_ = nullptr;
+            spoilTransaction();
+        }
     }
     ~Statement() { sqlite3_finalize(s_); }
     Statement(const Statement&) = delete;
@@ -78,10 +103,15 @@ public:
     // A write step; a failure inside a transaction spoils the whole of it.
     bool stepDone() {
         const bool ok = sqlite3_step(s_) == SQLITE_DONE;
-        if (!ok && tTransaction) tTransactionFailed = true;
+        if (!ok) spoilTransaction();
         return ok;
     }
-    bool nextRow() { return sqlite3_step(s_) == SQLITE_ROW; }
+    // A row; false at the end and on a failure (which spoils a transaction too).
+    bool nextRow() {
+        const int rc = sqlite3_step(s_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) spoilTransaction();
+        return rc == SQLITE_ROW;
+    }
     int integer(int col) const { return sqlite3_column_int(s_, col); }
     std::optional<std::string> text(int col) const {
         auto p = sqlite3_column_text(s_, col);
@@ -160,29 +190,44 @@ std::string TRSQLiteOperate::tableName(int table) {
     }
 }
 
-void TRSQLiteOperate::initDataBase() {
-    std::error_code ec;
-    if (!std::filesystem::exists(filePath(), ec)) createDataBase();
+bool TRSQLiteOperate::initDataBase() {
+    Connection c; // every open creates what is missing
+    return static_cast<bool>(c);
 }
 
-void TRSQLiteOperate::createDataBase() {
-    createTable(std::vector<std::string>(std::begin(kCreateStatements), std::end(kCreateStatements)));
+bool TRSQLiteOperate::createDataBase() { return initDataBase(); }
+
+bool TRSQLiteOperate::createTable(const std::vector<std::string>& statements) {
+    return inTransaction([&] {
+        Connection c;
+        for (const auto& sql : statements) {
+            Statement s(c, sql);
+            if (s) s.stepDone();
+        }
+    });
 }
 
-void TRSQLiteOperate::createTable(const std::vector<std::string>& statements) {
-    Connection c;
-    if (!c) return;
-    for (const auto& sql : statements) {
-        Statement s(c, sql);
-        if (s) s.stepDone();
-    }
+bool TRSQLiteOperate::prepare(const std::function<void()>& seed) {
+    // The seeded mark is the file's user version, set by the transaction that stores the
+    // presets: a kill before its end leaves neither, and the next visit seeds again.
+    return inTransaction([&] {
+        Connection c;
+        Statement version(c, "PRAGMA user_version");
+        if (!version || !version.nextRow()) return spoilTransaction();
+        if (version.integer(0) != 0) return;
+        // A store from before the mark whose presets are there is only marked.
+        if (inquireOrderTablePre().empty()) seed();
+        Statement mark(c, "PRAGMA user_version = 1");
+        if (mark) mark.stepDone();
+    });
 }
 
-void TRSQLiteOperate::addTableOrderItem(const Orders& orders) {
+bool TRSQLiteOperate::addTableOrderItem(const Orders& orders) {
     Connection c;
     Statement s(c, "INSERT INTO TableOrder(inventory_id,user_id,inventory_name,depart_city,dest_city,go_date,"
                    "is_preinstall,syn_status,last_syn_date) VALUES(?,?,?,?,?,?,?,?,?)");
-    if (!s) return;
+    if (!s) return false;
+    bool all = true;
     for (const auto& order : orders) {
         if (!order) continue;
         auto e = order->copy();
@@ -199,13 +244,15 @@ void TRSQLiteOperate::addTableOrderItem(const Orders& orders) {
         s.bind(9, e->last_syn_date);
         // A list that cannot be stored keeps its id; the next one is still tried.
         if (s.stepDone()) order->ID = static_cast<int>(sqlite3_last_insert_rowid(c.get()));
+        else all = false;
     }
+    return all;
 }
 
-void TRSQLiteOperate::addTableTaskItem(const Tasks& tasks) {
+bool TRSQLiteOperate::addTableTaskItem(const Tasks& tasks) {
     Connection c;
     Statement s(c, "INSERT INTO TableTask(inventory_id,plan_id,plan_name,items) VALUES(?,?,?,?)");
-    if (!s) return;
+    if (!s) return false;
     for (const auto& task : tasks) {
         if (!task) continue;
         auto e = task->copy();
@@ -215,16 +262,17 @@ void TRSQLiteOperate::addTableTaskItem(const Tasks& tasks) {
         s.bind(2, e->plan_id);
         s.bind(3, convertEmpty(e->plan_name));
         s.bind(4, e->items);
-        if (!s.stepDone()) return; // the rest stay unstored
+        if (!s.stepDone()) return false; // the rest stay unstored
         task->ID = static_cast<int>(sqlite3_last_insert_rowid(c.get()));
     }
+    return true;
 }
 
-void TRSQLiteOperate::addTableThingItem(const Things& things) {
+bool TRSQLiteOperate::addTableThingItem(const Things& things) {
     Connection c;
     Statement s(c, "INSERT INTO TableThing(plan_id,item_name,remind_date,remind_status,before_date,finish_status) "
                    "VALUES(?,?,?,?,?,?)");
-    if (!s) return;
+    if (!s) return false;
     for (const auto& thing : things) {
         if (!thing) continue;
         auto e = thing->copy();
@@ -236,18 +284,19 @@ void TRSQLiteOperate::addTableThingItem(const Things& things) {
         s.bind(4, e->remind_status ? 1 : 0);
         s.bind(5, convertEmpty(e->before_date));
         s.bind(6, e->finish_status ? 1 : 0);
-        if (!s.stepDone()) return;
+        if (!s.stepDone()) return false;
         thing->ID = static_cast<int>(sqlite3_last_insert_rowid(c.get()));
     }
+    return true;
 }
 
-void TRSQLiteOperate::uploadTableItem(const TROrderInfo& order) {
+bool TRSQLiteOperate::uploadTableItem(const TROrderInfo& order) {
     auto e = order.copy();
     e->enDesencrytion();
     Connection c;
     Statement s(c, "UPDATE TableOrder SET inventory_name = ?,depart_city = ?,dest_city = ?,go_date = ?,syn_status = "
                    "?,is_preinstall=?,last_syn_date=? WHERE inventory_id = ?");
-    if (!s) return;
+    if (!s) return false;
     s.bind(1, e->inventory_name);
     s.bind(2, e->depart_city);
     s.bind(3, e->dest_city);
@@ -256,48 +305,48 @@ void TRSQLiteOperate::uploadTableItem(const TROrderInfo& order) {
     s.bind(6, e->is_preinstall ? 1 : 0);
     s.bind(7, e->last_syn_date);
     s.bind(8, e->inventory_id);
-    s.stepDone();
+    return s.stepDone();
 }
 
-void TRSQLiteOperate::uploadTableItem(const TRTaskInfo& task) {
+bool TRSQLiteOperate::uploadTableItem(const TRTaskInfo& task) {
     auto e = task.copy();
     e->enDesencrytion();
     Connection c;
     Statement s(c, "UPDATE TableTask SET plan_name = ? WHERE plan_id = ?");
-    if (!s) return;
+    if (!s) return false;
     s.bind(1, convertEmpty(e->plan_name));
     s.bind(2, e->plan_id);
-    s.stepDone();
+    return s.stepDone();
 }
 
-void TRSQLiteOperate::uploadTableItem(const TRThingInfo& thing) {
+bool TRSQLiteOperate::uploadTableItem(const TRThingInfo& thing) {
     auto e = thing.copy();
     e->enDesencrytion();
     Connection c;
     Statement s(c, "UPDATE TableThing SET item_name = ?,remind_date = ?,remind_status = ?,before_date = "
                    "?,finish_status = ? WHERE ID = ?");
-    if (!s) return;
+    if (!s) return false;
     s.bind(1, convertEmpty(e->item_name));
     s.bind(2, convertEmpty(e->remind_date));
     s.bind(3, e->remind_status ? 1 : 0);
     s.bind(4, convertEmpty(e->before_date));
     s.bind(5, e->finish_status ? 1 : 0);
     s.bind(6, e->ID);
-    s.stepDone();
+    return s.stepDone();
 }
 
-void TRSQLiteOperate::deleteTable(int table, const std::string& column, const std::vector<int>& values) {
-    if (values.empty()) return;
+bool TRSQLiteOperate::deleteTable(int table, const std::string& column, const std::vector<int>& values) {
+    if (values.empty()) return true;
     std::string marks;
     for (std::size_t i = 0; i < values.size(); ++i) marks += i ? ",?" : "?";
     Connection c;
     Statement s(c, "DELETE FROM " + tableName(table) + " WHERE " + column + " IN (" + marks + ")");
-    if (!s) return;
+    if (!s) return false;
     for (std::size_t i = 0; i < values.size(); ++i) s.bind(static_cast<int>(i + 1), values[i]);
-    s.stepDone();
+    return s.stepDone();
 }
 
-void TRSQLiteOperate::deleteAllTable(int table) { executeSQL("DELETE FROM " + tableName(table)); }
+bool TRSQLiteOperate::deleteAllTable(int table) { return executeSQL("DELETE FROM " + tableName(table)); }
 
 TRSQLiteOperate::Orders TRSQLiteOperate::inquireOrderTable() {
     return query("SELECT * FROM TableOrder", {}, {}, dealOrderInfo);
@@ -368,21 +417,22 @@ int TRSQLiteOperate::unusedId(int table, int candidate, const std::set<int>& tak
     }
 }
 
-void TRSQLiteOperate::inTransaction(const std::function<void()>& work) {
+bool TRSQLiteOperate::inTransaction(const std::function<void()>& work) {
     if (tTransaction) {
         work();
-        return;
+        return !tTransactionFailed;
     }
     Connection c;
-    if (!c) return;
+    if (!c) return false;
     // IMMEDIATE takes the write lock at once, so ids chosen inside stay free until commit.
-    if (sqlite3_exec(c.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    if (sqlite3_exec(c.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     tTransaction = c.get();
     tTransactionFailed = false;
     work();
     tTransaction = nullptr;
     const bool failed = tTransactionFailed;
     tTransactionFailed = false;
-    if (failed || sqlite3_exec(c.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        sqlite3_exec(c.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!failed && sqlite3_exec(c.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqlite3_exec(c.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The checklist store's file, statements and row conversion: three tables (lists, tasks,
 // things) in "Documents/travelDB.sqlite", linked by value. Every call opens its own connection
-// (with a busy timeout, so the preset seeding on a background queue and the screens on the main
-// thread wait for each other instead of failing), binds every value, and finalizes and closes
-// on every path. Records go in enciphered copies and come out deciphered. A group of calls run
-// through inTransaction() shares one connection and one transaction: all of it is stored, or
-// none. Failures are silent: a query gives no rows, a write changes nothing.
+// (creating the tables when missing, with a short busy timeout, so the preset seeding on a
+// background queue and the screens on the main thread wait briefly for each other and then
+// fail), binds every value, and finalizes and closes on every path. Records go in enciphered
+// copies and come out deciphered. A group of calls run through inTransaction() shares one
+// connection and one transaction: all of it is stored, or none. A query that fails gives no
+// rows; every write says whether it was stored.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,21 +38,26 @@ public:
     static std::filesystem::path filePath();
     static std::string tableName(int table); // any other code names the list table
 
-    static void initDataBase();
-    static void createDataBase();
-    static void createTable(const std::vector<std::string>& statements);
+    // False when the store cannot be opened (unreadable, locked, no room for the tables).
+    static bool initDataBase();
+    static bool createDataBase();
+    static bool createTable(const std::vector<std::string>& statements);
+    // Opens the store for the checklists home: on the first visit `seed` runs in the transaction
+    // whose end marks the store seeded (a store already holding presets is only marked). False
+    // when the store cannot be read or written, or is locked.
+    static bool prepare(const std::function<void()>& seed);
 
-    static void addTableOrderItem(const Orders& orders);
-    static void addTableTaskItem(const Tasks& tasks);
-    static void addTableThingItem(const Things& things);
+    static bool addTableOrderItem(const Orders& orders);
+    static bool addTableTaskItem(const Tasks& tasks);
+    static bool addTableThingItem(const Things& things);
 
-    static void uploadTableItem(const TROrderInfo& order);
-    static void uploadTableItem(const TRTaskInfo& task);
-    static void uploadTableItem(const TRThingInfo& thing);
+    static bool uploadTableItem(const TROrderInfo& order);
+    static bool uploadTableItem(const TRTaskInfo& task);
+    static bool uploadTableItem(const TRThingInfo& thing);
 
     // "DELETE FROM <table> WHERE <column> IN (...)" with the values bound.
-    static void deleteTable(int table, const std::string& column, const std::vector<int>& values);
-    static void deleteAllTable(int table);
+    static bool deleteTable(int table, const std::string& column, const std::vector<int>& values);
+    static bool deleteAllTable(int table);
 
     static Orders inquireOrderTable();
     static Orders inquireOrderTablePre();
@@ -71,7 +77,7 @@ public:
     // table (plan_id) holds and that is not in `taken`.
     static int unusedId(int table, int candidate, const std::set<int>& taken = {});
 
-    // Runs the calls of `work` on one connection in one transaction; rolled back when a write
-    // inside failed.
-    static void inTransaction(const std::function<void()>& work);
+    // Runs the calls of `work` on one connection in one transaction; rolled back, and false,
+    // when a call inside failed.
+    static bool inTransaction(const std::function<void()>& work);
 };

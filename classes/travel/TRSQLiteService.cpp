@@ -4,8 +4,8 @@
 
 #include "classes/common/StringUtil.h"
 
-void TRSQLiteService::deleteTableItem(const TROrderInfo& order) {
-    inTransaction([&] {
+bool TRSQLiteService::deleteTableItem(const TROrderInfo& order) {
+    return inTransaction([&] {
         std::vector<int> plans;
         for (const auto& t : inquireTableTask(order.inventory_id)) plans.push_back(t->plan_id);
         TRSQLiteOperate::deleteTable(TRSQLiteOperate::kTableThing, "plan_id", plans);
@@ -14,15 +14,15 @@ void TRSQLiteService::deleteTableItem(const TROrderInfo& order) {
     });
 }
 
-void TRSQLiteService::deleteTableItem(const TRTaskInfo& task) {
-    inTransaction([&] {
+bool TRSQLiteService::deleteTableItem(const TRTaskInfo& task) {
+    return inTransaction([&] {
         TRSQLiteOperate::deleteTable(TRSQLiteOperate::kTableThing, "plan_id", {task.plan_id});
         TRSQLiteOperate::deleteTable(TRSQLiteOperate::kTableTask, "plan_id", {task.plan_id});
     });
 }
 
-void TRSQLiteService::deleteTableItem(const TRThingInfo& thing) {
-    TRSQLiteOperate::deleteTable(TRSQLiteOperate::kTableThing, "ID", {thing.ID});
+bool TRSQLiteService::deleteTableItem(const TRThingInfo& thing) {
+    return TRSQLiteOperate::deleteTable(TRSQLiteOperate::kTableThing, "ID", {thing.ID});
 }
 
 std::string TRSQLiteService::jsonSerialize() {

@@ -13,19 +13,20 @@ public:
     using Tasks = TRSQLiteOperate::Tasks;
     using Things = TRSQLiteOperate::Things;
 
-    static void initDataBase() { TRSQLiteOperate::initDataBase(); }
-    static void createDataBase() { TRSQLiteOperate::createDataBase(); }
-    static void addTableOrderItem(const Orders& o) { TRSQLiteOperate::addTableOrderItem(o); }
-    static void addTableTaskItem(const Tasks& t) { TRSQLiteOperate::addTableTaskItem(t); }
-    static void addTableThingItem(const Things& t) { TRSQLiteOperate::addTableThingItem(t); }
+    static bool initDataBase() { return TRSQLiteOperate::initDataBase(); }
+    static bool createDataBase() { return TRSQLiteOperate::createDataBase(); }
+    static bool prepare(const std::function<void()>& seed) { return TRSQLiteOperate::prepare(seed); }
+    static bool addTableOrderItem(const Orders& o) { return TRSQLiteOperate::addTableOrderItem(o); }
+    static bool addTableTaskItem(const Tasks& t) { return TRSQLiteOperate::addTableTaskItem(t); }
+    static bool addTableThingItem(const Things& t) { return TRSQLiteOperate::addTableThingItem(t); }
     template <class Record>
-    static void uploadTableItem(const Record& r) {
-        TRSQLiteOperate::uploadTableItem(r);
+    static bool uploadTableItem(const Record& r) {
+        return TRSQLiteOperate::uploadTableItem(r);
     }
-    static void deleteTableItem(const TROrderInfo& order);
-    static void deleteTableItem(const TRTaskInfo& task);
-    static void deleteTableItem(const TRThingInfo& thing);
-    static void deleteAllTable(int table) { TRSQLiteOperate::deleteAllTable(table); }
+    static bool deleteTableItem(const TROrderInfo& order);
+    static bool deleteTableItem(const TRTaskInfo& task);
+    static bool deleteTableItem(const TRThingInfo& thing);
+    static bool deleteAllTable(int table) { return TRSQLiteOperate::deleteAllTable(table); }
     static Orders inquireOrderTable() { return TRSQLiteOperate::inquireOrderTable(); }
     static Orders inquireOrderTablePre() { return TRSQLiteOperate::inquireOrderTablePre(); }
     static TRSQLiteOperate::Rows inquireTable(int table) { return TRSQLiteOperate::inquireTable(table); }
@@ -35,6 +36,6 @@ public:
     static int unusedId(int table, int candidate, const std::set<int>& taken = {}) {
         return TRSQLiteOperate::unusedId(table, candidate, taken);
     }
-    static void inTransaction(const std::function<void()>& work) { TRSQLiteOperate::inTransaction(work); }
+    static bool inTransaction(const std::function<void()>& work) { return TRSQLiteOperate::inTransaction(work); }
     static std::string jsonSerialize();
 };

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "classes/common/CacheUtil.h"
+#include "classes/common/InternationalUtil.h"
+#include "classes/common/Notify.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/BarButtonItem.h"
 
@@ -37,6 +39,15 @@ ProgressRings addProgressRings(ui::View& into) {
     into.addSubview(faint);
     into.addSubview(arc);
     return {faint, arc};
+}
+
+bool tellIfNotStored(bool stored) {
+    if (!stored) Notify::showAlertDialog({}, localized("trip_store_failure_01002", "未能保存，请检查存储空间后重试"));
+    return stored;
+}
+
+void tellStoreUnreadable() {
+    Notify::showAlertDialog({}, localized("trip_store_failure_01001", "旅行清单无法读取，请稍后再试"));
 }
 
 namespace {

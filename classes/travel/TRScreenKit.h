@@ -26,6 +26,12 @@ struct ProgressRings {
 };
 ProgressRings addProgressRings(ui::View& into);
 
+// A change that the store did not keep is said (a full disk, a read-only or locked store), never
+// shown as done; returns `stored`.
+bool tellIfNotStored(bool stored);
+// The store cannot be read or is locked: said instead of an empty screen.
+void tellStoreUnreadable();
+
 // The settings file "TravelList.plist" ("PreTravle", "TipPanle"): its existence marks the first
 // visit of the checklists; "TipPanle" that the help panel has shown once.
 bool travelListSettingsExist();

@@ -342,7 +342,13 @@ std::shared_ptr<TRThingInfo> TRTravelTaskViewController::setFinished(int thing, 
     auto info = thingAt(arrTaskView_, task, thing);
     if (!info) return nullptr;
     info->finish_status = finished;
-    TRSQLiteService::uploadTableItem(*info);
+    if (!travelui::tellIfNotStored(TRSQLiteService::uploadTableItem(*info))) {
+        // The mark goes back: the tick was not kept.
+        info->finish_status = !finished;
+        const auto& rows = arrTaskView_[task]->arrThingView;
+        if (thing >= 0 && thing < static_cast<int>(rows.size())) rows[thing]->setBFinish(!finished);
+        return nullptr;
+    }
     arrTaskView_[task]->labelProgress->setProgress(computeProgress(arrTaskView_[task]->arrThingInfo), true);
     return info;
 }
@@ -361,7 +367,7 @@ void TRTravelTaskViewController::clickedButtonAtIndex(ui::ActionSheet&, int inde
     if (index != 0) return;
     auto info = thingAt(arrTaskView_, iThingIndex_, iThingtag_);
     if (!info) return;
-    TRSQLiteService::deleteTableItem(*info);
+    if (!travelui::tellIfNotStored(TRSQLiteService::deleteTableItem(*info))) return;
     TRLocalPushService::stopLocalPush(*info);
     redrawTaskView();
     currentTaskView_.reset();
@@ -377,7 +383,7 @@ void TRTravelTaskViewController::modifyTaskName(int index, const std::string& na
     if (index < 0 || index >= taskCount()) return;
     auto task = arrTask_[index];
     task->plan_name = name;
-    TRSQLiteService::uploadTableItem(*task);
+    travelui::tellIfNotStored(TRSQLiteService::uploadTableItem(*task));
     auto record = TRSQLiteService::inquireTable(TRSQLiteOperate::kTableTask, task->ID);
     if (auto stored = std::get_if<std::shared_ptr<TRTaskInfo>>(&record)) arrTask_[index] = *stored;
     arrTaskView_[index]->labelTitle->setText(arrTask_[index]->plan_name.value_or(""));
@@ -392,9 +398,10 @@ void TRTravelTaskViewController::deleteTask(int index) {
         currentTaskView_.reset();
         bExpand_ = false;
     }
+    const auto things = TRSQLiteService::inquireTableThing(task->plan_id);
+    if (!travelui::tellIfNotStored(TRSQLiteService::deleteTableItem(*task))) return;
     arrTask_.erase(arrTask_.begin() + index);
-    for (const auto& thing : TRSQLiteService::inquireTableThing(task->plan_id)) TRLocalPushService::stopLocalPush(*thing);
-    TRSQLiteService::deleteTableItem(*task);
+    for (const auto& thing : things) TRLocalPushService::stopLocalPush(*thing);
     currentTaskView_.reset();
     initTask();
     takeOver();
@@ -402,7 +409,7 @@ void TRTravelTaskViewController::deleteTask(int index) {
 
 void TRTravelTaskViewController::modifyThing(int, const std::shared_ptr<TRThingInfo>& thing) {
     if (!thing) return;
-    TRSQLiteService::uploadTableItem(*thing);
+    travelui::tellIfNotStored(TRSQLiteService::uploadTableItem(*thing));
     if (orderInfo) arrTask_ = TRSQLiteService::inquireTableTask(orderInfo->inventory_id);
     redrawTaskView();
     TRLocalPushService::stopLocalPush(*thing);
@@ -412,7 +419,7 @@ void TRTravelTaskViewController::modifyThing(int, const std::shared_ptr<TRThingI
 
 void TRTravelTaskViewController::addThing(int, const std::shared_ptr<TRThingInfo>& thing) {
     if (!thing) return;
-    TRSQLiteService::addTableThingItem({thing});
+    if (!travelui::tellIfNotStored(TRSQLiteService::addTableThingItem({thing}))) return;
     if (orderInfo) arrTask_ = TRSQLiteService::inquireTableTask(orderInfo->inventory_id);
     redrawTaskView();
     TRLocalPushService::startPushWith(*thing);
@@ -436,7 +443,7 @@ void TRTravelTaskViewController::addTask(const std::string& name) {
     task->plan_id = TRSQLiteService::unusedId(TRSQLiteOperate::kTableTask, now - kSecondsPerYear);
     task->user_id = StringUtil::convertEmpty(User::sharedInstance()->userId());
     task->plan_name = name;
-    TRSQLiteService::addTableTaskItem({task});
+    if (!travelui::tellIfNotStored(TRSQLiteService::addTableTaskItem({task}))) return;
     arrTask_ = TRSQLiteService::inquireTableTask(orderInfo->inventory_id);
     redrawTaskView();
     takeOver();
@@ -450,7 +457,7 @@ void TRTravelTaskViewController::takeOver() {
     orderInfo->user_id = userId.empty() ? std::nullopt : std::optional<std::string>(userId);
     orderInfo->is_preinstall = false;
     orderInfo->last_syn_date = "my";
-    TRSQLiteService::uploadTableItem(*orderInfo);
+    travelui::tellIfNotStored(TRSQLiteService::uploadTableItem(*orderInfo));
     if (auto d = delegate.lock()) d->updateOrderInfo();
 }
 

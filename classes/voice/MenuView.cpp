@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "classes/common/InternationalUtil.h"
+#include "classes/voice/VoiceBars.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 
@@ -58,10 +59,9 @@ void MenuView::presentAllButton(ui::Rect frame) {
     for (int col = 0; col < 4; ++col)
         for (int row = 0; row < 2; ++row) {
             const int tag = 2 * col + row;
-            auto b = std::make_shared<ui::Button>(
-                ui::Rect{c / 4 + std::floor(c * col), r / 4 + std::floor(r * row), c / 2, r / 2});
+            auto b = voicebars::imageButton(
+                ui::Rect{c / 4 + std::floor(c * col), r / 4 + std::floor(r * row), c / 2, r / 2}, allButtonImageArray_[tag]);
             b->setTag(tag);
-            b->setImage(ui::Image::named(allButtonImageArray_[tag]));
             b->setAccessibilityLabel(allStringArray_[tag]);
             b->addAction(ui::TouchUpInside, [weak, tag] {
                 auto self = weak.lock();

@@ -2,6 +2,7 @@
 
 #include "classes/common/InternationalUtil.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -34,7 +35,8 @@ void PromptView::build() {
     titleLabel_->setText(nickname.empty() ? hello + "，" + ask + "..." : hello + " " + nickname + "，" + ask + "...");
     bubble->addSubview(titleLabel_);
 
-    promptTableView_ = std::make_shared<ui::TableView>(ui::Rect{7, 58, 180, f.height() - 120});
+    const double listX = ui::Device::systemVersionNumber() >= 7 ? 7 : 13;
+    promptTableView_ = std::make_shared<ui::TableView>(ui::Rect{listX, 58, 180, f.height() - 120});
     promptTableView_->setBackgroundColor(ui::Color::clear());
     promptTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     promptTableView_->setShowsVerticalScrollIndicator(false);
@@ -47,6 +49,7 @@ void PromptView::build() {
     const bool collapsed = f.height() == kCollapsedHeight;
     const double y = collapsed ? 185 : 268;
     moreButton_ = std::make_shared<ui::Button>(ui::Rect{242, y, 50, 15});
+    moreButton_->setExclusiveTouch(true);
     moreButton_->titleLabel()->setFont(ui::Font::system(12));
     moreButton_->setTitleColor(ui::Color::rgb(1, 121, 197));
     moreButton_->setTitle(collapsed ? localized(key("010010"), "查看更多") : localized(key("010011"), "收起更多"));

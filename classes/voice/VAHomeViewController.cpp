@@ -11,11 +11,13 @@
 #include "classes/voice/VAService.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -26,11 +28,15 @@ namespace {
 std::string vaText(const char* digits, const char* text) {
     return localized(std::string("trip_VoiceAssistant_Controller_VAHomeViewController_") + digits, text);
 }
-// The bar and the chat area as laid out for a screen 568 points high, in screen coordinates
-// (the view begins under the 64-point navigation bar).
-constexpr double kBarTop = 64;
+// The bar and the chat area as laid out for a screen 568 points high, in the application's
+// area: the whole screen from system version 7 on, the screen below the status bar before.
 const ui::Rect kScrollFrame{0, 0, 320, 508};
 const ui::Rect kBarFrame{0, 524, 320, 44};
+constexpr double kStatusBar = 20;
+bool beforeVersionSeven() { return ui::Device::systemVersionNumber() < 7; }
+// What of the application's area lies above the view: the status and navigation bars from
+// version 7 on, the navigation bar alone before.
+double barsAbove() { return beforeVersionSeven() ? 44 : 64; }
 // Best accuracy for navigation.
 constexpr double kAccuracyForNavigation = -2;
 } // namespace
@@ -46,16 +52,20 @@ void VAHomeViewController::viewDidLoad() {
 
     scrollViewFrame_ = kScrollFrame;
     recordBackgroundViewFrame_ = kBarFrame;
+    if (beforeVersionSeven()) {
+        scrollViewFrame_.size.height -= kStatusBar;
+        recordBackgroundViewFrame_.origin.y -= kStatusBar;
+    }
     if (ui::Screen::bounds().height() != 568) {
         scrollViewFrame_.size.height -= 88;
         recordBackgroundViewFrame_.origin.y -= 88;
     }
     myScrollView_ = std::make_shared<ui::ScrollView>(
-        ui::Rect{0, scrollViewFrame_.y(), 320, scrollViewFrame_.height() - kBarTop});
+        ui::Rect{0, scrollViewFrame_.y(), 320, scrollViewFrame_.height() - barsAbove()});
     myScrollView_->setAccessibilityIdentifier("voiceChat");
     view()->addSubview(myScrollView_);
     recordBackgroundView_ = std::make_shared<ui::View>(
-        ui::Rect{0, recordBackgroundViewFrame_.y() - kBarTop, 320, recordBackgroundViewFrame_.height()});
+        ui::Rect{0, recordBackgroundViewFrame_.y() - barsAbove(), 320, recordBackgroundViewFrame_.height()});
     view()->addSubview(recordBackgroundView_);
     speechLabel_ = std::make_shared<ui::Label>(ui::Rect{0, recordBackgroundView_->frame().y() - 16, 320, 14});
     speechLabel_->setFont(ui::Font::system(10));
@@ -190,7 +200,7 @@ void VAHomeViewController::createSpeech() {
 void VAHomeViewController::createEngine() {
     if (engine_) engine_->release();
     engine_ = sdk::SpeechEngine::create(SpeechSettings::recognition(), as<sdk::SpeechEngineDelegate>());
-    recordView_->recordButton()->setImage(ui::Image::named(restImage()));
+    recordView_->recordButton()->setBackgroundImage(ui::Image::named(restImage()));
     recordView_->recordButton()->setEnabled(false);
 }
 
@@ -217,14 +227,15 @@ void VAHomeViewController::speechEngineDidInit(sdk::SpeechEngine&, int status) {
 }
 
 void VAHomeViewController::speechEngineDidFinishRecording(sdk::SpeechEngine&) {
-    recordView_->recordButton()->setImage(ui::Image::named(restImage()));
+    recordView_->recordButton()->setBackgroundImage(ui::Image::named(restImage()));
     isRunning_ = false;
     recordView_->inputButton()->setUserInteractionEnabled(true);
     removeRecordImgView();
 }
 
 void VAHomeViewController::speechEngineVolume(sdk::SpeechEngine&, double volume) {
-    if (recordImgView_) recordImgView_->setVolumeImgByVolume(static_cast<int>(volume));
+    // The library's number may be anything a double holds; read within an integer's range.
+    if (recordImgView_) recordImgView_->setVolumeImgByVolume(foundation::values::intValue(nlohmann::json(volume)));
 }
 
 void VAHomeViewController::speechEngineResult(sdk::SpeechEngine&, const std::string& json) { jsonParser(json); }
@@ -270,7 +281,7 @@ void VAHomeViewController::startDialog(int type, const std::string& text) {
 void VAHomeViewController::startRecording(const char* image) {
     stopSpeaking();
     isRunning_ = true;
-    recordView_->recordButton()->setImage(ui::Image::named(image));
+    recordView_->recordButton()->setBackgroundImage(ui::Image::named(image));
     startDialog(sdk::DialogParams::kSpeech, {});
     recordView_->inputButton()->setUserInteractionEnabled(false);
     addRecordImgView();
@@ -327,7 +338,7 @@ void VAHomeViewController::clickChangeRecordButton() {
 
 void VAHomeViewController::clickVoiceButton() {
     stopSpeaking();
-    recordView_->voiceButton()->setImage(ui::Image::named(noVoice_ ? "VA_3.png" : "VA_33.png"));
+    recordView_->voiceButton()->setBackgroundImage(ui::Image::named(noVoice_ ? "VA_3.png" : "VA_33.png"));
     noVoice_ = !noVoice_;
     hideMenuView(nullptr);
 }
@@ -387,7 +398,7 @@ void VAHomeViewController::setSentoutText(const std::string& text) {
     isRunning_ = false;
     stopSpeaking();
     isRunning_ = true;
-    if (recordView_) recordView_->recordButton()->setImage(ui::Image::named(restImage()));
+    if (recordView_) recordView_->recordButton()->setBackgroundImage(ui::Image::named(restImage()));
     startDialog(sdk::DialogParams::kText, text);
     if (inputView_) inputView_->inputField()->setText("");
     if (engine_) engine_->stop();
@@ -406,20 +417,23 @@ void VAHomeViewController::newItemSpeakWithString(const std::string& text) {
 void VAHomeViewController::keyboardWillShow(const foundation::Notification& n) {
     myScrollView_->addGestureRecognizer(tapGestureRecongnizer_);
     const double k = ui::Keyboard::frameEnd(n).height();
+    const double above = barsAbove();
+    if (beforeVersionSeven()) view()->setFrame({0, 0, view()->frame().width(), view()->frame().height()});
     ui::Animation::beginAnimations("ResizeForKeyboard");
     ui::Animation::setAnimationDuration(0.3);
     const auto& bar = recordBackgroundViewFrame_;
-    recordBackgroundView_->setFrame({0, bar.y() - k - kBarTop, bar.width(), bar.height()});
-    myScrollView_->setFrame({0, 20, scrollViewFrame_.width(), scrollViewFrame_.height() - k - kBarTop});
+    recordBackgroundView_->setFrame({0, bar.y() - k - above, bar.width(), bar.height()});
+    myScrollView_->setFrame({0, 20, scrollViewFrame_.width(), scrollViewFrame_.height() - k - above});
     ui::Animation::commitAnimations();
 }
 
 void VAHomeViewController::keyboardWillHide(const foundation::Notification&) {
     ui::Animation::beginAnimations("ResizeForKeyboard");
     ui::Animation::setAnimationDuration(0.3);
-    myScrollView_->setFrame({0, scrollViewFrame_.y(), scrollViewFrame_.width(), scrollViewFrame_.height() - kBarTop});
+    const double above = barsAbove();
+    myScrollView_->setFrame({0, scrollViewFrame_.y(), scrollViewFrame_.width(), scrollViewFrame_.height() - above});
     const auto& bar = recordBackgroundViewFrame_;
-    recordBackgroundView_->setFrame({0, bar.y() - kBarTop, bar.width(), bar.height()});
+    recordBackgroundView_->setFrame({0, bar.y() - above, bar.width(), bar.height()});
     ui::Animation::commitAnimations();
 }
 

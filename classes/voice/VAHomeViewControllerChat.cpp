@@ -7,12 +7,11 @@
 namespace {
 using nlohmann::json;
 
-// Chat web items show the platform's fragment and nothing else: no page it links to opens.
+// Chat web items show the platform's fragment and nothing else: the guard comes after the
+// fragment's own load and refuses every later one, a link tapped or a page going on by itself.
 class ChatWebGuard : public ui::WebViewDelegate {
 public:
-    bool shouldStartLoad(ui::WebView&, const net::URLRequest&, ui::WebNavigationType type) override {
-        return type == ui::WebNavigationType::Other;
-    }
+    bool shouldStartLoad(ui::WebView&, const net::URLRequest&, ui::WebNavigationType) override { return false; }
 };
 
 double itemHeight(const std::shared_ptr<ui::View>& item) {
@@ -36,7 +35,9 @@ void VAHomeViewController::jsonParser(const std::string& reply) {
     const auto action = VAService::getAction(reply);
     if (input) addItem(kTextItem, *input, kTraveller);
     if (action && judgeFood(params, action)) {
-        getFoodHtml(*params);
+        // A reply may name the food action without its parameters: the request then goes with
+        // the position alone.
+        getFoodHtml(params.value_or(json::object()));
         return;
     }
     if (present(output)) {
@@ -111,9 +112,9 @@ void VAHomeViewController::addItem(int itemType, const json& info, int contentTy
     } else if (itemType == kWeatherItem || itemType == kFoodItem) {
         auto web = std::make_shared<ui::WebView>(ui::Rect{0, allItemHeight_, 320, itemType == kWeatherItem ? 152.0 : 305.0});
         web->setBackgroundColor(ui::Color::clear());
+        web->loadHTMLString(info.is_string() ? info.get<std::string>() : std::string(), "");
         static const auto guard = std::make_shared<ChatWebGuard>();
         web->setDelegate(guard);
-        web->loadHTMLString(info.is_string() ? info.get<std::string>() : std::string(), "");
         item = web;
     } else {
         std::vector<std::string> lines;

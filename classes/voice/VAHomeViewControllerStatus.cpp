@@ -48,11 +48,11 @@ void VAHomeViewController::queryFlightDynamic(const std::map<std::string, std::s
         [weak, fields](FlightDynamicEngine::StatusResult result) {
             auto self = weak.lock();
             if (!self) return;
-            // The status reply reaches here as a list, so a missing list and an empty one look
-            // alike: both tell the traveller there is no such flight today.
+            // No list: there is no such flight today. An empty list says nothing more.
             if (result.flightDynamicList.empty()) {
                 ProgressIndicator::hideDialWithView(self->view());
-                Notify::showAlertDialog({}, localized("dynamic_home_controller_01010", "当日无该航班"));
+                if (!result.listGiven)
+                    Notify::showAlertDialog({}, localized("dynamic_home_controller_01010", "当日无该航班"));
                 return;
             }
             auto query = std::make_shared<StatusQuery>();

@@ -1,6 +1,7 @@
 #pragma once
 // The assistant's e-business service: one request engine per call; the weather's success
-// block runs only for a reply text, every failure reaches the error block.
+// block runs only for a reply text (an empty one is a failure), every failure reaches the error
+// block.
 #include <map>
 #include <string>
 

@@ -27,11 +27,9 @@ void VARecordView::build() {
     inputButton_->addAction(ui::TouchUpInside, tell(&VARecordViewDelegate::clickInputButton));
     addSubview(inputButton_);
 
-    recordButton_ = std::make_shared<ui::Button>(ui::Rect{68.5, 7, 183, 30});
+    recordButton_ = voicebars::imageButton({68.5, 7, 183, 30}, tapToTalk() ? "VA_41.png" : "VA_39.png", "voiceRecordButton");
     recordButton_->layer().setCornerRadius(7);
     recordButton_->setAdjustsImageWhenHighlighted(false);
-    recordButton_->setAccessibilityIdentifier("voiceRecordButton");
-    recordButton_->setImage(ui::Image::named(tapToTalk() ? "VA_41.png" : "VA_39.png"));
     recordButton_->addAction(ui::TouchUpInside, tell(&VARecordViewDelegate::clickRecordButton));
     auto press = std::make_shared<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer& g) {
         if (auto self = weak.lock())

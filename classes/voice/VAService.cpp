@@ -1,5 +1,7 @@
 #include "classes/voice/VAService.h"
 
+#include "platform/foundation/Values.h"
+
 namespace {
 using nlohmann::json;
 
@@ -58,16 +60,10 @@ std::optional<std::string> VAService::getRoundTrip(const std::string& reply) {
 
 int VAService::errorReturn(const std::string& reply) {
     auto id = member(parsed(reply), "errId");
-    if (!id) return 0;
-    if (id->is_number()) return id->get<int>();
-    if (id->is_string()) {
-        try {
-            return std::stoi(id->get<std::string>());
-        } catch (...) {
-            return 0;
-        }
-    }
-    return 0;
+    // A real or a number past an integer's range is read within it (1e300 is no number to trust
+    // a plain conversion with); a text by its leading digits.
+    if (!id || !(id->is_number() || id->is_string())) return 0;
+    return foundation::values::intValue(*id);
 }
 
 std::optional<std::string> VAService::getClearCityName(const std::optional<std::string>& name) {

@@ -11,8 +11,9 @@ void drawBarBackground(ui::View& bar) {
 
 std::shared_ptr<ui::Button> imageButton(ui::Rect frame, const std::string& image, const std::string& identifier) {
     auto b = std::make_shared<ui::Button>(frame);
-    b->setImage(ui::Image::named(image));
-    b->setAccessibilityIdentifier(identifier);
+    b->setExclusiveTouch(true);
+    b->setBackgroundImage(ui::Image::named(image));
+    if (!identifier.empty()) b->setAccessibilityIdentifier(identifier);
     return b;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the assistant's two bottom bars share: their light grey background with a thin line
-// along the top edge, and small image buttons.
+// What the assistant's views share: the bottom bars' light grey background with a thin line
+// along the top edge, and image buttons (the image as the background, and exclusive touch: a
+// button does not act while another finger is on the screen).
 #include <memory>
 #include <string>
 
@@ -10,6 +11,6 @@
 namespace voicebars {
 
 void drawBarBackground(ui::View& bar);
-std::shared_ptr<ui::Button> imageButton(ui::Rect frame, const std::string& image, const std::string& identifier);
+std::shared_ptr<ui::Button> imageButton(ui::Rect frame, const std::string& image, const std::string& identifier = {});
 
 } // namespace voicebars

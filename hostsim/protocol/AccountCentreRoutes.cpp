@@ -4,6 +4,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
+#include "hostsim/protocol/AccountRoutes.h"
 #include "hostsim/protocol/HostProtocol.h"
 #include "hostsim/sample/Images.h"
 
@@ -29,10 +30,6 @@ std::string accountText(const json& v) {
 std::string accountRoot(const Request& r) {
     const std::string host = r.header("Host");
     return "http://" + (host.empty() ? std::string("127.0.0.1") : host) + "/";
-}
-
-bool accountPhone(const std::string& phone) {
-    return phone.size() == 11 && std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string centrePage(const std::string& title, const std::string& body) {
@@ -162,8 +159,8 @@ Reply AccountCentreHost::avatarSave(const Request& r) {
 
 Reply AccountCentreHost::smsCode(const Request& r) {
     const std::string phone = accountField(r, "phoneNo");
-    if (!accountPhone(phone))
-        return Reply::json({{"statusCode", "N"}, {"statusDescription", kAccountCentreBadPhoneText}});
+    if (!isPhoneNumber(phone))
+        return Reply::json({{"statusCode", "N"}, {"statusDescription", kBadPhoneText}});
     {
         std::lock_guard lock(mutex_);
         codesSent_[phone] = kSmsCode;

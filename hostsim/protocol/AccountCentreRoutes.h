@@ -101,7 +101,6 @@ inline constexpr const char* kAccountCentreNotSignedInText = "用户未登录";
 inline constexpr const char* kAccountCentreUnknownAvatarText = "头像不存在";
 inline constexpr const char* kAccountCentreWrongCodeText = "验证码错误";
 inline constexpr const char* kAccountCentreUnreadableText = "申请信息无法识别";
-inline constexpr const char* kAccountCentreBadPhoneText = "手机号码格式不正确";
 inline constexpr const char* kAccountCentreAppliedText = "您的璞罗会员申请已提交，请等待审核";
 
 } // namespace hostsim

@@ -1,5 +1,6 @@
 #include "hostsim/protocol/AccountRoutes.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -44,9 +45,15 @@ bool AccountHost::codeAccepted(const std::string& phone, const std::string& code
     return code == kSmsCode && codeSentTo(phone);
 }
 
+bool isPhoneNumber(const std::string& phone) {
+    return phone.size() == 11 && phone[0] == '1' &&
+           std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 Reply AccountHost::registCode(const Request& r) {
     const std::string phone = requestField(r, "phoneNo");
     if (phone.empty()) return Reply::json({{"ifSuccess", "N"}, {"errMsg", kUnknownPhoneText}});
+    if (!isPhoneNumber(phone)) return Reply::json({{"ifSuccess", "N"}, {"errMsg", kBadPhoneText}});
     if (book_->byLoginId(phone)) return Reply::json({{"ifSuccess", "N"}, {"errMsg", kPhoneTakenText}});
     std::lock_guard g(mutex_);
     codesSent_.insert(phone);
@@ -67,6 +74,7 @@ Reply AccountHost::validateCode(const Request& r) {
     }
     if (loyalty && requestField(r, "flag") == "6") return loyalty(r);
     const std::string phone = requestField(r, "phoneNo");
+    if (!isPhoneNumber(phone)) return Reply::json(statusReply(false, kBadPhoneText));
     const bool known = book_->byLoginId(phone).has_value();
     if (requestField(r, "flag") == "6" && known) return Reply::json(statusReply(false, kPhoneTakenText));
     if (requestField(r, "flag") != "6" && !known) return Reply::json(statusReply(false, kUnknownPhoneText));

@@ -30,6 +30,10 @@ inline constexpr const char* kPhoneTakenText = "该手机号已注册";
 inline constexpr const char* kEmailTakenText = "该邮箱已注册";
 inline constexpr const char* kRegisterUnreadableText = "注册信息无法识别";
 inline constexpr const char* kUnknownPhoneText = "该手机号未注册";
+inline constexpr const char* kBadPhoneText = "手机号码格式不正确";
+
+// A mainland mobile number as the airline's SMS gateway takes it: eleven digits, the first a 1.
+bool isPhoneNumber(const std::string& phone);
 inline constexpr const char* kCurrentPasswordWrongText = "当前密码错误";
 // Phones ending in 8 get this coupon with their registration.
 inline constexpr const char* kRegisterCouponText = "注册成功！50元优惠券已放入您的账户，请直接登录。";

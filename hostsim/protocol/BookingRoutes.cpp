@@ -112,7 +112,8 @@ Reply BookingHost::products(const Request& r) const {
                   {"statusDescription", ""},
                   {"expendField", "XP-" + r.field("firstSegHeadId")},
                   {"XProdQueryDTORes", bookingSampleProducts(r.field("firstRouteAreaFlag"), r.field("firstCabinLevel"),
-                                                             roundTrip, r.field("secondRouteAreaFlag"), sampleMoney(r))}};
+                                                             roundTrip, r.field("secondRouteAreaFlag"), sampleMoney(r),
+                                                             r.field("lang"))}};
     return Reply::json(reply);
 }
 

@@ -84,7 +84,8 @@ std::optional<json> CheckInHost::findTicket(const std::function<bool(const json&
 Reply CheckInHost::passReply(const Request& r, const json& ticket) const {
     const std::string base = "http://" + r.header("Host") + "/";
     const std::string no = checkInText(ticket, "orderHeadId");
-    const std::string page = base + kBoardingPassPath + "?no=" + no;
+    // The page speaks the language the check-in was asked in.
+    const std::string page = base + kBoardingPassPath + "?no=" + no + sampleLangQuery(r.field("lang"));
     return Reply::json({{"ifSuccess", "Y"},
                         {"description", ""},
                         {"checkInInfoList",
@@ -173,7 +174,7 @@ Reply CheckInHost::boardingPass(const Request& r) {
     const std::string body = "<p>" + checkInText(*ticket, "familyName") + "</p><p>" + checkInText(*ticket, "flightNo") + " " +
                              checkInText(*ticket, "flightDate") + "</p><p>" + checkInText(*ticket, "oriCityName") + " → " +
                              checkInText(*ticket, "destCityName") + "</p><p>" + checkInText(*ticket, "seatNo") + "</p>";
-    return Reply::text(200, checkInHtml("电子登机牌", body), {{"Content-Type", "text/html; charset=utf-8"}});
+    return Reply::text(200, checkInHtml(hostText(r, "电子登机牌"), body), {{"Content-Type", "text/html; charset=utf-8"}});
 }
 
 Reply CheckInHost::notice(const Request& r) {

@@ -4,6 +4,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
+#include "hostsim/protocol/AccountRoutes.h"
 #include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleTimetable.h"
 
@@ -18,8 +19,17 @@ constexpr HostText kWatchTooMany = {"最多只能添加10个预约", "最多只�
                                "予約は最大10件です"};
 constexpr HostText kWatchUnknown = {"该预约不存在", "該預約不存在", "No such fare watch", "その予約はありません"};
 constexpr HostText kWatchBadPrice = {"预约价格不正确", "預約價格不正確", "The price cap is not valid", "予約価格が正しくありません"};
+constexpr HostText kWatchBadPhone = {"短信通知的手机号码格式不正确", "短信通知的手機號碼格式不正確",
+                                     "The mobile number for text messages is not valid", "SMS通知の携帯番号が正しくありません"};
 
 Reply fareWatchJson(const json& j) { return Reply::json(j).withHeader("Etag", "200"); }
+
+// What the host refuses in a watch's values (the client checks neither), or nothing.
+const HostText* badWatch(const Request& r, const json& entry) {
+    if (entry["topPrice"].get<int>() <= 0) return &kWatchBadPrice;
+    if (r.field("isMessage") == "1" && !isPhoneNumber(r.field("mobile"))) return &kWatchBadPhone;
+    return nullptr;
+}
 Reply watchRefused(const Request& r, const HostText& text) {
     return fareWatchJson({{"ifSuccess", "N"}, {"errMsg", hostText(r, text)}});
 }
@@ -130,7 +140,7 @@ std::string FareWatchHost::readWatch(const Request& r, json& entry) const {
 Reply FareWatchHost::doAdd(const Request& r) {
     json entry;
     if (!readWatch(r, entry).empty() || r.field("channelId") != "2") return watchRefused(r, kWatchIncomplete);
-    if (entry["topPrice"].get<int>() <= 0) return watchRefused(r, kWatchBadPrice);
+    if (const HostText* bad = badWatch(r, entry)) return watchRefused(r, *bad);
     auto& mine = watches_[r.field("userId")];
     if (static_cast<int>(mine.size()) >= kLimit) return watchRefused(r, kWatchTooMany);
     entry["bookId"] = nextId_++;
@@ -142,7 +152,7 @@ Reply FareWatchHost::doAdd(const Request& r) {
 Reply FareWatchHost::doUpdate(const Request& r) {
     json entry;
     if (!readWatch(r, entry).empty() || r.field("channelId") != "2") return watchRefused(r, kWatchIncomplete);
-    if (entry["topPrice"].get<int>() <= 0) return watchRefused(r, kWatchBadPrice);
+    if (const HostText* bad = badWatch(r, entry)) return watchRefused(r, *bad);
     json* watch = find(r.field("userId"), r.field("bookId"));
     if (!watch) return watchRefused(r, kWatchUnknown);
     entry["bookId"] = (*watch)["bookId"];

@@ -8,6 +8,7 @@
 #include "hostsim/Request.h"
 #include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleOrders.h"
+#include "hostsim/sample/SampleTimetable.h"
 
 namespace hostsim {
 
@@ -114,9 +115,19 @@ std::optional<Segment> segment(const std::string& id) {
 }
 
 // Month, day, weekday of a "yyyy-MM-dd" date as the host writes them.
-json dateParts(const std::string& prefix, const std::string& date, const std::string& time) {
-    static const char* months[] = {"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月"};
-    static const char* days[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+json dateParts(const std::string& prefix, const std::string& date, const std::string& time, const std::string& lang = "") {
+    static const char* chineseMonths[] = {"一月", "二月", "三月", "四月", "五月", "六月",
+                                          "七月", "八月", "九月", "十月", "十一月", "十二月"};
+    static const char* englishMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* japaneseMonths[] = {"1月", "2月", "3月", "4月", "5月", "6月", "7月", "8月", "9月", "10月", "11月", "12月"};
+    static const HostText weekdays[] = {{"星期日", "星期日", "Sunday", "日曜日"},    {"星期一", "星期一", "Monday", "月曜日"},
+                                        {"星期二", "星期二", "Tuesday", "火曜日"},   {"星期三", "星期三", "Wednesday", "水曜日"},
+                                        {"星期四", "星期四", "Thursday", "木曜日"},  {"星期五", "星期五", "Friday", "金曜日"},
+                                        {"星期六", "星期六", "Saturday", "土曜日"}};
+    const std::size_t language = sampleLanguageIndex(lang);
+    const char* const* months = language == 2 ? englishMonths : language == 3 ? japaneseMonths : chineseMonths;
+    const char* days[7];
+    for (int i = 0; i < 7; ++i) days[i] = weekdays[i][language];
     int y = 0, m = 0, d = 0;
     std::sscanf(date.c_str(), "%d-%d-%d", &y, &m, &d);
     static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
@@ -187,7 +198,7 @@ Reply FlightChangeHost::flightList(const Request& r) {
     }
     json flights = json::array();
     for (const auto& f : kFlights)
-        if (f.outbound == outbound)
+        if (f.outbound == outbound && !sampleHasLeft(date, f.takeOff))
             flights.push_back({{"segHeadId", segmentId(f.flightNo, date)},
                                {"flightNo", f.flightNo},
                                {"oriTimeBJ", date + " " + f.takeOff + ":00"},
@@ -235,8 +246,19 @@ Reply FlightChangeHost::schemes(const Request& r) {
             // a line for the leg that stays.
             json scheme = sampleScheme(appId);
             const auto tickets = order->value("tickets", json::array());
-            if (!tickets.empty())
-                scheme["flightChangeSchemeItems"][0]["guestName"] = tickets.front().value("displayFamilyName", "");
+            json& first = scheme["flightChangeSchemeItems"][0];
+            if (!tickets.empty()) {
+                const json& t = tickets.front();
+                first["guestName"] = t.value("displayFamilyName", "");
+                first["firstOldFlightNo"] = t.value("flightNo", "");
+                first.update(dateParts("firstOld", t.value("oriDate", ""), t.value("oriTime", ""), r.field("lang")));
+            }
+            // The flight it moves to, as paying it will make it.
+            for (const auto& c : order->value("_pendingChange", json::array())) {
+                first["firstNewFlightNo"] = c.value("flightNo", "");
+                first.update(dateParts("firstNew", c.value("date", ""), c.value("takeOff", ""), r.field("lang")));
+                break;
+            }
             json stays = scheme["flightChangeSchemeItems"][0];
             stays["whichFlight"] = "-1";
             stays["subtotalFee"] = "￥0.0";
@@ -287,6 +309,7 @@ Reply FlightChangeHost::calc(const Request& r) {
     app.orderNo = orderNo;
     app.pairs = pairs;
     app.orderType = orderType;
+    app.pending = json::array();
     json items = json::array();
     double total = 0;
     for (const auto& [card, legs] : passengers) {
@@ -304,23 +327,29 @@ Reply FlightChangeHost::calc(const Request& r) {
             const std::string headId = appId + "-" + change->second.oldHeadId;
             item[prefix + "OriTimeLocalSys"] = "0";
             item[prefix + "OldFlightNo"] = t.value("flightNo", "");
-            item.update(dateParts(prefix + "Old", t.value("oriDate", ""), t.value("oriTime", "")));
+            item.update(dateParts(prefix + "Old", t.value("oriDate", ""), t.value("oriTime", ""), r.field("lang")));
             item[prefix + "NewFlightNo"] = to.flight->flightNo;
-            item.update(dateParts(prefix + "New", to.date, to.flight->takeOff));
+            item.update(dateParts(prefix + "New", to.date, to.flight->takeOff, r.field("lang")));
             item[prefix + "DiffPrice"] = "0.0";
             item[prefix + "GateFee"] = money(kLegFee);
             item[prefix + "FlightBgAppHeadId"] = headId;
             item[prefix + "OriCityName"] = t.value("originCity", "");
             item[prefix + "DestCityName"] = t.value("destCity", "");
+            app.pending.push_back({{"orderHeadId", change->second.oldHeadId},
+                                   {"flightNo", to.flight->flightNo},
+                                   {"date", to.date},
+                                   {"takeOff", to.flight->takeOff},
+                                   {"arrive", to.flight->arrive},
+                                   {"fee", kLegFee}});
             if (app.conflictHeadId.empty()) app.conflictHeadId = headId;
             if (app.conflictHeadId == headId) {
                 item["servicesList"] = json::array(
-                    {{{"description", "座位 " + std::string(to.flight->flightNo) + " (" + kConflictSeat + ")"},
-                      {"helpDescription", "新航班上原座位已不可用，请重新选座或随机调配"},
+                    {{{"description", hostText(r, "座位") + " " + to.flight->flightNo + " (" + kConflictSeat + ")"},
+                      {"helpDescription", hostText(r, "新航班上原座位已不可用，请重新选座或随机调配")},
                       {"showFlag", "N"},
                       {"flightBgAppHeadId", headId},
                       {"addInfo", std::string(to.flight->flightNo) + "|" + item.value("guestName", "")}},
-                     {{"description", "餐食已随航班保留"}, {"showFlag", "Y"}}});
+                     {{"description", hostText(r, "餐食已随航班保留")}, {"showFlag", "Y"}}});
             }
             subtotal += kLegFee;
         }
@@ -359,17 +388,19 @@ Reply FlightChangeHost::submit(const Request& r) {
         for (auto& service : item["servicesList"])
             if (service.value("flightBgAppHeadId", "") == app.conflictHeadId) {
                 std::string text = service.value("description", "");
-                text = text.substr(0, text.find('(') + 1) + (seat->second.empty() ? "随机调配" : seat->second) + ")";
+                text = text.substr(0, text.find('(') + 1) + (seat->second.empty() ? hostText(r, "随机调配") : seat->second) + ")";
                 service["description"] = text;
                 service["showFlag"] = "Y";
                 service["helpDescription"] = "";
             }
     const json reply = payFixture(submitted(app.scheme));
     const std::string orderNo = app.orderNo, appId = it->first;
+    const json pending = app.pending;
     lock.unlock();
     store_.update(user, orderNo, [&](json& o) {
         o["existNotPayFlightChange"] = "true";
         o["_changeAppId"] = appId;
+        o["_pendingChange"] = pending;
     });
     return Reply::json(reply);
 }
@@ -404,12 +435,14 @@ Reply FlightChangeHost::seatPage(const Request& r) {
         else chosen.clear();
     }
     const std::string back = std::string("reXuanZuo.html?flightBgAppHeadId=") + encode(id) + "&addInfo=" +
-                             encode(addInfo) + "&userId=" + encode(user) + "&seat=";
-    std::string body = "<p>重新选座 " + addInfo + "</p>";
+                             encode(addInfo) + "&userId=" + encode(user) +
+                             sampleLangQuery(r.field("lang")) + "&seat=";
+    auto say = [&](const char* simplified) { return hostText(r, simplified); };
+    std::string body = "<p>" + say("重新选座") + " " + addInfo + "</p>";
     for (const char* s : kSeatChoices) body += "<a href=\"" + back + s + "\">" + s + "</a> ";
-    body += "<p>已选座位: " + (chosen.empty() ? std::string("无") : chosen) + "</p>";
+    body += "<p>" + say("已选座位") + ": " + (chosen.empty() ? say("无") : chosen) + "</p>";
     body += "<input id=\"newXuanZuo\" type=\"hidden\" value=\"" + chosen + "\">";
-    return Reply::text(200, "<html><head><title>重新选座</title></head><body>" + body + "</body></html>",
+    return Reply::text(200, "<html><head><title>" + say("重新选座") + "</title></head><body>" + body + "</body></html>",
                        {{"Content-Type", "text/html; charset=utf-8"}});
 }
 
@@ -455,10 +488,12 @@ std::shared_ptr<FlightChangeHost> installFlightChangeRoutes(FakeHost& host, Orde
     host.route(FlightChangeHost::kReselectSeatPath, bind(&FlightChangeHost::reselectSeat));
     host.route(FlightChangeHost::kRulesPath, bind(&FlightChangeHost::rules));
     host.route("GET", FlightChangeHost::kSeatPagePath, bind(&FlightChangeHost::seatPage));
-    host.route("GET", FlightChangeHost::kTermsPath, [](const Request&) {
+    host.route("GET", FlightChangeHost::kTermsPath, [](const Request& r) {
+        const std::string title = hostText(r, "航班变更条款");
         return Reply::text(200,
-                           "<html><head><title>航班变更条款</title></head><body><h1>航班变更条款</h1>"
-                           "<p>变更须在原航班起飞前申请；变更手续费按舱位规则收取，差价多退少补。</p></body></html>",
+                           "<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1><p>" +
+                               hostText(r, "变更须在原航班起飞前申请；变更手续费按舱位规则收取，差价多退少补。") +
+                               "</p></body></html>",
                            {{"Content-Type", "text/html; charset=utf-8"}});
     });
     return change;

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hostsim/Reply.h"
+#include "hostsim/sample/SampleOrders.h"
 
 namespace hostsim {
 
@@ -40,7 +41,7 @@ public:
     static constexpr const char* kSeatPagePath = "m/flightChange/reXuanZuo.html";
     static constexpr const char* kConflictSeat = "12A";
     // The change fee of one passenger's leg, yuan.
-    static constexpr double kLegFee = 27.0;
+    static constexpr double kLegFee = kSampleChangeFee;
 
     explicit FlightChangeHost(OrderStore& store);
 
@@ -69,6 +70,7 @@ private:
         std::string userId, orderNo, pairs, orderType;
         nlohmann::json scheme;
         std::string conflictHeadId; // the leg whose seat must be settled
+        nlohmann::json pending;     // what paying it does to the order's tickets
         int submissions = 0;
     };
     // The ticket of the user with this order-head id, with its order's number.

@@ -134,27 +134,29 @@ Reply FlightSearchHost::flights(const Request& r) const {
     auto seal = [&](const std::string& plain) { return cipher_.encryptField(plain, key); };
     json list = json::array();
     for (const auto& f : sampleFlights(*from, *to, *date)) {
+        if (sampleHasLeft(f.date, f.takeoff)) continue;
         const SampleCabin* cheapest = f.cheapest();
         const double port = f.routeAreaFlag == "1" ? 50 : 90;
         json normal = json::array(), super = json::array();
         for (const auto& c : f.cabins) {
             if (c.seats == 0) continue;
+            const std::string cabinName = hostText(r, c.disName);
             json fare = {{"cabinPrice", seal(sampleAmount(c.price, money))},
                          {"cabinPriceDisplay", seal(sampleSigned(c.price, money))},
                          {"cabinName", seal(c.name)},
-                         {"cabinDisName", c.disName},
+                         {"cabinDisName", cabinName},
                          {"cabinLevel", c.level},
                          {"cabinNotice", c.level == "S" ? hostText(r, kSpecialNotice) : ""},
                          {"points", price(c.price / 10)},
                          {"bottomTitle", ""},
                          {"subProdId", f.no + "-" + c.name},
-                         {"subProdName", c.disName},
+                         {"subProdName", cabinName},
                          {"subProdPrice", sampleConvert(c.price, money)},
                          {"saleSegId", f.no + f.date},
                          {"cabinAboutPriceDisplay", seatsLeft(r, c.seats)},
                          {"discount", price(c.price * 100 / (f.cabins[2].price))},
                          {"moneyClassDisplay", money.symbol},
-                         {"characters", json::array({c.disName})},
+                         {"characters", json::array({cabinName})},
                          {"activies", c.level == "S" ? json::array({hostText(r, kSpecialTag)}) : json::array()},
                          {"discountDisplay", ""}};
             (c.level == "F" || c.level == "C" ? super : normal).push_back(std::move(fare));
@@ -280,7 +282,7 @@ Reply FlightSearchHost::activityFlights(const Request& r) const {
     // A promotion flight in the platform's keys; the seats left travel as text.
     for (const auto& f : sampleFlights(from, to, query.value("flightDateBegin", ""))) {
         const SampleCabin* cheapest = f.cheapest();
-        if (!cheapest) continue;
+        if (!cheapest || sampleHasLeft(f.date, f.takeoff)) continue;
         const auto no = static_cast<unsigned>(std::hash<std::string>{}(f.no));
         list.push_back({{"flightNo", f.no},
                         {"acType", f.aircraft},

@@ -52,7 +52,8 @@ OrderHost::OrderHost(OrderStore& store, CipherKeys keys, KeyPair pair)
 namespace {
 // The order as served: the host's own fields gone, the time left to pay counted now, the
 // personal fields sealed under the reply key.
-json servedOrder(json order, const HostCipher& cipher, const std::string& replyKey, bool sealOrderNo) {
+json servedOrder(json order, const HostCipher& cipher, const std::string& replyKey, bool sealOrderNo,
+                 const std::string& lang) {
     if (order.contains("_payDeadline")) {
         const long long left = order["_payDeadline"].get<long long>() - orderHostNow();
         order["remainTimeSec"] = std::to_string(left > 0 ? left : 0);
@@ -60,6 +61,18 @@ json servedOrder(json order, const HostCipher& cipher, const std::string& replyK
     for (auto it = order.begin(); it != order.end();) {
         if (!it.key().empty() && it.key()[0] == '_') it = order.erase(it);
         else ++it;
+    }
+    // Names and weekdays in the request's language; the statuses stay as the client compares them.
+    auto speak = [&](json& dict, const char* key) {
+        if (dict.contains(key) && dict[key].is_string()) dict[key] = hostText(lang, dict[key].get<std::string>());
+    };
+    for (const char* key : {"companyName", "firstFlightLabel", "secondFlightLabel", "firstFlightWeekDisplay",
+                            "secondFlightWeekDisplay"})
+        speak(order, key);
+    for (auto& t : order["tickets"]) {
+        for (const char* key : {"cardTypeName", "cabinDisplay", "welcomeWord"}) speak(t, key);
+        if (t.contains("xprodBeanOfGetSubProdBooked3s"))
+            for (auto& line : t["xprodBeanOfGetSubProdBooked3s"]) speak(line, "subProdName");
     }
     auto seal = [&](json& dict, const char* key) {
         if (dict.contains(key)) dict[key] = cipher.encryptField(dict[key].get<std::string>(), replyKey);
@@ -87,7 +100,7 @@ Reply OrderHost::list(const Request& r) const {
     const std::string replyKey = HostCipher::shorten(pair_.second);
     json orders = json::array();
     for (std::size_t i = static_cast<std::size_t>(page - 1) * range; i < all.size() && orders.size() < static_cast<std::size_t>(range); ++i) {
-        json o = servedOrder(all[i], cipher_, replyKey, true);
+        json o = servedOrder(all[i], cipher_, replyKey, true, r.field("lang"));
         o["ticketOrderSum"] = std::to_string(all.size());
         orders.push_back(std::move(o));
     }
@@ -111,7 +124,7 @@ Reply OrderHost::detail(const Request& r) const {
     const std::string firstAirport = order->value("firstOriginAirportCode", "");
     return Reply::json({{"statusCode", "Y"},
                         {"firstOriginAirportCode", firstAirport},
-                        {"order", servedOrder(*order, cipher_, HostCipher::shorten(pair_.second), orderScreens)}});
+                        {"order", servedOrder(*order, cipher_, HostCipher::shorten(pair_.second), orderScreens, r.field("lang"))}});
 }
 
 Reply OrderHost::refundFee(const Request& r) const {
@@ -121,7 +134,7 @@ Reply OrderHost::refundFee(const Request& r) const {
     if (!orderNo || !ids) return Reply::json(orderRefusal(r, kNoOrderText));
     auto order = store_.find(user, *orderNo);
     if (!order) return Reply::json(orderRefusal(r, kNoOrderText));
-    long long fare = 0, port = 0, fuel = 0;
+    long long fare = 0, port = 0, fuel = 0, insurance = 0, products = 0;
     const auto chosen = headIds(*ids);
     if (chosen.empty()) return Reply::json(orderRefusal(r, kNotRefundableText));
     for (const auto& id : chosen) {
@@ -132,19 +145,23 @@ Reply OrderHost::refundFee(const Request& r) const {
         fare += cents((*ticket)["tktPrice"]);
         port += cents((*ticket)["portPay"]);
         fuel += cents((*ticket)["fuelPrice"]);
+        insurance += cents(ticket->value("insFee", json("0")));
+        products += cents(ticket->value("xprodFee", json("0")));
     }
     // A refund charge of 5% of the fare and a gateway charge of 0.6%, both in whole cents.
     const long long charge = fare * 5 / 100, gateway = fare * 6 / 1000;
-    const long long all = fare + port + fuel;
+    // What the tickets cost comes back, less the charges: their insurance and products too.
+    const long long all = fare + port + fuel + insurance + products;
+    const SampleMoney& currency = sampleMoney(order->value("moneyClassId", "0"));
     return Reply::json({{"statusCode", "Y"},
                         {"calcRetTktFeeDto",
-                         {{"moneyClassId", "0"},
+                         {{"moneyClassId", currency.id},
                           {"allRetMoney", moneyText(all)},
                           {"retTktMoney", moneyText(fare)},
                           {"retPortMoney", moneyText(port)},
                           {"retFuelMoney", moneyText(fuel)},
-                          {"retInsMoney", "0"},
-                          {"retXFee", "0"},
+                          {"retInsMoney", moneyText(insurance)},
+                          {"retXFee", moneyText(products)},
                           {"retOtherFy", "0"},
                           {"returnFy", moneyText(charge)},
                           {"retTktFy", moneyText(charge)},
@@ -154,9 +171,9 @@ Reply OrderHost::refundFee(const Request& r) const {
                           {"payGateFy", moneyText(gateway)},
                           {"payGateFyRate", "0.006"},
                           {"retNetMoney", moneyText(all - charge - gateway)},
-                          {"moneyClassCode", "CNY"},
+                          {"moneyClassCode", currency.code},
                           {"nowDate", ""},
-                          {"moneyCodeDisplay", "￥"}}}});
+                          {"moneyCodeDisplay", currency.symbol}}}});
 }
 
 Reply OrderHost::refund(const Request& r) const {
@@ -221,6 +238,7 @@ Reply OrderHost::cancelChange(const Request& r) const {
     store_.update(user, *orderNo, [](json& o) {
         o["existNotPayFlightChange"] = "false";
         o.erase("_changeAppId");
+        o.erase("_pendingChange");
     });
     return Reply::json({{"statusCode", "Y"}});
 }

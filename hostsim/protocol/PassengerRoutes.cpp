@@ -7,6 +7,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
+#include "hostsim/sample/SampleLocale.h"
 #include "hostsim/protocol/HostProtocol.h"
 
 namespace hostsim {
@@ -216,7 +217,13 @@ Reply PassengerHost::cardTypes(const Request& r) const {
     // Booking asks with kinds of its own ("001" and others): they get the international list.
     if (it == cardTypes_.end()) it = cardTypes_.find("011");
     if (it == cardTypes_.end()) return Reply::json({{"result", "N"}, {"message", "无证件类型"}});
-    return Reply::json({{"result", "Y"}, {"message", ""}, {"cardTypes", it->second}});
+    // The documents by their names in the request's language.
+    json types = it->second;
+    for (auto& t : types)
+        if (t.contains("cardTypeName") && t["cardTypeName"].is_string())
+            t["cardTypeName"] = hostText(r.field("lang").empty() && r.query.count("lang") ? r.query.at("lang") : r.field("lang"),
+                                         t["cardTypeName"].get<std::string>());
+    return Reply::json({{"result", "Y"}, {"message", ""}, {"cardTypes", std::move(types)}});
 }
 
 Reply PassengerHost::countries(const Request&) const {

@@ -2,6 +2,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
+#include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleOrders.h"
 
 namespace hostsim {
@@ -34,26 +35,29 @@ PaymentHost::PaymentHost(OrderStore& store, std::function<std::string()> payRoot
 json PaymentHost::gatewayList(const Request& r) const {
     if (override_) return *override_;
     const std::string root = payRoot_();
-    const std::string sig = param(r, "orderSig");
+    // The gateway pages speak the language the payment was asked in.
+    const std::string lang = param(r, "lang");
+    const std::string sig = param(r, "orderSig") + sampleLangQuery(lang);
+    auto say = [&](const char* simplified) { return hostText(lang, simplified); };
     if (param(r, "filter") == "alipay")
         return json::array({{{"gateFlag", "4"},
-                             {"name", "支付宝"},
-                             {"subGateways", json::array({paymentGateway(4, 12, "alipayQuick", "支付宝快捷支付",
+                             {"name", say("支付宝")},
+                             {"subGateways", json::array({paymentGateway(4, 12, "alipayQuick", say("支付宝快捷支付"),
                                                                          "Alipay", root + kAlipayPath + "?orderSig=" + sig)})}}});
     return json::array({
         {{"gateFlag", "1"},
-         {"name", "信用卡"},
-         {"subGateways", json::array({paymentGateway(1, 21, "", "信用卡支付", "Credit card",
+         {"name", say("信用卡")},
+         {"subGateways", json::array({paymentGateway(1, 21, "", say("信用卡支付"), "Credit card",
                                                      root + kCardPagePath + "?orderSig=" + sig)})}},
-        {{"gateFlag", 2}, {"name", "借记卡"}, {"subGateways", json::array()}},
+        {{"gateFlag", 2}, {"name", say("借记卡")}, {"subGateways", json::array()}},
         {{"gateFlag", 4},
-         {"name", "第三方"},
+         {"name", say("第三方")},
          {"subGateways",
-          json::array({paymentGateway(4, kSamplePayGate, "samplePay", kSampleGatewayName, "Sample pay",
+          json::array({paymentGateway(4, kSamplePayGate, "samplePay", say(kSampleGatewayName), "Sample pay",
                                       root + kSamplePagePath + "?orderSig=" + sig),
-                       paymentGateway(4, 31, "wechatPay", kWeChatGatewayName, "WeChat Pay",
+                       paymentGateway(4, 31, "wechatPay", say(kWeChatGatewayName), "WeChat Pay",
                                       root + kWeChatPath + "?orderSig=" + sig)})},
-         {"activities", json::array({{{"title", "立减"}, {"detail", "演示活动"}}})}},
+         {"activities", json::array({{{"title", say("立减")}, {"detail", say("演示活动")}}})}},
     });
 }
 
@@ -77,29 +81,30 @@ Reply PaymentHost::alipay(const Request& r) const {
 }
 
 Reply PaymentHost::samplePage(const Request& r) const {
-    const std::string sig = param(r, "orderSig");
-    const std::string paid = payRoot_() + kSamplePaidPath + "?orderSig=" + sig + "&userId=" + param(r, "userId");
-    return Reply::text(200, paymentHtml(kSampleGatewayName, "<p>订单 " + sig + "</p><a href=\"" + paid + "\">确认支付</a>"),
+    const std::string sig = param(r, "orderSig"), lang = param(r, "lang");
+    auto say = [&](const char* simplified) { return hostText(lang, simplified); };
+    const std::string paid = payRoot_() + kSamplePaidPath + "?orderSig=" + sig + "&userId=" + param(r, "userId") +
+                             sampleLangQuery(lang);
+    return Reply::text(200,
+                       paymentHtml(say(kSampleGatewayName),
+                                   "<p>" + say("订单") + " " + sig + "</p><a href=\"" + paid + "\">" + say("确认支付") + "</a>"),
                        {{"Content-Type", "text/html; charset=utf-8"}});
 }
 
 Reply PaymentHost::samplePaid(const Request& r) const {
     const std::string sig = param(r, "orderSig");
     bool done = store_.markPaid(param(r, "userId"), sig);
-    // A flight-change application is paid under its own id: its order no longer owes the change.
-    if (auto changed = done ? std::nullopt : store_.orderOfChange(param(r, "userId"), sig))
-        done = store_.update(param(r, "userId"), *changed, [](nlohmann::json& o) {
-            o["existNotPayFlightChange"] = "false";
-            o.erase("_changeAppId");
-        });
+    // A flight-change application is paid under its own id: the change takes effect on its order.
+    if (!done) done = store_.applyPaidChange(param(r, "userId"), sig).has_value();
     // A product sub-order is paid under its own number.
     if (!done && otherPayment_) done = otherPayment_(param(r, "userId"), sig);
     const std::string root = payRoot_();
-    const std::string body = (done ? "<p>支付成功</p>" : "<p>订单不存在</p>") + std::string("<a href=\"") + root +
-                             "pay/jumpToOrderList\">查看订单</a> <a href=\"" + root + "pay/goXprod?orderNo=" + sig +
-                             "&moneyClassId=0&coverMoneyClassId=141\">购买增值服务</a> <a href=\"" + root +
-                             "pay/newAppCannotBack\">完成</a>";
-    return Reply::text(200, paymentHtml(done ? "支付成功" : "支付失败", body), {{"Content-Type", "text/html; charset=utf-8"}});
+    auto say = [&](const char* simplified) { return hostText(r, simplified); };
+    const std::string body = "<p>" + say(done ? "支付成功" : "订单不存在") + "</p><a href=\"" + root +
+                             "pay/jumpToOrderList\">" + say("查看订单") + "</a> <a href=\"" + root +
+                             "pay/goXprod?orderNo=" + sig + "&moneyClassId=0&coverMoneyClassId=141\">" +
+                             say("购买增值服务") + "</a> <a href=\"" + root + "pay/newAppCannotBack\">" + say("完成") + "</a>";
+    return Reply::text(200, paymentHtml(say(done ? "支付成功" : "支付失败"), body), {{"Content-Type", "text/html; charset=utf-8"}});
 }
 
 std::shared_ptr<PaymentHost> installPaymentRoutes(FakeHost& host, OrderStore& store) {

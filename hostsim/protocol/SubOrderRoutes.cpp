@@ -7,6 +7,7 @@
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
 #include "hostsim/sample/Images.h"
+#include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleOrders.h"
 
 namespace hostsim {
@@ -31,7 +32,7 @@ const std::map<std::string, Priced>& pageProducts() {
     return t;
 }
 const std::map<std::string, Priced>& baggageTable() {
-    static const std::map<std::string, Priced> t = {{"5", {"逾重行李 5公斤", 10000}}, {"10", {"逾重行李 10公斤", 18000}}};
+    static const std::map<std::string, Priced> t = {{"5", {"逾重行李", 10000}}, {"10", {"逾重行李", 18000}}};
     return t;
 }
 constexpr const char* kSeatProduct = "301";
@@ -57,6 +58,17 @@ std::string html(const std::string& title, const std::string& body) {
 
 std::string link(const std::string& href, const std::string& label) {
     return "<p><a href=\"" + href + "\">" + label + "</a></p>";
+}
+
+// Every byte of a query value escaped.
+std::string percent(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%%%02X", c);
+        out += buf;
+    }
+    return out;
 }
 
 Reply statusN(const std::string& description) {
@@ -86,8 +98,9 @@ std::optional<json> SubOrderHost::order(const Request& r, const std::string& ord
     return store_.find(r.field("userId"), orderNo);
 }
 
-json SubOrderHost::offersOf(const json& order) const {
+json SubOrderHost::offersOf(const json& order, const std::string& lang) const {
     const std::string base = baseUrl_();
+    auto say = [&](const char* simplified) { return hostText(lang, simplified); };
     const std::string orderNo = text(order, "orderNo");
     json persons = json::array();
     std::vector<std::string> names;
@@ -103,16 +116,21 @@ json SubOrderHost::offersOf(const json& order) const {
         const std::string query = "?orderNo=" + orderNo + "&segHeadId=" + seg;
         auto offer = [&](int type, const char* typeName, int selectType, const char* content, const char* suggestion,
                          const char* price, const char* subProdId) {
-            return json{{"xTypeId", std::to_string(type)}, {"xTypeName", typeName}, {"selectType", selectType},
-                        {"selectDefault", "0"}, {"serviceIcon", ""}, {"goUrl", ""}, {"displayContent", content},
-                        {"tip", ""}, {"tipIconUrl", ""}, {"suggestion", suggestion}, {"price", price},
+            return json{{"xTypeId", std::to_string(type)}, {"xTypeName", say(typeName)}, {"selectType", selectType},
+                        {"selectDefault", "0"}, {"serviceIcon", ""}, {"goUrl", ""}, {"displayContent", say(content)},
+                        {"tip", ""}, {"tipIconUrl", ""}, {"suggestion", say(suggestion)}, {"price", price},
                         {"priceDisplay", std::string("￥") + price}, {"moneyCodeDisplay", "￥"}, {"insCompId", ""},
                         {"subProdId", subProdId}, {"addInfo", ""}};
         };
         json insurance = offer(1, "航空意外险", 0, "", "", "20", kInsuranceProduct);
-        insurance["displayContent"] = "航空意外险 保额80万元 <a href='" + base + "xprod/terms'>保险条款</a>";
-        // Offered switched on for the outbound flight; the return's is the traveller's to switch on.
-        insurance["selectDefault"] = text(ticket, "ticketOrderType") == "2" ? "0" : "1";
+        insurance["displayContent"] = say("航空意外险") + " " + say("保额80万元") + " <a href='" + base + "xprod/terms'>" +
+                                      say("保险条款") + "</a>";
+        // Offered switched on for the outbound flight; the return's is the traveller's to switch on,
+        // and so is a second one for a passenger whose ticket already holds an insurance.
+        bool insured = text(ticket, "insFee") != "" && text(ticket, "insFee") != "0";
+        for (const auto& held : ticket.value("xprodBeanOfGetSubProdBooked3s", json::array()))
+            insured = insured || text(held, "subProdTypeId") == "1";
+        insurance["selectDefault"] = text(ticket, "ticketOrderType") == "2" || insured ? "0" : "1";
         insurance["insCompId"] = "11";
         insurance["serviceIcon"] = base + kIconPath + "insurance.png";
         json seat = offer(3, "网上选座", 1, "提前选定心仪座位", "选择座位", "30", kSeatProduct);
@@ -122,7 +140,8 @@ json SubOrderHost::offersOf(const json& order) const {
         json choices = json::array();
         for (const auto& [weight, p] : baggageTable())
             choices.push_back({{"baggageWeight", weight}, {"overBaggageFee", moneyText(p.cents)},
-                               {"content", std::string(p.name) + " " + yuan(p.cents)}, {"title", weight + "公斤"}});
+                               {"content", say(p.name) + " " + weight + say("公斤") + " " + yuan(p.cents)},
+                               {"title", weight + say("公斤")}});
         baggage["addInfo"] = choices.dump();
         baggage["serviceIcon"] = base + kIconPath + "baggage.png";
         json meal = offer(5, "机上餐食", 1, "预订机上热餐", "选择餐食", "25", "");
@@ -130,7 +149,7 @@ json SubOrderHost::offersOf(const json& order) const {
         meal["serviceIcon"] = base + kIconPath + "meal.png";
         json lounge = offer(8, "贵宾休息室", 1, "贵宾休息室，候机更舒适", "选择休息室", "80", "");
         lounge["goUrl"] = base + kLoungePath + query;
-        lounge["tip"] = "贵宾休息室仅在出发机场开放，请提前两小时到达";
+        lounge["tip"] = say("贵宾休息室仅在出发机场开放，请提前两小时到达");
         lounge["serviceIcon"] = base + kIconPath + "lounge.png"; // a page, not a picture
         persons[at - names.begin()]["personTickets"].push_back(
             {{"orderHeadId", text(ticket, "orderHeadId")},
@@ -149,7 +168,7 @@ Reply SubOrderHost::offers(const Request& r) {
     auto o = order(r, r.field("orderNo"));
     if (!o) return statusN(kNoOrderText);
     if (text(*o, "orderCanBuyXprod") != "true") return statusN(kNotPaidText);
-    return Reply::json(offersOf(*o));
+    return Reply::json(offersOf(*o, r.field("lang")));
 }
 
 Reply SubOrderHost::seats(const Request& r) {
@@ -200,7 +219,8 @@ Reply SubOrderHost::book(const Request& r) {
             const std::string leg = text(*ticket, "ticketOrderType");
             sub.lines.push_back({{"bookPriceDisplay", yuan(cents)}, {"cardNo", text(*ticket, "cardNo")},
                                  {"cardTypeId", text(*ticket, "cardTypeId")}, {"cardTypeName", text(*ticket, "cardTypeName")},
-                                 {"flagId", "0"}, {"flightType", leg}, {"flightTypeDisplay", leg == "2" ? "返程" : "去程"},
+                                 {"flagId", "0"}, {"flightType", leg},
+                                 {"flightTypeDisplay", hostText(r, leg == "2" ? "返程" : "去程")},
                                  {"flightsNo", text(*ticket, "flightNo")}, {"moneyClassId", "0"}, {"moneyClassName", "CNY"},
                                  {"oriTime", text(*ticket, "oriDate")}, {"oriTimeSys", "0"}, {"otherInfo", ""},
                                  {"otherOrderHeadId", head}, {"otherOrderNo", sub.number}, {"seatName", seat},
@@ -213,18 +233,19 @@ Reply SubOrderHost::book(const Request& r) {
             const std::string id = text(x, "xprodId"), info = text(x, "addInfo");
             if (id == kSeatProduct && seatTable().count(info)) {
                 const auto& s = seatTable().at(info);
-                line(id, "3", std::string("座位 ") + s.name, s.cents, s.name);
+                line(id, "3", hostText(r, "座位") + " " + s.name, s.cents, s.name);
             } else if (id == kBaggageProduct && baggageTable().count(info)) {
-                line(id, "6", baggageTable().at(info).name, baggageTable().at(info).cents, "");
+                line(id, "6", hostText(r, baggageTable().at(info).name) + " " + info + hostText(r, "公斤"),
+                     baggageTable().at(info).cents, "");
             } else if (pageProducts().count(id)) {
-                line(id, id == "120" ? "8" : "5", pageProducts().at(id).name, pageProducts().at(id).cents, "");
+                line(id, id == "120" ? "8" : "5", hostText(r, pageProducts().at(id).name), pageProducts().at(id).cents, "");
             } else {
                 return statusN(kNoProductText);
             }
         }
         for (const auto& i : item.value("insurList", json::array())) {
             if (text(i, "insurProdId") != kInsuranceProduct) return statusN(kNoProductText);
-            line(kInsuranceProduct, "1", "航空意外险", kInsuranceCents, "");
+            line(kInsuranceProduct, "1", hostText(r, "航空意外险"), kInsuranceCents, "");
         }
     }
     const std::string no = sub.number;
@@ -359,32 +380,32 @@ void SubOrderHost::refreshFlags(const std::string& userId, const std::string& or
     });
 }
 
-Reply SubOrderHost::seatMap(const Request&) const {
+Reply SubOrderHost::seatMap(const Request& r) const {
     const std::string at = baseUrl_() + kSeatMapPath + "/";
-    const std::string body = "<p>座位图</p>" +
+    auto say = [&](const char* simplified) { return hostText(r, simplified); };
+    const std::string warning = percent(say("该座位已被占用"));
+    const std::string body = "<p>" + say("座位图") + "</p>" +
                              link(at + "chooseSeat?seatId=3021&seatNo=12A&price=30&warnMsg=canChoose", "12A ￥30") +
                              link(at + "chooseSeat?seatId=3022&seatNo=12B&price=30&warnMsg=canChoose", "12B ￥30") +
-                             link(at + "chooseSeat?seatId=3050&seatNo=20C&price=0&warnMsg=canChoose", "20C 免费") +
-                             link(at + "chooseSeat?seatId=3001&seatNo=1A&price=50&warnMsg=" +
-                                      "%E8%AF%A5%E5%BA%A7%E4%BD%8D%E5%B7%B2%E8%A2%AB%E5%8D%A0%E7%94%A8",
-                                  "1A 已占用") +
-                             link(at + "cancelSeat?seatId=&seatNo=&price=&warnMsg=canCancel", "取消选座");
-    return Reply::text(200, html("座位图", body), {{"Content-Type", "text/html; charset=utf-8"}});
+                             link(at + "chooseSeat?seatId=3050&seatNo=20C&price=0&warnMsg=canChoose", "20C " + say("免费")) +
+                             link(at + "chooseSeat?seatId=3001&seatNo=1A&price=50&warnMsg=" + warning, "1A " + say("已占用")) +
+                             link(at + "cancelSeat?seatId=&seatNo=&price=&warnMsg=canCancel", say("取消选座"));
+    return Reply::text(200, html(say("座位图"), body), {{"Content-Type", "text/html; charset=utf-8"}});
 }
 
 Reply SubOrderHost::productPage(const Request& r) const {
     const bool lounge = r.path.find(kLoungePath) != std::string::npos;
     const std::string at = baseUrl_() + (lounge ? kLoungePath : kMealPath) + "/";
+    auto say = [&](const char* simplified) { return hostText(r, simplified); };
     std::string body;
-    if (lounge) {
-        body = link(at + "buyFood?sxId=120&xprodName=%E8%B4%B5%E5%AE%BE%E4%BC%91%E6%81%AF%E5%AE%A4&xprodPrice=80",
-                    "贵宾休息室 ￥80");
-    } else {
-        body = link(at + "buyFood?sxId=88&xprodName=%E7%89%9B%E8%82%89%E9%A5%AD&xprodPrice=25", "牛肉饭 ￥25") +
-               link(at + "buyFood?sxId=89&xprodName=%E9%B8%A1%E8%82%89%E9%A5%AD&xprodPrice=25", "鸡肉饭 ￥25");
-    }
-    body += link(at + "cancelFood?sxId=0", lounge ? "不需要休息室" : "不需要餐食");
-    return Reply::text(200, html(lounge ? "贵宾休息室" : "机上餐食", body), {{"Content-Type", "text/html; charset=utf-8"}});
+    auto product = [&](const char* id, const char* name, const char* price) {
+        return link(at + "buyFood?sxId=" + id + "&xprodName=" + percent(say(name)) + "&xprodPrice=" + price,
+                    say(name) + " ￥" + price);
+    };
+    if (lounge) body = product("120", "贵宾休息室", "80");
+    else body = product("88", "牛肉饭", "25") + product("89", "鸡肉饭", "25");
+    body += link(at + "cancelFood?sxId=0", say(lounge ? "不需要休息室" : "不需要餐食"));
+    return Reply::text(200, html(say(lounge ? "贵宾休息室" : "机上餐食"), body), {{"Content-Type", "text/html; charset=utf-8"}});
 }
 
 std::shared_ptr<SubOrderHost> installSubOrderRoutes(FakeHost& host, OrderStore& store, CipherKeys keys) {

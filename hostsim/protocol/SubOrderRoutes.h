@@ -80,7 +80,7 @@ private:
     // (under the lock).
     void seedUnpaid(const std::string& userId, const nlohmann::json& order);
     void refreshFlags(const std::string& userId, const std::string& orderNo);
-    nlohmann::json offersOf(const nlohmann::json& order) const;
+    nlohmann::json offersOf(const nlohmann::json& order, const std::string& lang) const;
 
     OrderStore& store_;
     HostCipher cipher_;

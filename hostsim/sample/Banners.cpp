@@ -8,6 +8,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/sample/Images.h"
+#include "hostsim/sample/SampleLocale.h"
 
 namespace hostsim {
 
@@ -35,28 +36,51 @@ constexpr Picture kPictures[] = {
 
 struct Page {
     const char* name;
-    const char* title;
-    const char* text;
+    HostText title;
+    HostText text;
 };
-constexpr Page kPages[] = {
-    {"spring.html", "春季特惠", "春季特惠：国内航线低至三折，12月1日10点开抢。"},
-    {"member.html", "会员日", "每月18日会员日，积分加倍。"},
-    {"notice.html", "出行提示", "冬季出行请预留充足时间办理乘机手续。"},
+const Page kPages[] = {
+    {"spring.html",
+     {"春季特惠", "春季特惠", "Spring offers", "春の特別運賃"},
+     {"春季特惠：国内航线低至三折，12月1日10点开抢。", "春季特惠：國內航線低至三折，12月1日10點開搶。",
+      "Spring offers: domestic fares from 30%, on sale from 10:00 on 1 December.",
+      "春の特別運賃：国内線が最大70%オフ、12月1日10時発売。"}},
+    {"member.html",
+     {"会员日", "會員日", "Members' day", "会員デー"},
+     {"每月18日会员日，积分加倍。", "每月18日會員日，積分加倍。", "Members' day on the 18th of every month: double points.",
+      "毎月18日は会員デー、ポイント2倍。"}},
+    {"notice.html",
+     {"出行提示", "出行提示", "Travel notice", "ご旅行のご案内"},
+     {"冬季出行请预留充足时间办理乘机手续。", "冬季出行請預留充足時間辦理乘機手續。",
+      "In winter, leave plenty of time to check in.", "冬季はお時間に余裕をもってご搭乗手続きください。"}},
 };
+const HostText kRouteOffer = {"北京—广州特价", "北京—廣州特價", "Beijing–Guangzhou offer", "北京—広州特別運賃"};
+const HostText kActivityArea = {"活动专区", "活動專區", "Offers", "キャンペーン"};
+
+// The request's language, by which a banner's name and page read.
+std::size_t languageOf(const Request& r) { return sampleLanguageIndex(r.field("lang")); }
+// A page's address with the language it is asked in (the query's first field).
+std::string pageAddress(const Request& r, const Page& p) {
+    const std::string asked = sampleLangQuery(r.field("lang"));
+    return page(r, p.name) + (asked.empty() ? "" : "?" + asked.substr(1));
+}
 
 nlohmann::json homeBanners(const Request& r) {
+    const std::size_t lang = languageOf(r);
+    const std::string asked = sampleLangQuery(r.field("lang"));
     return nlohmann::json::array({
-        {{"adName", "春季特惠"},
+        {{"adName", kPages[0].title[lang]},
          {"adImg", picture(r, "home1.png")},
          {"adUrl", page(r, "spring.html") + "?isAct=true&actTime=20301201100000&isShare=true"
-                                            "&shareContent=%E6%98%A5%E5%AD%A3%E7%89%B9%E6%83%A0%EF%BC%8C%E4%BD%8E%E8%87%B3%E4%B8%89%E6%8A%98"}},
-        {{"adName", "北京—广州特价"},
+                                            "&shareContent=%E6%98%A5%E5%AD%A3%E7%89%B9%E6%83%A0%EF%BC%8C%E4%BD%8E%E8%87%B3%E4%B8%89%E6%8A%98" +
+                       asked}},
+        {{"adName", kRouteOffer[lang]},
          {"adImg", picture(r, "home2.png")},
          {"adUrl", page(r, "spring.html") + "?gotoApp=true&fromCityThreeCode=PEK&toCityThreeCode=CAN"
-                                            "&goDate=2027-01-15"}},
-        {{"adName", "会员日"},
+                                            "&goDate=2027-01-15" + asked}},
+        {{"adName", kPages[1].title[lang]},
          {"adImg", picture(r, "home3.png")},
-         {"adUrl", page(r, "member.html") + "?isShare=true"}},
+         {"adUrl", page(r, "member.html") + "?isShare=true" + asked}},
     });
 }
 
@@ -67,8 +91,8 @@ nlohmann::json stripBanners(const Request& r) {
         list.push_back({{"adStart", "2026-01-01"},
                         {"adEnd", "2030-12-31"},
                         {"adImg", picture(r, "strip" + std::to_string(i) + ".png")},
-                        {"adName", kPages[p].title},
-                        {"adUrl", page(r, kPages[p].name)}});
+                        {"adName", kPages[p].title[languageOf(r)]},
+                        {"adUrl", pageAddress(r, kPages[p])}});
         ++i;
     }
     return list;
@@ -76,9 +100,10 @@ nlohmann::json stripBanners(const Request& r) {
 
 // The activity area: a page listing every current activity with a link to its own page.
 std::string activityArea(const Request& r) {
-    std::string html = "<html><head><title>活动专区</title></head><body><ul>";
+    const std::size_t lang = languageOf(r);
+    std::string html = std::string("<html><head><title>") + kActivityArea[lang] + "</title></head><body><ul>";
     for (const auto& p : kPages)
-        html += std::string("<li><a href=\"") + page(r, p.name) + "\">" + p.title + "</a>：" + p.text + "</li>";
+        html += "<li><a href=\"" + pageAddress(r, p) + "\">" + p.title[lang] + "</a>：" + p.text[lang] + "</li>";
     return html + "</ul></body></html>";
 }
 } // namespace
@@ -102,11 +127,13 @@ void installBanners(FakeHost& host) {
         host.route("GET", std::string(kBannerPicturesFolder) + p.name,
                    Reply::bytes(solidPng(p.width, p.height, p.r, p.g, p.b), "image/png"));
     for (const auto& p : kPages)
-        host.route("", std::string(kBannerPagesFolder) + p.name,
-                   Reply::text(200,
-                               std::string("<html><head><title>") + p.title + "</title></head><body>" + p.text +
+        host.route("", std::string(kBannerPagesFolder) + p.name, [&p](const Request& r) {
+            const std::size_t lang = languageOf(r);
+            return Reply::text(200,
+                               std::string("<html><head><title>") + p.title[lang] + "</title></head><body>" + p.text[lang] +
                                    "</body></html>",
-                               {{"Content-Type", "text/html; charset=UTF-8"}}));
+                               {{"Content-Type", "text/html; charset=UTF-8"}});
+        });
 }
 
 } // namespace hostsim

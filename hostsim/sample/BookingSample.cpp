@@ -26,26 +26,32 @@ json bookingSampleDetail(const SampleFare& fare, const SampleMoney& money) {
             {"portFee", sampleConvert(fare.port, money)}};
 }
 
-json bookingSampleLegOffers(const std::string& area, int leg, json& ins, const SampleMoney& money) {
+json bookingSampleLegOffers(const std::string& area, int leg, json& ins, const SampleMoney& money,
+                            const std::string& lang) {
     const bool domestic = area == "1";
+    auto say = [&](const char* simplified) { return hostText(lang, simplified); };
+    auto linked = [&](const char* href, const char* label) {
+        return std::string("<a href=\"") + href + "\">" + say(label) + "</a>";
+    };
     if (domestic) {
         ins.push_back({{"insType", 1}, {"insCompId", 7}, {"insProdId", 101 + leg}, {"travType", 0},
                        {"insPrice", sampleConvert(kDomesticInsurance, money)},
-                       {"insPriceDisplay", "航空意外险 " + sampleSigned(kDomesticInsurance, money) +
-                                               " <a href=\"http://127.0.0.1/ins/terms\">条款</a>"}});
+                       {"insPriceDisplay", say("航空意外险") + " " + sampleSigned(kDomesticInsurance, money) + " " +
+                                               linked("http://127.0.0.1/ins/terms", "条款")}});
     } else {
         for (int t = 1; t <= 3; ++t)
             ins.push_back({{"insType", 4}, {"insCompId", 9}, {"insProdId", 400 + 10 * leg + t}, {"travType", t},
                            {"insPrice", sampleConvert(t == 3 ? kAbroadInfantInsurance : kAbroadInsurance, money)},
-                           {"insPriceDisplay", "境外旅行险 <a href=\"http://127.0.0.1/ins/jw\">条款</a>"}});
+                           {"insPriceDisplay", say("境外旅行险") + " " + linked("http://127.0.0.1/ins/jw", "条款")}});
     }
     json offers = json::array();
     for (const auto& b : kBaggage) {
         const std::string price = sampleSigned(b.price, money);
+        const std::string weight = b.weight + say("公斤");
         offers.push_back({{"baggageWeight", b.weight},
-                          {"selectTitle", std::string(b.weight) + "公斤 " + price},
-                          {"viewTitle", "加购" + std::string(b.weight) + "公斤 " + price},
-                          {"overBaggageNotice", "逾重行李 <a href=\"http://127.0.0.1/bag\">说明</a>"},
+                          {"selectTitle", weight + " " + price},
+                          {"viewTitle", say("加购") + weight + " " + price},
+                          {"overBaggageNotice", say("逾重行李") + " " + linked("http://127.0.0.1/bag", "说明")},
                           {"overBaggageId", b.id}});
     }
     return offers;
@@ -99,7 +105,7 @@ std::optional<SampleFlight> bookingSampleFlight(const std::string& segmentId) {
     const std::string no = segmentId.substr(0, segmentId.size() - 11);
     for (const auto& [from, to] : sampleRoutes())
         for (const auto& f : sampleFlights(from, to, date))
-            if (f.no == no) return f;
+            if (f.no == no && !sampleHasLeft(f.date, f.takeoff)) return f;
     return std::nullopt;
 }
 
@@ -114,33 +120,34 @@ std::optional<json> bookingSampleLegFares(const SampleFlight& flight, const std:
 }
 
 json bookingSampleProducts(const std::string& firstArea, const std::string& firstLevel, bool roundTrip,
-                           const std::string& secondArea, const SampleMoney& money) {
+                           const std::string& secondArea, const SampleMoney& money, const std::string& lang) {
     const bool special = firstLevel == "S";
+    auto say = [&](const char* simplified) { return hostText(lang, simplified); };
     json insList = json::array(), secondInsList = json::array();
     json dto = {{"forceBuyAccInsNew",
                  {{"forceBuyAccInsByFirstRoute", special && firstArea == "1" ? "true" : "false"},
                   {"forceBuyAccInsBySecondRoute", "false"},
                   {"forceBuyAccInsByThirdRoute", "false"},
-                  {"firstRoutePromptMsgByForceBuyAccIns", special ? "特价舱位须购买航空意外险" : ""},
+                  {"firstRoutePromptMsgByForceBuyAccIns", special ? say("特价舱位须购买航空意外险") : ""},
                   {"secondRoutePromptMsgByForceBuyAccIns", ""},
                   {"thirdRoutePromptMsgByForceBuyAccIns", ""}}},
                 {"autoCheckIn", "false"},
-                {"cabinNotice", special ? "特价舱位不得退改签，请确认后预订" : ""},
+                {"cabinNotice", special ? say("特价舱位不得退改签，请确认后预订") : ""},
                 {"firstNumBagList",
-                 json::array({{{"subProdId", kNumberedBagId}, {"subProdName", "编号行李"},
+                 json::array({{{"subProdId", kNumberedBagId}, {"subProdName", say("编号行李")},
                                {"subProdPrice", sampleAmount(kNumberedBag, money)},
-                               {"xProdDisplay", "编号行李牌 " + sampleSigned(kNumberedBag, money) + "/件"}}})},
+                               {"xProdDisplay", say("编号行李牌") + " " + sampleSigned(kNumberedBag, money) + "/" + say("件")}}})},
                 {"firstCheckInList", json::array({{{"subProdId", "501"},
-                                                   {"subProdDisplay", "网上值机 <a href=\"http://127.0.0.1/ci\">说明</a>"},
+                                                   {"subProdDisplay", say("网上值机") + " <a href=\"http://127.0.0.1/ci\">" + say("说明") + "</a>"},
                                                    {"subProdPrice", 0},
                                                    {"subProdTypeId", "5"}}})}};
-    dto["firstOverBaggageList"] = bookingSampleLegOffers(firstArea, 0, insList, money);
+    dto["firstOverBaggageList"] = bookingSampleLegOffers(firstArea, 0, insList, money, lang);
     dto["insList"] = std::move(insList);
     if (roundTrip) {
-        dto["secondOverBaggageList"] = bookingSampleLegOffers(secondArea, 1, secondInsList, money);
+        dto["secondOverBaggageList"] = bookingSampleLegOffers(secondArea, 1, secondInsList, money, lang);
         dto["secondInsList"] = std::move(secondInsList);
         dto["secondNumBagList"] = dto["firstNumBagList"];
-        dto["secondCheckInList"] = json::array({{{"subProdId", "502"}, {"subProdDisplay", "网上值机（返程）"},
+        dto["secondCheckInList"] = json::array({{{"subProdId", "502"}, {"subProdDisplay", say("网上值机（返程）")},
                                                  {"subProdPrice", 0}, {"subProdTypeId", "5"}}});
     }
     return dto;

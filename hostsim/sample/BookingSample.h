@@ -13,7 +13,8 @@
 
 namespace hostsim {
 
-// The flight behind a segment id of the sample flight search ("<flight no>-<yyyy-MM-dd>").
+// The flight behind a segment id of the sample flight search ("<flight no>-<yyyy-MM-dd>"), while
+// it is still sold (not yet left).
 std::optional<SampleFlight> bookingSampleFlight(const std::string& segmentId);
 // What one passenger of a type (1 adult, 2 child, 3 infant) pays for a leg, in yuan: children
 // half the fare, infants a tenth; taxes by the route's area.
@@ -25,10 +26,11 @@ SampleFare bookingSampleFare(double adultPrice, const std::string& routeAreaFlag
 // nothing when the fare class is not sold on the flight.
 std::optional<nlohmann::json> bookingSampleLegFares(const SampleFlight& flight, const std::string& cabinName,
                                                     const SampleMoney& money = sampleMoney(""));
-// The "XProdQueryDTORes" of a product query (its form fields), priced in the currency.
+// The "XProdQueryDTORes" of a product query (its form fields), priced in the currency and
+// written in the language ("lang" code).
 nlohmann::json bookingSampleProducts(const std::string& firstRouteAreaFlag, const std::string& firstCabinLevel,
                                      bool roundTrip, const std::string& secondRouteAreaFlag,
-                                     const SampleMoney& money = sampleMoney(""));
+                                     const SampleMoney& money = sampleMoney(""), const std::string& lang = "zh_CN");
 // The yuan price of what one passenger's entry of an order document buys on one leg: its
 // "insuranceInfo" and "xprodInfo" priced as the product query offers them.
 struct SampleProductCost {

@@ -22,6 +22,9 @@ std::string hostText(const Request& r, const HostText& text);
 std::string hostText(const Request& r, const std::string& simplified);
 // The same for a language code carried elsewhere (inside an enciphered document).
 std::string hostText(const std::string& lang, const std::string& simplified);
+// What the host adds to the address of a page it links, so that the page speaks the language
+// it was asked in: "&lang=" and the code, nothing for simplified Chinese (the pages' own).
+std::string sampleLangQuery(const std::string& lang);
 
 struct SampleMoney {
     const char* id;     // "moneyClassId"

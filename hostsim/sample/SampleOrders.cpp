@@ -1,9 +1,10 @@
 #include "hostsim/sample/SampleOrders.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <map>
 
 #include "hostsim/sample/BookingSample.h"
@@ -17,25 +18,24 @@ using nlohmann::json;
 
 std::string tf(bool v) { return v ? "true" : "false"; }
 
+// Names of what a ticket carries besides its fare, as the host writes them.
+constexpr const char* kAccidentInsurance = "航空意外险";
+constexpr const char* kTravelInsurance = "境外旅行险";
+constexpr const char* kBaggageService = "行李服务";
+constexpr const char* kChangeFee = "航班变更手续费";
+
 long long nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-// "yyyy-MM-dd HH:mm:ss" of a moment some days before now, in the host's local time: orders are
+// "yyyy-MM-dd HH:mm:ss" of a moment some days before now, on the airline's clock: orders are
 // never booked in the future.
 std::string bookedAt(int daysAgo, int secondsIntoDay = -1) {
-    std::time_t t = static_cast<std::time_t>(nowSeconds()) - static_cast<std::time_t>(daysAgo) * 86400;
-    std::tm local{};
-    localtime_r(&t, &local);
-    if (secondsIntoDay >= 0 && daysAgo > 0) {
-        local.tm_hour = secondsIntoDay / 3600;
-        local.tm_min = secondsIntoDay / 60 % 60;
-        local.tm_sec = secondsIntoDay % 60;
-    }
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-    return buf;
+    auto at = sampleAirlineNow() - std::chrono::days(daysAgo);
+    if (secondsIntoDay >= 0 && daysAgo > 0)
+        at = std::chrono::floor<std::chrono::days>(at) + std::chrono::seconds(secondsIntoDay);
+    return sampleClockText(at);
 }
 
 std::string ticketNumber(const std::string& orderNo, std::size_t leg, std::size_t passenger) {
@@ -103,7 +103,16 @@ json makeOrder(const std::string& orderNo, const std::string& orderDate, const s
             const long long insCents = inCents(p.insurance[slot]), xprodCents = inCents(p.extras[slot]);
             const long long money = fare + portCents + fuelCents + insCents + xprodCents;
             totalCents += money;
+            // What the passenger bought with the ticket, each an amount of its own on the order.
             json xprods = json::array();
+            auto bought = [&](const char* type, const char* name, long long amount) {
+                if (amount > 0)
+                    xprods.push_back({{"subProdTypeId", type}, {"subProdName", name}, {"bookPrice", moneyText(amount)},
+                                      {"bookPriceDisplay", display(amount)}, {"moneyClassId", currency.id},
+                                      {"flightsNo", leg.flightNo}});
+            };
+            bought("1", leg.routeAreaFlag == "1" ? kAccidentInsurance : kTravelInsurance, insCents);
+            bought("6", kBaggageService, xprodCents);
             tickets.push_back({
                 {"orderHeadId", std::to_string(nextOrderHeadId())},
                 {"orderNo", orderNo},
@@ -134,10 +143,12 @@ json makeOrder(const std::string& orderNo, const std::string& orderDate, const s
                 {"portPayDisplay", display(portCents)},
                 {"fuelPrice", moneyText(fuelCents)},
                 {"fuelPriceDisplay", display(fuelCents)},
-                {"otherFy", ""},
-                {"otherFyDisplay", ""},
+                {"otherFy", "0"},
+                {"otherFyDisplay", display(0)},
                 {"insFee", moneyText(insCents)},
+                {"insFeeDisplay", display(insCents)},
                 {"xprodFee", moneyText(xprodCents)},
+                {"xprodFeeDisplay", display(xprodCents)},
                 {"payGateFy", "0"},
                 {"ticketMoney", moneyText(money)},
                 {"ticketMoneyDisplay", display(money)},
@@ -260,6 +271,55 @@ bool OrderStore::markPaid(const std::string& userId, const std::string& orderNo)
     });
 }
 
+std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId, const std::string& appId) {
+    const auto orderNo = orderOfChange(userId, appId);
+    if (!orderNo) return std::nullopt;
+    update(userId, *orderNo, [](json& o) {
+        const SampleMoney& currency = sampleMoney(o.value("moneyClassId", "0"));
+        auto centsOf = [](const json& text) {
+            return text.is_string() ? std::llround(std::strtod(text.get<std::string>().c_str(), nullptr) * 100) : 0LL;
+        };
+        long long added = 0;
+        bool changeable = false;
+        for (auto& t : o["tickets"]) {
+            for (const auto& c : o.value("_pendingChange", json::array())) {
+                if (t.value("orderHeadId", "") != c.value("orderHeadId", "")) continue;
+                const long long fee = static_cast<long long>(sampleConvert(c.value("fee", 0.0), currency)) * 100;
+                const std::string date = c.value("date", "");
+                t["flightNo"] = c.value("flightNo", "");
+                t["oriDate"] = date;
+                t["oriTime"] = c.value("takeOff", "");
+                t["destTime"] = c.value("arrive", "");
+                t["canChangeFlight"] = "false";
+                t["xprodBeanOfGetSubProdBooked3s"].push_back(
+                    {{"subProdName", kChangeFee}, {"bookPrice", moneyText(fee)},
+                     {"bookPriceDisplay", currency.symbol + moneyText(fee)}, {"moneyClassId", currency.id},
+                     {"flightsNo", c.value("flightNo", "")}});
+                const long long money = centsOf(t["ticketMoney"]) + fee;
+                t["ticketMoney"] = moneyText(money);
+                t["ticketMoneyDisplay"] = currency.symbol + moneyText(money);
+                added += fee;
+                // The order's leg shows where its tickets now fly.
+                const std::string leg = t.value("ticketOrderType", "1") == "2" ? "second" : "first";
+                o[leg + "FlightNo"] = c.value("flightNo", "");
+                o[leg + "FlightDateDisplay"] = date;
+                o[leg + "FlightWeekDisplay"] = weekdayOf(date);
+                o[leg + "TakeOffTime"] = c.value("takeOff", "");
+                o[leg + "DestTime"] = c.value("arrive", "");
+            }
+            changeable = changeable || t.value("canChangeFlight", "") == "true";
+        }
+        const long long total = centsOf(o["orderMoney"]) + added;
+        o["orderMoney"] = moneyText(total);
+        o["orderMoneyDisplay"] = currency.symbol + moneyText(total);
+        o["canChangeFlight"] = tf(changeable);
+        o["existNotPayFlightChange"] = "false";
+        o.erase("_changeAppId");
+        o.erase("_pendingChange");
+    });
+    return orderNo;
+}
+
 std::optional<json> OrderStore::find(const std::string& userId, const std::string& orderNo) const {
     std::lock_guard lock(mutex_);
     for (const auto& e : orders_)
@@ -337,6 +397,13 @@ void addSampleOrders(OrderStore& store, const std::string& userId) {
     change.ticketsRefundable = true;
     change.changeAppId = "FC20260005";
     add("A20260005", bookedAt(40, 30000), {sampleLeg("LY1305", 12)}, one, change);
+    // Its change moves the flight to the next day's afternoon flight, for a fee.
+    store.update(userId, "A20260005", [](json& o) {
+        const json& t = o["tickets"][0];
+        o["_pendingChange"] = json::array({{{"orderHeadId", t["orderHeadId"]}, {"flightNo", "LY1307"},
+                                            {"date", sampleAddDays(t.value("oriDate", ""), 1)}, {"takeOff", "15:30"},
+                                            {"arrive", "17:45"}, {"fee", kSampleChangeFee}}});
+    });
     OrderState products = paid;
     products.unpaidXprod = true;
     add("A20260006", bookedAt(22, 57753), {sampleLeg("LY1309", 18)}, one, products);

@@ -7,7 +7,9 @@
 //
 // Fields of the host's own, never served, start with "_": "_tab" (0 unfinished, 1 finished),
 // "_payDeadline" (seconds since 1970 by the host's clock; the served "remainTimeSec" counts
-// down to it) and "_changeAppId" (the unpaid flight change's application id).
+// down to it), "_changeAppId" (the unpaid flight change's application id) and "_pendingChange"
+// (what that change does: per ticket "orderHeadId", "flightNo", "date", "takeOff", "arrive" and
+// "fee" in yuan).
 #include <array>
 #include <functional>
 #include <mutex>
@@ -40,6 +42,9 @@ struct BookedPassenger {
     std::array<double, 2> insurance{}, extras{};
 };
 
+// What changing one passenger's leg to another flight costs, yuan.
+inline constexpr double kSampleChangeFee = 27.0;
+
 class OrderStore {
 public:
     // Seconds an unpaid booking may wait for its payment.
@@ -61,6 +66,10 @@ public:
     // Changes the owner's order in place; false when there is none.
     bool update(const std::string& userId, const std::string& orderNo,
                 const std::function<void(nlohmann::json&)>& change);
+    // The owner's flight change with this id paid: its tickets moved to their new flights, the
+    // fee on them and on the order (each ticket lists it), those tickets no longer changeable.
+    // The changes wait on the order under "_pendingChange" (below). Returns the order's number.
+    std::optional<std::string> applyPaidChange(const std::string& userId, const std::string& appId);
     // The number of the owner's order whose unpaid flight change has this id.
     std::optional<std::string> orderOfChange(const std::string& userId, const std::string& appId) const;
     void clear();

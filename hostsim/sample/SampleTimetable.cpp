@@ -158,7 +158,8 @@ std::vector<SampleFlight> sampleFlights(const std::string& from, const std::stri
 double sampleLowestFare(const std::string& from, const std::string& to, const std::string& date) {
     double lowest = -1;
     for (const auto& f : sampleFlights(from, to, date))
-        if (const auto* c = f.cheapest(); c && (lowest < 0 || c->price < lowest)) lowest = c->price;
+        if (const auto* c = f.cheapest(); c && !sampleHasLeft(f.date, f.takeoff) && (lowest < 0 || c->price < lowest))
+            lowest = c->price;
     return lowest;
 }
 
@@ -178,8 +179,26 @@ std::vector<std::string> sampleWords(const std::string& text) {
     return words;
 }
 
-std::string sampleToday() {
-    return textOf(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+std::chrono::sys_seconds sampleAirlineNow() {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) + std::chrono::hours(8);
+}
+
+std::string sampleToday() { return textOf(std::chrono::floor<std::chrono::days>(sampleAirlineNow())); }
+
+std::string sampleClockText(std::chrono::sys_seconds at) {
+    const auto day = std::chrono::floor<std::chrono::days>(at);
+    const std::chrono::hh_mm_ss time(at - day);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", static_cast<int>(time.hours().count()),
+                  static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+    return textOf(day) + buf;
+}
+
+bool sampleHasLeft(const std::string& date, const std::string& takeoff) {
+    const auto day = dayOf(date);
+    int h = 0, m = 0;
+    if (!day || std::sscanf(takeoff.c_str(), "%2d:%2d", &h, &m) != 2) return false;
+    return *day + std::chrono::hours(h) + std::chrono::minutes(m) <= sampleAirlineNow();
 }
 
 } // namespace hostsim

@@ -3,6 +3,7 @@
 // network and any day, a few flights with their fares and seats, a few of them sold out or with
 // a special-price fare, and each day's lowest fare. The same route and day always give the same
 // flights, so a search and the calendar agree.
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,13 +39,20 @@ const std::vector<std::pair<std::string, std::string>>& sampleRoutes();
 bool isSampleRoute(const std::string& from, const std::string& to);
 // The flights of a route on a day; none off the network or for a day that is not "yyyy-MM-dd".
 std::vector<SampleFlight> sampleFlights(const std::string& from, const std::string& to, const std::string& date);
-// The day's lowest fare with seats, -1 when none.
+// The day's lowest fare with seats on a flight yet to leave, -1 when none.
 double sampleLowestFare(const std::string& from, const std::string& to, const std::string& date);
 // "yyyy-MM-dd" n days later; empty for an unreadable day.
 std::string sampleAddDays(const std::string& date, int days);
 // The words of a text between single spaces.
 std::vector<std::string> sampleWords(const std::string& text);
-// Today in the host's clock, "yyyy-MM-dd".
+// The airline keeps Beijing time (UTC+8), as the device does: now on that clock, its wall time
+// counted as if it were UTC.
+std::chrono::sys_seconds sampleAirlineNow();
+// Today on the airline's clock, "yyyy-MM-dd".
 std::string sampleToday();
+// "yyyy-MM-dd HH:mm:ss" on the airline's clock.
+std::string sampleClockText(std::chrono::sys_seconds at);
+// Whether a flight of that day and "HH:mm" has left by now: such a flight is no longer sold.
+bool sampleHasLeft(const std::string& date, const std::string& takeoff);
 
 } // namespace hostsim

@@ -1,6 +1,6 @@
 #pragma once
-// The platform's new-person screen, which is also its person editor: it shows a person's
-// fields, one line each; "完成" writes the person into the address book (added when new,
+// The platform's new-person screen, which is also its person editor, in the device's language
+// (not the application's): it shows a person's fields, one line each; "完成" writes the person into the address book (added when new,
 // replaced when the book already holds its record id) and "取消" writes nothing. Either way the
 // delegate hears the outcome and takes the screen away. The person screen's delegate is
 // asked before a tapped value's default action runs.

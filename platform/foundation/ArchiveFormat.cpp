@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/foundation/HexBytes.h"
+#include "platform/foundation/Values.h"
 
 namespace foundation::archive_format {
 
@@ -11,6 +12,9 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kEnvelope = "lanyuArchive";
+// Stored values come from replies held to a nesting of 64, plus the envelope and a few levels of
+// our own; a deeper document is damaged, and reading it must not exhaust the stack.
+constexpr int kMaxDocumentDepth = 128;
 
 json encode(const Value& v) {
     switch (v.type()) {
@@ -114,6 +118,7 @@ std::string encodeDocument(const Value& root) {
 }
 
 std::optional<Value> decodeDocument(std::string_view text) {
+    if (!values::jsonWithinDepth(text, kMaxDocumentDepth)) return std::nullopt;
     json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) return std::nullopt;
     if (doc.is_object() && doc.contains(kEnvelope)) {

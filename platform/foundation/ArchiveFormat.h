@@ -5,7 +5,8 @@
 // the rest are one-key objects: {"$bytes": "<hex>"}, {"$date": <ns since 1970>},
 // {"$real": "nan"|"inf"|"-inf"}. A dictionary with a key starting with "$" is wrapped in
 // {"$dict": {...}} so that it can never be mistaken for one of those. A JSON document without
-// the envelope (a hand-written resource) reads as its root value.
+// the envelope (a hand-written resource) reads as its root value. A document nested deeper than
+// any value we store reads as damaged (nothing).
 #include <optional>
 #include <string>
 #include <string_view>

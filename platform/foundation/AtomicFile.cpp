@@ -40,7 +40,45 @@ void tellNotKeptOnce(const std::filesystem::path& path, int error) {
     if (told->insert(path.string()).second)
         std::cerr << "files: could not keep " << path.string() << ": " << std::strerror(error) << "\n";
 }
+// The process id of a temporary name "NAME.tmp.PID.N", or nothing for any other name.
+std::optional<long> temporaryOwner(const std::string& name) {
+    const auto lastDot = name.rfind('.');
+    if (lastDot == std::string::npos || lastDot == 0) return std::nullopt;
+    const auto pidDot = name.rfind('.', lastDot - 1);
+    if (pidDot == std::string::npos || pidDot < 4 || name.compare(pidDot - 4, 4, ".tmp") != 0) return std::nullopt;
+    auto digits = [&](std::size_t from, std::size_t to) {
+        if (from >= to) return false;
+        for (std::size_t i = from; i < to; ++i)
+            if (name[i] < '0' || name[i] > '9') return false;
+        return true;
+    };
+    if (!digits(pidDot + 1, lastDot) || !digits(lastDot + 1, name.size()) || lastDot - pidDot > 10)
+        return std::nullopt;
+    return std::stol(name.substr(pidDot + 1, lastDot - pidDot - 1));
+}
+
+void sweepEntry(const std::filesystem::directory_entry& entry, const std::string& ofFile) {
+    std::error_code ec;
+    if (!entry.is_regular_file(ec)) return;
+    const std::string name = entry.path().filename().string();
+    if (!ofFile.empty() && name.compare(0, ofFile.size() + 5, ofFile + ".tmp.") != 0) return;
+    const auto owner = temporaryOwner(name);
+    if (!owner || *owner == static_cast<long>(::getpid())) return;
+    std::filesystem::remove(entry.path(), ec);
+}
 } // namespace
+
+void AtomicFile::sweepLeftovers(const std::filesystem::path& dir, const std::string& ofFile) {
+    std::error_code ec;
+    if (!ofFile.empty()) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) sweepEntry(entry, ofFile);
+        return;
+    }
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             dir, std::filesystem::directory_options::skip_permission_denied, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        sweepEntry(*it, ofFile);
+}
 
 bool AtomicFile::write(const std::filesystem::path& path, std::string_view data, unsigned mode) {
     // A unique temporary name per write, so that two threads saving one file never share it.
@@ -70,6 +108,18 @@ bool AtomicFile::write(const std::filesystem::path& path, std::string_view data,
         tellNotKeptOnce(path, error);
     }
     return ok;
+}
+
+std::optional<std::string> AtomicFile::readPrefix(const std::filesystem::path& path, std::size_t maxBytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string out(maxBytes, '\0');
+    in.read(out.data(), static_cast<std::streamsize>(maxBytes));
+    if (in.bad()) return std::nullopt;
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    return out;
 }
 
 std::optional<std::string> AtomicFile::read(const std::filesystem::path& path) {

@@ -16,6 +16,12 @@ public:
                       unsigned mode = 0644);
     // The whole file, or nothing when it is missing or unreadable.
     static std::optional<std::string> read(const std::filesystem::path& path);
+    // At most the first `maxBytes` of the file.
+    static std::optional<std::string> readPrefix(const std::filesystem::path& path, std::size_t maxBytes);
+    // Removes the temporary files ("NAME.tmp.PID.N") that a process killed between writing and
+    // renaming left behind: every one under `dir` and its folders, or with `ofFile` only those of
+    // that file in `dir`. This process's own may still be in flight and stay.
+    static void sweepLeftovers(const std::filesystem::path& dir, const std::string& ofFile = {});
 };
 
 } // namespace foundation

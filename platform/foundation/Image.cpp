@@ -1,5 +1,6 @@
 #include "platform/foundation/Image.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -76,7 +77,10 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, std::vector<std:
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+    // The size is judged from the header, before decoding starts: a progressive picture gets
+    // buffers for its whole claimed size at the start.
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width == 0 || cinfo.image_height == 0 ||
+        static_cast<std::size_t>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -169,6 +173,13 @@ std::optional<Image> Image::fromFile(const std::string& path) {
     auto text = AtomicFile::read(path);
     if (!text) return std::nullopt;
     return decode(*text);
+}
+
+Image Image::stretchable(int leftCapWidth, int topCapHeight) const {
+    Image out = *this;
+    out.leftCap_ = std::max(0, leftCapWidth);
+    out.topCap_ = std::max(0, topCapHeight);
+    return out;
 }
 
 Image Image::named(const std::string& name) {

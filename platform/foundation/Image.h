@@ -37,6 +37,13 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return rgba_; }
     const std::string& name() const { return name_; }
 
+    // The same picture drawn stretched by its middle: the left `leftCapWidth` and top
+    // `topCapHeight` points keep their size (0: that direction stretches whole). Headless, the
+    // caps are recorded, not drawn.
+    Image stretchable(int leftCapWidth, int topCapHeight) const;
+    int leftCapWidth() const { return leftCap_; }
+    int topCapHeight() const { return topCap_; }
+
     bool operator==(const Image&) const = default;
 
 private:
@@ -44,6 +51,8 @@ private:
     int height_ = 0;
     std::vector<std::uint8_t> rgba_;
     std::string name_;
+    int leftCap_ = 0;
+    int topCap_ = 0;
 };
 
 } // namespace foundation

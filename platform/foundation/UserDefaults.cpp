@@ -16,21 +16,6 @@ constexpr const char* kLanguagesKey = "AppleLanguages";
 
 std::filesystem::path filePath() { return Sandbox::preferences() / kFileName; }
 
-// A file that is there but cannot be read is moved aside and told, not overwritten by the next
-// change: it may still be mended by hand, and the reset to a first start is not silent.
-void keepDamagedAside(const std::filesystem::path& file) {
-    std::filesystem::path aside = file;
-    aside += ".damaged";
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    if (ec)
-        std::cerr << "defaults: " << file.string() << " cannot be read nor moved aside (" << ec.message()
-                  << "); starting from the defaults\n";
-    else
-        std::cerr << "defaults: " << file.string() << " cannot be read; kept as " << aside.filename().string()
-                  << ", starting from the defaults\n";
-}
-
 // Every write goes through this one queue, so the file always ends with the latest values.
 SerialQueue& writer() {
     static SerialQueue* q = new SerialQueue(); // lives as long as the process, like its worker
@@ -56,8 +41,10 @@ void UserDefaults::loadLocked() const {
         values_ = v->toJson();
         return;
     }
+    // A file still there could not be read (or holds no dictionary): kept aside, not overwritten
+    // by the next change, so that it may be mended by hand and the reset is not silent.
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) keepDamagedAside(file);
+    if (std::filesystem::exists(file, ec)) PropertyList::keepAside(file);
 }
 
 bool UserDefaults::flush(bool force) {

@@ -159,4 +159,22 @@ const nlohmann::json& field(const nlohmann::json& dict, const std::string& key) 
     return it == dict.end() ? null : *it;
 }
 
+bool jsonWithinDepth(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return false;
+        } else if (c == ']' || c == '}') --depth;
+    }
+    return true;
+}
+
 } // namespace foundation::values

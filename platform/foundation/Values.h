@@ -37,4 +37,9 @@ inline bool boolValue(const char* t) { return boolValue(std::string_view(t)); }
 // A dictionary's field read loosely; a missing key or a non-object reads as null.
 const nlohmann::json& field(const nlohmann::json& dict, const std::string& key);
 
+// False when the JSON text nests arrays and objects deeper than `maxDepth` (brackets inside
+// texts do not count): a scan before parsing, so that a deep document never reaches a recursive
+// reader or destructor.
+bool jsonWithinDepth(std::string_view text, int maxDepth);
+
 } // namespace foundation::values

@@ -106,6 +106,18 @@ std::optional<URL> URL::resolve(std::string_view reference) const {
     return readingAgainTheSame(URLReader::read(h.get()));
 }
 
+std::optional<std::string> URL::referenceQuery(std::string_view reference) {
+    if (const auto whole = parse(reference)) return whole->query();
+    // libcurl escapes a space of a relative reference itself, which it refuses in an address:
+    // a link holding a space or a control character is no link either way.
+    for (unsigned char c : reference)
+        if (c <= 0x20 || c == 0x7f) return std::nullopt;
+    static const auto base = parse("http://reference.invalid/");
+    const auto resolved = base ? base->resolve(reference) : std::nullopt;
+    if (!resolved) return std::nullopt;
+    return resolved->query();
+}
+
 std::string URL::appendingQuery(std::string_view address, std::string_view query) {
     // libcurl ends the query at the first "#" and starts it at the first "?" before that. The
     // text is joined as it stands: libcurl's own rewrite would lower the case of escapes that a

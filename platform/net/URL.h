@@ -34,6 +34,11 @@ public:
     // `reference`, absolute or relative to this address, as an address of its own.
     std::optional<URL> resolve(std::string_view reference) const;
 
+    // The query of a link as written, absolute or relative to a page not known here ("a.html?x=1"
+    // reads "x=1"): a relative one is resolved against a base that lends it no query, so the
+    // query is the link's own. Nothing when libcurl cannot read the link.
+    static std::optional<std::string> referenceQuery(std::string_view reference);
+
     // `address` with `query` joined to its query ("?", or "&" after one), before any fragment,
     // where libcurl will read it; the rest of the text stays as it is.
     static std::string appendingQuery(std::string_view address, std::string_view query);

@@ -46,7 +46,7 @@ Outcome outcomeFor(const std::optional<std::string>& sentence) {
     if (!sentence) return {true, nlohmann::json{{"errId", Speech::kNoSpeech}}.dump()};
     auto it = s.replies.find(*sentence);
     if (it != s.replies.end()) return {false, it->second.dump()};
-    return {false, nlohmann::json{{"result", {{"input", *sentence}}}}.dump()};
+    return {false, nlohmann::json{{"result", {{"input", *sentence}, {"output", Speech::kFallbackAnswer}}}}.dump()};
 }
 } // namespace
 

@@ -109,8 +109,10 @@ public:
     static void finishSpeaking();
 
     // The service's reply to a sentence (typed, or heard by a recording). A sentence without
-    // one gets a reply holding only the sentence as "input".
+    // one gets what the service says to a sentence it cannot act on: the sentence as "input"
+    // and its chat answer kFallbackAnswer as "output", with no semantic request.
     static void setReply(const std::string& sentence, nlohmann::json reply);
+    static constexpr const char* kFallbackAnswer = "这个问题我还不会回答，您可以换个说法试试";
     // What the next recordings hear, one each, in order (a recording that hears nothing gets
     // the error "no speech", 70904).
     static void hearNext(const std::string& sentence);

@@ -10,6 +10,7 @@
 #include "platform/testing/ScreenDump.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DatePicker.h"
@@ -222,6 +223,22 @@ std::optional<Point> Driver::reach(const std::shared_ptr<View>& view, std::optio
     auto hit = w->hitTest(p);
     if (!hit) return refuse(nameOf(*view) + " takes no touches");
     if (!interactiveChain(view, hit)) return refuse(nameOf(*view) + " is covered by " + nameOf(*hit));
+    // A live control whose point lies beyond an enclosing view's edge (a form row lifted under
+    // the keyboard, past the screen's foot) would never see the touch: the view around it would.
+    if (auto* control = dynamic_cast<Control*>(view.get());
+        control && control->isEnabled() && view->isUserInteractionEnabled() && hit != view && view->isDescendantOf(hit.get()))
+        return refuse(nameOf(*view) + " is out of reach there (beyond the edge of " + nameOf(*hit) +
+                      "; with the keyboard up, end editing first)");
+    // A named surface (a panel's backdrop) whose middle shows something of its own content: the
+    // finger goes where the surface itself shows, top first, as a person aims beside the panel.
+    if (!at && hit != view && hit->isDescendantOf(view.get()) && !view->accessibilityIdentifier().empty() &&
+        !dynamic_cast<Control*>(view.get())) {
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 5; ++col) {
+                const Point q{shown.minX() + shown.width() * (col + 0.5) / 5, shown.minY() + shown.height() * (row + 0.5) / 5};
+                if (w->hitTest(q) == view) return q;
+            }
+    }
     return p;
 }
 
@@ -278,6 +295,17 @@ std::shared_ptr<ViewController> Driver::topViewController() const {
 }
 
 std::vector<std::shared_ptr<View>> Driver::visibleViews() const {
+    auto out = collectedViews();
+    // Only what shows on the screen: a drawer slid out of it, or rows scrolled away, are no
+    // target.
+    std::erase_if(out, [](const std::shared_ptr<View>& v) { return shownRect(*v).isEmpty(); });
+    // Front-most first: later in the walk is drawn later.
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+// The top screen's views and the other windows', on screen or not, in drawing order.
+std::vector<std::shared_ptr<View>> Driver::collectedViews() const {
     std::vector<std::shared_ptr<View>> out;
     auto& app = Application::shared();
     app.layoutAllWindows();
@@ -296,11 +324,6 @@ std::vector<std::shared_ptr<View>> Driver::visibleViews() const {
         if (other == w || other->isHidden()) continue;
         for (auto& s : other->subviews()) collect(s, out);
     }
-    // Only what shows on the screen: a drawer slid out of it, or rows scrolled away, are no
-    // target.
-    std::erase_if(out, [](const std::shared_ptr<View>& v) { return shownRect(*v).isEmpty(); });
-    // Front-most first: later in the walk is drawn later.
-    std::reverse(out.begin(), out.end());
     return out;
 }
 
@@ -427,9 +450,38 @@ bool Driver::drag(const std::shared_ptr<View>& view, const std::vector<Point>& p
     return true;
 }
 
-std::shared_ptr<View> Driver::findField(const std::string& name) const {
+std::shared_ptr<View> Driver::findField(const std::string& name) const { return findFieldAmong(visibleViews(), name); }
+
+bool Driver::missingField(const std::string& name) const {
+    const std::string nothing = "no text input named \"" + name + "\"";
+    auto views = collectedViews();
+    std::reverse(views.begin(), views.end());
+    // A field scrolled away matches only by its own names: a label beside it may be gone too.
+    std::erase_if(views, [](const std::shared_ptr<View>& v) {
+        return !dynamic_cast<TextField*>(v.get()) && !dynamic_cast<TextView*>(v.get()) && !dynamic_cast<SearchBar*>(v.get());
+    });
+    auto field = findFieldAmong(std::move(views), name);
+    if (!field || !field->window()) return fail(nothing);
+    const std::string off = "the text input \"" + name + "\" is off screen";
+    for (auto a = field->superview(); a; a = a->superview()) {
+        auto* scroller = dynamic_cast<ScrollView*>(a.get());
+        if (!scroller) continue;
+        const Rect shown = shownRect(*scroller), at = field->frameInWindow();
+        if (shown.isEmpty()) break;
+        // Positive moves on to later content, as the scroll command reads it; a margin of 10 points.
+        double dy = 0;
+        if (at.minY() < shown.minY()) dy = at.minY() - shown.minY() - 10;
+        else if (at.maxY() > shown.maxY()) dy = at.maxY() - shown.maxY() + 10;
+        if (dy == 0) break;
+        return fail(off + " (scrolled " + (dy < 0 ? "above" : "below") + " what its " + scroller->className() +
+                    " shows): \"scroll 0 " + std::to_string(static_cast<long>(std::lround(dy))) +
+                    "\" on that view brings it back");
+    }
+    return fail(off);
+}
+
+std::shared_ptr<View> Driver::findFieldAmong(std::vector<std::shared_ptr<View>> views, const std::string& name) const {
     const std::string wanted = folded(name);
-    auto views = visibleViews();
     // Several fields may be named alike (two passengers' forms): the first in reading order.
     std::stable_sort(views.begin(), views.end(),
                      [](const auto& a, const auto& b) { return readingPlace(*a) < readingPlace(*b); });
@@ -465,7 +517,7 @@ std::shared_ptr<View> Driver::findField(const std::string& name) const {
 
 bool Driver::type(const std::string& field, const std::string& text) {
     auto f = findField(field);
-    if (!f) return fail("no text input named \"" + field + "\"");
+    if (!f) return missingField(field);
     return type(f, text);
 }
 
@@ -490,7 +542,7 @@ bool Driver::type(const std::shared_ptr<View>& field, const std::string& text) {
 
 bool Driver::clearText(const std::string& field) {
     auto f = findField(field);
-    if (!f) return fail("no text input named \"" + field + "\"");
+    if (!f) return missingField(field);
     return clearText(f);
 }
 

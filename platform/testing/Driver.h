@@ -123,6 +123,11 @@ private:
     bool fail(const std::string& why) const;
     void afterAction();
     std::shared_ptr<View> findField(const std::string& name) const;
+    std::shared_ptr<View> findFieldAmong(std::vector<std::shared_ptr<View>> views, const std::string& name) const;
+    // Fails for a field that no visible input answers to: off screen when one that is scrolled
+    // out of its view answers, with the scroll that brings it back.
+    bool missingField(const std::string& name) const;
+    std::vector<std::shared_ptr<View>> collectedViews() const;
     // Where a finger lands on the view, in its window: at `at` (the view's coordinates) or the
     // middle of its part on screen. Nothing (and lastError) when a person could not touch it.
     std::optional<Point> reach(const std::shared_ptr<View>& view, std::optional<Point> at = std::nullopt) const;

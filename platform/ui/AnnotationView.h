@@ -30,6 +30,9 @@ public:
     void setRightCalloutAccessoryView(std::shared_ptr<View> v) { right_ = std::move(v); }
     bool isSelected() const { return selected_; }
     void setSelected(bool s) { selected_ = s; }
+    // Recorded only: the stand-in moves no annotation under a finger.
+    bool isDraggable() const { return draggable_; }
+    void setDraggable(bool d) { draggable_ = d; }
     std::string visibleText() const override { return annotation_ ? annotation_->title() : std::string(); }
     void touchesEnded(const Touches& touches) override;
 
@@ -41,6 +44,26 @@ private:
     Point centerOffset_;
     std::shared_ptr<View> left_, right_;
     bool selected_ = false;
+    bool draggable_ = false;
+};
+
+enum class PinColor { Red, Green, Purple };
+
+// The platform's pin: a coloured head that may fall onto the map as it appears. Colour and
+// drop are recorded, not drawn.
+class PinAnnotationView : public AnnotationView {
+public:
+    using AnnotationView::AnnotationView;
+    std::string className() const override { return "PinAnnotationView"; }
+
+    PinColor pinColor() const { return pinColor_; }
+    void setPinColor(PinColor c) { pinColor_ = c; }
+    bool animatesDrop() const { return animatesDrop_; }
+    void setAnimatesDrop(bool a) { animatesDrop_ = a; }
+
+private:
+    PinColor pinColor_ = PinColor::Red;
+    bool animatesDrop_ = false;
 };
 
 } // namespace ui

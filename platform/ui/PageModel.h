@@ -36,12 +36,19 @@ public:
     // A script statement run in the page shown. The default answers from the page's
     // scriptAnswers; "document.title" gives the title; anything else gives "".
     virtual std::string evaluate(const WebPage& page, const std::string& url, const std::string& script);
+    // The page an HTML document fetched from `url` shows: the page added for the address if
+    // there is one, else the document as its text.
+    virtual WebPage pageFromHTML(const std::string& html, const std::string& url);
 
     void addPage(const std::string& url, WebPage page) { pages_[url] = std::move(page); }
 
     // The model that new web views use (the program and tests plug theirs in).
     static std::shared_ptr<PageModel> shared();
     static void setShared(std::shared_ptr<PageModel> m);
+
+protected:
+    // The page added for the address (exactly, then without its query).
+    std::optional<WebPage> addedPage(const std::string& url) const;
 
 private:
     std::map<std::string, WebPage> pages_;

@@ -14,6 +14,9 @@ namespace ui {
 class ScrollView;
 class PanGestureRecognizer;
 
+// The colour of the scroll indicators: dark on light content, white on dark (recorded, not drawn).
+enum class ScrollIndicatorStyle { Default, Black, White };
+
 class ScrollViewDelegate {
 public:
     virtual ~ScrollViewDelegate() = default;
@@ -58,6 +61,8 @@ public:
     void setShowsHorizontalScrollIndicator(bool s) { showsH_ = s; }
     bool showsVerticalScrollIndicator() const { return showsV_; }
     void setShowsVerticalScrollIndicator(bool s) { showsV_ = s; }
+    ScrollIndicatorStyle indicatorStyle() const { return indicatorStyle_; }
+    void setIndicatorStyle(ScrollIndicatorStyle s) { indicatorStyle_ = s; }
     bool scrollsToTop() const { return scrollsToTop_; }
     void setScrollsToTop(bool s) { scrollsToTop_ = s; }
     double zoomScale() const { return zoom_; }
@@ -108,6 +113,7 @@ private:
     bool bounces_ = true;
     bool bounceV_ = false, bounceH_ = false;
     bool showsH_ = true, showsV_ = true;
+    ScrollIndicatorStyle indicatorStyle_ = ScrollIndicatorStyle::Default;
     bool scrollsToTop_ = true;
     double zoom_ = 1, minZoom_ = 1, maxZoom_ = 1;
     std::weak_ptr<ScrollViewDelegate> delegate_;

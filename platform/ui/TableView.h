@@ -91,6 +91,9 @@ public:
     void setSeparatorInset(EdgeInsets e) { separatorInset_ = e; }
     std::optional<Color> sectionIndexColor() const { return indexColor_; }
     void setSectionIndexColor(std::optional<Color> c) { indexColor_ = c; }
+    // Behind the letter index (the platform's own when nothing).
+    std::optional<Color> sectionIndexBackgroundColor() const { return indexBackgroundColor_; }
+    void setSectionIndexBackgroundColor(std::optional<Color> c) { indexBackgroundColor_ = c; }
     bool allowsSelection() const { return allowsSelection_; }
     void setAllowsSelection(bool a) { allowsSelection_ = a; }
     bool allowsMultipleSelection() const { return allowsMultiple_; }
@@ -187,6 +190,7 @@ private:
     std::optional<Color> separatorColor_;
     EdgeInsets separatorInset_{0, 15, 0, 0};
     std::optional<Color> indexColor_;
+    std::optional<Color> indexBackgroundColor_;
     bool allowsSelection_ = true;
     bool allowsMultiple_ = false;
     bool allowsSelectionEditing_ = false;

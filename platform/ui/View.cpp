@@ -64,10 +64,16 @@ void View::setAlpha(double a) {
 }
 
 void View::setBackgroundColor(std::optional<Color> c) {
+    backgroundPattern_.reset();
     if (c == backgroundColor_) return;
     Animation::recordChange(*this, Animation::Property::BackgroundColor, backgroundColor_.value_or(Color::clear()),
                             c.value_or(Color::clear()));
     backgroundColor_ = c;
+}
+
+void View::setBackgroundPattern(std::optional<foundation::Image> picture) {
+    if (picture) setBackgroundColor(std::nullopt);
+    backgroundPattern_ = std::move(picture);
 }
 
 std::shared_ptr<View> View::viewWithTag(int tag) {

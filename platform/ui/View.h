@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Image.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/GraphicsContext.h"
@@ -53,6 +54,10 @@ public:
     void setAlpha(double a);
     std::optional<Color> backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<Color> c);
+    // A background colour made of a picture tiled over the view; it takes the place of a plain
+    // background colour, and a plain colour takes its place (recorded, not drawn).
+    const std::optional<foundation::Image>& backgroundPattern() const { return backgroundPattern_; }
+    void setBackgroundPattern(std::optional<foundation::Image> picture);
     bool clipsToBounds() const { return layer_.masksToBounds(); }
     void setClipsToBounds(bool clip) { layer_.setMasksToBounds(clip); }
     bool isOpaque() const { return opaque_; }
@@ -165,6 +170,7 @@ private:
     bool hidden_ = false;
     double alpha_ = 1.0;
     std::optional<Color> backgroundColor_;
+    std::optional<foundation::Image> backgroundPattern_;
     bool opaque_ = true;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     int autoresizingMask_ = 0;

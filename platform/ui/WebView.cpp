@@ -31,11 +31,9 @@ std::shared_ptr<ScrollView> WebView::scrollView() {
 void WebView::loadRequest(const net::URLRequest& request) { start(request, WebNavigationType::Other, HistoryMove::Push); }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
-    WebPage page;
-    page.text = html;
     std::string url = baseURL.empty() ? "about:blank" : baseURL;
     auto m = std::make_shared<PageModel>();
-    m->addPage(url, page);
+    m->addPage(url, model()->pageFromHTML(html, url));
     // One-off content: served by its own model for this load.
     auto previous = model_;
     model_ = m;

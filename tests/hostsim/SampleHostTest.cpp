@@ -1,11 +1,18 @@
 // The sample host answers as the airline would: in the request's language and currency, each
 // passenger at the fare of their type with what they bought, and tickets issued once paid.
-#include <ctime>
+#include <chrono>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "hostsim/Request.h"
+#include "hostsim/protocol/FlightChangeRoutes.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/protocol/HostCipher.h"
+#include "hostsim/protocol/OrderRoutes.h"
+#include "hostsim/protocol/PaymentRoutes.h"
+#include "hostsim/protocol/SubOrderRoutes.h"
+#include "hostsim/sample/Accounts.h"
 #include "hostsim/sample/BookingSample.h"
 #include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleOrders.h"
@@ -20,6 +27,18 @@ Request formOf(std::map<std::string, std::string> form) {
     Request r;
     r.form = std::move(form);
     return r;
+}
+
+json replyOf(const Reply& reply) { return json::parse(reply.body); }
+
+// An adult's paid one-way ticket on a domestic flight, with the accident insurance bought with it.
+std::string paidInsuredOrder(OrderStore& store, const std::string& user, const std::string& date) {
+    BookedLeg leg{"LY1301", date, "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1350, "1"};
+    BookedPassenger adult{"张晓岚", "110101198805201234", 1, 1};
+    adult.insurance[0] = 30;
+    const std::string no = store.addBooked(user, {leg}, {adult}, "张晓岚", "13800138000");
+    EXPECT_TRUE(store.markPaid(user, no));
+    return no;
 }
 
 TEST(SampleHost, LowestFaresAndRefusalsFollowTheRequestedCurrencyAndLanguage) {
@@ -75,14 +94,7 @@ TEST(SampleHost, ABookedOrderCountsEachPassengersFareAndProductsAndIsIssuedOnceP
     EXPECT_EQ((*order)["orderMoney"], "1720");
     EXPECT_EQ((*order)["tickets"][1]["tktPrice"], "500");
     EXPECT_EQ((*order)["tickets"][0]["insFee"], "30");
-    EXPECT_LE((*order)["orderDate"].get<std::string>(), [] {
-        std::time_t t = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&t, &local);
-        char buf[32];
-        std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-        return std::string(buf);
-    }());
+    EXPECT_LE((*order)["orderDate"].get<std::string>(), sampleClockText(sampleAirlineNow()));
 
     // In US dollars the same booking is counted and signed in dollars.
     const std::string usd = store.addBooked("u1", {leg}, {child}, "张晓岚", "13800138000", "21");
@@ -100,6 +112,116 @@ TEST(SampleHost, ABookedOrderCountsEachPassengersFareAndProductsAndIsIssuedOnceP
     }
     EXPECT_EQ(numbers.size(), 2u) << "each ticket has its own number";
     EXPECT_FALSE(store.markPaid("u1", "no such order"));
+}
+
+TEST(SampleHost, EveryAmountPaidIsItemisedAndARefundReturnsTheInsuranceToo) {
+    OrderStore store;
+    const std::string no = paidInsuredOrder(store, "u1", sampleAddDays(sampleToday(), 5));
+    const json order = *store.find("u1", no);
+    EXPECT_EQ(order["orderMoneyDisplay"], "￥1430");
+    const json& ticket = order["tickets"][0];
+    EXPECT_EQ(ticket["otherFyDisplay"], "￥0") << "no tax shows without its currency";
+    ASSERT_EQ(ticket["xprodBeanOfGetSubProdBooked3s"].size(), 1u);
+    EXPECT_EQ(ticket["xprodBeanOfGetSubProdBooked3s"][0]["subProdName"], "航空意外险");
+    EXPECT_EQ(ticket["xprodBeanOfGetSubProdBooked3s"][0]["bookPriceDisplay"], "￥30");
+
+    const HostCipher cipher(bundleCipherKeys());
+    OrderHost host(store, bundleCipherKeys(), sampleKeyPair());
+    const json fee = replyOf(host.refundFee(formOf({{"userId", "u1"},
+                                                    {"orderNo", cipher.encryptField(no)},
+                                                    {"orderheadId", cipher.encryptField("/" + ticket["orderHeadId"].get<std::string>() + "/")}})));
+    const json& dto = fee["calcRetTktFeeDto"];
+    EXPECT_EQ(dto["retInsMoney"], "30");
+    EXPECT_EQ(dto["allRetMoney"], "1430") << "what was paid comes back, less the charges";
+    EXPECT_EQ(dto["moneyCodeDisplay"], "￥");
+}
+
+TEST(SampleHost, APaidFlightChangeMovesTheTicketsAndAddsItsFee) {
+    OrderStore store;
+    const std::string date = sampleAddDays(sampleToday(), 6), newDate = sampleAddDays(sampleToday(), 7);
+    const std::string no = paidInsuredOrder(store, "u1", date);
+    const std::string headId = (*store.find("u1", no))["tickets"][0]["orderHeadId"];
+    FlightChangeHost change(store);
+    const std::string pairs = headId + ",LY1303-" + newDate.substr(0, 4) + newDate.substr(5, 2) + newDate.substr(8, 2) + ",1";
+    const json scheme = replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})));
+    const std::string appId = scheme["flightChangeScheme"]["flightBgAppId"];
+    const auto submit = [&] {
+        return replyOf(change.submit(
+            formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", "1"}})));
+    };
+    // The seat conflict settled by chance, the change waits for its payment.
+    const json conflict = submit();
+    ASSERT_EQ(conflict["resubmitFlag"], "1");
+    const std::string conflictId = conflict["flightChangeSchemeDTO"]["flightChangeSchemeItems"][0]["firstFlightBgAppHeadId"];
+    change.reselectSeat(formOf({{"userId", "u1"}, {"schemeId", conflictId}, {"seatId", ""}}));
+    ASSERT_EQ(submit()["payFlag"], "1");
+    EXPECT_EQ((*store.find("u1", no))["tickets"][0]["flightNo"], "LY1301") << "nothing moves before the payment";
+
+    PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
+    EXPECT_NE(payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", appId}})).body.find("支付成功"), std::string::npos);
+    const json order = *store.find("u1", no);
+    EXPECT_EQ(order["existNotPayFlightChange"], "false");
+    EXPECT_EQ(order["firstFlightNo"], "LY1303");
+    EXPECT_EQ(order["firstFlightDateDisplay"], newDate);
+    EXPECT_EQ(order["canChangeFlight"], "false") << "a changed flight is not offered for change again";
+    EXPECT_EQ(order["orderMoneyDisplay"], "￥1457");
+    const json& ticket = order["tickets"][0];
+    EXPECT_EQ(ticket["flightNo"], "LY1303");
+    EXPECT_EQ(ticket["oriDate"], newDate);
+    EXPECT_EQ(ticket["oriTime"], "10:00");
+    EXPECT_EQ(ticket["ticketMoneyDisplay"], "￥1457");
+    ASSERT_EQ(ticket["xprodBeanOfGetSubProdBooked3s"].size(), 2u);
+    EXPECT_EQ(ticket["xprodBeanOfGetSubProdBooked3s"][1]["bookPriceDisplay"], "￥27");
+}
+
+TEST(SampleHost, APassengerHoldingInsuranceIsNotOfferedASecondSwitchedOn) {
+    OrderStore store;
+    const std::string insured = paidInsuredOrder(store, "u1", sampleAddDays(sampleToday(), 5));
+    BookedLeg leg{"LY1305", sampleAddDays(sampleToday(), 8), "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
+    const std::string bare = store.addBooked("u1", {leg}, {{"李明", "E12345678", 2, 1}}, "李明", "13800138000");
+    ASSERT_TRUE(store.markPaid("u1", bare));
+    SubOrderHost products(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
+    for (const auto& [no, on] : {std::pair{insured, "0"}, std::pair{bare, "1"}}) {
+        SCOPED_TRACE(no);
+        const json offers = replyOf(products.offers(formOf({{"userId", "u1"}, {"orderNo", no}})));
+        const json& insurance = offers["persons"][0]["personTickets"][0]["xprods"][0];
+        EXPECT_EQ(insurance["xTypeId"], "1");
+        EXPECT_EQ(insurance["selectDefault"], on);
+    }
+}
+
+TEST(SampleHost, TheTimetableKeepsBeijingTimeAndSellsNoFlightThatHasLeft) {
+    const auto beijing = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) + std::chrono::hours(8);
+    const auto today = std::chrono::floor<std::chrono::days>(beijing);
+    EXPECT_EQ(sampleToday(), sampleClockText(today).substr(0, 10));
+    EXPECT_TRUE(sampleHasLeft(sampleAddDays(sampleToday(), -1), "23:59"));
+    EXPECT_FALSE(sampleHasLeft(sampleAddDays(sampleToday(), 1), "00:00"));
+
+    // Today's search offers only what is still to leave; a booking of a flight that left is refused.
+    const HostCipher cipher(bundleCipherKeys());
+    FlightSearchHost fs(bundleCipherKeys(), sampleKeyPair());
+    const std::string key = HostCipher::shorten(sampleKeyPair().first);
+    const auto& [from, to] = sampleRoutes().front();
+    const json list = replyOf(fs.flights(formOf({{"fctc", cipher.encryptField(from, key)},
+                                                 {"tctc", cipher.encryptField(to, key)},
+                                                 {"fd", cipher.encryptField(sampleToday(), key)}})));
+    std::set<std::string> offered;
+    for (const auto& f : list["flightQueryList"]) {
+        EXPECT_FALSE(sampleHasLeft(sampleToday(), f["tkTime"])) << f["NO"];
+        offered.insert(f["NO"].get<std::string>());
+    }
+    for (const auto& f : sampleFlights(from, to, sampleToday())) {
+        SCOPED_TRACE(f.no + " " + f.takeoff);
+        EXPECT_EQ(offered.count(f.no) == 0, sampleHasLeft(f.date, f.takeoff));
+        EXPECT_EQ(bookingSampleFlight(f.no + "-" + f.date).has_value(), !sampleHasLeft(f.date, f.takeoff));
+    }
+
+    // A booking made now is stamped with the airline's time of day.
+    OrderStore store;
+    const std::string no = paidInsuredOrder(store, "u1", sampleAddDays(sampleToday(), 3));
+    const std::string at = (*store.find("u1", no))["orderDate"];
+    EXPECT_LE(sampleClockText(beijing - std::chrono::seconds(5)), at);
+    EXPECT_GE(sampleClockText(beijing + std::chrono::seconds(5)), at);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// Every text key the client looks up (a localized("key", ...) call under classes/, a key built by
-// a wrapper from its prefix and its caller's text, or a numbered key) has its entry in each of the
-// four strings tables, as the tables are parsed at run time.
+// Every text key the client looks up (a localized("key", ...) call under classes/, a key literal
+// written in a table of rows, a key built by a wrapper from its prefix and its caller's text, or a
+// numbered key) has its entry in each of the four strings tables, as the tables are parsed at run
+// time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +46,15 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kStringsNumb
       "trip_flights_controller_03008"}},
 };
 
+// Files whose number builder (`std::string key(int n)`, printing its prefix and n in a fixed
+// width) is also called with a number the scan cannot read (a loop, a list), with those numbers.
+// A call with a literal number is read by the scan itself.
+const std::vector<std::pair<std::string, std::vector<std::pair<int, int>>>> kStringsNumberedRanges = {
+    {"classes/refdata/calendar/Lunar.cpp", {{1040, 1049}, {1055, 1092}}},
+    // The month names are printed from the same prefix by hand, 1 to 12.
+    {"classes/refdata/calendar/LunarHelper.cpp", {{1001, 1012}, {1016, 1037}}},
+};
+
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -70,14 +80,21 @@ std::vector<SourceFile> classSources() {
     return files;
 }
 
-// Key -> one file that uses it: literal keys (a localized("key", ...) call, or a key literal
-// handed on as a first argument), keys a wrapper builds from its prefix and the text its callers
-// name (wrapper("02000", ...), looked for in the wrapper's folder), and the numbered keys.
-// Failures: run-time keys the scan cannot follow.
+// Key -> one file that uses it: literal keys (a localized("key", ...) call, or a literal that
+// reads like a whole key wherever it stands), keys a wrapper builds from its prefix and the text its
+// callers name (wrapper("02000", ...), looked for in the wrapper's folder), keys a builder makes of
+// its prefix and a number or a text (key(1039), key("010032"), in the builder's file), and the
+// numbered keys. Failures: run-time keys the scan cannot follow.
 std::map<std::string, std::string> usedKeys(std::vector<std::string>& unfollowed) {
     // A literal first argument: a key when localized() takes it, or when it reads like one.
     static const std::regex firstArgument(R"re((localized)?\(\s*"([^"]+)"\s*,)re");
     static const std::regex keyLike(R"re((?:trip|common|classes)_[A-Za-z0-9_]+)re");
+    // A literal that reads like a key and is no prefix (no "_" at its end, nothing added to it).
+    static const std::regex keyLiteral(R"re("((?:trip|common|classes)_[A-Za-z0-9_]*[A-Za-z0-9])"(?!\s*\)?\s*\+))re");
+    static const std::regex numberBuilder(R"re(std::string (\w+)\(int \w+\)\s*\{[^{}]*?"([A-Za-z0-9_]+)%0(\d)d")re");
+    static const std::regex textBuilder(
+        R"re(std::string (\w+)\(const (?:std::string&|char\s*\*)\s*(\w+)\)\s*\{\s*return std::string\("([^"]+)"\)\s*\+\s*\2;)re");
+    static const std::regex builtByCall(R"re(localized\(\s*(\w+)\((?!\)))re");
     static const std::regex built(R"re(localized\(\s*(?:std::string\()?(?:"[^"]*"|\w+)\)?\s*\+)re");
     static const std::regex wrapper(
         R"re((\w+)\(\s*const (?:std::string&|char\s*\*)\s*(\w+)\s*,[^)]*\)\s*\{\s*return localized\(\s*(?:std::string\()?(?:"([^"]*)"|(\w+))\)?\s*\+\s*\2\s*,)re");
@@ -95,9 +112,50 @@ std::map<std::string, std::string> usedKeys(std::vector<std::string>& unfollowed
         std::string name, prefix, folder;
     };
     std::vector<Wrapper> wrappers;
+    auto numbered = [](const std::string& prefix, int width, int n) {
+        std::string digits = std::to_string(n);
+        if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+        return prefix + digits;
+    };
     for (const auto& f : files) {
         for (std::sregex_iterator it(f.text.begin(), f.text.end(), firstArgument), end; it != end; ++it)
             if ((*it)[1].matched || std::regex_match((*it)[2].str(), keyLike)) keys.emplace((*it)[2].str(), f.path);
+        for (std::sregex_iterator it(f.text.begin(), f.text.end(), keyLiteral), end; it != end; ++it)
+            keys.emplace((*it)[1].str(), f.path);
+        // Builders of one file: each call with a literal is a key; any other call needs the
+        // file's numbers listed.
+        std::set<std::string> builders;
+        const bool buildsNumbers = f.text.find("%0") != std::string::npos;
+        for (std::sregex_iterator it(buildsNumbers ? f.text.begin() : f.text.end(), f.text.end(), numberBuilder), end; it != end;
+             ++it) {
+            const std::string name = (*it)[1].str(), prefix = (*it)[2].str();
+            const int width = std::stoi((*it)[3].str());
+            builders.insert(name);
+            const std::regex literalCall(R"re(\b)re" + name + R"re(\((\d+)\))re");
+            for (std::sregex_iterator c(f.text.begin(), f.text.end(), literalCall); c != end; ++c)
+                keys.emplace(numbered(prefix, width, std::stoi((*c)[1].str())), f.path);
+            const auto listed = std::find_if(kStringsNumberedRanges.begin(), kStringsNumberedRanges.end(),
+                                             [&](const auto& r) { return r.first == f.path; });
+            if (listed != kStringsNumberedRanges.end()) {
+                for (const auto& [from, to] : listed->second)
+                    for (int n = from; n <= to; ++n) keys.emplace(numbered(prefix, width, n), f.path);
+            } else if (std::regex_search(f.text, std::regex(R"re(\b)re" + name + R"re(\((?!\d+\)|int\b))re"))) {
+                unfollowed.push_back(f.path);
+            }
+        }
+        const bool buildsTexts = f.text.find("return std::string(\"") != std::string::npos;
+        for (std::sregex_iterator it(buildsTexts ? f.text.begin() : f.text.end(), f.text.end(), textBuilder), end; it != end;
+             ++it) {
+            builders.insert((*it)[1].str());
+            const std::regex call(R"re(\b)re" + (*it)[1].str() + R"re(\(\s*"([^"]+)"\s*\))re");
+            for (std::sregex_iterator c(f.text.begin(), f.text.end(), call); c != end; ++c)
+                keys.emplace((*it)[3].str() + (*c)[1].str(), f.path);
+        }
+        for (std::sregex_iterator it(f.text.begin(), f.text.end(), builtByCall), end; it != end; ++it)
+            if (!builders.count((*it)[1].str())) {
+                unfollowed.push_back(f.path);
+                break;
+            }
         // Only the few files that build keys are searched for wrappers.
         std::size_t builtHere = 0;
         for (auto at = f.text.find("localized("); at != std::string::npos; at = f.text.find("localized(", at + 1)) {
@@ -110,9 +168,9 @@ std::map<std::string, std::string> usedKeys(std::vector<std::string>& unfollowed
                 const std::string prefix = (*it)[3].matched ? (*it)[3].str() : constant((*it)[4].str());
                 wrappers.push_back({(*it)[1].str(), prefix, f.folder});
             }
-        const bool numbered = std::any_of(kStringsNumberedKeys.begin(), kStringsNumberedKeys.end(),
-                                          [&](const auto& n) { return n.first == f.path; });
-        if (builtHere > defined && !numbered) unfollowed.push_back(f.path);
+        const bool listed = std::any_of(kStringsNumberedKeys.begin(), kStringsNumberedKeys.end(),
+                                        [&](const auto& n) { return n.first == f.path; });
+        if (builtHere > defined && !listed) unfollowed.push_back(f.path);
     }
     // A function that hands its first parameter to a wrapper builds keys the same way.
     for (std::size_t i = 0; i < wrappers.size(); ++i) {
@@ -145,6 +203,14 @@ TEST(StringsTables, EveryKeyUsedInTheCodeIsInEveryTable) {
     for (const char* wrapped : {"trip_flights_controller_normal_order_WrongString_010022",
                                 "trip_flights_controller_normal_order_02000", "trip_payment_controller_0100"})
         EXPECT_TRUE(keys.count(wrapped)) << wrapped << " is built by a wrapper the scan follows";
+    // A key in a table of rows, keys numbered by a builder (a literal number, a listed one, the
+    // month names printed by hand) and one a builder makes of a text.
+    for (const char* found : {"trip_custCenter_password_01011", "common_components_calendar_01038",
+                              "common_components_calendar_01055", "common_components_calendar_01012",
+                              "trip_VoiceAssistant_Controller_VAHomeViewController_010032"})
+        EXPECT_TRUE(keys.count(found)) << found << " is found by the scan";
+    for (const char* prefix : {"trip_flights_controller_normal_order_WrongString_", "common_components_calendar_0100"})
+        EXPECT_FALSE(keys.count(prefix)) << prefix << " is a prefix, no key";
     for (const std::string language : {"zh-Hans", "zh-Hant", "en", "ja"}) {
         SCOPED_TRACE(language);
         const fs::path table = fs::path(LANYU_SOURCE_ROOT) / "resources" / (language + ".lproj") / "International.strings";

@@ -20,6 +20,13 @@ hostsim::CipherKeys testKeys() {
     return {testdeploy::kFieldKey, testdeploy::kMessageKey, testdeploy::kInitVector};
 }
 
+hostsim::FakeHost::Handler tagging(hostsim::FakeHost::Handler serve) {
+    return [serve = std::move(serve)](const hostsim::Request& r) {
+        if (r.query.count("Etag") || r.form.count("Etag")) return hostsim::Reply::text(200, "").withHeader("Etag", "304");
+        return serve(r).withHeader("Etag", "t1");
+    };
+}
+
 void setSampleMorning(foundation::ManualClock& clock) {
     foundation::Locale::setTimeZoneId("Asia/Shanghai");
     const std::string today = hostsim::sampleToday(); // yyyy-MM-dd

@@ -116,11 +116,11 @@ void HeadPortraitView::showButton() {
     button->titleLabel()->setFont(ui::Font::named("Arial-BoldMT", 18));
     auto weak = selfAs<HeadPortraitView>();
     if (ifSelected_ >= 0) {
-        button->setBackgroundImage(ui::Image::named("btnGreenBg.png"));
+        button->setBackgroundPattern(ui::Image::named("btnGreenBg.png"));
         button->setTitle(localized("trip_custCenter_myAcount_10002", "确 定"));
         button->addAction(ui::TouchUpInside, ifAlive(weak, &HeadPortraitView::saveImage));
     } else {
-        button->setBackgroundImage(ui::Image::named("btnGrayBg.png"));
+        button->setBackgroundPattern(ui::Image::named("btnGrayBg.png"));
         button->setTitle(localized("trip_custCenter_myAcount_10004", "取 消"));
         button->setTitleColor(ui::Color::black());
         button->addAction(ui::TouchUpInside, ifAlive(weak, &HeadPortraitView::close));

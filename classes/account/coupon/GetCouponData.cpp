@@ -66,8 +66,9 @@ std::string couponValidDateName(const std::string& date) {
 std::shared_ptr<GetCouponData> GetCouponData::getInstance() { return getCouponDataHolder.get(); }
 
 std::optional<json> GetCouponData::getResultDic(const std::map<std::string, std::string>& fields,
-                                                const std::string& urlKey) {
+                                                const std::string& urlKey, bool personal) {
     HttpRequest request(Url::appendToTovane3GRootUrl(urlKey), HttpRequest::kTimeout, "POST", fields);
+    if (personal) request.setPersonal();
     const auto body = request.doRequest();
     if (!body) return std::nullopt;
     return parseReplyBody(*body);
@@ -98,7 +99,7 @@ CouponData GetCouponData::couponFrom(const json& e) {
 
 CouponResult GetCouponData::getCouponData(CouponData& arg) {
     arg.statusStr = statusGroup(arg.viewNo);
-    const auto reply = getResultDic({{"statusStr", arg.statusStr}}, kCouponPath);
+    const auto reply = getResultDic({{"statusStr", arg.statusStr}}, kCouponPath, true);
     const json dict = reply ? *reply : json();
     auto res = CouponRes::getInstance();
     res->setStatus(StringUtil::convertEmpty(field(dict, "ifSuccess")), StringUtil::convertEmpty(field(dict, "errCode")),

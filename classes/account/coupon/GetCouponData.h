@@ -22,9 +22,10 @@ public:
 
     static std::shared_ptr<GetCouponData> getInstance();
 
-    // The reply parsed as JSON, nothing when the body is not JSON.
+    // The reply parsed as JSON, nothing when the body is not JSON. A `personal` reply stays out
+    // of the tag cache (HttpRequest::setPersonal).
     std::optional<nlohmann::json> getResultDic(const std::map<std::string, std::string>& fields,
-                                               const std::string& urlKey);
+                                               const std::string& urlKey, bool personal = false);
     // "2,4" (usable and expired) for `viewNo` "0" in any case, else "3" (used).
     static std::string statusGroup(const std::string& viewNo);
     CouponResult getCouponData(CouponData& arg);

@@ -14,6 +14,7 @@ void ChangPersonInfoAccess::changPersonInfo(const ChangInfoArguments& args) {
     constexpr const char* kName = "changInfoException";
     try {
         HttpRequest request(Url::appendToTovane3GRootUrl(ChangInfoArguments::kPath), args.fields(true));
+        request.sendFieldsInBody(); // personal data, kept out of the address as the screen's request does
         const auto body = request.doRequest();
         const auto reply = body ? parseReplyBody(*body) : std::nullopt;
         const nlohmann::json dict = reply ? *reply : nlohmann::json();

@@ -14,6 +14,7 @@
 #include "classes/common/StringUtil.h"
 #include "classes/common/Utf8.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/common/controls/TableViewSeparatorColorView.h"
 #include "classes/screens/FunctionListController.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/ImageView.h"
@@ -37,12 +38,15 @@ std::shared_ptr<ui::Label> infoValueLabel(double width) {
     return label;
 }
 
-std::shared_ptr<ui::View> infoSeparator(ui::Rect frame) {
-    auto line = std::make_shared<ui::View>(frame);
-    line->setBackgroundColor(ui::Color::rgb(200, 199, 204));
-    return line;
-}
 } // namespace
+
+std::shared_ptr<ui::View> ChangPersonalInformationViewController::createCellSeparator() {
+    return TableViewSeparatorColorView::setTableViewSeparatorColor(ui::Rect(0, 43, 320, 1));
+}
+
+void ChangPersonalInformationViewController::hideKeyboard() {
+    if (isViewLoaded()) view()->endEditing(true);
+}
 
 void ChangPersonalInformationViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
@@ -198,7 +202,9 @@ std::shared_ptr<ui::TableViewCell> ChangPersonalInformationViewController::cellF
         arrow->setFrame({296, 18, 9, 14});
         content->addSubview(arrow);
     }
-    content->addSubview(row < 5 ? infoSeparator({15, 43, 305, 1}) : infoSeparator({0, 43, 320, 1}));
+    auto separator = createCellSeparator();
+    if (row < 5) separator->setFrame({15, 43, 305, 1});
+    content->addSubview(separator);
     auto user = User::sharedInstance();
     auto& a = changInfoArguments_;
     switch (row) {
@@ -219,7 +225,7 @@ std::shared_ptr<ui::TableViewCell> ChangPersonalInformationViewController::cellF
         content->addSubview(sexlabel_);
         break;
     case 2:
-        view()->endEditing(true);
+        hideKeyboard();
         title->setText(localized("trip_custCenter_changPersonalInformation_01005", "证件类型"));
         text->setHidden(true);
         refreshCardTypeRow();
@@ -267,7 +273,7 @@ void ChangPersonalInformationViewController::didSelectRow(ui::TableView&, ui::In
     switch (ip.row) {
     case 1: selectSex(); break;
     case 2: {
-        view()->endEditing(true);
+        hideKeyboard();
         const json& list = typeList();
         if (!list.is_array() || list.empty()) return;
         auto picker = std::make_shared<FunctionListController>();
@@ -281,7 +287,7 @@ void ChangPersonalInformationViewController::didSelectRow(ui::TableView&, ui::In
         break;
     }
     case 4: selectEarliestTime(); break;
-    default: view()->endEditing(true); break;
+    default: hideKeyboard(); break;
     }
 }
 
@@ -396,17 +402,18 @@ void ChangPersonalInformationViewController::didEndEditing(ui::TextField& field)
     auto cell = cellOf(field);
     const double bottom = (cell ? cell->frame().y() + cell->frame().height() : 0) + 292;
     if (bottom > ui::Screen::bounds().height()) myTableView_->setContentOffset({0, 0}, true);
+    hideKeyboard();
 }
 
 bool ChangPersonalInformationViewController::shouldReturn(ui::TextField& field) {
     auto next = field.tag() == 0 ? fieldOfRow(3) : field.tag() == 3 ? fieldOfRow(5) : nullptr;
     if (next) next->becomeFirstResponder();
-    else view()->endEditing(true);
+    else hideKeyboard();
     return true;
 }
 
 void ChangPersonalInformationViewController::saveBtnClick() {
-    view()->endEditing(true);
+    hideKeyboard();
     auto& a = changInfoArguments_;
     a.IdType = labelIdType_->text();
     auto id = fieldOfRow(3);
@@ -476,6 +483,6 @@ void ChangPersonalInformationViewController::backPrePage(ui::View*) {
     if (!isOnTop()) return;
     cancalHttp();
     ProgressIndicator::hideDial(view());
-    view()->endEditing(true);
+    hideKeyboard();
     if (auto nav = navigationController()) nav->pop(true);
 }

@@ -55,6 +55,10 @@ public:
     void selectEarliestTime();
     void saveBtnClick();
     void changPersonInfo();
+    // Ends all editing in the form's view (the keyboard goes away).
+    void hideKeyboard();
+    // The line under a row: full width, at the bottom of a 44-point row.
+    static std::shared_ptr<ui::View> createCellSeparator();
 
     const ChangInfoArguments& changInfoArguments() const { return changInfoArguments_; }
     bool isLoading() const { return isLoading_; }

@@ -19,9 +19,13 @@ using foundation::values::stringValue;
 
 constexpr const char* kLoginException = "LoginException";
 
-// The reply body read as JSON; null when there is none or it is no JSON.
+// The reply body read as JSON; null when there is none or it is no JSON. The fields (credentials
+// and customer ids) travel in the body, as the asynchronous login sends them, and every reply
+// here describes the traveller (phone, e-mail, document number): none is tag-cached.
 nlohmann::json send(const std::string& path, const HttpRequest::Params& params) {
     HttpRequest request(Url::appendToTovane3GRootUrl(path), params);
+    request.sendFieldsInBody();
+    request.setPersonal();
     const auto body = request.doRequest();
     return body ? parseReplyBody(*body).value_or(nullptr) : nlohmann::json();
 }

@@ -16,8 +16,8 @@ std::shared_ptr<LoginDataCenter> LoginDataCenter::sharedInstance() {
 }
 
 void LoginDataCenter::loginData_Engine(const LoginArgument& argument, LoginSuccessHandler success,
-                                       LoginErrorHandler error) {
-    engine().loginData_Engine(argument, std::move(success), std::move(error));
+                                       LoginErrorHandler error, LoginErrorHandler refused) {
+    engine().loginData_Engine(argument, std::move(success), std::move(error), std::move(refused));
 }
 
 void LoginDataCenter::shareLoginForWeiXinToGetToken(const std::string& appid, const std::string& secret,

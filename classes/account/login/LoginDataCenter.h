@@ -17,9 +17,10 @@ public:
     static std::shared_ptr<LoginDataCenter> sharedInstance();
     std::shared_ptr<LoginEngine> currentEngine() const { return currentEngine_; }
 
-    // Password login; success gets the host's login reply.
+    // Password login; success gets the host's login reply. `refused`, when given, takes the
+    // host's refusal of the name and password instead of `error`.
     static void loginData_Engine(const LoginArgument& argument, LoginSuccessHandler success,
-                                 LoginErrorHandler error);
+                                 LoginErrorHandler error, LoginErrorHandler refused = nullptr);
     // WeChat's open platform: the token reply, then the user-information reply.
     static void shareLoginForWeiXinToGetToken(const std::string& appid, const std::string& secret,
                                               const std::string& code, const std::string& grantType,

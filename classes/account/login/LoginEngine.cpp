@@ -62,7 +62,7 @@ std::string LoginEngine::custInfoLanguage(const std::string& userLanguage) {
 }
 
 void LoginEngine::loginData_Engine(const LoginArgument& argument, LoginSuccessHandler success,
-                                   LoginErrorHandler error) {
+                                   LoginErrorHandler error, LoginErrorHandler refused) {
     // The login text carries the password: it exists only enciphered beyond this line.
     const auto req = DESEncrytion::encryptWithText(loginText(argument, DeviceInfo::getCurrentDeviceUUID()));
     if (!req) {
@@ -70,8 +70,8 @@ void LoginEngine::loginData_Engine(const LoginArgument& argument, LoginSuccessHa
         return;
     }
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kLoginPath), {{"req", *req}});
-    sendAccountRequest(*this, op, hostTexts(false), [success, error](const json& login) {
-        if (text(login, "result") != "0") return fail(error, text(login, "errMsg"));
+    sendAccountRequest(*this, op, hostTexts(false), [success, error, refused](const json& login) {
+        if (text(login, "result") != "0") return fail(refused ? refused : error, text(login, "errMsg"));
         const std::string custId = StringUtil::convertEmpty(foundation::values::field(login, "custId"));
         // A fresh engine: this one may be gone by the time the first reply arrives.
         LoginEngine().selectUserInfo(custId, [login, success](const json& info) {

@@ -22,8 +22,10 @@ public:
     // Deployment key of WeChat's open-platform root ("https://host/").
     static constexpr const char* kWeiXinRootKey = "weiXinOpenRoot";
 
+    // `refused`, when given, takes the host's refusal of the name and password instead of
+    // `error` (which then gets only the failures to reach or read the host).
     void loginData_Engine(const LoginArgument& argument, LoginSuccessHandler success,
-                          LoginErrorHandler error);
+                          LoginErrorHandler error, LoginErrorHandler refused = nullptr);
     void selectUserInfo(const std::string& custId, LoginSuccessHandler success, LoginErrorHandler error);
     void shareLoginForAlipay(const std::string& alipayUserId, const std::string& authCode,
                              LoginSuccessHandler success, LoginErrorHandler error);

@@ -11,15 +11,16 @@ std::string deciphered(const char* key) {
     return DESEncrytion::decryptWithText(*stored).value_or(std::string());
 }
 
-void storeCipher(const char* key, const std::string& plain) {
-    CacheUtil::setValueByKey(key, DESEncrytion::encryptWithText(plain).value_or(std::string()));
+bool storeCipher(const char* key, const std::string& plain) {
+    return CacheUtil::setValueByKey(key, DESEncrytion::encryptWithText(plain).value_or(std::string()));
 }
 
-void writeFlag(bool flag, const char* key) {
+bool writeFlag(bool flag, const char* key) {
     auto& defaults = foundation::UserDefaults::standard();
     defaults.setBool(flag, key);
-    defaults.synchronize();
+    return defaults.synchronize();
 }
+
 } // namespace
 
 std::string RememberedLogin::userName() { return deciphered(kUserName); }
@@ -48,7 +49,13 @@ void RememberedLogin::storeAcceptedPassword(const std::string& password, bool au
 void RememberedLogin::passwordChanged(const std::optional<std::string>& forName, const std::string& newPassword) {
     if (password().empty()) return;
     if (forName && userName() != *forName) return;
-    storeCipher(kUserPwd, newPassword);
+    if (!storeCipher(kUserPwd, newPassword)) forgetKeptPassword();
+}
+
+void RememberedLogin::forgetKeptPassword() {
+    // Either suffices; the flag also covers a password store that cannot be written at all.
+    writeFlag(false, kIsAutoLogin);
+    storeCipher(kUserPwd, std::string());
 }
 
 void RememberedLogin::storeRegisteredName(const std::string& name) {

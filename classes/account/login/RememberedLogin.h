@@ -27,7 +27,11 @@ public:
     static void storeAcceptedPassword(const std::string& password, bool autoLogin);
     // A reset or change took effect: a password kept for automatic login (of `forName`, when
     // given) becomes the new one, so the next launch does not sign in with the old.
+    // When the new one cannot be kept, the old one goes as forgetKeptPassword() says.
     static void passwordChanged(const std::optional<std::string>& forName, const std::string& newPassword);
+    // The kept password no longer signs in (the host refused it, or a change could not keep
+    // the new one): it is dropped and automatic login turned off, so that no later start sends it.
+    static void forgetKeptPassword();
     // A new account: its name is remembered, automatic login is off and a password kept for
     // an earlier name goes (it would show beside the new name).
     static void storeRegisteredName(const std::string& name);

@@ -19,6 +19,7 @@ bool ChangePasswordAccess::updatePWD(const std::string& currentPwd, const std::s
                             HttpRequest::Params{{"custId", custId},
                                                 {"oldPassword", DES3Util::encrypt(currentPwd, pair[0])},
                                                 {"newPassword", DES3Util::encrypt(newPwd, pair[0])}});
+        request.sendFieldsInBody(); // the enciphered passwords stay out of the address
         const auto body = request.doRequest();
         const auto reply = body ? parseReplyBody(*body) : std::nullopt;
         if (!reply || !reply->is_object() || reply->empty()) {

@@ -12,6 +12,7 @@ void ForgetPasswordAccess::getLostPwd(const std::map<std::string, std::string>& 
     try {
         HttpRequest request(Url::appendToTovane3GRootUrl(ForgetPwdEngine::kResetPath), HttpRequest::kTimeout, "POST",
                             fields);
+        request.sendFieldsInBody(); // the new password's digest stays out of the address
         const auto body = request.doRequest();
         const auto reply = body ? parseReplyBody(*body).value_or(nullptr) : nlohmann::json();
         using foundation::values::field;

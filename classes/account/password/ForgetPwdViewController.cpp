@@ -226,15 +226,15 @@ void ForgetPwdViewController::confirmBtnClick() {
     ProgressIndicator::showDialWithView(view());
     const std::string code = fields_[1]->text();
     std::weak_ptr<ForgetPwdViewController> weak = selfAs<ForgetPwdViewController>();
-    foundation::Dispatch::globalAsync([weak, code] {
-        if (auto self = weak.lock()) self->sendSmsCodeGetLostPWD(code);
-    });
+    foundation::Dispatch::globalAsync(
+        [weak, arguments = forgetPwdArguments_, code] { sendSmsCodeGetLostPWD(weak, arguments, code); });
 }
 
-void ForgetPwdViewController::sendSmsCodeGetLostPWD(const std::string& code) {
-    const auto fields = ForgetPwdEngine::resetFields(forgetPwdArguments_, code);
-    const std::string phone = forgetPwdArguments_.txtPhone, fresh = forgetPwdArguments_.txtNewPassword;
-    std::weak_ptr<ForgetPwdViewController> weak = selfAs<ForgetPwdViewController>();
+void ForgetPwdViewController::sendSmsCodeGetLostPWD(const std::weak_ptr<ForgetPwdViewController>& weak,
+                                                    const ForgetPwdArguments& arguments, const std::string& code) {
+    if (weak.expired()) return; // left before the request went out
+    const auto fields = ForgetPwdEngine::resetFields(arguments, code);
+    const std::string phone = arguments.txtPhone, fresh = arguments.txtNewPassword;
     ForgetPwdDataCenter::getLostPwd(
         fields,
         [weak, phone, fresh](const nlohmann::json&) {

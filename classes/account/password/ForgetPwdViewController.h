@@ -69,7 +69,9 @@ public:
 private:
     void buildViews();
     std::shared_ptr<ForgetPwdCell> makeRow(int row);
-    void sendSmsCodeGetLostPWD(const std::string& code);
+    // Runs on a background thread with the arguments as they stood at the tap.
+    static void sendSmsCodeGetLostPWD(const std::weak_ptr<ForgetPwdViewController>& screen,
+                                      const ForgetPwdArguments& arguments, const std::string& code);
 
     ForgetPwdArguments forgetPwdArguments_;
     std::shared_ptr<ui::TableView> myTableview_;

@@ -217,10 +217,29 @@ std::shared_ptr<ui::TextField> PlumeraAskForViewController::fieldWithTag(int tag
     return dataTableView_ ? std::dynamic_pointer_cast<ui::TextField>(dataTableView_->viewWithTag(tag)) : nullptr;
 }
 
+void PlumeraAskForViewController::viewWillAppear(bool animated) {
+    MyNavigationViewController::viewWillAppear(animated);
+    creatDoneBtn();
+}
+
+void PlumeraAskForViewController::viewWillDisappear(bool animated) {
+    MyNavigationViewController::viewWillDisappear(animated);
+    if (doneBtn_) doneBtn_->removeFromSuperview();
+    doneBtn_.reset();
+}
+
+void PlumeraAskForViewController::creatDoneBtn() {
+    if (doneBtn_) return;
+    doneBtn_ = NumberPadButton::create(ui::Screen::bounds().height() - NumberPadButton::kHeight);
+    NumberPadButton::setTitle(*doneBtn_, NumberPadButton::doneTitle());
+    doneBtn_->setHidden(true);
+    doneBtn_->addAction(ui::TouchUpInside, ifAlive(selfAs<PlumeraAskForViewController>(),
+                                                   [](PlumeraAskForViewController& me) { me.hiddenKeyboard(); }));
+}
+
 bool PlumeraAskForViewController::shouldBeginEditing(ui::TextField& field) {
     setActivtyTextField(std::static_pointer_cast<ui::TextField>(field.shared_from_this()));
-    creatDoneBtn();
-    keyBoardDownBtn()->setHidden(field.keyboardType() != ui::KeyboardType::NumberPad);
+    if (doneBtn_) doneBtn_->setHidden(field.keyboardType() != ui::KeyboardType::NumberPad);
     changeViewPosition();
     return true;
 }
@@ -234,14 +253,13 @@ void PlumeraAskForViewController::changeViewPosition() {
 }
 
 void PlumeraAskForViewController::keyboardWillShow(const foundation::Notification&) {
-    auto done = keyBoardDownBtn();
-    if (done && !done->superview())
-        if (auto window = NumberPadButton::keyboardWindow()) window->addSubview(done);
+    if (doneBtn_ && !doneBtn_->superview())
+        if (auto window = NumberPadButton::keyboardWindow()) window->addSubview(doneBtn_);
 }
 
 void PlumeraAskForViewController::hiddenKeyboard() {
     view()->endEditing(true);
-    if (keyBoardDownBtn()) keyBoardDownBtn()->setHidden(true);
+    if (doneBtn_) doneBtn_->setHidden(true);
     const double w = view()->frame().width();
     if (ui::Device::systemVersionNumber() >= 7.0) view()->setFrame({0, 64, w, usableHeight() - 64});
     else view()->setFrame({0, 0, w, usableHeight() - 44});

@@ -35,6 +35,8 @@ public:
     std::string className() const override { return "PlumeraAskForViewController"; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void backPrePage(ui::View* sender) override;
 
     void hiddenKeyboard();
@@ -42,6 +44,10 @@ public:
     void changeViewPosition();
     // Only puts the number pad's "完成" button over the keyboard: the form moves by itself.
     void keyboardWillShow(const foundation::Notification& n) override;
+    // The number pad's "完成" button (hidden until the phone field edits), made once for each
+    // appearance of the screen and dropped when it goes out of view.
+    void creatDoneBtn() override;
+    std::shared_ptr<ui::Button> doneBtn() const { return doneBtn_; }
     void getNameDesArray();
     void getCardType();
     void isNeedValidateCode();
@@ -85,6 +91,7 @@ private:
     std::vector<std::string> names_;
     std::shared_ptr<ui::Button> smsButton_;
     std::shared_ptr<ui::Button> sendApplyBtn_;
+    std::shared_ptr<ui::Button> doneBtn_;
     std::shared_ptr<foundation::Timer> timer_;
     int countdownLength_ = 60;
     double countdownStart_ = 0;

@@ -9,6 +9,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/common/controls/TableViewSeparatorColorView.h"
 #include "classes/screens/FunctionListController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Values.h"
@@ -89,12 +90,19 @@ void PuluoApplicationViewController::toGetCareTypeForGuoWai() {
 }
 
 std::shared_ptr<ui::View> PuluoApplicationViewController::createCellSeparator(ui::Rect frame) {
-    auto line = std::make_shared<ui::View>(frame);
-    line->setBackgroundColor(ui::Color::rgb(200, 199, 204));
-    return line;
+    return TableViewSeparatorColorView::setTableViewSeparatorColor(frame);
 }
 
-int PuluoApplicationViewController::numberOfRows(ui::TableView&, int) { return 4; }
+std::shared_ptr<ui::TextField> PuluoApplicationViewController::createTextField(ui::Rect frame) {
+    auto field = std::make_shared<ui::TextField>(frame);
+    field->setFont(ui::Font::system(16));
+    field->setTextColor(kPuluoTextColor);
+    field->setDelegate(selfAs<PuluoApplicationViewController>());
+    return field;
+}
+
+int PuluoApplicationViewController::numberOfSections(ui::TableView&) { return 1; }
+int PuluoApplicationViewController::numberOfRows(ui::TableView&, int section) { return section == 0 ? 4 : 0; }
 
 std::shared_ptr<ui::TableViewCell> PuluoApplicationViewController::cellForRow(ui::TableView& t, ui::IndexPath ip) {
     auto cell = t.dequeueReusableCell("Cell");
@@ -109,10 +117,7 @@ std::shared_ptr<ui::TableViewCell> PuluoApplicationViewController::cellForRow(ui
     content->addSubview(label);
     const int row = ip.row;
     const double widths[] = {210, 99, 200, 200};
-    auto field = std::make_shared<ui::TextField>(ui::Rect(110, 4, widths[row], 41));
-    field->setFont(ui::Font::system(16));
-    field->setTextColor(kPuluoTextColor);
-    field->setDelegate(selfAs<PuluoApplicationViewController>());
+    auto field = createTextField(ui::Rect(110, 4, widths[row], 41));
     field->setTag(row);
     field->setReturnKeyType(row == 3 ? ui::ReturnKeyType::Done : ui::ReturnKeyType::Next);
     content->addSubview(field);

@@ -27,12 +27,16 @@ public:
     void backPrePage(ui::View* sender) override;
     void internationalization();
 
+    // One section of four rows: phone, code, document type, document number.
+    int numberOfSections(ui::TableView& t) override;
     int numberOfRows(ui::TableView& t, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& t, ui::IndexPath ip) override;
     void didSelectRow(ui::TableView& t, ui::IndexPath ip) override;
     void textFromeIndex(const std::string& text, int tableIndex) override;
 
     static std::shared_ptr<ui::View> createCellSeparator(ui::Rect frame);
+    // A row's field: system font 16 in the form's grey, this screen its delegate.
+    std::shared_ptr<ui::TextField> createTextField(ui::Rect frame);
     void createVerifySMSBtn();
     void getLostPWD();
     void sendFindPwd();

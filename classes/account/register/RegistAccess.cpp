@@ -29,15 +29,16 @@ Register RegistAccess::regist(const RegisterArguments& a) {
     if (a.isEmailRegistration()) {
         const auto user = User::sharedInstance();
         const auto bundle = foundation::Bundle::main();
-        // The whole request travels in the address; every value escaped, the name included, so
-        // that no typed text adds a field of its own.
-        url = Url::appendToTovane3GRootUrl(RegistEngine::kEmailRegistPath) +
-              "?loginId=" + Url::urlEncodeValue(user->isLoggedIn() ? user->loginId() : std::string()) +
-              "&deviceSN=" + Url::urlEncodeValue(DeviceInfo::getCurrentDeviceUUID()) + "&terminalType=i&mobileType=iphone" +
-              "&req=" + Url::urlEncodeValue(StringUtil::stringkCCEncrypt(RegistEngine::emailText(a))) +
-              "&versionNo=" + Url::urlEncodeValue(bundle ? bundle->shortVersion() : std::string()) + "&flag=1" +
-              "&lang=" + Url::urlEncodeValue(InternationalUtil::userLanguageforHttp()) +
-              "&custFamilyName=" + Url::urlEncodeValue(a.txtName);
+        url = Url::appendToTovane3GRootUrl(RegistEngine::kEmailRegistPath);
+        params = {{"loginId", user->isLoggedIn() ? user->loginId() : std::string()},
+                  {"deviceSN", DeviceInfo::getCurrentDeviceUUID()},
+                  {"terminalType", "i"},
+                  {"mobileType", "iphone"},
+                  {"req", StringUtil::stringkCCEncrypt(RegistEngine::emailText(a))},
+                  {"versionNo", bundle ? bundle->shortVersion() : std::string()},
+                  {"flag", "1"},
+                  {"lang", InternationalUtil::userLanguageforHttp()},
+                  {"custFamilyName", a.txtName}};
     } else {
         const auto req = DESEncrytion::encrypt(RegistEngine::phoneText(a, DeviceInfo::getCurrentDeviceUUID(), ipAddress(),
                                                                        InternationalUtil::userLanguageforHttp()),
@@ -47,6 +48,7 @@ Register RegistAccess::regist(const RegisterArguments& a) {
         params = {{"mobileType", "iphone"}, {"req", *req}};
     }
     HttpRequest request(url, params);
+    request.sendFieldsInBody(); // the name, the e-mail and the enciphered password stay out of the address
     const auto body = request.doRequest();
     if (!body || body->empty()) return result;
     tempDic_ = parseReplyBody(*body).value_or(nullptr);

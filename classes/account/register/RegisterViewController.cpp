@@ -131,9 +131,7 @@ void RegisterViewController::viewDidLoad() {
     registerBtn_->addAction(ui::TouchUpInside, ifAlive(self, [](RegisterViewController& s) { s.registBtnClick(); }));
 
     std::weak_ptr<RegisterViewController> weak = self;
-    foundation::Dispatch::globalAsync([weak] {
-        if (auto s = weak.lock()) s->seyFrameAgin();
-    });
+    foundation::Dispatch::globalAsync([weak] { seyFrameAgin(weak); });
     getCardType();
     btnSendVerificationSMS_ = makeSmsButton(false);
     plumeraSendVerifyCodeBtn_ = makeSmsButton(true);
@@ -397,7 +395,7 @@ void RegisterViewController::callBack(const CardType& cardType, const CardType::
     if (fields_[4] && isRegisterPlumera_) fields_[4]->setText(cardType.cardTypeName.value_or(""));
 }
 
-void RegisterViewController::seyFrameAgin() {
+void RegisterViewController::seyFrameAgin(const std::weak_ptr<RegisterViewController>& screen) {
     SysParm arg;
     arg.paraKey = CouponService::kRegisterTipCoupon;
     std::string value, remark;
@@ -408,9 +406,8 @@ void RegisterViewController::seyFrameAgin() {
     } catch (const std::exception&) {
         // No tip: the row stays empty.
     }
-    std::weak_ptr<RegisterViewController> weak = selfAs<RegisterViewController>();
-    foundation::Dispatch::mainAsync([weak, value, remark] {
-        if (auto s = weak.lock()) s->drawlableParmark(value, remark);
+    foundation::Dispatch::mainAsync([screen, value, remark] {
+        if (auto s = screen.lock()) s->drawlableParmark(value, remark);
     });
 }
 

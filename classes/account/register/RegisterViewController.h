@@ -43,7 +43,9 @@ public:
     void clickAddCardTypeBtn();
     void goToCardTypeSelectVC();
     void callBack(const CardType& cardType, const CardType::List& cardTypeList) override;
-    void seyFrameAgin();
+    // Runs on a background thread: blocks on the tip query, then hands the values to `screen`
+    // on the main thread (if it still shows), so that leaving meanwhile frees it there.
+    static void seyFrameAgin(const std::weak_ptr<RegisterViewController>& screen);
     void drawlableParmark(const std::string& paraValue, const std::string& remark);
     void hideKeyboard();
     void backPrePage(ui::View* sender) override;

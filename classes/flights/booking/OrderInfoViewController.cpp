@@ -54,9 +54,22 @@ std::shared_ptr<ui::Label> orderInfoLabel(ui::Rect frame, const std::string& tex
     return label;
 }
 
+// The rows draw their own lines: full width, or inset by 15 between rows of one block.
+std::shared_ptr<ui::View> orderInfoLine(double y, bool inset = false) {
+    return TableViewSeparatorColorView::setTableViewSeparatorColor(
+        inset ? ui::Rect(15, y, 305, 1) : ui::Rect(0, y, 320, 1));
+}
+
+std::shared_ptr<ui::ImageView> orderInfoImage(ui::Rect frame, const std::string& name) {
+    auto image = std::make_shared<ui::ImageView>(frame);
+    image->setImage(ui::Image::named(name));
+    return image;
+}
+
 std::shared_ptr<ui::View> orderInfoHeader(const std::string& title) {
     auto v = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 58));
     v->addSubview(orderInfoLabel(ui::Rect(15, 29, 200, 20), title, 16, true));
+    v->addSubview(orderInfoLine(56));
     return v;
 }
 } // namespace
@@ -304,9 +317,7 @@ std::shared_ptr<ui::View> OrderInfoViewController::setFirstSectionView(int row) 
         row < static_cast<int>(flightInfoArray_.size()) ? flightInfoArray_[static_cast<std::size_t>(row)].get() : nullptr;
     if (!f) return v;
     v->addSubview(orderInfoLabel(ui::Rect(15, 5, 290, 20), f->flightDateDisplay + "   " + f->flightWeekDisplay, 13));
-    auto leg = std::make_shared<ui::ImageView>(ui::Rect(255, 5, 50, 18));
-    leg->setImage(ui::Image::named(row == 0 ? "flight_go.png" : "flight_back.png"));
-    v->addSubview(leg);
+    v->addSubview(orderInfoImage(ui::Rect(255, 5, 50, 18), row == 0 ? "flight_go.png" : "flight_back.png"));
     const std::string no = OrderInfo::getFlightNo(f);
     auto number = orderInfoLabel(no.size() >= 8 ? ui::Rect(15, 30, 80, 36) : ui::Rect(15, 30, 70, 20), no, 13);
     if (no.size() >= 8) number->setNumberOfLines(2);
@@ -324,14 +335,13 @@ std::shared_ptr<ui::View> OrderInfoViewController::setFirstSectionView(int row) 
     v->addSubview(orderInfoLabel(ui::Rect(200, 55, 110, 18),
                                  OrderInfo::getFlightToCity(f) + OrderInfo::getFlightArrivalAirport(f), 13));
     const bool lastRow = row == static_cast<int>(flightInfoArray_.size()) - 1;
-    const double bottom = v->frame().height() - 1;
     if (lastRow) {
-        v->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(ui::Rect(0, bottom, 320, 1)));
+        v->addSubview(orderInfoLine(v->frame().height() - 1));
     } else {
-        // The first of two flights ends in a dotted line; the totals stand once, under the last.
-        auto dotted = std::make_shared<ui::ImageView>(ui::Rect(11, bottom, 298, 1));
-        dotted->setImage(ui::Image::named("new_xian_dotted1.png"));
-        v->addSubview(dotted);
+        // The first of two flights ends in a dotted line at the foot of its shorter row (the
+        // cell clips the rest of the view); the totals stand once, under the last.
+        const double rowHeight = heightForRow(*orderInfoTableView_, {0, row});
+        v->addSubview(orderInfoImage(ui::Rect(11, rowHeight - 1, 298, 1), "new_xian_dotted1.png"));
     }
     if (lastRow) {
         const auto& o = *orderInfo_;
@@ -398,18 +408,26 @@ std::shared_ptr<ui::View> OrderInfoViewController::setSecondSectionView(int row)
     const int index = row - 1;
     if (index >= static_cast<int>(passengerArray_.size())) {
         const double x = lang_ == "en_US" ? 110 : 125;
+        v->addSubview(orderInfoImage(ui::Rect(x - 15, 16, 12, 12), "orderPlus.png"));
         auto add = orderInfoLabel(ui::Rect(x, 12, 180, 20),
                                   localized("trip_flights_controller_normal_order_OrderInfoVC_01005", "添加乘机人"), 16,
                                   true);
         add->setTextColor(ui::Color::blue());
         v->addSubview(add);
+        v->addSubview(orderInfoLine(43));
         return v;
     }
     const auto& p = passengerArray_[static_cast<std::size_t>(index)];
-    auto del = std::make_shared<ui::Button>(ui::Rect(15, 9, lang_ == "en_US" ? 44 : 35, 24));
-    del->setTitle(localized("trip_flights_controller_normal_order_OrderInfoVC_010012", "删除"));
-    del->setBackgroundColor(ui::Color::red());
+    // The red badge lies in a wider clear button, which takes the finger.
+    auto del = std::make_shared<ui::Button>(ui::Rect(15, 9, 54, 24));
+    del->setBackgroundColor(ui::Color::clear());
     del->setTag(index);
+    auto badge = orderInfoLabel(ui::Rect(0, 0, lang_ == "en_US" ? 44 : 35, 24),
+                                localized("trip_flights_controller_normal_order_OrderInfoVC_010012", "删除"), 14, true);
+    badge->setTextColor(ui::Color::white());
+    badge->setBackgroundColor(ui::Color::red());
+    badge->setTextAlignment(ui::TextAlignment::Center);
+    del->addSubview(badge);
     del->addAction(ui::TouchUpInside,
                    ifAlive(selfAs<OrderInfoViewController>(), [index](OrderInfoViewController& me) { me.clickDeleteBtn(index); }));
     v->addSubview(del);
@@ -429,6 +447,8 @@ std::shared_ptr<ui::View> OrderInfoViewController::setSecondSectionView(int row)
         MonitorCenter::logInfo(std::string("-[OrderInfoViewController setSecondSectionView:] ") + e.what(), 2);
     }
     v->addSubview(orderInfoLabel(ui::Rect(70, 20, 230, 18), second, 12));
+    v->addSubview(TableViewSeparatorColorView::setTableViewRightArrow(15));
+    v->addSubview(orderInfoLine(43, true));
     return v;
 }
 
@@ -510,9 +530,11 @@ std::shared_ptr<ui::View> OrderInfoViewController::setThreeSectionView(int row) 
     if (row == 0) {
         auto v = orderInfoHeader(localized("trip_flights_controller_normal_order_OrderInfoVC_01007", "联系人"));
         const bool en = lang_ == "en_US";
+        v->addSubview(orderInfoImage(ui::Rect(en ? 165 : 225, 28, 22, 22), "Order_Contacts.png"));
         auto book = std::make_shared<ui::Button>(ui::Rect(en ? 185 : 250, 24, en ? 130 : 55, 30));
         book->setTitle(localized("trip_flights_controller_normal_order_OrderInfoVC_01008", "通讯录"));
         book->setTitleColor(ui::Color::blue());
+        book->titleLabel()->setFont(ui::Font::boldSystem(16));
         book->addAction(ui::TouchUpInside, ifAlive(self, &OrderInfoViewController::clickAddContacts));
         v->addSubview(book);
         return v;
@@ -534,6 +556,7 @@ std::shared_ptr<ui::View> OrderInfoViewController::setThreeSectionView(int row) 
         field->setReturnKeyType(name ? ui::ReturnKeyType::Next : ui::ReturnKeyType::Done);
         field->setDelegate(self);
         v->addSubview(field);
+        v->addSubview(orderInfoLine(43, true));
         return v;
     }
     if (row == 3) {

@@ -24,6 +24,7 @@
 #include "classes/shell/CommonWebViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace {
@@ -75,14 +76,23 @@ void PassengerInfoViewController::viewDidLoad() {
     passengerTableView_->setSeparatorColor(ui::Color::clear());
     view()->addSubview(passengerTableView_);
     confirmBtn_ = std::make_shared<ui::Button>(ui::Rect(15, height - 50, 290, 38));
-    confirmBtn_->setTitle(localized("trip_flights_controller_normal_order_DomesticVC_010016", "确  定"));
+    const std::string confirm = localized("trip_flights_controller_normal_order_DomesticVC_010016", "确  定");
+    confirmBtn_->setTitle(confirm, ui::StateNormal);
+    confirmBtn_->setTitle(confirm, ui::StateHighlighted);
+    confirmBtn_->titleLabel()->setFont(ui::Font::boldSystem(18));
+    confirmBtn_->setTitleColor(ui::Color::white());
+    confirmBtn_->setBackgroundImage(ui::Image::named("btnGreenBg.png"));
     confirmBtn_->layer().setCornerRadius(3);
     confirmBtn_->addAction(ui::TouchUpInside, ifAlive(self, &PassengerInfoViewController::confirmBtnClick));
     view()->addSubview(confirmBtn_);
     addNewPassenger_ = std::make_shared<ui::Button>(ui::Rect(0, 0, view()->bounds().size.width, 43));
     addNewPassenger_->setTitle(localized("trip_flights_controller_normal_order_PassengerInfoVC_01003", "新增乘机人"));
+    addNewPassenger_->setBackgroundImage(ui::Image::named("BtnlightGryBg.png"), ui::StateHighlighted);
     addNewPassenger_->addAction(ui::TouchUpInside, ifAlive(self, &PassengerInfoViewController::addNewPassenger));
     view()->addSubview(addNewPassenger_);
+    // The add button's foot, across the screen.
+    view()->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(
+        ui::Rect(0, 43, ui::Screen::bounds().width(), 1)));
     initData();
     if (!orderInfo_->cardTypeList) {
         ProgressIndicator::showDialWithView(view());

@@ -51,9 +51,9 @@ BaseEngine::Params FlightChangeEngine::reselectSeatFields(const std::string& sch
 
 Result<nlohmann::json> FlightChangeEngine::examine(const std::string* body) {
     ReplyTexts texts;
-    texts.noResponse = localized("trip_FlightChange_Controller_01013", "网络连接异常,请稍后再试!");
-    // A body that cannot be read says so instead of leaving the traveller with nothing.
-    texts.noBody = RequestResult::formatErrorText();
+    // A reply of no bytes, or none at all, is no reply; a body that cannot be read says so
+    // instead of leaving the traveller with nothing.
+    texts.noBody = localized("trip_FlightChange_Controller_01013", "网络连接异常,请稍后再试!");
     texts.notJson = RequestResult::formatErrorText();
     texts.notObject = RequestResult::formatErrorText();
     texts.refusalTextAsIs = true;

@@ -52,7 +52,7 @@ BoardSubmitArg BoardSubmitArg::initWithCheckInDic(const json& dic) {
     b.shareShortUrl = passText(dic, "shareShortUrl");
     b.shareLongUrl = passText(dic, "shareLongUrl");
     b.sendMsg = passText(dic, "shareWords") + "\n" + *b.shareShortUrl;
-    b.destTotoCity = *b.destCity + " → " + *b.originCity;
+    b.destTotoCity = *b.originCity + " → " + *b.destCity; // from departure to arrival
     return b;
 }
 

@@ -1,11 +1,12 @@
 #include "classes/flights/checkin/CheckinHistory.h"
 
+#include <algorithm>
+
 #include "classes/common/CacheUtil.h"
 
 std::vector<BoardSubmitArg> CheckinHistory::load() {
     std::vector<BoardSubmitArg> out;
-    const auto stored = CacheUtil::selectData(kName, CacheUtil::kArray, false);
-    const auto* list = stored && stored->value() ? stored->value()->array() : nullptr;
+    const auto list = CacheUtil::selectLeadingItems(kName, kMaxRecords, false);
     if (!list) return out;
     for (const auto& record : *list)
         if (record.dictionary()) out.push_back(BoardSubmitArg::initWithCoder(record));
@@ -14,7 +15,8 @@ std::vector<BoardSubmitArg> CheckinHistory::load() {
 
 bool CheckinHistory::save(const std::vector<BoardSubmitArg>& history) {
     foundation::Value::Array list;
-    list.reserve(history.size());
-    for (const auto& b : history) list.push_back(b.encodeWithCoder());
+    const std::size_t kept = std::min(history.size(), kMaxRecords);
+    list.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i) list.push_back(history[i].encodeWithCoder());
     return CacheUtil::saveData(CacheObject(foundation::Value(std::move(list))), kName, CacheUtil::kArray, false);
 }

@@ -115,8 +115,11 @@ std::string AirPaymentRepository::queryWxPayBean(const WxPayArg& arg) {
 }
 
 std::string AirPaymentRepository::aliPayArgQuery(const std::string& paymentUrl) {
-    if (!payment::isUsableGatewayAddress(paymentUrl)) throw NamedException("", payment::closedChannelText());
-    HttpRequest request(paymentUrl);
+    // The host may write spaces or Chinese text into the address: escaped, it is one address
+    // that both the check and the connection read.
+    const std::string address = Url::escapeAddress(paymentUrl);
+    if (!payment::isUsableGatewayAddress(address)) throw NamedException("", payment::closedChannelText());
+    HttpRequest request(address);
     const auto reply = airPaymentBody(request.doRequest());
     if (airPaymentText(reply, "statusCode") == "Y") return airPaymentText(reply, "strOrderInfo");
     throw NamedException(airPaymentText(reply, "statusCode"), airPaymentText(reply, "statusDescription"));

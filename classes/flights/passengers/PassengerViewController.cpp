@@ -8,6 +8,7 @@
 #include "classes/common/StringUtil.h"
 #include "classes/common/Utf8.h"
 #include "classes/common/controls/ProgressIndicator.h"
+#include "classes/common/controls/TableViewSeparatorColorView.h"
 #include "classes/flights/passengers/NewPassengeriewController.h"
 #include "classes/flights/passengers/PassengerCell.h"
 #include "classes/flights/passengers/PassengerService.h"
@@ -47,6 +48,29 @@ std::string passengerAuditText(const std::string& status, bool domestic) {
         if (status == r.status) return domestic ? localized(r.key, r.text) : r.text;
     return {};
 }
+
+// The row's rules: 11 across the top, 12 inset along the bottom between rows, 15 closing the
+// list under the last row.
+constexpr int kTopLine = 11, kInsetLine = 12, kLastLine = 15;
+
+void addRowLines(PassengerCell& cell) {
+    auto line = [](int tag, ui::Rect frame) {
+        auto v = TableViewSeparatorColorView::setTableViewSeparatorColor(frame);
+        v->setTag(tag);
+        v->setOpaque(true);
+        return v;
+    };
+    cell.contentView()->addSubview(line(kTopLine, ui::Rect(0, 0, 320, 0.5)));
+    cell.contentView()->addSubview(line(kInsetLine, ui::Rect(15, 43, 294, 0.5)));
+    cell.addSubview(line(kLastLine, ui::Rect(0, 42, 308, 0.5)));
+}
+
+void showRowLines(PassengerCell& cell, int row, int rows) {
+    const bool first = row == 0, last = row == rows - 1;
+    cell.viewWithTag(kTopLine)->setHidden(!first);
+    cell.viewWithTag(kInsetLine)->setHidden(last);
+    cell.viewWithTag(kLastLine)->setHidden(!last);
+}
 } // namespace
 
 PassengerViewController::PassengerViewController() : MyNavigationViewController("PassengerViewController") {
@@ -84,6 +108,14 @@ void PassengerViewController::viewDidLoad() {
     auto self = selfAs<PassengerViewController>();
     // The part of the view below the navigation bar.
     const ui::Size size{view()->bounds().size.width, MyNavigationViewController::getScreenHeight() - 64};
+    segmented_ = std::make_shared<ui::SegmentedControl>(
+        std::vector<std::string>{localized("trip_frequentFlyer_controller_01003", "国内"),
+                                 localized("trip_frequentFlyer_controller_01004", "国际")});
+    segmented_->setFrame(ui::Rect(10, 7, 300, 30));
+    segmented_->setSelectedSegmentIndex(0);
+    segmented_->addAction(ui::ValueChanged, ifAlive(self, &PassengerViewController::selected));
+    view()->addSubview(segmented_);
+    segmented_->setHidden(true);
     segment_ = std::make_shared<SegmentCustom>(
         ui::Rect(0, 0, 320, 44), std::vector<std::string>{localized("trip_frequentFlyer_controller_01003", "国内"),
                                                           localized("trip_frequentFlyer_controller_01004", "国际")});
@@ -185,28 +217,38 @@ PassengerService::TextHandler PassengerViewController::failureHandler() {
 }
 
 void PassengerViewController::selectWithButtonIndex(int index) {
-    if (index == 1) {
-        isInterational_ = true;
-        if (isFirstRequest_) {
+    if (index == 0 || index == 1) showTab(index == 1, true);
+}
+
+void PassengerViewController::selected() {
+    const int index = segmented_->selectedSegmentIndex();
+    if (index == 0 || index == 1) showTab(index == 1, false);
+}
+
+void PassengerViewController::showTab(bool international, bool mayRequest) {
+    isInterational_ = international;
+    if (international) {
+        if (mayRequest && isFirstRequest_) {
             ProgressIndicator::showDialWithView(view());
             requestList(true);
         }
         isFirstRequest_ = false;
-    } else if (index == 0) {
-        isInterational_ = false;
-    } else {
-        return;
     }
     myTableView_->reloadData();
-    myTableView_->setContentOffset(ui::Point{0, 0});
+    if (international) myTableView_->setScrollsToTop(true);
+    myTableView_->setContentOffset(myTableView_->minContentOffset(), true);
 }
 
 int PassengerViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(shownList().size()); }
 
 std::shared_ptr<ui::TableViewCell> PassengerViewController::cellForRow(ui::TableView& t, ui::IndexPath ip) {
     auto cell = std::dynamic_pointer_cast<PassengerCell>(t.dequeueReusableCell("PassengerCell"));
-    if (!cell) cell = PassengerCell::create();
+    if (!cell) {
+        cell = PassengerCell::create();
+        addRowLines(*cell);
+    }
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    showRowLines(*cell, ip.row, static_cast<int>(shownList().size()));
     const NewPassengerModel& m = shownList().at(static_cast<std::size_t>(ip.row));
     const bool domestic = !isInterational_;
     const std::string name =

@@ -18,6 +18,7 @@
 #include "classes/flights/passengers/NewPassengerModel.h"
 #include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 
 class PassengerViewController : public MyNavigationViewController,
@@ -39,6 +40,10 @@ public:
 
     void toReloadView() override {}
     void selectWithButtonIndex(int index) override;
+    // The interface file's own segmented control (hidden; the tab control above stands for it):
+    // a tab change that never asks for the international list.
+    void selected();
+    std::shared_ptr<ui::SegmentedControl> segmented() const { return segmented_; }
     void addNewView();
 
     int numberOfRows(ui::TableView& t, int section) override;
@@ -79,7 +84,11 @@ private:
     nlohmann::json cardTypeGuoWai_ = nlohmann::json::array();
     // The passenger a confirmed deletion removes, and its tab.
     std::optional<std::pair<std::string, bool>> pendingDelete_;
+    // Shows the tab's list from its top; international: asks for that list the first time.
+    void showTab(bool international, bool mayRequest);
+
     std::shared_ptr<SegmentCustom> segment_;
+    std::shared_ptr<ui::SegmentedControl> segmented_;
     std::shared_ptr<ui::TableView> myTableView_;
     std::shared_ptr<ui::Button> saveButton_;
 };

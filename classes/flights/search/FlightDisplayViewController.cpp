@@ -165,6 +165,11 @@ void FlightDisplayViewController::buildOutlets() {
     sortArrow_ = std::make_shared<ui::ImageView>(ui::Image::named("sort_arrow.png"));
     sortArrow_->setFrame({26, 7, 8, 8});
     bottom1View_->addSubview(sortArrow_);
+    // The bar's top edge, and the line between the sort keys and the fare-watch button.
+    barHorizontalLine1_ = std::make_shared<ui::ImageView>(ui::Rect{0, 0, b.width(), 1});
+    barVerticalLine1_ = std::make_shared<ui::ImageView>(ui::Rect{240, 8, 1, 28});
+    bottom1View_->addSubview(barHorizontalLine1_);
+    bottom1View_->addSubview(barVerticalLine1_);
     view()->addSubview(bottom1View_);
 
     // The bar of other languages and its pop-up.
@@ -177,6 +182,10 @@ void FlightDisplayViewController::buildOutlets() {
     bottom2View_->addSubview(englishBarLabel_);
     bottom2View_->addSubview(englishSortButton_);
     bottom2View_->addSubview(reserveEnButton_);
+    barHorizontalLine2_ = std::make_shared<ui::ImageView>(ui::Rect{0, 0, b.width(), 1});
+    barVerticalLine2_ = std::make_shared<ui::ImageView>(ui::Rect{195, 8, 1, 28});
+    bottom2View_->addSubview(barHorizontalLine2_);
+    bottom2View_->addSubview(barVerticalLine2_);
     view()->addSubview(bottom2View_);
     sortView_ = std::make_shared<ui::View>(b);
     auto sortBack = std::make_shared<ui::Button>(b);
@@ -191,6 +200,11 @@ void FlightDisplayViewController::buildOutlets() {
         englishSortButtons_.push_back(button);
         sortBorderView_->addSubview(button);
     }
+    // The pop-up's box stands open at the bottom, on the bar.
+    boxTopLine_ = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 200, 1});
+    boxLeftLine_ = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 1, 132});
+    boxRightLine_ = std::make_shared<ui::ImageView>(ui::Rect{199, 0, 1, 132});
+    for (auto& line : {boxTopLine_, boxLeftLine_, boxRightLine_}) sortBorderView_->addSubview(line);
     sortView_->addSubview(sortBorderView_);
     view()->addSubview(sortView_);
 }
@@ -203,6 +217,12 @@ void FlightDisplayViewController::modifyUI() {
         ui::Rect{0, horizentalTableView_->frame().height() - 2, horizentalTableView_->frame().width(), 1});
     UIViewFixedForLine::fixedForHorizontalLine(*stripLine);
     horizentalTableView_->insertSubview(stripLine, 0);
+    const auto lineColor = ui::Color::rgb(170, 178, 196);
+    for (auto& line : {barHorizontalLine1_, barHorizontalLine2_, boxTopLine_})
+        UIViewFixedForLine::fixedForHorizontalLine(*line);
+    for (auto& line : {barVerticalLine1_, barVerticalLine2_, boxLeftLine_, boxRightLine_})
+        UIViewFixedForLine::fixedForVerticalLine(*line);
+    for (auto& line : separatorLines()) line->setBackgroundColor(lineColor);
     const bool chinese = InternationalUtil::userLanguage() == "zh-Hans";
     bottom1View_->setHidden(!chinese);
     bottom2View_->setHidden(chinese);
@@ -241,6 +261,10 @@ std::shared_ptr<ui::Button> FlightDisplayViewController::englishSortButton(int t
                                                                 : nullptr;
 }
 std::shared_ptr<ui::Button> FlightDisplayViewController::priceCalendarButton() const { return rightButton_; }
+std::vector<std::shared_ptr<ui::ImageView>> FlightDisplayViewController::separatorLines() const {
+    return {barHorizontalLine1_, barHorizontalLine2_, barVerticalLine1_, barVerticalLine2_,
+            boxLeftLine_,        boxRightLine_,       boxTopLine_};
+}
 
 void FlightDisplayViewController::handleForJump() {
     if (jumpResult_) {

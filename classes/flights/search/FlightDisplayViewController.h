@@ -131,6 +131,10 @@ public:
     std::shared_ptr<ui::Button> refreshMinButton() const { return refreshMinButton_; }
     std::shared_ptr<ui::Button> moreButton() const { return moreButton_; }
     std::shared_ptr<ui::Button> priceCalendarButton() const;
+    // The sort bars' and the sort pop-up's separator lines: barHorizontalLine1,
+    // barHorizontalLine2, barVerticalLine1, barVerticalLine2, boxLeftLine, boxRightLine and
+    // boxTopLine, in that order.
+    std::vector<std::shared_ptr<ui::ImageView>> separatorLines() const;
 
 private:
     void buildOutlets();
@@ -190,4 +194,6 @@ private:
         moreButton_, rightButton_;
     std::shared_ptr<ui::Label> englishBarLabel_;
     std::shared_ptr<ui::ImageView> sortArrow_;
+    std::shared_ptr<ui::ImageView> barHorizontalLine1_, barHorizontalLine2_, barVerticalLine1_, barVerticalLine2_,
+        boxLeftLine_, boxRightLine_, boxTopLine_;
 };

@@ -36,6 +36,7 @@ FlightFilterArg FlightFilterArg::copy() const {
     FlightFilterArg c = *this;
     c.channelId.reset();
     c.bookSpeak.reset();
+    c.flight.reset();
     return c;
 }
 

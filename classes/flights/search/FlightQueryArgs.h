@@ -2,6 +2,8 @@
 // What is searched: one flight query with the leg being searched, the lowest-fare query of a
 // route and the low-fare calendar query. Plain values; a text the caller never set is nothing,
 // which the requests tell apart from an empty text.
+#include <any>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +13,7 @@ class FlightFilterArg {
 public:
     using Text = std::optional<std::string>;
 
+    std::any delegate; // kept for whoever set it, as a copy of its own; nothing reads it
     Text fromCityThreeCode;   // the whole trip's departure city
     Text toCityThreeCode;     // the whole trip's arrival city
     Text fromAirportThreeCode; // never swapped for the return leg
@@ -24,6 +27,7 @@ public:
     Text selFirstOACode, selFirstDACode, selFirstDestTime;
     Text selSecondOACode, selSecondDACode, selSecondDestTime;
     Text bookSpeak; // "bookSpeak" marks a price-reservation search
+    std::shared_ptr<Flight> flight; // kept for whoever set it; nothing reads it
 
     // The leg's departure, arrival and date: swapped for the return leg of a one-way or round
     // trip, never for a connecting journey; nothing for a leg other than 0 or 1.
@@ -34,8 +38,8 @@ public:
     std::string getGoDate() const;
 
     void setSelFirstFlight(const Flight& flight);
-    // Carries the codes, dates, cabin, leg, trip and chosen-flight fields; not channelId nor
-    // bookSpeak.
+    // Carries the delegate, codes, dates, cabin, leg, trip and chosen-flight fields; not
+    // channelId, bookSpeak nor the flight.
     FlightFilterArg copy() const;
 };
 

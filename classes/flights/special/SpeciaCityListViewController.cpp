@@ -7,10 +7,12 @@
 #include "classes/common/Notify.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/CustomSearchBar.h"
+#include "classes/common/controls/TableViewSeparatorColorView.h"
 #include "classes/flights/special/SpecialModel.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Values.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -22,6 +24,21 @@ std::string pickerAllWord() { return localized("trip_flights_controller_special_
 std::string pickerAllArrivals() { return localized("trip_flights_controller_special_city_01004", "所有到达城市"); }
 
 constexpr int kPickerArrivalOffset = 2; // arrival sections: all cities, themes, then the letters
+
+// The rows' thin lines: over a section's first row, indented under the others of the section,
+// full width under the list's very last row.
+constexpr int kPickerTopLine = 301, kPickerInsetLine = 302, kPickerLastLine = 303;
+
+void pickerRowLines(ui::TableViewCell& cell, bool firstOfSection, bool lastOfSection, bool lastOfList) {
+    auto line = [&](int tag, ui::Rect frame) {
+        auto v = TableViewSeparatorColorView::setTableViewSeparatorColor(frame);
+        v->setTag(tag);
+        cell.contentView()->addSubview(v);
+    };
+    if (firstOfSection) line(kPickerTopLine, ui::Rect(0, 0, 320, 0.5));
+    if (!lastOfSection) line(kPickerInsetLine, ui::Rect(15, 43.5, 305, 0.5));
+    else if (lastOfList) line(kPickerLastLine, ui::Rect(0, 43.5, 320, 0.5));
+}
 } // namespace
 
 SpeciaCityListViewController::SpeciaCityListViewController() : MyNavigationViewController("SpeciaCityListViewController") {}
@@ -68,6 +85,7 @@ void SpeciaCityListViewController::viewDidLoad() {
 
     listTableView_ = std::make_shared<ui::TableView>(hasSearchBar() ? below : bounds);
     listTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    if (ui::Device::systemVersionNumber() >= 7.0) listTableView_->setSectionIndexBackgroundColor(ui::Color::clear());
     listTableView_->setDataSource(self);
     listTableView_->setDelegate(self);
     view()->addSubview(listTableView_);
@@ -212,6 +230,9 @@ std::shared_ptr<ui::TableViewCell> SpeciaCityListViewController::cellForRow(ui::
         if (endCityName_ == cityArray_[i][ip.row]) ticked = shown;
     }
     label->setText(shown);
+    const int rows = numberOfRows(t, ip.section);
+    const int lastSection = numberOfSections(t) - 1;
+    pickerRowLines(*cell, ip.row == 0, ip.row == rows - 1, ip.section == lastSection && ip.row == rows - 1);
     if (!shown.empty() && shown == ticked) {
         auto tick = std::make_shared<ui::ImageView>(ui::Image::named("Selectedend"));
         tick->setFrame({0, 0, 15, 15});
@@ -229,6 +250,10 @@ void SpeciaCityListViewController::didSelectRow(ui::TableView& t, ui::IndexPath 
         if (auto found = indexPathForName(searchCityArray_[static_cast<std::size_t>(ip.row)])) choose(*found);
         return;
     }
+    // A highlighted row hides the line next to it; the row above keeps its line once chosen.
+    if (ip.row > 0)
+        if (auto above = t.cellForRow({ip.section, ip.row - 1}))
+            if (auto line = above->viewWithTag(kPickerInsetLine)) line->setHidden(false);
     choose(ip);
 }
 

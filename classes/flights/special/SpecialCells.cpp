@@ -76,9 +76,18 @@ std::shared_ptr<SpecialDetaileListCell> SpecialDetaileListCell::create() {
     cell->selectedImage = std::make_shared<ui::ImageView>(ui::Image::named("Selectedend"));
     cell->selectedImage->setFrame({285, 10, 15, 15});
     content->addSubview(cell->selectedImage);
+    cell->line = std::make_shared<ui::View>();
+    content->addSubview(cell->line);
+    cell->setClosesList(false);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell->setBackgroundColor(ui::Color::rgb(235, 235, 241));
     return cell;
+}
+
+void SpecialDetaileListCell::setClosesList(bool closes) {
+    const double h = closes ? 1.5 : 0.5;
+    line->setFrame({0, 35 - h, 320, h});
+    line->setBackgroundColor(closes ? ui::Color::rgb(150, 150, 156) : ui::Color::rgb(200, 199, 204));
 }
 
 ActivityFlightDisplayCell::ActivityFlightDisplayCell()

@@ -48,6 +48,9 @@ public:
     std::string className() const override { return "SpecialDetaileListCell"; }
     std::shared_ptr<ui::Label> titelNameLabel, dateLabel;
     std::shared_ptr<ui::ImageView> selectedImage;
+    // The line under the row: thin, or thicker and darker closing the list.
+    std::shared_ptr<ui::View> line;
+    void setClosesList(bool closes);
 };
 
 // A promotion flight: day, take-off and landing, both airports and the price.

@@ -60,6 +60,7 @@ std::shared_ptr<ui::TableViewCell> SpecialDetaileListView::cellForRow(ui::TableV
     cell->titelNameLabel->setText(list_[i]);
     cell->dateLabel->setText(i < dateList_.size() ? dateList_[i] : "");
     cell->selectedImage->setHidden(ip.row != selectImageIndex_);
+    cell->setClosesList(ip.row == 4);
     return cell;
 }
 

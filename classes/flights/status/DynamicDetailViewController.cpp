@@ -244,7 +244,10 @@ void DynamicDetailViewController::attentFlight(ui::Button& sender) {
             alertIfOnTop({}, localized("dynamic_detail_controller_01011", "最多可以关注5个航班哟！"));
             return;
         }
-        FlightDynamicDataCenter::saveAttentFlightString(followed + no + "|");
+        if (!FlightDynamicDataCenter::saveAttentFlightString(followed + no + "|")) {
+            alertIfOnTop({}, localized("trip_store_failure_01003", "关注未能保存，请检查存储空间后重试"));
+            return;
+        }
         ui::Toast::show(localized("dynamic_detail_controller_01007", "关注成功"), 1.0, "center");
         sender.setTitle(localized("dynamic_detail_controller_01005", "取消关注"));
         sender.setTag(2);
@@ -252,7 +255,10 @@ void DynamicDetailViewController::attentFlight(ui::Button& sender) {
         std::string kept;
         for (const auto& part : FlightDynamicDataCenter::attentParts(followed))
             if (!part.empty() && part != no) kept += part + "|";
-        FlightDynamicDataCenter::saveAttentFlightString(kept);
+        if (!FlightDynamicDataCenter::saveAttentFlightString(kept)) {
+            alertIfOnTop({}, localized("trip_store_failure_01002", "未能保存，请检查存储空间后重试"));
+            return;
+        }
         sender.setTitle(localized("dynamic_detail_controller_01006", "关注航班"));
         ui::Toast::show(localized("dynamic_detail_controller_01009", "取消成功"), 1.0, "center");
         sender.setTag(1);

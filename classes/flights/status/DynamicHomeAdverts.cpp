@@ -23,12 +23,6 @@ namespace {
 std::string adText(const nlohmann::json& ad, const char* key) {
     return foundation::values::stringValue(foundation::values::field(ad, key));
 }
-
-bool hasAll(const nlohmann::json& jump) {
-    for (const char* key : {"FromCityForJump", "ToCityForJump", "GoDateForJump"})
-        if (!jump.contains(key)) return false;
-    return true;
-}
 } // namespace
 
 void DynamicHomeViewController::setAdverImage() {
@@ -57,7 +51,7 @@ void DynamicHomeViewController::buttonClick(int index) {
     const auto& ad = adeArr_[static_cast<std::size_t>(index)];
     const std::string name = adText(ad, "adName");
     // Spaces and other characters an address cannot hold are escaped before the keys are read.
-    const std::string url = Url::percentEscape(adText(ad, "adUrl"), "-._~:/?#[]@!$&'()*+,;=%");
+    const std::string url = Url::escapeAddress(adText(ad, "adUrl"));
     if (url.empty()) return;
     try {
         if (!PageLinkKeys::opensApplication(url)) {
@@ -65,12 +59,8 @@ void DynamicHomeViewController::buttonClick(int index) {
             auto page = std::make_shared<CommonWebViewController>();
             page->setIsAct(flags.isAct);
             page->setIsShare(flags.isShare);
-            if (flags.hasActTime) {
-                // "actTime=" at the end of the address takes the rest as the date text.
-                const std::string text =
-                    flags.actTime ? *flags.actTime : url.substr(url.find("actTime=") + std::string("actTime=").size());
-                page->setAdDate(PageLinkKeys::actDate(text));
-            }
+            // "actTime=" at the end of the address takes the rest as the date text.
+            if (flags.actTimeToEnd) page->setAdDate(PageLinkKeys::actDate(*flags.actTimeToEnd));
             if (flags.shareContent) page->setShareContent(flags.shareContent);
             page->setUrlString(url);
             if (!name.empty()) page->setTitle(name);
@@ -89,19 +79,19 @@ void DynamicHomeViewController::pushToActivityFlights(const std::string& link) {
 }
 
 void DynamicHomeViewController::pushToSearchTickWithUrl(const std::string& link) {
+    const auto jump = PageLinkKeys::flightJumpFromQuery(link);
+    if (jump.empty()) return;
     if (link.find("gotoAppFlightRes=true") != std::string::npos) {
-        const auto jump = PageLinkKeys::getGotoFlightListDic(link);
-        if (hasAll(jump)) FlightLinkActions::runResultSearch(selfAs<DynamicHomeViewController>(), jump);
+        FlightLinkActions::runResultSearch(selfAs<DynamicHomeViewController>(), jump);
         return;
     }
     if (link.find("gotoApp=true") == std::string::npos) return;
-    const auto jump = PageLinkKeys::getGotoFlightQueryDic(link);
-    if (!hasAll(jump)) return;
     auto query = std::make_shared<FlightQueryViewController>("FlightQueryViewController");
     query->setIsJumpMode(true);
     query->setJumpParamDict(jump);
-    auto tabBar = ShellScreens::flightTabBar(query, ifAlive(selfAs<DynamicHomeViewController>(),
-                                                            &DynamicHomeViewController::flightBack));
+    auto tabBar = ShellScreens::flightTabBar(
+        query, ifAlive(selfAs<DynamicHomeViewController>(), &DynamicHomeViewController::flightBack),
+        ShellScreens::BackButton::Narrow);
     auto nav = navigationController();
     if (!tabBar || !nav || !isOnTop()) return;
     nav->setNavigationBarHidden(false);

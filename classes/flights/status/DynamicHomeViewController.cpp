@@ -333,7 +333,8 @@ void DynamicHomeViewController::flightDynamicByNumClick() {
         Notify::showAlertDialog({}, localized("dynamic_home_controller_01011", "请输入航班号"));
         return;
     }
-    queryFlightDynamic({{"flightNo", number}});
+    // Sent as flight numbers are written, the form the list title shows too.
+    queryFlightDynamic({{"flightNo", upperCased(number)}});
 }
 
 bool DynamicHomeViewController::shouldReturn(ui::TextField& field) {

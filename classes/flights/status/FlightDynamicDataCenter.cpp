@@ -54,13 +54,27 @@ void FlightDynamicDataCenter::getImageWithURL_DataCenter(const std::string& url,
 }
 
 std::string FlightDynamicDataCenter::attentFlightString() {
-    auto stored = CacheUtil::selectData(kAttentFile, CacheUtil::kText, false);
-    if (!stored || !stored->value() || !stored->value()->text()) return {};
-    return *stored->value()->text();
+    // No more than five flights can be followed: a file grown beyond them (damaged) is read only
+    // as far as five numbers of any likely length reach, and only its first five are taken.
+    constexpr std::size_t kMaxNumberLength = 32;
+    constexpr std::size_t kReach = kMaxAttentFlights * (kMaxNumberLength + 1);
+    const auto stored = CacheUtil::selectTextPrefix(kAttentFile, kReach, false);
+    if (!stored) return {};
+    auto parts = attentParts(*stored);
+    // A number cut by the bound is no number.
+    if (stored->size() == kReach && !parts.empty()) parts.pop_back();
+    std::string followed;
+    std::size_t taken = 0;
+    for (const auto& part : parts) {
+        if (part.empty() || taken == kMaxAttentFlights) continue;
+        followed += part + "|";
+        ++taken;
+    }
+    return followed;
 }
 
-void FlightDynamicDataCenter::saveAttentFlightString(const std::string& text) {
-    CacheUtil::saveData(CacheObject(foundation::Value(text)), kAttentFile, CacheUtil::kText, false);
+bool FlightDynamicDataCenter::saveAttentFlightString(const std::string& text) {
+    return CacheUtil::saveData(CacheObject(foundation::Value(text)), kAttentFile, CacheUtil::kText, false);
 }
 
 std::vector<std::string> FlightDynamicDataCenter::attentParts(const std::string& text) {

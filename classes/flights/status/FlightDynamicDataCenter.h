@@ -37,7 +37,8 @@ public:
 
     // The followed-flight string ("" when nothing is followed) and its store.
     static std::string attentFlightString();
-    static void saveAttentFlightString(const std::string& text);
+    // False when it could not be stored.
+    static bool saveAttentFlightString(const std::string& text);
     // The string's "|"-separated parts, empty ones included.
     static std::vector<std::string> attentParts(const std::string& text);
 

@@ -63,7 +63,10 @@ void FlightDynamicEngine::getFlightDynamic(const Params& fields, std::function<v
     dict.ErrorBlock = error;
     dict.ResponeseBlock = examined(statusTexts(), error, [success](const json& reply) {
         StatusResult result;
-        if (auto it = reply.find("flightDynamicList"); it != reply.end()) result.flightDynamicList = readRecords(*it);
+        if (auto it = reply.find("flightDynamicList"); it != reply.end()) {
+            result.flightDynamicList = readRecords(*it);
+            result.listGiven = it->is_array();
+        }
         if (auto it = reply.find("airLinehashMap"); it != reply.end()) result.airLinehashMap = *it;
         if (success) success(std::move(result));
     });

@@ -28,6 +28,7 @@ public:
     using ErrorHandler = std::function<void(const std::string&)>;
     struct StatusResult {
         Records flightDynamicList;
+        bool listGiven = false; // the reply held a list, maybe an empty one
         nlohmann::json airLinehashMap; // the reply's value as it came (null when absent)
     };
 

@@ -88,7 +88,7 @@ int AirPortCompanyDetailViewController::numberOfRows(ui::TableView&, int) {
     return static_cast<int>(isPhoneNumber_ ? myArray_.size() : titleArray_.size());
 }
 
-std::shared_ptr<ui::TableViewCell> AirPortCompanyDetailViewController::cellForRow(ui::TableView&, ui::IndexPath ip) {
+std::shared_ptr<ui::TableViewCell> AirPortCompanyDetailViewController::cellForRow(ui::TableView& t, ui::IndexPath ip) {
     // Few rows: each its own cell, so a value's tap handler never serves another row.
     auto cell = AirPortCompanyDetailCell::create();
     const auto row = static_cast<std::size_t>(ip.row);
@@ -114,5 +114,6 @@ std::shared_ptr<ui::TableViewCell> AirPortCompanyDetailViewController::cellForRo
         else self->toSelectOne(label->tag() - kAirLineValueTag);
     });
     value.addGestureRecognizer(tap);
+    airportguide::placeRowLines(*cell, ip.row, numberOfRows(t, ip.section), t.rowHeight(), false);
     return cell;
 }

@@ -7,12 +7,14 @@
 #include "classes/services/airport/AirPortCompanyDetailData.h"
 #include "classes/services/airport/AirPortCompanyDetailViewController.h"
 #include "classes/services/airport/AirPortCompanyModel.h"
+#include "classes/services/airport/AirPortGuideViews.h"
 #include "classes/services/airport/AirPortHelpService.h"
 #include "platform/ui/Label.h"
 
 namespace {
 constexpr int kLogoTag = 301;
 constexpr int kNameTag = 302;
+constexpr double kRowHeight = 60;
 } // namespace
 
 AirPortCompanyViewController::AirPortCompanyViewController() {
@@ -41,7 +43,7 @@ std::string AirPortCompanyViewController::terminalRequestPath() const { return A
 
 int AirPortCompanyViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(currentList().size()); }
 
-double AirPortCompanyViewController::heightForRow(ui::TableView&, ui::IndexPath) { return 60; }
+double AirPortCompanyViewController::heightForRow(ui::TableView&, ui::IndexPath) { return kRowHeight; }
 
 std::shared_ptr<ui::TableViewCell> AirPortCompanyViewController::cellForRow(ui::TableView& t, ui::IndexPath ip) {
     const auto airline = AirPortCompanyModel::initWithDic(currentList().at(static_cast<std::size_t>(ip.row)));
@@ -65,6 +67,7 @@ std::shared_ptr<ui::TableViewCell> AirPortCompanyViewController::cellForRow(ui::
     }
     if (auto name = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(kNameTag)))
         name->setText(airline.airLineName);
+    airportguide::placeRowLines(*cell, ip.row, numberOfRows(t, ip.section), kRowHeight, true);
     return cell;
 }
 

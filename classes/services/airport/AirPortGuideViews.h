@@ -1,7 +1,7 @@
 #pragma once
-// What the guide's screens build alike: a plain list table filling a frame, the white cover
-// with its centred message, and the failure handler that lowers the loading indicator and
-// tells the text while the screen is still in view.
+// What the guide's screens build alike: a plain list table filling a frame, the thin grey lines
+// of its rows, the white cover with its centred message, and the failure handler that lowers the
+// loading indicator and tells the text while the screen is still in view.
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +9,7 @@
 #include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 
 namespace airportguide {
 
@@ -22,6 +23,11 @@ std::shared_ptr<ui::TableView> addTable(ui::View& parent, ui::Rect frame, const 
     parent.addSubview(table);
     return table;
 }
+
+// The lines of row `row` of `rows`, each row `height` high (the tables draw no separators): one
+// above the first row when `lineAbove`, an indented one under every row but the last, a
+// full-width one under the last. A reused cell gets the lines of its new place.
+void placeRowLines(ui::TableViewCell& cell, int row, int rows, double height, bool lineAbove);
 
 struct Cover {
     std::shared_ptr<ui::View> view;

@@ -2,6 +2,7 @@
 
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Url.h"
+#include "classes/services/airport/AirPortGuideViews.h"
 #include "classes/services/airport/AirPortPageProbe.h"
 #include "classes/services/airport/ServiceDataCenter.h"
 #include "platform/foundation/Values.h"
@@ -31,7 +32,9 @@ int ServiceViewController::numberOfRows(ui::TableView&, int) { return static_cas
 
 std::shared_ptr<ui::TableViewCell> ServiceViewController::cellForRow(ui::TableView& t, ui::IndexPath ip) {
     const auto& item = currentList().at(static_cast<std::size_t>(ip.row));
-    return listCell(t, foundation::values::stringValue(foundation::values::field(item, "serviceName")));
+    auto cell = listCell(t, foundation::values::stringValue(foundation::values::field(item, "serviceName")));
+    airportguide::placeRowLines(*cell, ip.row, numberOfRows(t, ip.section), t.rowHeight(), true);
+    return cell;
 }
 
 void ServiceViewController::didSelectRow(ui::TableView& t, ui::IndexPath ip) {

@@ -1,6 +1,7 @@
 #include "classes/services/airport/ShopingViewController.h"
 
 #include "classes/common/InternationalUtil.h"
+#include "classes/services/airport/AirPortGuideViews.h"
 #include "classes/services/airport/ShopingDataCenter.h"
 #include "classes/services/airport/ShoppingDetailViewController.h"
 #include "platform/foundation/Values.h"
@@ -31,7 +32,9 @@ int ShopingViewController::numberOfRows(ui::TableView&, int) { return static_cas
 
 std::shared_ptr<ui::TableViewCell> ShopingViewController::cellForRow(ui::TableView& t, ui::IndexPath ip) {
     const auto& type = currentList().at(static_cast<std::size_t>(ip.row));
-    return listCell(t, foundation::values::stringValue(foundation::values::field(type, "typeName")));
+    auto cell = listCell(t, foundation::values::stringValue(foundation::values::field(type, "typeName")));
+    airportguide::placeRowLines(*cell, ip.row, numberOfRows(t, ip.section), t.rowHeight(), true);
+    return cell;
 }
 
 void ShopingViewController::didSelectRow(ui::TableView& t, ui::IndexPath ip) {

@@ -332,6 +332,7 @@ void HotelOrderDetailViewController::cancelOrder() {
     HotelOrderDataCenter::cancelHotelOrder(
         arg,
         ifAlive(self, [](HotelOrderDetailViewController& s, const std::shared_ptr<HotelListResult>&) {
+            if (s.onCancelled_) s.onCancelled_();
             s.initHotelOrder();
             ProgressIndicator::hideDialWithView(s.view());
         }),

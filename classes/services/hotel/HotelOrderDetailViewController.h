@@ -5,6 +5,7 @@
 // numbers offers to call it. The order is fetched when the screen loads and after a cancel,
 // and shown empty until it arrives. A room beyond the guest list shows no name, and the room
 // count is kept within bounds before it sizes the guest card.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,8 @@ public:
 
     void setReservationId(std::string id) { reservationId_ = std::move(id); }
     void setMarketingChannel(std::string c) { marketingChannel_ = std::move(c); }
+    // Told once the host has cancelled the order, so the list behind can show it so.
+    void setOnCancelled(std::function<void()> told) { onCancelled_ = std::move(told); }
     const std::string& reservationId() const { return reservationId_; }
     const std::string& marketingChannel() const { return marketingChannel_; }
     const HotelOrder& hotelOrder() const { return hotelOrder_; }
@@ -73,6 +76,7 @@ private:
     void cancelOrder();
 
     std::string reservationId_, marketingChannel_;
+    std::function<void()> onCancelled_;
     HotelOrder hotelOrder_;
     std::shared_ptr<HotelWebViewController> webview_;
     std::shared_ptr<ui::TableView> myTableView_;

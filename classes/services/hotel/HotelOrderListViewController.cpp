@@ -98,6 +98,11 @@ void HotelOrderListViewController::viewWillAppear(bool animated) {
     MyNavigationViewController::viewWillAppear(animated);
     if (uiTableView_) hotelviews::fillScreen(*view(), *uiTableView_);
     if (errLable_) hotelviews::fillScreen(*view(), *errLable_);
+    // Back from an order cancelled on its detail: the list reads the orders again.
+    if (refreshOnReturn_ && myheaders_) {
+        refreshOnReturn_ = false;
+        myheaders_->beginRefreshing();
+    }
     std::weak_ptr<HotelOrderListViewController> weak = selfAs<HotelOrderListViewController>();
     foundation::RunLoop::main().after(0.4, [weak] {
         if (auto s = weak.lock(); s && s->uiTableView_) s->uiTableView_->reloadData();
@@ -224,6 +229,10 @@ void HotelOrderListViewController::didSelectRow(ui::TableView& t, ui::IndexPath 
         auto detail = std::make_shared<HotelOrderDetailViewController>("HotelOrderDetailViewController");
         detail->setReservationId(row.reservationId);
         detail->setMarketingChannel(row.marketingChannel);
+        std::weak_ptr<HotelOrderListViewController> weak = selfAs<HotelOrderListViewController>();
+        detail->setOnCancelled([weak] {
+            if (auto s = weak.lock()) s->refreshOnReturn_ = true;
+        });
         pushIfOnTop(detail);
     } catch (const std::exception& e) {
         // The detail could not be opened: say why and leave the list.

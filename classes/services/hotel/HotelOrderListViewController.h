@@ -65,6 +65,7 @@ private:
     HotelOrderListAgument arg_;
     bool hasMore_ = true;
     bool loadingMore_ = false;
+    bool refreshOnReturn_ = false;
     std::shared_ptr<ui::Label> errLable_;
     std::shared_ptr<ui::RefreshView> myheaders_, myfooters_;
 };

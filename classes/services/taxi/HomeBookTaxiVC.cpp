@@ -161,16 +161,19 @@ std::shared_ptr<ui::AnnotationView> HomeBookTaxiVC::viewForAnnotation(ui::MapVie
             }
         return v;
     }
-    auto pin = m.dequeueReusableAnnotationView("pin");
-    if (!pin) pin = std::make_shared<ui::AnnotationView>(a, "pin");
+    auto pin = std::dynamic_pointer_cast<ui::PinAnnotationView>(m.dequeueReusableAnnotationView("pin"));
+    if (!pin) pin = std::make_shared<ui::PinAnnotationView>(a, "pin");
     pin->setAnnotation(a);
     pin->setCanShowCallout(false);
+    pin->setPinColor(ui::PinColor::Red);
+    pin->setAnimatesDrop(false);
     pin->setSelected(true);
+    pin->setDraggable(false);
     return pin;
 }
 
 void HomeBookTaxiVC::didSelectAnnotationView(ui::MapView& m, ui::AnnotationView& v) {
-    if (dynamic_cast<CustomAnnotationView*>(&v) || !v.annotation()) return;
+    if (!dynamic_cast<ui::PinAnnotationView*>(&v) || !v.annotation()) return;
     const auto c = v.annotation()->coordinate();
     if (customAnnotation_) m.removeAnnotation(customAnnotation_);
     customAnnotation_ = std::make_shared<CustomAnnotation>(c.latitude, c.longitude);

@@ -9,6 +9,10 @@ std::shared_ptr<BVImageView> BVImageView::initWithImageName(const std::string& i
     page->title_ = title;
     const ui::Rect inside(0, 0, 320, height);
     auto button = std::make_shared<ui::Button>(inside);
+    // A picture has no text: the page is named by its title when it has one, else by its place
+    // in the strip (set by the strip), so that it can be pointed at.
+    if (!title.empty()) button->setAccessibilityLabel(title);
+    page->button_ = button;
     std::weak_ptr<BVImageView> weak = page;
     button->addAction(ui::TouchUpInside, [weak] {
         if (auto p = weak.lock()) p->click();

@@ -8,6 +8,9 @@
 #include "platform/ui/View.h"
 
 class CacheImageView;
+namespace ui {
+class Button;
+}
 
 class BVImageView : public ui::View {
 public:
@@ -20,11 +23,13 @@ public:
 
     std::weak_ptr<UrLImageButtonDelegate> uBdelegate;
     std::shared_ptr<CacheImageView> imageView() const { return imageView_; }
+    std::shared_ptr<ui::Button> button() const { return button_; }
     const std::string& title() const { return title_; }
 
     explicit BVImageView(ui::Rect frame) : ui::View(frame) {}
 
 private:
     std::shared_ptr<CacheImageView> imageView_;
+    std::shared_ptr<ui::Button> button_;
     std::string title_;
 };

@@ -42,6 +42,7 @@ std::shared_ptr<BVScrollerView> BVScrollerView::initWithNameArr(const std::vecto
         auto page = BVImageView::initWithImageName(imageURLs[i], title, i * kBVScrollerViewWidth, 0, height);
         page->uBdelegate = strip;
         page->setTag(i);
+        page->button()->setAccessibilityIdentifier("advert" + std::to_string(i + 1));
         strip->imageSV_->addSubview(page);
     }
     hostView->addSubview(strip);

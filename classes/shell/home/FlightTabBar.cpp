@@ -24,7 +24,7 @@ void setTab(ui::ViewController& vc, const std::string& key, const std::string& f
 } // namespace
 
 std::shared_ptr<ui::TabBarController> FlightTabBar::create(std::shared_ptr<ui::ViewController> query,
-                                                           std::function<void()> onBack) {
+                                                           std::function<void()> onBack, BackButton backButton) {
     if (!query) query = std::make_shared<FlightQueryViewController>("FlightQueryViewController");
     auto status = std::make_shared<DynamicHomeViewController>("DynamicHomeViewController");
     auto special = std::make_shared<SpecialViewController>("SpecialViewController");
@@ -43,12 +43,14 @@ std::shared_ptr<ui::TabBarController> FlightTabBar::create(std::shared_ptr<ui::V
     tabBar->setViewControllers(std::move(tabs), true);
     tabBar->navigationItem().setLeftBarButtonItem(nullptr);
 
-    auto back = std::make_shared<ui::Button>(ui::Rect(0, 0, 52, 20));
+    const bool wide = backButton == BackButton::Wide;
+    auto back = std::make_shared<ui::Button>(ui::Rect(0, 0, wide ? 52 : 12, 20));
     back->setImage(ui::Image::named("navigationBack.png"));
     back->setBackgroundColor(ui::Color::clear());
     back->setTitleColor(ui::Color::white());
-    back->setImageEdgeInsets(ui::Device::systemVersionNumber() >= 7.0 ? ui::EdgeInsets{0, 0, 0, 40}
-                                                                      : ui::EdgeInsets{0, 10, 0, 30});
+    if (wide)
+        back->setImageEdgeInsets(ui::Device::systemVersionNumber() >= 7.0 ? ui::EdgeInsets{0, 0, 0, 40}
+                                                                          : ui::EdgeInsets{0, 10, 0, 30});
     back->setAccessibilityIdentifier("navigationBack");
     back->addAction(ui::TouchUpInside, [onBack = std::move(onBack)](ui::Control&) {
         if (onBack) onBack();

@@ -1,8 +1,10 @@
 #include "classes/shell/qr/AddContactPersonViewController.h"
 
 #include <cctype>
+#include <vector>
 
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/Utf8.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/shell/CommonWebViewController.h"
 #include "classes/shell/qr/AddContactPersonEngine.h"
@@ -21,9 +23,43 @@ namespace {
 const ui::Color kCardBackground = ui::Color::rgb(246, 246, 249);
 const ui::Color kCardLine = ui::Color::rgb(200, 199, 204);
 
-std::string withoutSemicolons(std::string text) {
-    std::erase(text, ';');
-    return text;
+// A card's structured name: family;given;additional;prefix;suffix (a MECARD name holds no ";"
+// and is all family name). Pieces past the fifth stay with the suffix.
+std::vector<std::string> nameComponents(const std::string& value) {
+    std::vector<std::string> parts(1);
+    for (char c : value) {
+        if (c == ';' && parts.size() < 5) parts.emplace_back();
+        else parts.back() += c;
+    }
+    parts.resize(5);
+    return parts;
+}
+
+// Chinese, Japanese and Korean characters (U+2E80 to U+D7FF, U+F900 to U+FAFF and the
+// supplementary ideographs): names in these scripts are written without spaces.
+bool isIdeographic(std::string_view character) {
+    if (character.size() < 3) return false;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(character[i]); };
+    const char32_t c = character.size() == 3
+                           ? ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu)
+                           : ((byte(0) & 0x07u) << 18) | ((byte(1) & 0x3Fu) << 12) | ((byte(2) & 0x3Fu) << 6) |
+                                 (byte(3) & 0x3Fu);
+    return (c >= 0x2E80 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || c >= 0x20000;
+}
+
+// The name as a person reads it: its components in the card's order, a space between them,
+// except between two written in Chinese (or Japanese, Korean) characters.
+std::string displayName(const std::string& value) {
+    std::string out;
+    for (const auto& part : nameComponents(value)) {
+        if (part.empty()) continue;
+        if (!out.empty()) {
+            const auto before = utf8CharacterViews(out), after = utf8CharacterViews(part);
+            if (!isIdeographic(before.back()) || !isIdeographic(after.front())) out += ' ';
+        }
+        out += part;
+    }
+    return out;
 }
 
 std::shared_ptr<ui::View> cardLine(ui::Rect frame) {
@@ -89,7 +125,7 @@ void AddContactPersonViewController::setFinalArrInfo() {
     finalArr_.clear();
     for (const auto& [key, value] : addContactInfo_) {
         if (value.empty()) continue;
-        if (key == "NAME") nameLabel_->setText(withoutSemicolons(value));
+        if (key == "NAME") nameLabel_->setText(displayName(value));
         else if (key == "FNAME") {
             if (!addContactInfo_.count("NAME")) nameLabel_->setText(value);
         } else if (key == "TITLE") titleLabel_->setText(value);
@@ -264,13 +300,11 @@ device::AddressBookPerson AddContactPersonViewController::personFromCard() const
     device::AddressBookPerson person;
     for (const auto& [key, value] : addContactInfo_) {
         if (key == "NAME") {
-            const auto semi = value.find(';');
-            if (semi != std::string::npos && semi > 0) {
-                person.lastName = value.substr(0, semi);
-                person.firstName = value.substr(semi + 1);
-            } else {
-                person.lastName = semi == std::string::npos ? value : value.substr(semi + 1);
-            }
+            // The address book has no field for the prefix and the suffix.
+            const auto name = nameComponents(value);
+            person.lastName = name[0];
+            person.firstName = name[1];
+            person.middleName = name[2];
         } else if (key == "NICKNAME") person.nickname = value;
         else if (key == "BDAY") person.birthday = birthdayOf(value);
         else if (key == "TEL" || key == "CELLVOICE") person.phones.push_back({value, device::kLabelMobile});

@@ -80,7 +80,9 @@ ContactCard ResolveVcard::vcardTurnToMutableArray(const std::string& text) {
     ContactCard card;
     if (!vcardStarts(text, "BEGIN:VCARD")) return card;
     const std::string body = text.size() > 12 ? text.substr(12) : std::string();
-    for (const auto& line : vcardSplit(body, '\n')) {
+    for (auto line : vcardSplit(body, '\n')) {
+        // A vCard's lines end in CR LF: the CR is the line's end, not part of a value.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto pieces = vcardSplit(line, ':');
         if (pieces.size() < 2) continue;
         if (vcardStarts(line, "ADR:")) {

@@ -100,6 +100,8 @@ void COShareView::initData() {
 }
 
 void COShareView::initView() {
+    // The dimmed backdrop closes the panel; it has no text of its own to be pointed at by.
+    setAccessibilityIdentifier("shareBackdrop");
     if (arrayItems_.empty()) return;
     const int count = static_cast<int>(arrayItems_.size());
     const int rows = (count + kColumns - 1) / kColumns;

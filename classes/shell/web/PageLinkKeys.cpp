@@ -7,6 +7,7 @@
 #include "classes/common/Md5.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/Utf8.h"
+#include "platform/net/URL.h"
 
 namespace {
 constexpr const char* kAct = "isAct=true";
@@ -21,11 +22,11 @@ constexpr const char* kGotoActivityZero = "gotoActivityFlights=0";
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-// The link's parameters after decoding the whole address: a later key replaces an earlier one,
-// text after a second "=" is dropped, and a piece without "=" carries nothing.
-std::map<std::string, std::string> linkParameters(const std::string& url) {
+// The parameters of `text` (a whole address, or a query) after decoding it: a later key replaces
+// an earlier one, text after a second "=" is dropped, and a piece without "=" carries nothing.
+std::map<std::string, std::string> linkParameters(const std::string& text) {
     std::map<std::string, std::string> params;
-    const std::string decoded = Md5::urlDecodeString(url).value_or(url);
+    const std::string decoded = Md5::urlDecodeString(text).value_or(text);
     for (const auto& part : PageLinkKeys::splitUrl(decoded, "&")) {
         auto pieces = PageLinkKeys::splitUrl(part, "=");
         if (pieces.size() < 2) continue;
@@ -64,7 +65,9 @@ PageLinkKeys::PageFlags PageLinkKeys::pageFlags(const std::string& url) {
     if (auto at = url.find(kActTime); at != std::string::npos) {
         flags.hasActTime = true;
         const std::string rest = url.substr(at + std::string(kActTime).size());
-        if (auto end = rest.find(kActTimeEnd); end != std::string::npos) flags.actTime = rest.substr(0, end);
+        const auto end = rest.find(kActTimeEnd);
+        if (end != std::string::npos) flags.actTime = rest.substr(0, end);
+        flags.actTimeToEnd = rest.substr(0, end);
     }
     if (auto at = url.find(kShareContent); at != std::string::npos)
         flags.shareContent = url.substr(at + std::string(kShareContent).size());
@@ -100,6 +103,18 @@ nlohmann::json PageLinkKeys::getGotoFlightListDic(const std::string& url) {
     const auto params = linkParameters(url);
     for (const auto& key : kQueryKeys) addPresent(dict, params, key);
     for (const auto& key : kNameKeys) addPresent(dict, params, key);
+    return dict;
+}
+
+nlohmann::json PageLinkKeys::flightJumpFromQuery(const std::string& url) {
+    nlohmann::json dict = nlohmann::json::object();
+    const auto query = net::URL::referenceQuery(url);
+    if (!query) return dict;
+    const auto params = linkParameters(*query);
+    for (const auto& key : kQueryKeys) addPresent(dict, params, key);
+    for (const auto& key : kNameKeys) addPresent(dict, params, key);
+    for (const char* key : {"FromCityForJump", "ToCityForJump", "GoDateForJump"})
+        if (!dict.contains(key)) return nlohmann::json::object();
     return dict;
 }
 

@@ -4,7 +4,8 @@
 // the address into a command that opens a flight screen ("gotoApp=true",
 // "gotoAppFlightRes=true", "gotoActivityFlights=0"). Every key is found by a plain,
 // case-sensitive search of the whole address, not by parsing its query, because that is how
-// the pages have always been read: a key inside another parameter's value counts.
+// the pages have always been read: a key inside another parameter's value counts. The flight
+// status banner alone reads a flight link's parameters from its query, by name.
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ public:
         // The text between "actTime=" and the next "&isShare="; nothing when the address has
         // no "actTime=" or nothing ends it.
         std::optional<std::string> actTime;
+        // The text after "actTime=" up to the next "&isShare=", or to the end of the address when
+        // nothing ends it; nothing when the address has no "actTime=".
+        std::optional<std::string> actTimeToEnd;
         std::optional<std::string> shareContent; // to the end of the address, still encoded
     };
     static PageFlags pageFlags(const std::string& url);
@@ -38,6 +42,9 @@ public:
     // Jump dictionaries ("FromCityForJump", ...), empty unless the address holds the trigger.
     static nlohmann::json getGotoFlightQueryDic(const std::string& url);
     static nlohmann::json getGotoFlightListDic(const std::string& url);
+    // A flight link read from its query by name: every jump key whose value is there, the
+    // city names included; empty unless both cities and the date are there.
+    static nlohmann::json flightJumpFromQuery(const std::string& url);
     // Every piece between separators; nothing for an empty text.
     static std::vector<std::string> splitUrl(const std::string& text, const std::string& flag);
 };

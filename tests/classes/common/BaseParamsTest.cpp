@@ -5,9 +5,11 @@
 #include "classes/account/User.h"
 #include "classes/common/BaseArgument.h"
 #include "classes/common/BaseEngine.h"
+#include "classes/common/CacheUtil.h"
 #include "classes/common/DeviceInfo.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/MoneySymbol.h"
+#include "platform/foundation/Sandbox.h"
 
 namespace {
 
@@ -92,6 +94,18 @@ TEST(BaseParamsTest, EachCallReflectsCurrentLanguageCurrencyAndUser) {
     EXPECT_EQ(record.usersIdFk, "U9");
     EXPECT_EQ(record.deviceSN, record.vendorId);
     EXPECT_EQ(record.channelId, "-2");
+}
+
+// A stored currency that is not one of the list (a damaged file) goes out as the yuan's id, so
+// that every search does not fail on it.
+TEST(BaseParamsTest, AStoredCurrencyNotInTheListIsSentAsTheYuan) {
+    for (const std::string& stored : {std::string("999"), std::string("21' OR '1'='1"), std::string(100000, '7')}) {
+        SCOPED_TRACE(stored.substr(0, 20));
+        ASSERT_TRUE(CacheUtil::saveData(CacheObject(foundation::Value(stored)), "MoneySymbol", CacheUtil::kText, false));
+        foundation::Sandbox::simulateRestart();
+        EXPECT_EQ(BaseEngine::addBaseParams().at("moneyClassId"), "0");
+        EXPECT_EQ(MoneySymbol().getNowMoneySymbol(), "￥");
+    }
 }
 
 TEST(BaseParamsTest, GivenFieldsReplaceBaseFields) {

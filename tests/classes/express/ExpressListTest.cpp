@@ -130,6 +130,7 @@ TEST_F(ExpressListTest, AWaybillShowsItsHistoryAndTheFailedStatussReason) {
     EXPECT_EQ(table->numberOfRowsInSection(0), 9);
     EXPECT_EQ(waybill->rowsOf("运单信息")[2].at("FieldValue"), "张晓岚") << "the signed-in traveller applied";
     EXPECT_EQ(waybill->rowsOf("物品信息")[1].at("FieldValue"), "2 公斤");
+    EXPECT_EQ(waybill->rowsOf("收件人信息")[1].at("FieldValue"), "护照") << "the document type by name, not its code";
     EXPECT_DOUBLE_EQ(table->rectForRow({0, 2}).height(), 28) << "a one-line row";
     EXPECT_DOUBLE_EQ(table->rectForRow({0, 0}).height(), 46);
     EXPECT_DOUBLE_EQ(table->rectForRow({0, 1}).height(), 8);

@@ -106,10 +106,13 @@ TEST_F(HealthTipsTest, LogoShowsAPictureAndHidesOtherwise) {
                                                                               {"images/tip-page.png", false}}) {
         SCOPED_TRACE(path);
         auto cell = HealthyGardenListCell::create();
-        cell->setShowsNewMarker(true);
+        // From the state that hides what it should not show: a row after the first for the picture.
+        cell->setShowsNewMarker(!shown);
         cell->logoImageView()->setImage(std::nullopt);
         list->getLogo(host.baseUrl() + path, cell);
-        ASSERT_TRUE(d().waitUntil([&] { return cell->logoImageView()->image() || cell->logoImageView()->isHidden(); }));
+        ASSERT_TRUE(d().waitUntil([&] {
+            return shown ? cell->logoImageView()->image().has_value() : cell->logoImageView()->isHidden();
+        }));
         EXPECT_EQ(!cell->logoImageView()->isHidden(), shown);
         if (shown) {
             EXPECT_EQ(cell->logoImageView()->image()->width(), 28);

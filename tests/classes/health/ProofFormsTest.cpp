@@ -15,6 +15,7 @@
 #include "classes/health/HealthCertificateVC.h"
 #include "classes/health/MaterialCertificatesVC.h"
 #include "classes/health/OtherCertificationVC.h"
+#include "classes/health/TovaneCertificationCell.h"
 #include "classes/health/TovaneCertificationViewController.h"
 #include "hostsim/protocol/PassengerRoutes.h"
 #include "hostsim/protocol/SpecialTravelerRoutes.h"
@@ -295,6 +296,42 @@ TEST_F(ProofFormsTest, FlightDatesAndTheCamera) {
     ASSERT_TRUE(d().tap(ImagePickerController::kCancelTitle)) << d().dump();
     d().settle();
     EXPECT_EQ(app->nav->topViewController(), form);
+}
+
+// The own-airline form draws its rows in its own cell: the caption, the row's field and the
+// arrow on the row that opens the document types; a row built again holds the same field.
+TEST_F(ProofFormsTest, OwnAirlineRowsAreItsOwnCells) {
+    auto form = pushForm<TovaneCertificationViewController>();
+    struct Row {
+        std::string title, text;
+        bool arrow;
+    };
+    const Row rows[] = {{"姓名", "张国华", false},
+                        {"证件类型", "身份证", true},
+                        {"证件号码", "110101195203150031", false},
+                        {"手机号码", "13900139000", false}};
+    auto cellAt = [&](int row) {
+        return std::dynamic_pointer_cast<TovaneCertificationCell>(form->myTableView()->cellForRow(ui::IndexPath{0, row}));
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(rows[i].title);
+        auto cell = cellAt(i);
+        ASSERT_TRUE(cell) << d().dump();
+        EXPECT_EQ(cell->selectionStyle(), ui::TableViewCellSelectionStyle::None);
+        ASSERT_TRUE(cell->titleLabel() && cell->numberText() && cell->arrowImage());
+        EXPECT_EQ(cell->titleLabel()->text(), rows[i].title);
+        EXPECT_EQ(cell->numberText()->text(), rows[i].text);
+        EXPECT_EQ(!cell->arrowImage()->isHidden(), rows[i].arrow);
+    }
+    ASSERT_TRUE(d().clearText("13900139000"));
+    ASSERT_TRUE(d().type("手机号码", "13700137000"));
+    d().pressReturn();
+    const auto typed = cellAt(3)->numberText();
+    form->myTableView()->reloadData();
+    d().settle();
+    ASSERT_TRUE(cellAt(3));
+    EXPECT_EQ(cellAt(3)->numberText(), typed);
+    EXPECT_EQ(typed->text(), "13700137000");
 }
 
 TEST_F(ProofFormsTest, OwnAirlineProofOfAnInternationalPassenger) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "classes/travel/TRAddOrderListViewController.h"
 #include "classes/travel/TRLocalPushService.h"
@@ -59,6 +63,90 @@ TEST(TravelHome, FirstVisitSeedsBothPresetsOnce) {
     t.open();
     EXPECT_EQ(t.home->arrPreOrderList().size(), 2u);
     EXPECT_TRUE(std::filesystem::exists(foundation::Sandbox::documents() / "TravelList.plist"));
+}
+
+// A store that cannot be read, or is locked by another writer, is said once instead of an empty
+// screen, and the lock holds the main loop only briefly.
+TEST(TravelHome, AnUnreadableOrLockedStoreIsSaidOnce) {
+    const std::string said = "旅行清单无法读取，请稍后再试";
+    {
+        SCOPED_TRACE("not a database");
+        std::ofstream(TRSQLiteOperate::filePath()) << std::string(4096, 'x');
+        TravelApp t;
+        auto alert = ui::Application::shared().visibleAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), said);
+        ASSERT_TRUE(t.app->driver.tapAlertButton(0));
+        t.app->driver.settle();
+        EXPECT_FALSE(ui::Application::shared().visibleAlert()) << "said once";
+        std::filesystem::remove(TRSQLiteOperate::filePath());
+    }
+    {
+        SCOPED_TRACE("locked");
+        ASSERT_TRUE(TRSQLiteService::initDataBase());
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(TRSQLiteOperate::filePath().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const auto start = std::chrono::steady_clock::now();
+        TravelApp t;
+        const auto held = std::chrono::steady_clock::now() - start;
+        auto alert = ui::Application::shared().visibleAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), said);
+        EXPECT_LT(held, std::chrono::seconds(3)) << "a short busy time, not seconds per call";
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        ASSERT_TRUE(t.app->driver.tapAlertButton(0));
+        // Once the lock is gone the next visit seeds as a first one.
+        t.open();
+        EXPECT_EQ(t.home->arrPreOrderList().size(), 2u);
+        EXPECT_FALSE(ui::Application::shared().visibleAlert());
+    }
+}
+
+// A database file that exists without its tables (a kill during its first creation) is mended
+// on the next open, and the presets are seeded.
+TEST(TravelHome, AFileWithoutTablesGetsThemAndThePresets) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(TRSQLiteOperate::filePath().c_str(), &db), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(std::filesystem::exists(TRSQLiteOperate::filePath()));
+    TravelApp t;
+    EXPECT_EQ(names(t.home->arrPreOrderList()), (std::vector<std::string>{"说走就走(国内游)", "说走就走(出境游)"}));
+    EXPECT_EQ(TravelApp::storedThings(), 91);
+}
+
+// "保存" of a new list the store refuses: said, the form stays with what was typed, and no older
+// list opens as if it were the new one.
+TEST(TravelHome, ANewListThatIsNotStoredIsSaidAndOpensNothing) {
+    TravelApp t;
+    auto older = std::make_shared<TROrderInfo>();
+    older->inventory_id = 42;
+    older->inventory_name = "旧清单";
+    ASSERT_TRUE(TRSQLiteService::addTableOrderItem({older}));
+    t.open();
+    auto& d = t.app->driver;
+    ASSERT_TRUE(TRSQLiteOperate::executeSQL("CREATE TRIGGER refuseList BEFORE INSERT ON TableOrder WHEN "
+                                            "NEW.is_preinstall=0 BEGIN SELECT RAISE(ABORT,'refused'); END"));
+    ASSERT_TRUE(d.tap("新建清单")) << d.lastError();
+    auto form = t.topAs<TRAddOrderListViewController>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(d.type("请输入清单名称", "海岛游"));
+    ASSERT_TRUE(d.type("请输入目的地", "三亚"));
+    ASSERT_TRUE(d.tap("请选择出行日期")) << d.lastError();
+    ASSERT_TRUE(d.pickDate(form->datePicker(), at("2026-12-25 10:00"))) << d.lastError();
+    ASSERT_TRUE(d.tap("確定")) << d.lastError();
+    ASSERT_TRUE(d.tap("保存"));
+    d.settle();
+    auto alert = ui::Application::shared().visibleAlert();
+    ASSERT_TRUE(alert) << d.dump();
+    EXPECT_EQ(alert->message(), "未能保存，请检查存储空间后重试");
+    ASSERT_TRUE(d.tapAlertButton(0));
+    d.settle();
+    EXPECT_EQ(t.top(), form) << "no list opens";
+    EXPECT_EQ(form->orderNameTextField->text(), "海岛游");
+    EXPECT_EQ(names(t.home->arrMyOrderList()), std::vector<std::string>{"旧清单"});
+    EXPECT_EQ(TravelApp::storedTasks(), 8) << "no task of an unstored list";
 }
 
 // The tasks of a new list, counted from local midnight of the departure day's end.

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
 #include "classes/common/Base64.h"
 #include "classes/common/DeviceInfo.h"
+#include "classes/travel/TROrderListViewController.h"
 #include "classes/travel/TRSQLiteService.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
@@ -45,6 +51,123 @@ std::vector<std::string> rawColumn(const std::string& sql) {
     }
     sqlite3_close(db);
     return out;
+}
+
+// A file system under the store that counts its changes to files (writes, truncations, syncs,
+// deletions) and, when told, ends the process before change number `killAt`, as a kill would.
+namespace killfs {
+sqlite3_vfs* real = nullptr;
+sqlite3_vfs shim;
+long changes = 0;
+long killAt = -1;
+
+void change() {
+    if (changes++ == killAt) ::_exit(0);
+}
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* inner() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+sqlite3_file* inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner(); }
+
+int xClose(sqlite3_file* f) { return inner(f)->pMethods->xClose(inner(f)); }
+int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return inner(f)->pMethods->xRead(inner(f), b, n, o); }
+int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+    change();
+    return inner(f)->pMethods->xWrite(inner(f), b, n, o);
+}
+int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    change();
+    return inner(f)->pMethods->xTruncate(inner(f), size);
+}
+int xSync(sqlite3_file* f, int flags) {
+    change();
+    return inner(f)->pMethods->xSync(inner(f), flags);
+}
+int xFileSize(sqlite3_file* f, sqlite3_int64* s) { return inner(f)->pMethods->xFileSize(inner(f), s); }
+int xLock(sqlite3_file* f, int l) { return inner(f)->pMethods->xLock(inner(f), l); }
+int xUnlock(sqlite3_file* f, int l) { return inner(f)->pMethods->xUnlock(inner(f), l); }
+int xCheckReservedLock(sqlite3_file* f, int* r) { return inner(f)->pMethods->xCheckReservedLock(inner(f), r); }
+int xFileControl(sqlite3_file* f, int op, void* a) { return inner(f)->pMethods->xFileControl(inner(f), op, a); }
+int xSectorSize(sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); }
+int xDeviceCharacteristics(sqlite3_file* f) { return inner(f)->pMethods->xDeviceCharacteristics(inner(f)); }
+
+const sqlite3_io_methods methods = {1,     xClose,     xRead,        xWrite,          xTruncate,
+                                    xSync, xFileSize,  xLock,        xUnlock,         xCheckReservedLock,
+                                    xFileControl, xSectorSize, xDeviceCharacteristics,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* file = reinterpret_cast<File*>(f);
+    file->base.pMethods = nullptr;
+    const int rc = real->xOpen(real, name, file->inner(), flags, outFlags);
+    if (file->inner()->pMethods) file->base.pMethods = &methods;
+    return rc;
+}
+int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    change();
+    return real->xDelete(real, name, syncDir);
+}
+
+// Becomes the default file system of the process.
+void install() {
+    if (real) return;
+    real = sqlite3_vfs_find(nullptr);
+    shim = *real;
+    shim.zName = "killfs";
+    shim.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+    shim.xOpen = xOpen;
+    shim.xDelete = xDelete;
+    sqlite3_vfs_register(&shim, 1);
+}
+void uninstall() {
+    if (real) sqlite3_vfs_unregister(&shim);
+    real = nullptr;
+}
+} // namespace killfs
+
+// A kill at any moment of the first visit's creation of the store: the next visit finds the
+// tables and both presets whole, seeded once.
+TEST(TravelStoreKills, AKillDuringTheFirstCreationLosesNeitherTablesNorPresets) {
+    namespace fs = std::filesystem;
+    const fs::path docs = foundation::Sandbox::documents();
+    auto removeStore = [&] {
+        for (const char* name : {"travelDB.sqlite", "travelDB.sqlite-journal", "TravelList.plist"}) fs::remove(docs / name);
+    };
+    killfs::install();
+    struct Uninstall {
+        ~Uninstall() { killfs::uninstall(); }
+    } uninstall;
+    ASSERT_TRUE(TROrderListViewController::openStore());
+    const long moments = killfs::changes;
+    ASSERT_GT(moments, 10);
+    const auto storedWhole = [] {
+        const auto presets = TRSQLiteService::inquireOrderTablePre();
+        return presets.size() == 2 && TRSQLiteService::inquireTable(TRSQLiteOperate::kTableTask).tasks.size() == 8 &&
+               TRSQLiteService::inquireTable(TRSQLiteOperate::kTableThing).things.size() == 91;
+    };
+    ASSERT_TRUE(storedWhole());
+    std::vector<long> lost;
+    for (long k = 0; k <= moments; ++k) {
+        removeStore();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            killfs::changes = 0;
+            killfs::killAt = k;
+            TROrderListViewController::openStore();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (!TROrderListViewController::openStore() || !storedWhole() || !TROrderListViewController::openStore() ||
+            !storedWhole())
+            lost.push_back(k);
+    }
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << moments + 1 << " kill moments lose tables or presets, the first at "
+                              << lost.front();
 }
 
 class TravelStore : public ::testing::Test {

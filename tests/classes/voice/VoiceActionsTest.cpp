@@ -55,6 +55,33 @@ TEST_F(VoiceActionsTest, AWeatherBodyThatIsNotTextEndsInTheErrorAlert) {
     EXPECT_EQ(takeAlert(), "网络连接异常,请稍后再试!");
     EXPECT_FALSE(loadingShown());
     EXPECT_FALSE(lastWeb());
+
+    // An empty body has nothing to show either: the same alert, and the indicator goes.
+    host.route(hostsim::VoiceHost::kWeatherPath, [](const hostsim::Request&) { return hostsim::Reply::empty(); });
+    ask("北京天气", reply("北京天气", "北京今天晴", "天气查询", {{"city", "北京"}}));
+    EXPECT_EQ(takeAlert(), "网络连接异常,请稍后再试!");
+    EXPECT_FALSE(loadingShown());
+    EXPECT_FALSE(lastWeb());
+}
+
+// The chat's fragment stays what the platform sent: neither a tapped link nor the page itself
+// takes the item anywhere else.
+TEST_F(VoiceActionsTest, AChatPageGoesNowhereElse) {
+    open();
+    ask("上海天气", reply("上海天气", "上海今天晴", "天气查询", {{"city", "上海"}}));
+    ASSERT_TRUE(d().waitUntil([&] { return lastWeb() != nullptr; })) << d().dump();
+    auto web = lastWeb();
+    const std::string shown = web->currentURL();
+    for (auto type : {ui::WebNavigationType::LinkClicked, ui::WebNavigationType::Other, ui::WebNavigationType::FormSubmitted,
+                      ui::WebNavigationType::Reload}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        web->navigate(host.baseUrl() + "elsewhere", type);
+        d().runUntilIdle();
+        EXPECT_EQ(web->currentURL(), shown);
+        EXPECT_EQ(web->page()->text, hostsim::VoiceHost::weatherHtml("上海"));
+        EXPECT_EQ(web->history().size(), 1u);
+    }
+    EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
 }
 
 TEST_F(VoiceActionsTest, TheFoodFormCarriesThePositionAndOnlyTheRequestsOwnValues) {
@@ -84,6 +111,31 @@ TEST_F(VoiceActionsTest, TheFoodFormCarriesThePositionAndOnlyTheRequestsOwnValue
     std::snprintf(lat, sizeof lat, "%f", static_cast<double>(assistant->latitude()));
     EXPECT_EQ(fields.at("latitude"), lat);
     EXPECT_EQ(fields.at("latitude").size(), std::string("31.228").size() + 3) << "six decimals: " << fields.at("latitude");
+}
+
+// With the position known, a food request needs nothing more: a reply without parameters, or
+// with parameters that are no object, asks with the position alone.
+TEST_F(VoiceActionsTest, AFoodRequestWithoutParametersGoesByThePosition) {
+    allowLocation();
+    device::LocationSimulator::setCoordinate(31.2304, 121.4737);
+    open();
+    d().runUntilIdle();
+    ASSERT_TRUE(assistant->judgeLatitudeAndLongitude());
+    for (const json& param : {json(), json("附近"), json::array({1})}) {
+        SCOPED_TRACE(param.dump());
+        json request = {{"action", "餐饮查询"}};
+        if (!param.is_null()) request["param"] = param;
+        const json answer = {{"result", {{"input", "附近美食"}, {"output", "x"}, {"semantics", {{"request", request}}}}}};
+        const auto before = host.requestsTo(hostsim::VoiceHost::kFoodPath).size();
+        ask("附近美食", answer);
+        ASSERT_TRUE(d().waitUntil([&] { return lastWeb() != nullptr; })) << d().dump();
+        idle();
+        const auto asked = host.requestsTo(hostsim::VoiceHost::kFoodPath);
+        ASSERT_EQ(asked.size(), before + 1);
+        EXPECT_FALSE(asked.back().field("latitude").empty());
+        EXPECT_FALSE(asked.back().field("longitude").empty());
+        EXPECT_EQ(asked.back().field("loc"), "");
+    }
 }
 
 TEST_F(VoiceActionsTest, AHotelRequestOpensTheHotelListOnlyInChineseAndYuan) {
@@ -259,12 +311,26 @@ TEST_F(VoiceStatusTest, ANumberWinsOverCitiesAndTitlesTheListInUpperCase) {
     EXPECT_FALSE(fields.contains("depCity"));
 }
 
+// A reply without a list says there is no such flight today; an empty list says nothing.
 TEST_F(VoiceStatusTest, NoSuchFlightToday) {
+    struct Case {
+        bool listGiven;
+        std::string alert;
+    };
     open();
-    ask("ZZ999的航班状态", reply("ZZ999的航班状态", "正在查询", "航班动态", {{"localQuery", "1"}, {"flight", "ZZ999"}}));
-    EXPECT_EQ(takeAlert(), "当日无该航班");
-    EXPECT_EQ(top(), assistant);
-    EXPECT_FALSE(loadingShown());
+    for (const auto& c : {Case{false, "当日无该航班"}, Case{true, ""}}) {
+        SCOPED_TRACE(c.listGiven);
+        host.route(hostsim::kFlightStatusPath, [listGiven = c.listGiven](const hostsim::Request&) {
+            json body = {{"statusCode", "Y"}, {"statusDescription", ""}};
+            if (listGiven) body["flightDynamicList"] = json::array();
+            return hostsim::Reply::json(body);
+        });
+        ask("ZZ999的航班状态", reply("ZZ999的航班状态", "正在查询", "航班动态", {{"localQuery", "1"}, {"flight", "ZZ999"}}));
+        idle();
+        EXPECT_EQ(takeAlert(), c.alert);
+        EXPECT_EQ(top(), assistant);
+        EXPECT_FALSE(loadingShown());
+    }
 }
 
 } // namespace

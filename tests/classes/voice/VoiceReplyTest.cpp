@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "classes/voice/VAService.h"
 #include "hostsim/sample/SampleTimetable.h"
 #include "tests/classes/voice/VoiceFixture.h"
@@ -25,6 +27,16 @@ TEST(VoiceReplyReaders, ReadTheReplyAndTheCityNames) {
     EXPECT_EQ(VAService::getClearCityName(std::nullopt), std::nullopt);
 }
 
+// The service's error number may come as any JSON number or as a text.
+TEST(VoiceReplyReaders, AnErrorNumberIsReadWithinAnIntegersRange) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {R"({"errId":70904.0})", 70904},        {R"({"errId":"70200"})", 70200},
+        {R"({"errId":1e300})", INT_MAX},        {R"({"errId":-1e300})", INT_MIN},
+        {R"({"errId":18446744073709551615})", INT_MAX}, {R"({"errId":[1]})", 0},
+    };
+    for (const auto& [text, id] : cases) EXPECT_EQ(VAService::errorReturn(text), id) << text;
+}
+
 class VoiceReplyTest : public VoiceFixture {};
 
 TEST_F(VoiceReplyTest, AnAnswerWithoutASentenceStandsAloneAndAReplyWithoutResultShowsNothing) {
@@ -41,6 +53,17 @@ TEST_F(VoiceReplyTest, AnAnswerWithoutASentenceStandsAloneAndAReplyWithoutResult
     idle();
     EXPECT_EQ(assistant->itemViewArray().size(), 2u);
     EXPECT_EQ(spokenTexts().size(), 1u);
+}
+
+TEST_F(VoiceReplyTest, ASentenceTheServiceCannotActOnGetsItsChatAnswer) {
+    open();
+    typeAndSend("给我唱首歌");
+    idle();
+    const auto texts = chatTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 2, texts.end()),
+              (std::vector<std::string>{"给我唱首歌", sdk::Speech::kFallbackAnswer}));
+    EXPECT_EQ(spokenTexts(), std::vector<std::string>{sdk::Speech::kFallbackAnswer});
 }
 
 TEST_F(VoiceReplyTest, FoodWithAPositionShowsTheResultInsteadOfTheAnswer) {

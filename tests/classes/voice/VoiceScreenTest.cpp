@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/device/LocationManager.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toast.h"
@@ -102,7 +104,7 @@ TEST_F(VoiceScreenTest, TapToTalkRecordsUntilTheSecondTap) {
     auto button = assistant->recordView()->recordButton();
     ASSERT_TRUE(d().tap(button)) << d().lastError();
     EXPECT_TRUE(assistant->isRunning());
-    EXPECT_EQ(button->currentImage()->name(), "VA_42.png");
+    EXPECT_EQ(button->currentBackgroundImage()->name(), "VA_42.png");
     d().runUntilIdle();
     ASSERT_TRUE(assistant->recordImgView());
     EXPECT_EQ(assistant->recordImgView()->showImg()->imageName(), "RecordImg6.png");
@@ -110,9 +112,27 @@ TEST_F(VoiceScreenTest, TapToTalkRecordsUntilTheSecondTap) {
     ASSERT_TRUE(d().tap(button)) << d().lastError();
     d().waitUntil([&] { return assistant->itemViewArray().size() == 3; });
     EXPECT_FALSE(assistant->recordImgView());
-    EXPECT_EQ(button->currentImage()->name(), "VA_41.png");
+    EXPECT_EQ(button->currentBackgroundImage()->name(), "VA_41.png");
     EXPECT_EQ(chatTexts(), (std::vector<std::string>{"<PromptView>", "讲个笑话", "从前有座山"}));
     EXPECT_EQ(spokenTexts(), std::vector<std::string>{"从前有座山"});
+}
+
+// Whatever number the library reports as the volume, the overlay shows one of its levels.
+TEST_F(VoiceScreenTest, AnyVolumeShowsALevel) {
+    const std::vector<std::pair<double, std::string>> cases = {
+        {std::nan(""), "RecordImg1.png"}, {1e300, "RecordImg8.png"}, {-1e300, "RecordImg1.png"}, {64.9, "RecordImg6.png"}};
+    open();
+    auto button = assistant->recordView()->recordButton();
+    for (const auto& [volume, image] : cases) {
+        SCOPED_TRACE(volume);
+        sdk::Speech::setVolumes({volume});
+        ASSERT_TRUE(d().tap(button)) << d().lastError();
+        d().runUntilIdle();
+        ASSERT_TRUE(assistant->recordImgView());
+        EXPECT_EQ(assistant->recordImgView()->showImg()->imageName(), image);
+        ASSERT_TRUE(d().tap(button)) << d().lastError();
+        EXPECT_EQ(takeAlert(), "没有检测到语音");
+    }
 }
 
 TEST_F(VoiceScreenTest, PressAndHoldIgnoresTapsAndRecordsWhileHeld) {
@@ -120,7 +140,7 @@ TEST_F(VoiceScreenTest, PressAndHoldIgnoresTapsAndRecordsWhileHeld) {
     sdk::Speech::hearNext("讲个笑话");
     open();
     auto button = assistant->recordView()->recordButton();
-    EXPECT_EQ(button->currentImage()->name(), "VA_39.png");
+    EXPECT_EQ(button->currentBackgroundImage()->name(), "VA_39.png");
     ASSERT_TRUE(d().tap(button)) << d().lastError();
     EXPECT_FALSE(assistant->isRunning());
     EXPECT_TRUE(sdk::Speech::requests().empty());
@@ -128,8 +148,8 @@ TEST_F(VoiceScreenTest, PressAndHoldIgnoresTapsAndRecordsWhileHeld) {
     ASSERT_EQ(sdk::Speech::requests().size(), 1u);
     EXPECT_EQ(sdk::Speech::requests()[0].dialogType, sdk::DialogParams::kSpeech);
     EXPECT_FALSE(assistant->recordImgView()) << "releasing removes the overlay at once";
-    d().waitUntil([&] { return assistant->itemViewArray().size() == 2; });
-    EXPECT_EQ(chatTexts().back(), "讲个笑话");
+    d().waitUntil([&] { return assistant->itemViewArray().size() == 3; });
+    EXPECT_EQ(chatTexts().at(1), "讲个笑话") << "what the recording heard, then the service's answer";
     foundation::UserDefaults::standard().removeObject("VoiceAssistantClickType");
 }
 
@@ -147,20 +167,36 @@ TEST_F(VoiceScreenTest, BlankOrNullTextIsNotSent) {
     EXPECT_EQ(assistant->inputView()->inputField()->text(), "");
 }
 
+// Before version 7 the application's area starts under the status bar and only the navigation
+// bar lies above the screen's view; the bar sits at the foot of the screen either way.
 TEST_F(VoiceScreenTest, TheInputBarRidesAboveTheKeyboard) {
-    open();
-    const double restY = assistant->inputView()->frameInWindow().y();
-    ASSERT_TRUE(d().tap(assistant->recordView()->inputButton())) << d().lastError();
-    ASSERT_TRUE(d().tap(assistant->inputView()->inputField())) << d().lastError();
-    d().settle();
-    ASSERT_TRUE(ui::Keyboard::isVisible());
-    const auto bar = assistant->inputView()->frameInWindow();
-    EXPECT_EQ(bar.y() + bar.height(), ui::Screen::bounds().height() - ui::Keyboard::kHeight);
-    // A tap on the chat hides the keyboard and the bar goes back down.
-    ASSERT_TRUE(d().tapAt(assistant->myScrollView(), {300, 10})) << d().lastError();
-    d().settle();
-    EXPECT_FALSE(ui::Keyboard::isVisible());
-    EXPECT_EQ(assistant->inputView()->frameInWindow().y(), restY);
+    struct VersionBack {
+        ~VersionBack() { ui::Device::reset(); }
+    } back;
+    for (const char* version : {"6.1", "8.0"}) {
+        SCOPED_TRACE(version);
+        assistant.reset();
+        app.reset();
+        ui::Device::setSystemVersion(version);
+        app = std::make_unique<lanyu::testing::ScreenHost>();
+        open();
+        const double restY = assistant->inputView()->frameInWindow().y();
+        EXPECT_EQ(restY + 44, ui::Screen::bounds().height());
+        ASSERT_TRUE(d().tap(assistant->recordView()->inputButton())) << d().lastError();
+        ASSERT_TRUE(d().tap(assistant->inputView()->inputField())) << d().lastError();
+        d().settle();
+        ASSERT_TRUE(ui::Keyboard::isVisible());
+        const auto bar = assistant->inputView()->frameInWindow();
+        EXPECT_EQ(bar.y() + bar.height(), ui::Screen::bounds().height() - ui::Keyboard::kHeight);
+        if (ui::Device::systemVersionNumber() < 7) {
+            EXPECT_EQ(assistant->view()->frame().origin, (ui::Point{0, 0}));
+        }
+        // A tap on the chat hides the keyboard and the bar goes back down.
+        ASSERT_TRUE(d().tapAt(assistant->myScrollView(), {300, 10})) << d().lastError();
+        d().settle();
+        EXPECT_FALSE(ui::Keyboard::isVisible());
+        EXPECT_EQ(assistant->inputView()->frameInWindow().y(), restY);
+    }
 }
 
 TEST_F(VoiceScreenTest, MutingStopsTheAnswerBeingSpokenAndLaterOnesAreOnlyShown) {
@@ -170,7 +206,7 @@ TEST_F(VoiceScreenTest, MutingStopsTheAnswerBeingSpokenAndLaterOnesAreOnlyShown)
     ASSERT_TRUE(d().tap(assistant->inputView()->changeRecordButton())) << d().lastError();
     d().settle();
     ASSERT_TRUE(d().tap(assistant->recordView()->voiceButton())) << d().lastError();
-    EXPECT_EQ(assistant->recordView()->voiceButton()->currentImage()->name(), "VA_33.png");
+    EXPECT_EQ(assistant->recordView()->voiceButton()->currentBackgroundImage()->name(), "VA_33.png");
     ask("第二", reply("第二", "二号答案"));
     EXPECT_EQ(spokenTexts(), std::vector<std::string>{"一号答案"});
     EXPECT_EQ(chatTexts().back(), "二号答案");

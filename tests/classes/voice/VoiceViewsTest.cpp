@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "classes/voice/InputView.h"
+#include "classes/voice/MenuView.h"
 #include "classes/voice/PromptView.h"
 #include "classes/voice/RecordImgView.h"
 #include "classes/voice/TextView.h"
 #include "classes/voice/VARecordView.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "tests/classes/voice/VoiceFixture.h"
@@ -32,7 +36,7 @@ TEST(VoiceViews, TheRecordButtonFollowsTheTalkModeOfTheSettings) {
         if (mode.empty()) defaults.removeObject("VoiceAssistantClickType");
         else defaults.setString(mode, "VoiceAssistantClickType");
         auto bar = VARecordView::create({0, 0, 320, 44});
-        EXPECT_EQ(bar->recordButton()->currentImage()->name(), image) << mode;
+        EXPECT_EQ(bar->recordButton()->currentBackgroundImage()->name(), image) << mode;
     }
     defaults.removeObject("VoiceAssistantClickType");
 }
@@ -53,6 +57,49 @@ TEST(VoiceViews, ThePromptBubbleOffersMoreOrLessByItsHeight) {
     EXPECT_EQ(expanded->promptTableView()->frame().height(), 190);
     EXPECT_EQ(expanded->titleLabel()->text(), "你好 小岚，你可以吩咐说...");
     defaults.removeObject("VoiceAssistantNickname");
+}
+
+void collectButtons(ui::View& view, std::vector<std::shared_ptr<ui::Button>>& found) {
+    for (const auto& sub : view.subviews()) {
+        if (auto b = std::dynamic_pointer_cast<ui::Button>(sub)) found.push_back(b);
+        collectButtons(*sub, found);
+    }
+}
+
+// No button of the assistant's views acts while another finger is down; all but the prompt's
+// more button are pictures drawn as their background, without a title.
+TEST(VoiceViews, ButtonsTakeOneTouchAtATimeAndShowBackgroundPictures) {
+    auto prompt = PromptView::initWithFrame({5, 0, 302, 224}, {"a"});
+    const std::vector<std::pair<std::string, std::shared_ptr<ui::View>>> views = {
+        {"record bar", VARecordView::create({0, 0, 320, 44})},
+        {"input bar", InputView::create({0, 0, 320, 44})},
+        {"menu", MenuView::create({0, 0, 320, 132})},
+        {"prompt", prompt},
+    };
+    for (const auto& [name, view] : views) {
+        SCOPED_TRACE(name);
+        std::vector<std::shared_ptr<ui::Button>> buttons;
+        collectButtons(*view, buttons);
+        ASSERT_FALSE(buttons.empty());
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(b->accessibilityIdentifier() + b->accessibilityLabel() + b->currentTitle());
+            EXPECT_TRUE(b->isExclusiveTouch());
+            if (b == prompt->moreButton()) continue;
+            EXPECT_TRUE(b->currentBackgroundImage());
+            EXPECT_FALSE(b->currentImage());
+            EXPECT_EQ(b->currentTitle(), "");
+        }
+    }
+}
+
+TEST(VoiceViews, ThePromptListSitsFurtherInBeforeVersionSeven) {
+    for (const auto& [version, x] : std::vector<std::pair<std::string, double>>{{"6.1", 13}, {"7.0", 7}, {"8.0", 7}}) {
+        SCOPED_TRACE(version);
+        ui::Device::setSystemVersion(version);
+        auto prompt = PromptView::initWithFrame({5, 0, 302, 224}, {"a"});
+        EXPECT_EQ(prompt->promptTableView()->frame(), (ui::Rect{x, 58, 180, 104}));
+    }
+    ui::Device::reset();
 }
 
 TEST(VoiceViews, AChatBubbleIsDrawnOnItsSpeakersSideAndRedrawnWhole) {

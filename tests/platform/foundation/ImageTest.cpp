@@ -1,8 +1,10 @@
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Image.h"
@@ -24,10 +26,42 @@ Image gradient(int w, int h, std::uint8_t alpha = 255) {
     return Image(w, h, std::move(px));
 }
 
-// The JPEG with the size its frame header claims changed (the data stays the picture's own).
+// An 8 x 8 grey picture coded progressively, as libjpeg writes it.
+std::vector<std::uint8_t> progressiveJpeg() {
+    jpeg_compress_struct c;
+    jpeg_error_mgr e;
+    c.err = jpeg_std_error(&e);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = c.image_height = 8;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    unsigned char row[24] = {};
+    JSAMPROW r = row;
+    for (int i = 0; i < 8; ++i) jpeg_write_scanlines(&c, &r, 1);
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::vector<std::uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The JPEG with the size its frame header (baseline or progressive) claims changed (the data
+// stays the picture's own).
 std::vector<std::uint8_t> claimingSize(std::vector<std::uint8_t> jpeg, int w, int h) {
     for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
             jpeg[i + 5] = static_cast<std::uint8_t>(h >> 8), jpeg[i + 6] = static_cast<std::uint8_t>(h);
             jpeg[i + 7] = static_cast<std::uint8_t>(w >> 8), jpeg[i + 8] = static_cast<std::uint8_t>(w);
             return jpeg;
@@ -81,6 +115,16 @@ TEST(Image, NonPicturesAndDamagedPicturesDecodeToNothing) {
         claimingSize(jpeg, 60000, 1000),
     };
     for (const auto& c : cases) EXPECT_FALSE(Image::decode(c)) << c.size();
+}
+
+TEST(Image, AProgressivePictureClaimingBillionsOfPixelsIsRefusedBeforeDecoding) {
+    const auto small = progressiveJpeg();
+    ASSERT_TRUE(Image::decode(small));
+    const auto huge = claimingSize(small, 65284, 65496);
+    const double start = threadSeconds();
+    EXPECT_FALSE(Image::decode(huge));
+    // Decoding would first set up buffers for the whole claimed picture: seconds, gigabytes.
+    EXPECT_LT(threadSeconds() - start, 1.0);
 }
 
 TEST(Image, MissingNamedImageIsEmptyButNamed) {

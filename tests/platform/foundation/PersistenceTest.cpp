@@ -197,6 +197,64 @@ TEST(PropertyList, MissingOrDamagedFilesReadAsNothing) {
     EXPECT_FALSE(PropertyList::read(dir / "empty.plist"));
 }
 
+// A stored file nested far deeper than anything written (about 28,000 levels in 56 KB) reads as
+// damaged instead of exhausting the stack; it is kept aside and told, and the settings start over.
+TEST(PropertyList, DeeplyNestedFileIsDamagedKeptAsideAndTold) {
+    const int levels = 28000;
+    const std::string deep = "{\"lanyuArchive\":1,\"root\":" + std::string(levels, '[') + std::string(levels, ']') + "}";
+    EXPECT_FALSE(KeyedArchiver::unarchiveObjectWithData(deep));
+    const fs::path plist = Sandbox::documents() / "deep.plist";
+    std::ofstream(plist) << deep;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(PropertyList::read(plist));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("kept as deep.plist.damaged"), std::string::npos);
+    EXPECT_FALSE(fs::exists(plist));
+    EXPECT_EQ(AtomicFile::read(fs::path(plist) += ".damaged"), deep);
+
+    const fs::path settings = Sandbox::preferences() / "com.lanyu.client.plist";
+    std::ofstream(settings) << deep;
+    Sandbox::simulateRestart();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(UserDefaults::standard().objectForKey("userLanguage").is_null());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("kept as com.lanyu.client.plist.damaged"),
+              std::string::npos);
+    // What we write ourselves stays well inside the bound.
+    Value nested = Value(1);
+    for (int i = 0; i < 100; ++i) nested = Value(Value::Array{nested});
+    ASSERT_TRUE(PropertyList::write(plist, nested));
+    EXPECT_EQ(PropertyList::read(plist), nested);
+}
+
+// The leading items of a stored list, read no further than they reach.
+TEST(PropertyList, LeadingItemsOfAStoredArray) {
+    const fs::path file = Sandbox::documents() / "list.plist";
+    const Value tricky = Value(Value::Dictionary{{"t", Value("a,]}\\\"[{")}, {"$k", Value(1)}});
+    ASSERT_TRUE(PropertyList::write(file, Value(Value::Array{tricky, Value(2), Value(Value::Array{Value(3)}), Value(4)})));
+    // Up to the second item's end, before the comma that closes it.
+    const std::size_t second = AtomicFile::read(file)->find("\n  2,") + 4;
+    struct Case {
+        const char* name;
+        std::size_t items, bytes;
+        std::optional<Value::Array> expected;
+    } cases[] = {
+        {"first two", 2, 1 << 20, Value::Array{tricky, Value(2)}},
+        {"more than there are", 9, 1 << 20, Value::Array{tricky, Value(2), Value(Value::Array{Value(3)}), Value(4)}},
+        {"the byte bound ends within the second item", 9, second, Value::Array{tricky}},
+        {"the byte bound just past it", 9, second + 1, Value::Array{tricky, Value(2)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PropertyList::readLeadingItems(file, c.items, c.bytes), c.expected);
+    }
+    std::ofstream(Sandbox::documents() / "bare.json") << " [ \"x\" , {\"a\": [1]} ] ";
+    EXPECT_EQ(PropertyList::readLeadingItems(Sandbox::documents() / "bare.json", 1, 1 << 20), Value::Array{Value("x")});
+    std::ofstream(Sandbox::documents() / "empty.json") << "[]";
+    EXPECT_EQ(PropertyList::readLeadingItems(Sandbox::documents() / "empty.json", 3, 1 << 20), Value::Array{});
+    ASSERT_TRUE(PropertyList::write(Sandbox::documents() / "dict.plist", Value(Value::Dictionary{{"root", Value(1)}})));
+    EXPECT_FALSE(PropertyList::readLeadingItems(Sandbox::documents() / "dict.plist", 3, 1 << 20));
+    EXPECT_FALSE(PropertyList::readLeadingItems(Sandbox::documents() / "absent", 3, 1 << 20));
+}
+
 TEST(AtomicFile, MissingFolderFailsAndLeavesNothing) {
     fs::path dir = Sandbox::documents();
     EXPECT_FALSE(AtomicFile::write(dir / "no-such-folder" / "f.txt", "data"));

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,45 @@ TEST_F(URLConnectionTest, TimesOutOnTheMainLoopClock) {
         ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return gate.passed() > before; }));
         foundation::RunLoop::main().runUntilIdle();
         EXPECT_EQ(rec->calls.size(), 2u);
+    }
+}
+
+// A script's clock moves only when the script lets time pass, and then waits for replies in
+// real time as if they took none: a reply within the request's limit arrives, a later one fails.
+TEST_F(URLConnectionTest, OnAScriptsClockALimitHoldsAsOnTheWall) {
+    foundation::ScopedManualClock clock;
+    clock.setAwaitsOutsideWork(true);
+    struct Case {
+        double held, limit;
+        bool arrives;
+    };
+    for (Case tc : {Case{0.3, 1.0, true}, Case{1.0, 0.3, false}}) {
+        SCOPED_TRACE(tc.held);
+        host.route("/held", [tc](const hostsim::Request&) {
+            auto r = hostsim::Reply::text(200, "late");
+            r.delaySeconds = tc.held;
+            return r;
+        });
+        auto rec = std::make_shared<Recorder>();
+        URLRequest req(host.baseUrl() + "held");
+        req.setTimeout(tc.limit);
+        const auto start = std::chrono::steady_clock::now();
+        auto c = load(req, rec);
+        for (int step = 0; step < 40 && !rec->done(); ++step) clock.advance(0.05); // "wait 2" in steps
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(rec->done()) << took;
+        EXPECT_EQ(!rec->error, tc.arrives) << (rec->error ? rec->error->description() : "") << " after " << took;
+
+        // The same from a background job's blocking request.
+        std::atomic<bool> done{false};
+        URLConnection::SyncResult r;
+        foundation::Dispatch::globalAsync([&] {
+            r = URLConnection::sendSynchronousRequest(req);
+            done = true;
+        });
+        for (int step = 0; step < 40 && !done; ++step) clock.advance(0.05);
+        ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return done.load(); }));
+        EXPECT_EQ(!r.error, tc.arrives) << "blocking";
     }
 }
 

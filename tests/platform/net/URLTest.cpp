@@ -1,4 +1,6 @@
 #include <curl/curl.h>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "hostsim/FakeHost.h"
@@ -136,6 +138,19 @@ TEST(URLTest, ReferencesResolveAndQueriesJoinBeforeTheFragment) {
     // no address, resolved as parsed.
     EXPECT_FALSE(URL::parse("http://%35/x"));
     EXPECT_FALSE(base->resolve("http://%35/x"));
+
+    // A link's own query, whether the link is whole or relative to a page not known here.
+    struct Query {
+        const char* reference;
+        std::optional<std::string> query;
+    };
+    for (const auto& c : {Query{"http://h/p?a=1#f", "a=1"}, Query{"a.html?gotoApp=true&x=1", "gotoApp=true&x=1"},
+                          Query{"../p/a.html?x=%26", "x=%26"}, Query{"?x=1", "x=1"}, Query{"//other/x?y=2", "y=2"},
+                          Query{"a.html", ""}, Query{"a.html#x=1", ""}, Query{"http://%35/x?a=1", std::nullopt},
+                          Query{"a b.html?x=1", std::nullopt}}) {
+        SCOPED_TRACE(c.reference);
+        EXPECT_EQ(URL::referenceQuery(c.reference), c.query);
+    }
 
     struct Join {
         const char *address, *query, *out;

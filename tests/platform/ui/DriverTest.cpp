@@ -181,6 +181,37 @@ TEST(DriverMatching, ScrollsStartWhereTheListShowsAndStopAtItsEdge) {
     }
 }
 
+TEST(DriverMatching, AFieldScrolledAwaySaysItIsOffScreenAndTheScrollThatBringsItBack) {
+    foundation::ScopedManualClock clock;
+    auto window = std::make_shared<Window>();
+    auto vc = std::make_shared<ViewController>();
+    window->setRootViewController(vc);
+    window->makeKeyAndVisible();
+    auto form = std::make_shared<ScrollView>(Rect{0, 64, 320, 400});
+    form->setClipsToBounds(true);
+    form->setContentSize({320, 1200});
+    auto field = std::make_shared<TextField>(Rect{20, 700, 280, 40});
+    field->setPlaceholder("联系电话");
+    form->addSubview(field);
+    vc->view()->addSubview(form);
+    ui::testing::Driver d;
+    ui::testing::CommandRunner run(d);
+
+    EXPECT_FALSE(d.type("联系电话", "1"));
+    EXPECT_EQ(d.lastError(), "the text input \"联系电话\" is off screen (scrolled below what its ScrollView shows): "
+                             "\"scroll 0 350\" on that view brings it back");
+    ASSERT_TRUE(run.run("scroll 0 350").ok);
+    ASSERT_TRUE(d.type("联系电话", "138")) << d.lastError();
+    EXPECT_EQ(field->text(), "138");
+    field->resignFirstResponder(); // the keyboard down, as after its Done key
+
+    ASSERT_TRUE(run.run("scroll 0 500").ok);
+    EXPECT_FALSE(d.clearText("联系电话"));
+    EXPECT_NE(d.lastError().find("scrolled above"), std::string::npos) << d.lastError();
+    EXPECT_FALSE(d.type("住址", "1"));
+    EXPECT_EQ(d.lastError(), "no text input named \"住址\"");
+}
+
 TEST(DriverMatching, WaitingOnTheRealClockTakesWhatWasAsked) {
     ui::testing::Driver d;
     const auto start = std::chrono::steady_clock::now();
@@ -223,6 +254,15 @@ TEST(DriverMatching, TypingAndDeletingAtTheEndKeepTheirRangesAndStayLinear) {
     EXPECT_EQ(field->text().size(), 100001u);
     ASSERT_TRUE(d.clearText(field)) << d.lastError();
     EXPECT_EQ(field->text(), "");
+    // The same in a secure field, whose dots stand for the characters.
+    auto secret = std::make_shared<TextField>(Rect{20, 140, 280, 30});
+    secret->setPlaceholder("密码");
+    secret->setSecureTextEntry(true);
+    vc->view()->addSubview(secret);
+    ASSERT_TRUE(d.type(secret, longText)) << d.lastError();
+    EXPECT_EQ(secret->text().size(), longText.size());
+    ASSERT_TRUE(d.clearText(secret)) << d.lastError();
+    EXPECT_EQ(secret->text(), "");
 }
 
 } // namespace

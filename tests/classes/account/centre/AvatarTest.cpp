@@ -124,10 +124,17 @@ TEST_F(AvatarTest, ChoosingAndSavingOnTheAccountScreen) {
     ASSERT_TRUE(d().selectRow(account->myTableView(), 0, 0)) << d().lastError();
     d().settle();
     EXPECT_FALSE(picker->isHidden());
-    EXPECT_TRUE(d().find("取 消")) << "nothing chosen yet" << d().dump();
+    // The bottom button's look follows the choice: a grey pattern to close, a green one to save.
+    auto patternOf = [&](const std::string& title) {
+        auto button = d().find(title); // the title's label, inside the button
+        while (button && !std::dynamic_pointer_cast<ui::Button>(button)) button = button->superview();
+        return button && button->backgroundPattern() ? button->backgroundPattern()->name() : std::string("(none)");
+    };
+    EXPECT_EQ(patternOf("取 消"), "btnGrayBg.png") << "nothing chosen yet" << d().dump();
     ASSERT_TRUE(d().tap("a.png")) << d().lastError();
     d().settle();
     EXPECT_EQ(picker->ifSelected(), 0);
+    EXPECT_EQ(patternOf("确 定"), "btnGreenBg.png");
     ASSERT_TRUE(d().tap("确 定")) << d().lastError() << d().dump();
     idle();
     EXPECT_EQ(takeAlert(), "头像保存成功！");

@@ -111,6 +111,20 @@ TEST_F(CouponRequestTest, ARefusalRaisesErrorAndKeepsThePreviousList) {
     }
 }
 
+TEST_F(CouponRequestTest, ATaggingHostNeverGetsOneTravellersCouponsServedToTheNext) {
+    centre->addCoupon(centretest::kUser, {{"ID", "MINE"}, {"STATUS", "2"}});
+    centre->addCoupon("U2002", {{"ID", "THEIRS"}, {"STATUS", "2"}});
+    auto c = centre;
+    host.route("POST", AccountCentreHost::kCouponPath, httptest::tagging([c](const hostsim::Request& r) { return c->coupons(r); }));
+    ASSERT_EQ(query("0").YouhuiquanInfoList.at(0).ID, "MINE");
+
+    User::sharedInstance()->setUserId("U2002");
+    const auto list = query("0").YouhuiquanInfoList;
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].ID, "THEIRS");
+    EXPECT_EQ(host.requestsTo(AccountCentreHost::kCouponPath).back().query.count("Etag"), 0u);
+}
+
 TEST_F(CouponRequestTest, TheRegistrationTipParameter) {
     SysParm arg;
     arg.paraKey = CouponService::kRegisterTipCoupon;

@@ -48,6 +48,10 @@ protected:
 TEST_F(CouponScreenTest, TabsAskForTheirGroupsAndSayWhenEmpty) {
     openCoupons();
     EXPECT_EQ(groups(), std::vector<std::string>{"2,4"}) << "opened: the not-used tab, once";
+    auto list = d().findById("couponTable");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(ui::viewAs<ui::TableView>(list)->indicatorStyle(), ui::ScrollIndicatorStyle::White)
+        << "white indicators over the cards";
     EXPECT_FALSE(screen->noDatelable()->isHidden());
     EXPECT_EQ(screen->noDatelable()->text(), "您暂时没有未使用的优惠券");
 
@@ -86,6 +90,12 @@ TEST_F(CouponScreenTest, CardsShowValueCodeExpiryStatusAndRange) {
         auto cell = card(l.section);
         EXPECT_EQ(cell->contentView()->viewWithTag(7)->frame().height(), l.range);
         EXPECT_EQ(cell->backgroundView()->accessibilityIdentifier(), l.image);
+        // The card picture keeps its left 200 and top 70 points and stretches in between.
+        auto picture = std::dynamic_pointer_cast<ui::ImageView>(cell->backgroundView());
+        ASSERT_TRUE(picture && picture->image());
+        EXPECT_EQ(picture->image()->name(), l.image);
+        EXPECT_EQ(picture->image()->leftCapWidth(), 200);
+        EXPECT_EQ(picture->image()->topCapHeight(), 70);
         EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(1))->textColor(), ui::Color::white());
         EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(4))->textColor(), l.lower);
     }

@@ -5,6 +5,8 @@
 #include "classes/account/info/ChangPersonalInformationViewController.h"
 #include "classes/common/NamedException.h"
 #include "hostsim/Request.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "tests/classes/account/centre/AccountScreensFixture.h"
 
@@ -49,6 +51,14 @@ protected:
     void save() {
         ASSERT_TRUE(d().tap(form->saveBtn())) << d().lastError();
         d().settle();
+    }
+    // The text the row shows in its value label ("" when it shows none).
+    std::string rowValue(int row) {
+        auto cell = form->myTableView()->cellForRow({0, row});
+        if (!cell) return "(no row)";
+        for (const auto& v : cell->contentView()->subviews())
+            if (auto l = std::dynamic_pointer_cast<ui::Label>(v); l && l->frame().x() == 110 && !l->isHidden()) return l->text();
+        return {};
     }
     std::size_t sent() const { return host.requestsTo(AccountCentreHost::kChangeInfoPath).size(); }
     json lastSent() const { return centre->lastAccepted(AccountCentreHost::kChangeInfoPath); }
@@ -116,6 +126,69 @@ TEST_F(PersonalInfoTest, SavedValuesReachTheHostAndTheTraveller) {
     EXPECT_EQ(user->cardTypeId(), 2);
 }
 
+TEST_F(PersonalInfoTest, TheDocumentTypeRowFollowsTheLanguageAndTheStoredNumber) {
+    const json foreign = {{{"cardTypeId", "2"}, {"cardTypeName", "Passport"}}, {{"cardTypeId", "5"}, {"cardTypeName", "Other"}}};
+    const json domestic = {{{"cardTypeId", "1"}, {"cardTypeName", "身份证"}},
+                           {{"cardTypeId", "2"}, {"cardTypeName", "护照"}},
+                           {{"cardTypeId", "2"}, {"cardTypeName", "因私护照"}}};
+    // With no list handed over, the form asks the host, which has none.
+    passengers->setCardTypes("100", json::array());
+    passengers->setCardTypes("011", json::array());
+    struct Case {
+        const char* name;
+        const char* language;
+        const char* storedName;
+        int storedId;
+        json handed;
+        std::string shown, sentId;
+    } cases[] = {
+        {"another language, its types at hand: the first", "en", "身份证", 1, foreign, "Passport", "2"},
+        {"another language, no types: nothing", "en", "身份证", 1, json::array(), "", "0"},
+        {"no stored name: the last type of the stored number", "zh-Hans", "", 2, domestic, "因私护照", "2"},
+        {"no stored name, an unknown number: the first type", "zh-Hans", "", 9, domestic, "身份证", "1"},
+        {"no stored name, no types yet: nothing", "zh-Hans", "", 2, json::array(), "", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InternationalUtil::setUserlanguage(c.language);
+        auto user = User::sharedInstance();
+        user->setCardTypeName(c.storedName);
+        user->setCardTypeId(c.storedId);
+        user->setCurrentLanguage("zh-Hans"); // a save stores the language it was made in
+        form = std::make_shared<ChangPersonalInformationViewController>("ChangPersonalInformationViewController");
+        if (std::string(c.language) == "zh-Hans") form->setCardTypeGuoNei(c.handed);
+        else form->setCardTypeGuoWai(c.handed);
+        open(form);
+        EXPECT_EQ(rowValue(2), c.shown);
+        save();
+        idle();
+        EXPECT_FALSE(takeAlert().empty()) << "saved";
+        EXPECT_EQ(lastSent()["cardTypeId"], c.sentId);
+        EXPECT_EQ(user->cardTypeName(), c.shown);
+        ASSERT_EQ(app->nav->viewControllers().size(), 1u) << "the alert closes the form";
+    }
+}
+
+TEST_F(PersonalInfoTest, ReturnWalksTheFieldsThenPutsTheKeyboardAway) {
+    openForm();
+    ASSERT_TRUE(d().tap(field(0))) << d().lastError();
+    d().settle();
+    ASSERT_TRUE(field(0)->isEditing());
+    struct Step {
+        int from, to;
+    } steps[] = {{0, 3}, {3, 5}, {5, -1}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.from);
+        ASSERT_TRUE(d().pressReturn()) << d().lastError();
+        d().settle();
+        EXPECT_FALSE(field(s.from)->isEditing());
+        if (s.to >= 0) {
+            EXPECT_TRUE(field(s.to)->isEditing()) << d().dump();
+        }
+    }
+    EXPECT_FALSE(ui::Keyboard::isVisible());
+}
+
 TEST_F(PersonalInfoTest, AnEmailRegistrantSendsTheLoginName) {
     User::sharedInstance()->setRegType(3);
     User::sharedInstance()->setLoginId("traveller@lanyu-air.example");
@@ -177,8 +250,10 @@ TEST_F(PersonalInfoTest, TheOlderBlockingChange) {
     args.IDNumbew = "110101198805200024";
     args.birthday = "null";
     ChangPersonInfoService().changPersonInfo(args);
-    EXPECT_EQ(host.requestsTo(AccountCentreHost::kChangeInfoPath).back().query.at("birthday"), "null")
-        << "sent as it stands";
+    const auto sent = host.requestsTo(AccountCentreHost::kChangeInfoPath).back();
+    EXPECT_EQ(sent.field("birthday"), "null") << "sent as it stands";
+    EXPECT_EQ(sent.field("cardNo"), "110101198805200024");
+    EXPECT_EQ(sent.query.count("cardNo"), 0u) << "personal data stays out of the address";
     EXPECT_EQ(User::sharedInstance()->realName(), "王五");
 
     struct Case {

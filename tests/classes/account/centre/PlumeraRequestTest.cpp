@@ -6,6 +6,7 @@
 #include "classes/account/plumera/PlumeraDataCenter.h"
 #include "classes/common/RequestResult.h"
 #include "hostsim/Request.h"
+#include "hostsim/protocol/AccountRoutes.h"
 #include "tests/classes/account/centre/AccountCentreFixture.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(PlumeraRequestTest, TheSmsCodeCarriesTheFullBaseFieldsAndFlagSix) {
 
     const json refused = smsCode("1380013");
     ASSERT_TRUE(RequestResult::isSuccess(refused)) << "a refusal is a reply: the caller decides";
-    EXPECT_EQ(refused[RequestResult::kDataKey]["statusDescription"], hostsim::kAccountCentreBadPhoneText);
+    EXPECT_EQ(refused[RequestResult::kDataKey]["statusDescription"], hostsim::kBadPhoneText);
 }
 
 TEST_F(PlumeraRequestTest, AnApplicationIsReadUnderTheKeyOfItsPair) {

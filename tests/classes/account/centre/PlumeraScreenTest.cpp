@@ -9,6 +9,7 @@
 #include "classes/common/CacheUtil.h"
 #include "classes/common/Url.h"
 #include "hostsim/Request.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/PageModel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
@@ -169,6 +170,42 @@ TEST_F(PlumeraScreenTest, ARefusedApplicationKeepsTheFormAndTheStatus) {
     EXPECT_EQ(top(), form);
 }
 
+TEST_F(PlumeraScreenTest, TheNumberPadDoneButtonLivesAsLongAsEachAppearance) {
+    openApplication();
+    auto done = form->doneBtn();
+    ASSERT_TRUE(done) << "made as the screen appears";
+    EXPECT_TRUE(done->isHidden());
+    EXPECT_EQ(done->frame(), ui::Rect(0, ui::Screen::bounds().height() - 53, 106, 53));
+    EXPECT_EQ(done->currentTitle(), "完成");
+
+    // The phone field's number pad gets it; "完成" ends the editing and keeps what was typed.
+    ASSERT_TRUE(d().type(field(PlumeraAskForViewController::kPhoneTag), "9")) << d().lastError();
+    d().settle();
+    ASSERT_TRUE(done->window()) << "over the keyboard";
+    EXPECT_FALSE(done->isHidden());
+    ASSERT_TRUE(d().tap(done)) << d().lastError();
+    d().settle();
+    EXPECT_FALSE(ui::Keyboard::isVisible());
+    EXPECT_TRUE(done->isHidden());
+    EXPECT_EQ(form->plumeraAskFor().phoneNo, "138001380009");
+
+    ASSERT_TRUE(d().tap(field(PlumeraAskForViewController::kCodeTag))) << d().lastError();
+    d().settle();
+    EXPECT_TRUE(done->isHidden()) << "the code field has a keyboard of its own";
+
+    // Another screen on top drops it; coming back makes a new one.
+    ASSERT_TRUE(d().tap(d().findById("plumeraCardType"))) << d().lastError();
+    d().settle();
+    ASSERT_EQ(top()->className(), "CardTypeSelectViewController") << d().dump();
+    EXPECT_FALSE(done->superview());
+    EXPECT_FALSE(form->doneBtn());
+    ASSERT_TRUE(d().back()) << d().lastError();
+    d().settle();
+    ASSERT_TRUE(form->doneBtn());
+    EXPECT_NE(form->doneBtn(), done);
+    EXPECT_TRUE(form->doneBtn()->isHidden());
+}
+
 TEST_F(PlumeraScreenTest, LeavingStopsTheCountdown) {
     openApplication();
     askCode();
@@ -237,6 +274,25 @@ TEST_F(PlumeraScreenTest, TheEarlierFormAsksForTheResetCodeAndSubmitsNothing) {
     EXPECT_FALSE(older->btnSendVerificationSMS()->isEnabled());
     d().advance(1);
     EXPECT_TRUE(older->btnSendVerificationSMS()->isEnabled()) << "on the tick after 0";
+}
+
+TEST_F(PlumeraScreenTest, TheEarlierFormOffersTheDomesticTypesAtHand) {
+    CacheUtil::saveData(CacheObject(foundation::Value::fromJson(json::array(
+                            {{{"cardTypeId", "1"}, {"cardTypeName", "身份证"}}, {{"cardTypeId", "2"}, {"cardTypeName", "护照"}}}))),
+                        "guoNeiCardType", CacheUtil::kArray, true);
+    auto older = open(std::make_shared<PuluoApplicationViewController>("PuluoApplicationViewController"));
+    auto table = d().first<ui::TableView>();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->numberOfSections(), 1);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4);
+    EXPECT_FALSE(older->txtCardType()->isEnabled()) << "chosen, not typed";
+    ASSERT_TRUE(d().selectRow(table, 0, 2)) << d().lastError();
+    d().settle();
+    ASSERT_EQ(top()->title(), "选择证件类型") << d().dump();
+    ASSERT_TRUE(d().selectRow("护照")) << d().lastError();
+    d().settle();
+    EXPECT_EQ(top(), older);
+    EXPECT_EQ(older->txtCardType()->text(), "护照");
 }
 
 TEST_F(PlumeraScreenTest, OnAShortScreenTheDocumentNumberLiftsTheForm) {

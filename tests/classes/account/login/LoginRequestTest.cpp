@@ -142,6 +142,27 @@ TEST_F(LoginRequestTest, EveryFailingStepGivesItsTextAndLeavesUserAlone) {
     }
 }
 
+TEST_F(LoginRequestTest, ATaggingHostGetsNoLoginReplyKeptOnTheDevice) {
+    const auto& account = hostsim::sampleAccounts().front();
+    const json reply = {{"result", "0"}, {"userId", account.userId}, {"custId", account.custId},
+                        {"mobile", account.loginId}, {"idno", "110101199001011234"}};
+    host.route("POST", LoginEngine::kLoginPath,
+               httptest::tagging([reply](const hostsim::Request&) { return Reply::json(reply); }));
+    host.route("POST", LoginEngine::kCustInfoPath, httptest::tagging([](const hostsim::Request&) {
+                   return Reply::json({{"statusCode", "Y"}, {"getCustInfoDto", {{"sex", "2"}}}});
+               }));
+    // The first sign-in changes what the requests carry; from the second on they are alike.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        heard = std::make_shared<Heard>();
+        login(account.loginId, account.password);
+        ASSERT_TRUE(heard->reply) << heard->error.value_or("");
+        EXPECT_EQ(User::sharedInstance()->custId(), account.custId);
+        for (const char* path : {LoginEngine::kLoginPath, LoginEngine::kCustInfoPath})
+            EXPECT_EQ(host.requestsTo(path).back().query.count("Etag"), 0u) << path;
+    }
+}
+
 TEST_F(LoginRequestTest, DemoHostReadsTheBundlesDeploymentKeys) {
     DeploymentConfig::reset(); // the client back on the bundle's values too
     Url::setAllRootsHost("127.0.0.1:" + std::to_string(host.port()));

@@ -46,6 +46,23 @@ protected:
         });
         return done.get();
     }
+    static RegisterArguments phoneRegistration() {
+        RegisterArguments phone;
+        phone.txtName = "王小羽";
+        phone.txtPhone = kNewPhone;
+        phone.txtVerifyCode = "246810";
+        phone.txtPassword = phone.txtAffirmPwd = "newpass1";
+        return phone;
+    }
+    static RegisterArguments emailRegistration(const std::string& name, const std::string& address,
+                                               const std::string& password) {
+        RegisterArguments email;
+        email.isemailreg = "1";
+        email.txtName = name;
+        email.txtemail = address;
+        email.txtPassword = password;
+        return email;
+    }
     static LoginArgument argument(const std::string& name, const std::string& password) {
         LoginArgument a;
         a.setLoginId(name);
@@ -90,11 +107,7 @@ TEST_F(OlderServicesTest, AlipaySignsInOnlyOnY) {
 }
 
 TEST_F(OlderServicesTest, RegistrationReturnsOrRaises) {
-    RegisterArguments phone;
-    phone.txtName = "王小羽";
-    phone.txtPhone = kNewPhone;
-    phone.txtVerifyCode = "246810";
-    phone.txtPassword = phone.txtAffirmPwd = "newpass1";
+    const RegisterArguments phone = phoneRegistration();
     struct Case {
         const char* what;
         Reply reply;
@@ -119,17 +132,13 @@ TEST_F(OlderServicesTest, RegistrationReturnsOrRaises) {
     }
 
     // By e-mail through the fake host: a typed "&" stays inside the name.
-    RegisterArguments email;
-    email.isemailreg = "1";
-    email.txtName = "Lin & Co=1";
-    email.txtemail = "lin@co.example";
-    email.txtPassword = "fly2027";
+    const RegisterArguments email = emailRegistration("Lin & Co=1", "lin@co.example", "fly2027");
     Register result;
     EXPECT_EQ(offMain([&] { result = RegisterService().regist(email); }), std::nullopt);
     EXPECT_EQ(result.couponInfo, "恭喜您，注册成功了！\n请直接登录.");
     const auto sent = host.requestsTo(RegistEngine::kEmailRegistPath).back();
-    EXPECT_EQ(sent.query.at("custFamilyName"), "Lin & Co=1");
-    EXPECT_EQ(sent.query.count("Co"), 0u);
+    EXPECT_EQ(sent.field("custFamilyName"), "Lin & Co=1");
+    EXPECT_EQ(sent.form.count("Co"), 0u);
     EXPECT_TRUE(canLogIn("lin@co.example", "fly2027"));
     EXPECT_EQ(offMain([&] { RegisterService().regist(email); }), (Raised{"", hostsim::kEmailTakenText}));
 }
@@ -146,7 +155,7 @@ TEST_F(OlderServicesTest, ChangeSendsNoPasswordInClear) {
     EXPECT_EQ(offMain([&] { changed = ChangePasswordService().updatePWD("lanyu123", "abcdef", custId); }), std::nullopt);
     EXPECT_TRUE(changed);
     for (const auto& r : host.requestsTo(ChangePwdEngine::kModifyPath))
-        for (const auto& [name, value] : r.query) {
+        for (const auto& [name, value] : r.form) {
             EXPECT_NE(value, "lanyu123") << name;
             EXPECT_NE(value, "abcdef") << name;
         }
@@ -179,6 +188,39 @@ TEST_F(OlderServicesTest, ResetRaisesTheHostsDescription) {
     EXPECT_TRUE(canLogIn("13800138000", "newpass9"));
     host.route("POST", ForgetPwdEngine::kResetPath, Reply::status(500));
     EXPECT_EQ(offMain([&] { ForgetPasswordService().getLostPwd(fields); }), (Raised{"JSONException", kNetworkText}));
+}
+
+// Credentials, customer ids and personal data travel in the body, never in an address that logs
+// and proxies keep.
+TEST_F(OlderServicesTest, TheirFieldsTravelInTheBody) {
+    const std::string custId = hostsim::sampleAccounts().front().custId;
+    const RegisterArguments email = emailRegistration("林羽", "lin@yu.example", "fly2028");
+    const RegisterArguments phone = phoneRegistration();
+    struct Case {
+        const char* path;
+        const char* field; // one the host must read from the body
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {LoginEngine::kLoginPath, "req", [] { LoginService().login(argument("13800138000", "lanyu123")); }},
+        {LoginEngine::kCustInfoPath, "custId", [] { LoginService().login(argument("13800138000", "lanyu123")); }},
+        {LoginEngine::kAlipayLoginPath, "auth_code", [] { LoginService().shareLoginForAlipay("2088", "AUTH"); }},
+        {RegistEngine::kEmailRegistPath, "custFamilyName", [&] { RegisterService().regist(email); }},
+        {RegistEngine::kPhoneRegistPath, "req", [&] { RegisterService().regist(phone); }},
+        {ChangePwdEngine::kModifyPath, "newPassword", [&] { ChangePasswordService().updatePWD("lanyu123", "abcdef", custId); }},
+        {ForgetPwdEngine::kResetPath, "password",
+         [] { ForgetPasswordService().getLostPwd({{"phoneNo", "13800138000"}, {"password", MyMD5::md5("x")}}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        offMain(c.ask);
+        const auto sent = host.requestsTo(c.path);
+        ASSERT_FALSE(sent.empty());
+        for (const auto& [name, value] : sent.back().query) EXPECT_EQ(name, "action") << "only the path's own";
+        EXPECT_FALSE(sent.back().field(c.field).empty());
+        EXPECT_EQ(sent.back().form.count("loginId"), 1u) << "the base fields come along";
+    }
+    EXPECT_EQ(host.requestsTo(RegistEngine::kEmailRegistPath).back().field("custFamilyName"), "林羽");
 }
 
 TEST_F(OlderServicesTest, LaunchCheckLogsInOnlyWhenTheFileSaysYes) {

@@ -3,12 +3,16 @@
 // loyalty application, and what success leaves on the device.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
 #include "classes/account/LoginViewController.h"
 #include "classes/account/login/RememberedLogin.h"
 #include "classes/account/password/PasswordAccess.h"
 #include "classes/account/register/RegistEngine.h"
 #include "classes/account/register/RegisterViewController.h"
 #include "hostsim/protocol/AccountCentreRoutes.h"
+#include "platform/foundation/Dispatch.h"
 #include "tests/classes/account/register/AccountFixture.h"
 
 namespace {
@@ -76,6 +80,33 @@ TEST_F(PhoneRegisterTest, PlainChecksReportTheFirstFailure) {
         EXPECT_EQ(takeAlert(), c.alert);
     }
     EXPECT_TRUE(host.requestsTo(RegistEngine::kPhoneRegistPath).empty());
+}
+
+TEST_F(PhoneRegisterTest, LeavingDuringTheTipQueryFreesTheScreenAtOnce) {
+    ASSERT_TRUE(d().waitUntil([] { return foundation::Dispatch::globalPending() == 0; }, 10));
+    // The host holds the tip query until the test lets it go.
+    auto asked = std::make_shared<std::atomic<bool>>(false);
+    std::promise<void> release;
+    std::shared_future<void> go = release.get_future().share();
+    host.route(hostsim::AccountCentreHost::kSysParmPath, [asked, go](const hostsim::Request&) {
+        *asked = true;
+        go.wait();
+        return Reply::json({{"paraKey", "REGISTER_TIP_COUPON"}, {"paraValue", "50"}, {"remark", "注册送券"}});
+    });
+    std::weak_ptr<RegisterViewController> weak;
+    {
+        auto held = std::make_shared<RegisterViewController>();
+        weak = held;
+        open(held);
+    }
+    EXPECT_TRUE(d().waitUntil([&] { return asked->load(); }, 10));
+    EXPECT_TRUE(d().back()) << d().lastError();
+    d().settle();
+    EXPECT_TRUE(weak.expired()) << "held by the background query";
+    release.set_value();
+    EXPECT_TRUE(d().waitUntil([] { return foundation::Dispatch::globalPending() == 0; }, 10));
+    d().runUntilIdle();
+    EXPECT_EQ(top(), screen);
 }
 
 TEST_F(PhoneRegisterTest, LoyaltyChecksAskForAValidIdentityCard) {
@@ -162,10 +193,17 @@ TEST_F(PhoneRegisterTest, CountdownReadsSecondsInEnglish) {
 }
 
 TEST_F(PhoneRegisterTest, RefusedCodeRequestFreesTheButton) {
-    type(2, "13800138000"); // already registered
-    tap(screen->btnSendVerificationSMS());
-    EXPECT_EQ(takeAlert(), hostsim::kPhoneTakenText);
-    EXPECT_TRUE(screen->btnSendVerificationSMS()->isEnabled());
+    // The screen sends any number; the host refuses one that is taken or is no phone number.
+    const std::pair<const char*, const char*> cases[] = {{"13800138000", hostsim::kPhoneTakenText},
+                                                         {"1380013", hostsim::kBadPhoneText}};
+    for (const auto& [phone, text] : cases) {
+        SCOPED_TRACE(phone);
+        type(2, phone);
+        tap(screen->btnSendVerificationSMS());
+        EXPECT_EQ(takeAlert(), text);
+        EXPECT_TRUE(screen->btnSendVerificationSMS()->isEnabled());
+        EXPECT_EQ(screen->btnSendVerificationSMS()->currentTitle(), "发送验证短信");
+    }
 }
 
 TEST_F(PhoneRegisterTest, RegistrationLeavesTheNameAndSignsNobodyIn) {

@@ -139,6 +139,42 @@ TEST_F(SyncRequestTest, EveryFieldInTheQueryAndAnEmptyBody) {
     EXPECT_EQ(nlohmann::json::parse(*r.body)["method"], "POST");
 }
 
+// Asked so, the fields go in the body and the address stays as given; such a request sends no
+// tag and its reply is never reused, but an empty reply is still a failure.
+TEST_F(SyncRequestTest, BodyFormKeepsTheAddressBareAndStaysOutOfTheTagCache) {
+    User::sharedInstance()->setUserId("U7");
+    auto bodyForm = [&] {
+        auto req = std::make_unique<HttpRequest>(echoUrl(), HttpRequest::Params{{"req", "a b&c"}});
+        req->sendFieldsInBody();
+        return req;
+    };
+    protocol->setETagKnob(Knob::NewTag, "t1");
+    auto first = perform(bodyForm);
+    ASSERT_FALSE(first.failure) << first.failure->reason();
+    EXPECT_EQ(first.finalUrl, echoUrl());
+    protocol->setETagKnob(Knob::NotModified);
+    auto second = perform(bodyForm);
+    ASSERT_FALSE(second.failure);
+    EXPECT_NE(second.body, first.body) << "the first reply was not kept";
+    auto reqs = host.requestsTo(HostProtocol::kMainEchoPath);
+    ASSERT_EQ(reqs.size(), 2u);
+    for (const auto& r : reqs) {
+        EXPECT_EQ(r.query.size(), 1u) << "only the path's own \"action\"";
+        EXPECT_EQ(r.field("req"), "a b&c");
+        EXPECT_EQ(r.field("userId"), "U7");
+        EXPECT_EQ(r.field("Etag"), "");
+    }
+
+    host.route("POST", "tovane3g/sync", Reply::empty());
+    auto empty = perform([&] {
+        auto req = std::make_unique<HttpRequest>(Url::appendToTovane3GRootUrl("tovane3g/sync"));
+        req->sendFieldsInBody();
+        return req;
+    });
+    ASSERT_TRUE(empty.failure);
+    EXPECT_EQ(empty.failure->reason(), "网络连接异常,请稍后再试!");
+}
+
 TEST_F(SyncRequestTest, ETagRoundTripWithTheTagLastInTheQuery) {
     protocol->setETagKnob(Knob::NewTag, "t1");
     auto first = perform(echoUrl());

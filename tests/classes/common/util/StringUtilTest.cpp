@@ -137,6 +137,9 @@ TEST(StringUtilTest, LinkParser) {
         {"http://h/p?gotoActivityFlights=0&value=3", "gotoActivityFlights",
          {{"gotoActivityFlights", "0"}, {"value", "3"}}},
         {"http://h/p?a=1&a=2&gotoApp=true", "gotoApp", {{"a", "2"}, {"gotoApp", "true"}}},
+        // Written relative to its page, as the pages write their own links.
+        {"a.html?gotoApp=true&x=1", "gotoApp", {{"gotoApp", "true"}, {"x", "1"}}},
+        {"?gotoApp=true&x=1#part", "gotoApp", {{"gotoApp", "true"}, {"x", "1"}}},
     };
     for (const auto& c : cases) {
         auto r = StringUtil::parseURL(json(c.link), false);
@@ -153,6 +156,10 @@ TEST(StringUtilTest, LinkParser) {
     auto noQuery = StringUtil::parseURL(json("http://h/gotoApp=true"), false);
     EXPECT_EQ(noQuery["URLStatus"], "0");
     EXPECT_EQ(noQuery["URLType"], "1");
+    // The fragment is no query, however it reads.
+    auto fragmentOnly = StringUtil::parseURL(json("a.html#gotoApp=true&x=1"), false);
+    EXPECT_EQ(fragmentOnly["URLStatus"], "0");
+    EXPECT_EQ(fragmentOnly["URLType"], "1");
     // Spaces do not stand in a URL unless escaped.
     EXPECT_EQ(StringUtil::parseURL(json("http://h/a b"), false)["URLStatus"], "0");
     auto escaped = StringUtil::parseURL(json("http://h/a b?gotoApp=true&n=张"), true);

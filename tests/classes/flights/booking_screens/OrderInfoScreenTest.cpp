@@ -10,6 +10,7 @@
 #include "classes/flights/booking/ContactsViewController.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/booking/OrderRequest.h"
+#include "classes/flights/booking/PassengerInfoCell.h"
 #include "classes/flights/booking/PassengerInfoViewController.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/OrderDisplayViewController.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
 #include "tests/classes/flights/booking_screens/BookingScreenSupport.h"
@@ -113,6 +115,47 @@ protected:
         d().settle();
     }
     ui::testing::Driver& d() { return app->driver; }
+    // What shows on the screen inside `root` (clipped rows hide what lies outside them).
+    std::vector<std::shared_ptr<ui::View>> shownIn(const std::shared_ptr<ui::View>& root) {
+        std::vector<std::shared_ptr<ui::View>> out;
+        for (const auto& v : d().visibleViews())
+            for (auto up = v; up; up = up->superview())
+                if (up == root) {
+                    out.push_back(v);
+                    break;
+                }
+        return out;
+    }
+    // A separator line shown inside `root` at that frame of its row view.
+    bool showsLine(const std::shared_ptr<ui::View>& root, ui::Rect frame) {
+        for (const auto& v : shownIn(root))
+            if (v->frame() == frame && v->backgroundColor() == ui::Color::rgb(200, 199, 204)) return true;
+        return false;
+    }
+    std::shared_ptr<ui::ImageView> shownImage(const std::shared_ptr<ui::View>& root, const std::string& name) {
+        for (const auto& v : shownIn(root))
+            if (auto i = std::dynamic_pointer_cast<ui::ImageView>(v); i && i->imageName() == name) return i;
+        return nullptr;
+    }
+    std::shared_ptr<ui::Label> shownLabel(const std::shared_ptr<ui::View>& root, const std::string& startingWith) {
+        for (const auto& v : shownIn(root))
+            if (auto l = std::dynamic_pointer_cast<ui::Label>(v); l && l->text().rfind(startingWith, 0) == 0) return l;
+        return nullptr;
+    }
+    // The button whose title reads the text.
+    std::shared_ptr<ui::Button> buttonReading(const std::string& text) {
+        for (const auto& v : d().findAll(text))
+            for (auto up = v; up; up = up->superview())
+                if (auto b = std::dynamic_pointer_cast<ui::Button>(up)) return b;
+        return nullptr;
+    }
+    // The row view that holds a view reading the text (the cell's content view's child).
+    std::shared_ptr<ui::View> rowViewOf(const std::shared_ptr<ui::View>& v) {
+        for (auto up = v; up && up->superview(); up = up->superview())
+            if (up->superview()->superview() && std::dynamic_pointer_cast<ui::TableViewCell>(up->superview()->superview()))
+                return up;
+        return nullptr;
+    }
 
     hostsim::OrderStore orders;
     std::shared_ptr<hostsim::PassengerHost> passengers;
@@ -173,6 +216,113 @@ TEST_F(OrderInfoScreenTest, FlightRowAndBookingButton) {
     ASSERT_TRUE(book) << d().dump();
     EXPECT_TRUE(book->titleLabel()->font().bold);
     EXPECT_EQ(book->titleLabel()->font().size, 18);
+}
+
+// One way: one flight row with the totals and a full-width closing line. Round trip: the
+// first row, 95 high, ends in the dotted line inside the row and carries no totals; the second
+// carries them and closes with the full-width line. An overnight flight reads "+1" in its row.
+TEST_F(OrderInfoScreenTest, OneWayAndRoundTripFlightRows) {
+    for (const bool roundTrip : {false, true}) {
+        SCOPED_TRACE(roundTrip ? "round trip" : "one way");
+        auto o = roundTrip ? bookingscreens::sampleRoundTripBooking("2027-03-10", "2027-03-14") : sampleBooking(false);
+        ASSERT_TRUE(o);
+        o->fromFlight->takeoffTime = "23:30";
+        o->fromFlight->arrivalTime = "01:10";
+        if (roundTrip) {
+            o->toFlight->takeoffTime = "08:00";
+            o->toFlight->arrivalTime = "10:05";
+        }
+        open(o);
+        auto table = screen->orderInfoTableView();
+        const int rows = roundTrip ? 2 : 1;
+        ASSERT_EQ(table->numberOfRowsInSection(0), rows);
+        const double tall = table->rectForRow({0, rows - 1}).height();
+        EXPECT_EQ(tall, 123) << "simplified Chinese in yuan";
+
+        auto first = table->cellForRow({0, 0});
+        ASSERT_TRUE(first);
+        const double firstHeight = table->rectForRow({0, 0}).height();
+        EXPECT_EQ(firstHeight, roundTrip ? 95 : tall);
+        EXPECT_TRUE(shownLabel(first, "+1")) << "the overnight flight's row";
+        EXPECT_EQ(shownLabel(first, "机票价格") != nullptr, !roundTrip);
+        EXPECT_EQ(shownLabel(first, "机建/燃油费") != nullptr, !roundTrip);
+        if (roundTrip) {
+            auto dotted = shownImage(first, "new_xian_dotted1.png");
+            ASSERT_TRUE(dotted) << "the dotted line shows inside the 95-point row";
+            EXPECT_EQ(dotted->frame(), ui::Rect(11, firstHeight - 1, 298, 1));
+            EXPECT_FALSE(showsLine(first, ui::Rect(0, firstHeight - 1, 320, 1)));
+
+            auto second = table->cellForRow({0, 1});
+            ASSERT_TRUE(second);
+            EXPECT_TRUE(shownLabel(second, "机票价格")) << "the totals stand under the last flight";
+            EXPECT_TRUE(shownLabel(second, "机建/燃油费"));
+            EXPECT_FALSE(shownLabel(second, "+1"));
+            EXPECT_TRUE(shownImage(second, "flight_back.png"));
+            EXPECT_TRUE(showsLine(second, ui::Rect(0, tall - 1, 320, 1)));
+            EXPECT_FALSE(shownImage(second, "new_xian_dotted1.png"));
+        } else {
+            EXPECT_TRUE(showsLine(first, ui::Rect(0, tall - 1, 320, 1)));
+            EXPECT_FALSE(shownImage(first, "new_xian_dotted1.png"));
+        }
+        ASSERT_TRUE(d().back());
+        d().settle();
+    }
+}
+
+// The passengers' and the contact's rows: headers underlined at y 56, a passenger row with its
+// red badge, arrow and inset line, the add row with its plus and full line, the contact header
+// with its icon, and the contact fields' inset lines.
+TEST_F(OrderInfoScreenTest, PassengerAndContactRowsDrawTheirIconsAndLines) {
+    auto o = sampleBooking();
+    open(o);
+    auto header = rowViewOf(d().find("乘机人"));
+    ASSERT_TRUE(header) << d().dump();
+    EXPECT_TRUE(showsLine(header, ui::Rect(0, 56, 320, 1)));
+
+    std::shared_ptr<ui::Label> badge;
+    for (const auto& v : d().findAll("删除"))
+        if (auto l = std::dynamic_pointer_cast<ui::Label>(v)) badge = l;
+    ASSERT_TRUE(badge) << d().dump();
+    EXPECT_EQ(badge->font(), ui::Font::boldSystem(14));
+    EXPECT_EQ(badge->textColor(), ui::Color::white());
+    EXPECT_EQ(badge->backgroundColor(), ui::Color::red());
+    EXPECT_EQ(badge->textAlignment(), ui::TextAlignment::Center);
+    EXPECT_EQ(badge->frame(), ui::Rect(0, 0, 35, 24));
+    ASSERT_TRUE(badge->superview());
+    EXPECT_EQ(badge->superview()->frame(), ui::Rect(15, 9, 54, 24)) << "in its wider clear button";
+    auto passengerRow = rowViewOf(badge);
+    EXPECT_TRUE(shownImage(passengerRow, "arrow_common.png"));
+    EXPECT_TRUE(showsLine(passengerRow, ui::Rect(15, 43, 305, 1)));
+
+    auto addRow = rowViewOf(d().find("添加乘机人"));
+    ASSERT_TRUE(addRow);
+    auto plus = shownImage(addRow, "orderPlus.png");
+    ASSERT_TRUE(plus) << d().dump();
+    EXPECT_EQ(plus->frame().size, ui::Size(12, 12));
+    EXPECT_EQ(plus->frame().origin.x, 110);
+    EXPECT_TRUE(showsLine(addRow, ui::Rect(0, 43, 320, 1)));
+
+    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+    auto contactHeader = rowViewOf(d().find("联系人"));
+    ASSERT_TRUE(contactHeader) << d().dump();
+    auto icon = shownImage(contactHeader, "Order_Contacts.png");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->frame().size, ui::Size(22, 22));
+    EXPECT_EQ(icon->frame().origin.x, 225);
+    EXPECT_TRUE(showsLine(contactHeader, ui::Rect(0, 56, 320, 1)));
+    auto book = buttonReading("通讯录");
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->titleLabel()->font(), ui::Font::boldSystem(16));
+    for (int tag : {OrderInfoViewController::kNameTag, OrderInfoViewController::kPhoneTag}) {
+        SCOPED_TRACE(tag);
+        EXPECT_TRUE(showsLine(rowViewOf(d().findByTag(tag)), ui::Rect(15, 43, 305, 1)));
+    }
+
+    // A finger on the badge lands on its clear button, which removes the passenger.
+    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), -2000));
+    ASSERT_TRUE(d().tap("删除")) << d().lastError();
+    EXPECT_TRUE(o->firstPassengers->empty());
+    EXPECT_FALSE(d().find("删除"));
 }
 
 TEST_F(OrderInfoScreenTest, BaggageNeedsPassengersAndFollowsRemovals) {
@@ -500,7 +650,8 @@ TEST(ContactsRecordsTest, InitialsAndOrder) {
 } // namespace
 
 namespace {
-// Off until the booking's saved-passenger request reads the fake host's reply: the list comes back empty.
+// The picker lists the account's saved passengers by letter (王 before 张); the order takes them
+// in the order they were ticked, and a passenger ticked, unticked and ticked again once.
 TEST_F(OrderInfoScreenTest, PickerTicksSavedPassengersInOrder) {
     hostsim::fillSamplePassengerLists(*passengers);
     hostsim::fillSamplePassengers(*passengers);
@@ -512,14 +663,51 @@ TEST_F(OrderInfoScreenTest, PickerTicksSavedPassengersInOrder) {
     auto picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
     ASSERT_TRUE(picker) << d().dump();
     auto table = picker->passengerTableView();
-    ASSERT_GT(table->numberOfSections(), 0) << d().dump();
-    ASSERT_TRUE(d().selectRow(table, 0, 0));
-    ASSERT_EQ(picker->selectedFrequentFlyerArr().size(), 1u);
+    ASSERT_EQ(table->numberOfSections(), 2) << d().dump();
+    auto nameAt = [&](int section, int row) {
+        auto cell = std::dynamic_pointer_cast<PassengerInfoCell>(table->cellForRow({section, row}));
+        return cell ? cell->nameLabel->text() : std::string();
+    };
+    EXPECT_EQ(nameAt(0, 0), "王小雨");
+    EXPECT_EQ(nameAt(1, 0), "张晓岚");
+    EXPECT_EQ(nameAt(1, 1), "张国华");
+    for (const char* name : {"张晓岚", "张国华", "王小雨", "张晓岚", "张晓岚"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(d().selectRow(name)) << d().lastError() << d().dump();
+    }
+    ASSERT_EQ(picker->selectedFrequentFlyerArr().size(), 3u);
     ASSERT_TRUE(d().tap("确  定")) << d().lastError();
     d().settle();
     EXPECT_EQ(app->nav->topViewController(), screen);
     ASSERT_TRUE(o->firstPassengers);
-    EXPECT_EQ(o->firstPassengers->size(), 1u);
-    EXPECT_EQ(screen->passengerArray().size(), 1u);
+    std::vector<std::string> names;
+    for (const auto& p : *o->firstPassengers) names.push_back(p->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"张国华", "王小雨", "张晓岚"}));
+    ASSERT_EQ(screen->passengerArray().size(), 3u);
+    EXPECT_EQ(screen->passengerArray()[0]->name, "张国华");
+    EXPECT_TRUE(d().find("成人  张国华")) << d().dump();
+}
+
+// The picker's buttons: the add button greys when pressed, a line closes it across the screen,
+// and the confirm button is the green one with a bold white title.
+TEST_F(OrderInfoScreenTest, PickerButtonsAndTheLineUnderTheAddButton) {
+    open(sampleBooking(false));
+    ASSERT_TRUE(d().tap("添加乘机人"));
+    waitIdle();
+    auto picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
+    ASSERT_TRUE(picker) << d().dump();
+    auto add = buttonReading("新增乘机人");
+    ASSERT_TRUE(add) << d().dump();
+    ASSERT_TRUE(add->backgroundImageForState(ui::StateHighlighted));
+    EXPECT_EQ(add->backgroundImageForState(ui::StateHighlighted)->name(), "BtnlightGryBg.png");
+    EXPECT_TRUE(showsLine(picker->view(), ui::Rect(0, 43, 320, 1))) << d().dump();
+    auto confirm = buttonReading("确  定");
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->titleLabel()->font(), ui::Font::boldSystem(18));
+    EXPECT_EQ(confirm->titleColorForState(ui::StateNormal), ui::Color::white());
+    EXPECT_EQ(confirm->titleForState(ui::StateHighlighted), "确  定");
+    ASSERT_TRUE(confirm->currentBackgroundImage());
+    EXPECT_EQ(confirm->currentBackgroundImage()->name(), "btnGreenBg.png");
+    EXPECT_EQ(confirm->layer().cornerRadius(), 3);
 }
 } // namespace

@@ -187,6 +187,11 @@ TEST_F(ChangeConflictTest, LinesShowTheirStateHelpAndSeatButtonByTheirKeys) {
     EXPECT_EQ(settleAlert(), "选座已截止");
     ASSERT_TRUE(d().tapAlertButton(0));
     EXPECT_EQ(top(), page) << "a refused answer leaves the page";
+    host.route("POST", FlightChangeHost::kReselectSeatPath, Reply::empty());
+    ASSERT_TRUE(d().tap("不选座继续"));
+    EXPECT_EQ(settleAlert(), "网络连接异常,请稍后再试!") << "a reply of no bytes";
+    ASSERT_TRUE(d().tapAlertButton(0));
+    EXPECT_EQ(top(), page);
     EXPECT_EQ(lineText(1), "<none>") << "the conflict screen is under the page";
 }
 

@@ -122,7 +122,7 @@ TEST_F(ChangeRequestsTest, EveryUnusableReplyEndsInTheErrorHandlerWithAText) {
         {"no status", Reply::json({{"statusDescription", "?"}}), "?"},
         {"not JSON", Reply::nonJson(), format},
         {"an array", Reply::json(json::array({1})), format},
-        {"zero bytes", Reply::empty(), format},
+        {"zero bytes", Reply::empty(), network},
         {"HTTP 500", Reply::status(500), network},
         {"the error page", Reply::errorPage(), network},
         {"accepted without flights", Reply::json({{"statusCode", "Y"}}), std::nullopt},

@@ -15,6 +15,7 @@
 #include "classes/refdata/calendar/ZQCalendarGridView.h"
 #include "classes/refdata/calendar/ZQCalendarViewController.h"
 #include "classes/shell/CommonWebViewController.h"
+#include "hostsim/sample/SampleTimetable.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/flights/change/ChangeScreensFixture.h"
 
@@ -137,7 +138,8 @@ TEST_F(ChangeScreensTest, ANewGoFlightMakesOnePairPerPassengerAndTheReturnLegMay
     ASSERT_TRUE(d().tapAlertButton(0));
     EXPECT_EQ(sent(FlightChangeHost::kFlightListPath), 0u);
 
-    const std::string day = today();
+    // Tomorrow: none of its flights has left yet.
+    const std::string day = hostsim::sampleAddDays(today(), 1);
     pickDay(screen, day);
     EXPECT_EQ(screen->dateText(), day);
     host.route("POST", FlightChangeHost::kFlightListPath, Reply::json({{"statusCode", "Y"}}));

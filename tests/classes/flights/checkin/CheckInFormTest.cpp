@@ -168,7 +168,7 @@ TEST_F(CheckInFormTest, ASuccessOpensTheBoardingPassAndKeepsItOnceAcrossVisits) 
     ASSERT_TRUE(waitForTop("CommonWebViewController")) << d().dump();
     const auto kept = CheckinHistory::load();
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].destTotoCity, "北京 → 上海");
+    EXPECT_EQ(kept[0].destTotoCity, "上海 → 北京");
     EXPECT_EQ(kept[0].destCity, "北京");
 }
 

@@ -6,6 +6,8 @@
 #include "classes/flights/checkin/CheckBoardingVC.h"
 #include "classes/flights/checkin/CheckinHistory.h"
 #include "classes/shell/CommonWebViewController.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/Sandbox.h"
 #include "tests/classes/flights/checkin/CheckInFixture.h"
 
 namespace {
@@ -65,7 +67,7 @@ TEST_F(CheckInHistoryTest, PassesShowNewestFirstAndReopenTheirPage) {
     EXPECT_TRUE(history->ltip()->isHidden());
     EXPECT_EQ(shownNames(history), (std::vector<std::string>{"赵敏", "陈晨", "林海"}));
     auto first = std::dynamic_pointer_cast<CheckBoardingCell>(history->customTableView()->cellForRow({0, 0}));
-    EXPECT_EQ(first->laddress->text(), "成都  →  上海") << "arrival first";
+    EXPECT_EQ(first->laddress->text(), "上海  →  成都") << "from departure to arrival";
     EXPECT_EQ(first->lstartDate->text(), today);
 
     ASSERT_TRUE(d().selectRow(history->customTableView(), 0, 2)) << d().lastError();
@@ -104,6 +106,37 @@ TEST_F(CheckInHistoryTest, RecordsOfEarlierVersionsShowTheirRouteFromTheStoredTe
         << "the halves keep their spaces, as the route was always drawn";
     EXPECT_EQ(std::dynamic_pointer_cast<CheckBoardingCell>(table->cellForRow({0, 1}))->laddress->text(), "")
         << "a route that is not two cities shows none, whatever the row showed before";
+}
+
+// A history grown without bound (tens of thousands of passes, megabytes) opens with its newest
+// passes only, and the next save keeps no more than those.
+TEST_F(CheckInHistoryTest, AHugeHistoryIsReadAndKeptNewestFirstWithinItsBound) {
+    foundation::Value::Array passes;
+    for (int i = 0; i < 40000; ++i) {
+        BoardSubmitArg pass;
+        pass.familyName = "旅客" + std::to_string(i);
+        pass.originDate = "2026-10-01";
+        pass.destTotoCity = "上海 → 北京";
+        pass.sendMsg = std::string(200, 'x');
+        passes.push_back(pass.encodeWithCoder());
+    }
+    const auto file = foundation::Sandbox::documents() / CheckinHistory::kName;
+    ASSERT_TRUE(foundation::KeyedArchiver::archiveRootObject(foundation::Value(std::move(passes)), file));
+    ASSERT_GT(std::filesystem::file_size(file), 10u * 1024 * 1024);
+
+    auto history = CheckinHistory::load();
+    ASSERT_EQ(history.size(), CheckinHistory::kMaxRecords);
+    EXPECT_EQ(history.front().familyName, "旅客0");
+    EXPECT_EQ(history.back().familyName, "旅客" + std::to_string(CheckinHistory::kMaxRecords - 1));
+
+    BoardSubmitArg fresh;
+    fresh.familyName = "新旅客";
+    history.insert(history.begin(), fresh);
+    ASSERT_TRUE(CheckinHistory::save(history));
+    const auto kept = CheckinHistory::load();
+    ASSERT_EQ(kept.size(), CheckinHistory::kMaxRecords);
+    EXPECT_EQ(kept.front().familyName, "新旅客");
+    EXPECT_LT(std::filesystem::file_size(file), 1024u * 1024);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ TEST(CheckInRecords, ABoardingPassFromACheckInReply) {
         std::string route;
     } cases[] = {
         {"whole", {{"shareWords", "我的登机牌"}, {"shareShortUrl", "http://s/1"}, {"destCity", "北京"}, {"originCity", "上海"}},
-         "我的登机牌\nhttp://s/1", "北京 → 上海"},
+         "我的登机牌\nhttp://s/1", "上海 → 北京"},
         {"no words", {{"shareShortUrl", "http://s/1"}}, "\nhttp://s/1", " → "},
         {"no link", {{"shareWords", "我的登机牌"}, {"shareShortUrl", "NULL"}}, "我的登机牌\n", " → "},
     };

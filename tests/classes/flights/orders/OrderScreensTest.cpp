@@ -10,6 +10,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "hostsim/sample/SampleTimetable.h"
 #include "tests/classes/flights/orders/OrdersFixture.h"
 #include "tests/support/ScreenHost.h"
 
@@ -352,5 +353,63 @@ TEST_F(OrderScreensTest, ARefundOfChosenTicketsGoesBackToTheReloadedList) {
     const auto after = *store.find(orderstest::kUser, "A20260007");
     EXPECT_EQ(after["tickets"][0]["ticketStatusDescript"], "退票中");
     EXPECT_EQ(after["tickets"][3]["ticketCanRefund"], "true");
+}
+
+TEST_F(OrderScreensTest, APaidChangeShowsTheNewFlightAndItsFeeOnTheDetail) {
+    // What paying the order's change does on the host.
+    ASSERT_TRUE(store.applyPaidChange(orderstest::kUser, "FC20260005"));
+    const auto order = *store.find(orderstest::kUser, "A20260005");
+    auto list = openList(5);
+    auto detail = openDetail(list, 2);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->airOrder()->firstFlightNo, "LY1307");
+    EXPECT_TRUE(d().find("LY1307")) << d().dump();
+    EXPECT_FALSE(d().find("LY1305")) << "the old flight is gone";
+    EXPECT_TRUE(d().find(order["firstFlightDateDisplay"].get<std::string>()));
+    d().scroll(detail->myTableView(), 300); // to the passenger's amounts
+    d().settle();
+    EXPECT_TRUE(d().find("航班变更手续费")) << d().dump();
+    EXPECT_TRUE(d().find("￥27"));
+    EXPECT_EQ(detail->airOrder()->orderMoneyDisplay, "￥1207") << "1130 fare, 50 airport fee, 27 for the change";
+    std::vector<std::string> titles;
+    for (const auto& [title, action] : detail->btnArray()) titles.push_back(title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"申请退票"})) << "nothing left to pay or change";
+}
+
+TEST_F(OrderScreensTest, TheInsuranceBoughtWithTheTicketIsListedAndRefunded) {
+    hostsim::BookedLeg leg{"LY1301", hostsim::sampleAddDays(hostsim::sampleToday(), 9), "北京", "上海", "PEK", "SHA", "PEK",
+                           "SHA", "08:00", "10:15", "Y", 1350, "1"};
+    hostsim::BookedPassenger adult{"张晓岚", "110101198805201234", 1, 1};
+    adult.insurance[0] = 30;
+    const std::string no = store.addBooked(orderstest::kUser, {leg}, {adult}, "张晓岚", "13800138000");
+    ASSERT_TRUE(store.markPaid(orderstest::kUser, no));
+    auto list = openList(5);
+    auto detail = openDetail(list, 0);
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(detail->airOrder()->orderNo, no);
+    d().scroll(detail->myTableView(), 300); // to the passenger's amounts
+    d().settle();
+    EXPECT_TRUE(d().find("航空意外险")) << d().dump();
+    EXPECT_TRUE(d().find("￥30"));
+    EXPECT_TRUE(d().find("￥0")) << "no tax without its currency";
+    EXPECT_FALSE(d().find("0.0"));
+    EXPECT_TRUE(d().find("￥1430"));
+
+    ASSERT_TRUE(tapAction(detail, "申请退票")) << d().lastError();
+    d().settle();
+    for (const auto& v : d().findAllByClass("Button")) {
+        if (v->accessibilityLabel() == "张晓岚") {
+            ASSERT_TRUE(d().tap(v)) << d().lastError();
+        }
+    }
+    ASSERT_TRUE(d().tap("确 认"));
+    ASSERT_TRUE(d().waitUntil([&] {
+        return std::dynamic_pointer_cast<ConfirmRefundViewController>(app->nav->topViewController()) != nullptr;
+    })) << d().dump();
+    d().settle();
+    auto confirm = std::dynamic_pointer_cast<ConfirmRefundViewController>(app->nav->topViewController());
+    EXPECT_EQ(confirm->label(2)->text(), "￥1430") << "everything paid comes back";
+    EXPECT_EQ(confirm->label(8)->text(), "￥30") << "the insurance among it";
+    EXPECT_EQ(confirm->label(18)->text(), "￥1354.40") << "less 5% of the fare and the gateway's 0.6%";
 }
 } // namespace

@@ -1,5 +1,7 @@
 // The saved-passenger list and the passenger editor through the UI driver, against the fake
 // host's saved passengers.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "classes/account/User.h"
@@ -13,6 +15,7 @@
 #include "hostsim/sample/SamplePassengers.h"
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
@@ -128,6 +131,64 @@ TEST_F(PassengerScreensTest, TabsShowMaskedDocumentsAndAuditStates) {
     ASSERT_TRUE(d().tap("国际"));
     waitIdle();
     EXPECT_EQ(listRequests("2"), 1u);
+}
+
+// Each row draws its own rules: a line over the first row, an inset line between rows and a
+// full line under the last one; a tab change brings the list back to its top in an animation.
+TEST_F(PassengerScreensTest, RowsDrawTheirRulesAndATabChangeScrollsToTheTop) {
+    openList();
+    auto rules = [&](int row) {
+        auto cell = list->myTableView()->cellForRow({0, row});
+        std::string shown;
+        for (int tag : {11, 12, 15}) {
+            auto line = cell ? cell->viewWithTag(tag) : nullptr;
+            if (!line) return std::string("missing ") + std::to_string(tag);
+            EXPECT_EQ(line->backgroundColor(), ui::Color::rgb(200, 199, 204));
+            EXPECT_EQ(line->frame().height(), 0.5);
+            if (!line->isHidden()) shown += std::to_string(tag) + " ";
+        }
+        return shown;
+    };
+    ASSERT_EQ(list->listArray().size(), 3u);
+    EXPECT_EQ(rules(0), "11 12 ");
+    EXPECT_EQ(rules(1), "12 ");
+    EXPECT_EQ(rules(2), "15 ");
+    auto cell = list->myTableView()->cellForRow({0, 2});
+    EXPECT_EQ(cell->viewWithTag(15)->superview(), cell) << "the closing line lies on the cell itself";
+    EXPECT_EQ(cell->viewWithTag(12)->frame(), ui::Rect(15, 43, 294, 0.5));
+
+    ASSERT_TRUE(d().tap("国际")) << d().lastError();
+    waitIdle();
+    ASSERT_EQ(list->listArray1().size(), 1u);
+    EXPECT_EQ(rules(0), "11 15 ") << "a single row is both first and last";
+
+    // Back on the domestic tab (nothing to load), the list slides to its top.
+    list->myTableView()->setContentOffset({0, 30});
+    d().setAutoSettle(false);
+    ASSERT_TRUE(d().tap("国内")) << d().lastError();
+    EXPECT_EQ(list->myTableView()->contentOffset().y, 0);
+    EXPECT_GT(ui::Animation::activeCount(), 0) << "in an animation";
+    d().setAutoSettle(true);
+    d().settle();
+}
+
+// The interface file's segmented control stays hidden; its action changes the tab without
+// ever asking for the international list.
+TEST_F(PassengerScreensTest, HiddenSegmentedControlSwitchesTabsWithoutAsking) {
+    openList();
+    auto segmented = list->segmented();
+    ASSERT_TRUE(segmented);
+    EXPECT_TRUE(segmented->isHidden());
+    const auto shown = d().visibleViews();
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), segmented), shown.end());
+    segmented->tapSegment(1);
+    EXPECT_TRUE(list->isInterational());
+    waitIdle();
+    EXPECT_EQ(listRequests("2"), 0u);
+    EXPECT_FALSE(d().find("XIAOLAN ZHANG"));
+    segmented->tapSegment(0);
+    EXPECT_FALSE(list->isInterational());
+    EXPECT_TRUE(d().find("张晓岚"));
 }
 
 TEST_F(PassengerScreensTest, AFailedListIsShownAsAFailure) {

@@ -111,6 +111,20 @@ TEST_F(PaymentServiceTest, FailuresThrowTheTextToShow) {
     }
 }
 
+// The gateway's address as the host wrote it, with a space and Chinese text: escaped before
+// the check and the request, so it is asked and the host reads the same values back.
+TEST_F(PaymentServiceTest, TheAlipayAddressIsEscapedBeforeItIsAsked) {
+    host.route("pay/alipay/order book", [](const hostsim::Request& r) {
+        return hostsim::Reply::json({{"statusCode", "Y"}, {"strOrderInfo", r.query.at("memo") + "|" + r.query.at("sig")}});
+    });
+    const std::string address = payRoot() + "pay/alipay/order book?memo=春节 快乐&sig=a%2Bb";
+    EXPECT_EQ(offMain([&] { return AirPaymentService::getInstanse()->aliPayArgQuery(address); }), "春节 快乐|a+b")
+        << "an escape already written stays one escape";
+    const auto sent = host.requestsTo("pay/alipay/order book");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].path, "/pay/alipay/order book");
+}
+
 TEST_F(PaymentServiceTest, OnlyHttpsAddressesOnThePaymentHostAreUsed) {
     const auto port = std::to_string(host.tlsPort());
     struct Case {

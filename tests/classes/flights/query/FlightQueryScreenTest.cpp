@@ -295,37 +295,68 @@ TEST_F(FlightQueryScreenTest, ALatePromotionListIsDropped) {
     expectDroppedAfterMovingOn(hostsim::FlightSearchHost::kActivityFlightsPath, query->banner());
 }
 
+// A banner link fills the form with CAN to CTU and loads that route's calendar; the answers
+// for CTU and for KMG each wait until their gate opens.
+struct HeldLinkCalendar {
+    std::shared_ptr<std::promise<void>> ctu = std::make_shared<std::promise<void>>();
+    std::shared_ptr<std::promise<void>> kmg = std::make_shared<std::promise<void>>();
+    std::size_t before = 0;
+};
+
+class DroppedCalendarTest : public FlightQueryScreenTest {
+protected:
+    std::size_t asked() { return host.requestsTo(hostsim::FlightSearchHost::kCalendarPath).size(); }
+    HeldLinkCalendar fillFromLinkHeld() {
+        HeldLinkCalendar held;
+        const std::string fill =
+            "http://m.example/p?gotoApp=true&fromCityThreeCode=CAN&toCityThreeCode=CTU&goDate=" + day(4);
+        host.route(kAdPath, [=](const hostsim::Request&) {
+            json list = json::array({{{"adImg", "http://m.example/a.png"}, {"adName", "ad"}, {"adUrl", fill}}});
+            return hostsim::Reply::json({{"statusCode", "Y"}, {"advertisementDtos", list}});
+        });
+        openQuery();
+        waitFor([&] { return query->banner() != nullptr; });
+        auto search = fs;
+        host.route(hostsim::FlightSearchHost::kCalendarPath,
+                   [search, ctuOpen = held.ctu->get_future().share(),
+                    kmgOpen = held.kmg->get_future().share()](const hostsim::Request& r) {
+                       const bool kunming = r.field("oriCityCode") == "KMG" || r.field("destCityCode") == "KMG";
+                       (kunming ? kmgOpen : ctuOpen).wait_for(std::chrono::seconds(10));
+                       return search->calendar(r);
+                   });
+        held.before = asked();
+        tapBannerPage(0);
+        waitFor([&] { return asked() > held.before; });
+        return held;
+    }
+};
+
 // A dropped answer for a route the form left marks the fares loaded only when no newer load is
 // on its way: the date picker must still wait for the newer one.
-TEST_F(FlightQueryScreenTest, ADroppedCalendarAnswerWaitsForTheNewerLoad) {
-    const std::string fill = "http://m.example/p?gotoApp=true&fromCityThreeCode=CAN&toCityThreeCode=CTU&goDate=" + day(4);
-    host.route(kAdPath, [=](const hostsim::Request&) {
-        json list = json::array({{{"adImg", "http://m.example/a.png"}, {"adName", "ad"}, {"adUrl", fill}}});
-        return hostsim::Reply::json({{"statusCode", "Y"}, {"advertisementDtos", list}});
-    });
-    openQuery();
-    waitFor([&] { return query->banner() != nullptr; });
-    // The calendar answers for each arrival wait for their own gate.
-    auto ctu = std::make_shared<std::promise<void>>(), kmg = std::make_shared<std::promise<void>>();
-    auto search = fs;
-    host.route(hostsim::FlightSearchHost::kCalendarPath,
-               [search, ctuOpen = ctu->get_future().share(), kmgOpen = kmg->get_future().share()](const hostsim::Request& r) {
-                   const bool kunming = r.field("oriCityCode") == "KMG" || r.field("destCityCode") == "KMG";
-                   (kunming ? kmgOpen : ctuOpen).wait_for(std::chrono::seconds(10));
-                   return search->calendar(r);
-               });
-    const auto asked = [&] { return host.requestsTo(hostsim::FlightSearchHost::kCalendarPath).size(); };
-    const auto before = asked();
-    tapBannerPage(0);
-    waitFor([&] { return asked() > before; });
+TEST_F(DroppedCalendarTest, ADroppedCalendarAnswerWaitsForTheNewerLoad) {
+    auto held = fillFromLinkHeld();
     selectCity("KMG", 2);
-    waitFor([&] { return asked() > before + 1; });
+    waitFor([&] { return asked() > held.before + 1; });
     ASSERT_FALSE(query->isCalendarLoaded());
-    ctu->set_value(); // the link's answer, for a route the form has left
+    held.ctu->set_value(); // the link's answer, for a route the form has left
     ASSERT_TRUE(app->driver.waitUntil([&] { return query->isJumpEnd(); })) << "the link's load has ended";
     EXPECT_FALSE(query->isCalendarLoaded()) << "the newer load is still on its way";
-    kmg->set_value();
+    held.kmg->set_value();
     waitFor([&] { return query->isCalendarLoaded(); });
+}
+
+// With no newer load to wait for (a swap asks for none), the dropped answer ends the wait: the
+// date picker opens without the left route's fares instead of waiting for ever.
+TEST_F(DroppedCalendarTest, ADroppedCalendarAnswerWithNoNewerLoadEndsTheWait) {
+    auto held = fillFromLinkHeld();
+    held.kmg->set_value();
+    ASSERT_TRUE(app->driver.tap(query->citySwitchButton())) << app->driver.lastError();
+    ASSERT_EQ(query->fromCity()->threeCode, "CTU");
+    ASSERT_FALSE(query->isCalendarLoaded());
+    held.ctu->set_value(); // the link's answer, for CAN to CTU, which the form no longer shows
+    ASSERT_TRUE(app->driver.waitUntil([&] { return query->isJumpEnd(); })) << "the link's load has ended";
+    EXPECT_TRUE(query->isCalendarLoaded());
+    EXPECT_TRUE(query->canSelQueryGoDates().empty()) << "the left route's fares are not taken";
 }
 
 TEST_F(FlightQueryScreenTest, BannerLinksFillTheFormOrOpenResults) {

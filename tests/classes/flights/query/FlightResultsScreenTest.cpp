@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "classes/account/LoginViewController.h"
@@ -89,6 +91,27 @@ TEST_F(FlightResultsScreenTest, ShowsTheLegWithItsStripAndSortBar) {
     EXPECT_EQ(cell->displayPriceLabel->frame().origin.y, 15) << "yuan in Chinese";
     EXPECT_FALSE(cell->aboutPrice->isHidden());
     EXPECT_EQ(r->heightForRow(*r->flightTableView(), {0, 0}), 76);
+}
+
+// The sort bar and the sort pop-up are set off by thin lines in their own blue-grey.
+TEST_F(FlightResultsScreenTest, SortBarLinesAreSeparatorsInBlueGrey) {
+    auto r = search(false);
+    ASSERT_TRUE(r);
+    const auto lines = r->separatorLines();
+    ASSERT_EQ(lines.size(), 7u);
+    const auto shown = app->driver.visibleViews();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "line " << i);
+        ASSERT_TRUE(lines[i]);
+        EXPECT_EQ(lines[i]->backgroundColor(), ui::Color::rgb(170, 178, 196));
+        EXPECT_TRUE(lines[i]->layer().masksToBounds()) << "drawn as a separator";
+        EXPECT_EQ(lines[i]->layer().shadowColor(), ui::Color::black());
+        EXPECT_LE(std::min(lines[i]->frame().width(), lines[i]->frame().height()), 1);
+        const bool onScreen = std::find(shown.begin(), shown.end(), lines[i]) != shown.end();
+        EXPECT_EQ(onScreen, i == 0 || i == 2) << "only the Chinese bar's lines show until the pop-up opens";
+    }
+    EXPECT_EQ(lines[0]->superview(), r->bottom1View());
+    EXPECT_EQ(lines[0]->frame().width(), r->bottom1View()->frame().width()) << "the bar's top edge";
 }
 
 TEST_F(FlightResultsScreenTest, FlightsUnfoldIntoFaresAndFold) {

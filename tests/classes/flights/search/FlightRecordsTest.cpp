@@ -43,10 +43,16 @@ TEST(FlightRecordsTest, TheLegFollowsQueryAndTripType) {
     reservation.bookSpeak = "bookSpeak";
     reservation.channelId = "7";
     reservation.cabin = "1";
+    reservation.delegate = std::string("opener");
+    reservation.flight = std::make_shared<Flight>();
     const auto copy = reservation.copy();
     EXPECT_FALSE(copy.bookSpeak);
     EXPECT_FALSE(copy.channelId);
+    EXPECT_FALSE(copy.flight);
     EXPECT_EQ(copy.cabin, "1");
+    ASSERT_EQ(copy.delegate.type(), typeid(std::string));
+    EXPECT_EQ(std::any_cast<std::string>(copy.delegate), "opener");
+    EXPECT_TRUE(reservation.flight) << "the query keeps its own flight";
 }
 
 // Cities are one place when name, English name and code agree; a city missing any of them is

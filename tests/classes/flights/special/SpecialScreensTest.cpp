@@ -1,5 +1,9 @@
 // The special-fare home, its city picker and the tickets by week, through the UI driver against
 // the fake host.
+#include <algorithm>
+#include <array>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "classes/account/LoginViewController.h"
@@ -8,12 +12,15 @@
 #include "classes/common/controls/CustomSearchBar.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/special/SpeciaCityListViewController.h"
+#include "classes/flights/special/SpecialCells.h"
+#include "classes/flights/special/SpecialDetaileListView.h"
 #include "classes/flights/special/SpecialDetaileViewController.h"
 #include "classes/flights/search/FlightQueryViewController.h"
 #include "classes/shell/CommonWebViewController.h"
 #include "classes/shell/ads/BVScrollerView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableViewCell.h"
 #include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleTimetable.h"
 #include "platform/foundation/Dispatch.h"
@@ -73,6 +80,24 @@ protected:
         for (const auto& e : sdk::Analytics::events())
             if (e.kind == sdk::Analytics::Kind::Custom) found = e;
         return found;
+    }
+    // The separator lines that show in the cell, by where they lie: "top" over the row, "inset"
+    // under it indented, "full" under it across.
+    std::string linesShown(const std::shared_ptr<ui::TableViewCell>& cell) {
+        if (!cell) return "no cell";
+        std::string out;
+        auto has = [&](ui::Rect frame) {
+            for (const auto& v : d().visibleViews()) {
+                if (v->frame() != frame || v->backgroundColor() != ui::Color::rgb(200, 199, 204)) continue;
+                for (auto up = v->superview(); up; up = up->superview())
+                    if (up == cell) return true;
+            }
+            return false;
+        };
+        if (has({0, 0, 320, 0.5})) out += "top ";
+        if (has({15, 43.5, 305, 0.5})) out += "inset ";
+        if (has({0, 43.5, 320, 0.5})) out += "full ";
+        return out;
     }
     std::string lastRange() {
         auto list = host.requestsTo(SpecialFareHost::kTicketListPath);
@@ -159,14 +184,95 @@ TEST_F(SpecialScreens, AnotherDepartureHasNoSearchNorIndexAndBringsItsRows) {
     ASSERT_TRUE(d().back());
     d().settle();
 
-    // The departure picker opens at the last choice; one the list no longer has is reported.
+    // The departure picker opens at the last choice, ticked; one the list no longer has is
+    // reported.
     picker = openPicker("startCity");
-    EXPECT_EQ(firstResult(picker), "");
+    auto chosen = picker->listTableView()->cellForRow({0, 0});
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->textLabel()->text(), "北京");
+    EXPECT_TRUE(chosen->accessoryView()) << "the last choice is ticked";
     ASSERT_TRUE(d().back());
     d().settle();
     home->textFromeIndex("北京", false, {5, 0});
     openPicker("startCity");
     EXPECT_EQ(takeAlert(), "index path beyond the list");
+}
+
+// A long departure list opens scrolled so that the last choice stands in its middle.
+TEST_F(SpecialScreens, DeparturePickerOpensAtTheLastChoice) {
+    const std::vector<std::array<const char*, 3>> cities = {
+        {"PEK", "北京", "Beijing"},   {"CTU", "成都", "Chengdu"},   {"CKG", "重庆", "Chongqing"},
+        {"DLC", "大连", "Dalian"},    {"FOC", "福州", "Fuzhou"},    {"CAN", "广州", "Guangzhou"},
+        {"HGH", "杭州", "Hangzhou"},  {"HRB", "哈尔滨", "Harbin"},  {"KMG", "昆明", "Kunming"},
+        {"LHW", "兰州", "Lanzhou"},   {"NKG", "南京", "Nanjing"},   {"TAO", "青岛", "Qingdao"},
+        {"SHA", "上海", "Shanghai"},  {"SZX", "深圳", "Shenzhen"},  {"TSN", "天津", "Tianjin"},
+        {"WUH", "武汉", "Wuhan"},     {"XIY", "西安", "Xian"},      {"XMN", "厦门", "Xiamen"},
+        {"CGO", "郑州", "Zhengzhou"}, {"URC", "乌鲁木齐", "Urumqi"}};
+    json dic = json::object();
+    for (const auto& [code, name, english] : cities)
+        dic[code] = json::array({{{"oriCityCode", code}, {"oriCityName", name}, {"oriCityEName", english},
+                                  {"arrCityCode", "SYX"}, {"arrCityName", "三亚"}, {"arrCityEName", "Sanya"},
+                                  {"minPriceDisplay", "￥300"}, {"flightDateBegin", ""}, {"flightDateEnd", ""},
+                                  {"isHot", "0"}}});
+    sh->failNext(SpecialFareHost::kCityListPath,
+                 Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"specialTicketDic", dic}}));
+    auto home = openHome();
+    auto picker = openPicker("startCity");
+    EXPECT_EQ(picker->listTableView()->contentOffset().y, 0) << "no choice yet: the top";
+    for (int stroke = 0; stroke < 10 && !d().find("南京"); ++stroke)
+        ASSERT_TRUE(d().scroll(picker->listTableView(), 150)) << d().lastError();
+    ASSERT_TRUE(d().selectRow("南京")) << d().lastError();
+    d().settle();
+    ASSERT_EQ(home->departureName(), "南京");
+
+    picker = openPicker("startCity");
+    auto table = picker->listTableView();
+    std::optional<ui::IndexPath> at;
+    for (const auto& ip : table->indexPathsForVisibleRows())
+        if (table->cellForRow(ip)->textLabel()->text() == "南京") at = ip;
+    ASSERT_TRUE(at) << "the last choice is in sight";
+    EXPECT_TRUE(table->cellForRow(*at)->accessoryView()) << "and ticked";
+    const ui::Rect row = table->rectForRow(*at);
+    const double middle = table->contentOffset().y + table->bounds().height() / 2;
+    EXPECT_GT(table->contentOffset().y, 0);
+    EXPECT_NEAR(row.origin.y + row.height() / 2, middle, row.height()) << "about the middle of the list";
+}
+
+// The city rows draw thin lines: over the first row of a section, indented under the others
+// but the last of the section, across under the very last row; the letter index stands on a
+// clear background.
+TEST_F(SpecialScreens, CityRowsDrawTheirLines) {
+    auto home = openHome();
+    auto picker = openPicker("endCity");
+    auto table = picker->listTableView();
+    EXPECT_EQ(table->sectionIndexBackgroundColor(), ui::Color::clear());
+    // Section 2 holds the C cities: 长沙, 成都, 重庆.
+    ASSERT_EQ(table->numberOfRowsInSection(2), 3);
+    EXPECT_EQ(linesShown(table->cellForRow({2, 0})), "top inset ");
+    EXPECT_EQ(linesShown(table->cellForRow({2, 1})), "inset ");
+    EXPECT_EQ(linesShown(table->cellForRow({2, 2})), "");
+
+    ASSERT_TRUE(d().scroll(table, 2000));
+    const int last = table->numberOfSections() - 1;
+    const int rows = table->numberOfRowsInSection(last);
+    EXPECT_EQ(linesShown(table->cellForRow({last, rows - 1})), rows == 1 ? "top full " : "full ");
+
+    // A highlighted row hides the line of the row above on the phone; a choice shows it again.
+    ASSERT_TRUE(d().scroll(table, -2000));
+    auto above = table->cellForRow({2, 0});
+    ASSERT_TRUE(above);
+    for (const auto& v : above->contentView()->subviews())
+        if (v->frame() == ui::Rect(15, 43.5, 305, 0.5)) v->setHidden(true);
+    ASSERT_EQ(linesShown(above), "top ");
+    // The stand-in draws no highlight, so the choice is made the way the table reports it.
+    ASSERT_EQ(table->cellForRow({2, 0}), above);
+    picker->didSelectRow(*table, {2, 1});
+    d().settle();
+    EXPECT_EQ(top(), home);
+    bool insetShown = false;
+    for (const auto& v : above->contentView()->subviews())
+        if (v->frame() == ui::Rect(15, 43.5, 305, 0.5)) insetShown = !v->isHidden();
+    EXPECT_TRUE(insetShown);
 }
 
 TEST_F(SpecialScreens, CityReplyFailures) {
@@ -266,6 +372,26 @@ TEST_F(SpecialScreens, TicketsBySpanOfWeeks) {
     d().settle();
     ASSERT_TRUE(detail->dropDown());
     EXPECT_EQ(detail->dropDown()->frame().height(), SpecialDetaileViewController::kDropDownHeight);
+    // Thin lines between the weeks, a thicker and darker one closing the list under the fifth.
+    auto weeks = detail->dropDown()->table();
+    ASSERT_EQ(weeks->numberOfRowsInSection(0), 5);
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        auto cell = std::dynamic_pointer_cast<SpecialDetaileListCell>(weeks->cellForRow({0, row}));
+        ASSERT_TRUE(cell);
+        const auto shown = d().visibleViews();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), cell->line), shown.end());
+        const ui::Rect f = cell->line->frame();
+        EXPECT_EQ(f.origin.y + f.height(), 35) << "at the foot of the row";
+        EXPECT_EQ(f.width(), 320);
+        if (row < 4) {
+            EXPECT_EQ(f.height(), 0.5);
+            EXPECT_EQ(cell->line->backgroundColor(), ui::Color::rgb(200, 199, 204));
+        } else {
+            EXPECT_GT(f.height(), 0.5);
+            EXPECT_EQ(cell->line->backgroundColor(), ui::Color::rgb(150, 150, 156));
+        }
+    }
     ASSERT_TRUE(d().tap(detail->rButton()));
     d().settle();
     EXPECT_FALSE(detail->dropDown());

@@ -24,7 +24,9 @@ bool tapAd(StatusHost& s, int index) {
     if (!strip) return false;
     strip->moveToTargetPosition(index * 320.0);
     s.d().settle();
-    const bool ok = s.d().tapAt(strip, {160, 30});
+    // By the name the screen shows for the picture.
+    const bool ok = s.d().tap("advert" + std::to_string(index + 1));
+    EXPECT_TRUE(ok) << s.d().lastError() << s.d().dump();
     s.idle();
     return ok;
 }
@@ -81,6 +83,30 @@ TEST(FlightStatusAdverts, EachLinkOpensItsScreen) {
          }},
         {"a flight link without a date", "pages/a.html?gotoApp=true&fromCityThreeCode=PEK&toCityThreeCode=SHA",
          [](StatusHost& s) { EXPECT_EQ(s.top(), s.h.nav().viewControllers()[1]) << "nothing opens"; }},
+        {"a flight link whose query starts with a city",
+         "pages/a.html?fromCityThreeCode=CAN&toCityThreeCode=SHA&goDate=2027-01-15&fromCityName=广州&gotoApp=true",
+         [](StatusHost& s) {
+             auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(s.top());
+             ASSERT_TRUE(tabs) << s.d().dump();
+             auto query = std::dynamic_pointer_cast<FlightQueryViewController>(tabs->viewControllers()[0]);
+             ASSERT_TRUE(query);
+             EXPECT_EQ(query->jumpParamDict()["FromCityForJump"], "CAN");
+             EXPECT_EQ(query->jumpParamDict()["FromCityNameForJump"], "广州");
+         }},
+        {"a page whose activity time ends the address", "pages/a.html?isAct=true&actTime=20141001083000",
+         [](StatusHost& s) {
+             auto page = std::dynamic_pointer_cast<CommonWebViewController>(s.top());
+             ASSERT_TRUE(page) << s.d().dump();
+             EXPECT_EQ(page->adDate(), StringUtil::formatterStringToDate("20141001083000", "yyyyMMddHHmmss"));
+         }},
+        {"the tab bar's back button", "pages/a.html?gotoApp=true" + route,
+         [](StatusHost& s) {
+             ASSERT_TRUE(std::dynamic_pointer_cast<ui::TabBarController>(s.top()));
+             auto back = s.d().findById("navigationBack");
+             ASSERT_TRUE(back) << s.d().dump();
+             EXPECT_EQ(back->frame().width(), 12);
+             EXPECT_EQ(back->frame().height(), 20);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // The flight-status detail through the driver, opened from a number query: following at most
 // five flights, the progress bar on the manual clock, and the weather at each end.
 #include <cmath>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "classes/flights/status/FlightDynamicDataCenter.h"
 #include "hostsim/protocol/FlightStatusRoutes.h"
 #include "hostsim/sample/Images.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Toast.h"
 #include "tests/classes/flights/status/StatusHost.h"
@@ -72,6 +74,21 @@ TEST_F(DetailTest, AtMostFiveFlightsAreFollowed) {
         ASSERT_TRUE(s.d().back());
         s.idle();
     }
+}
+
+// A follow that cannot be stored (a full disk, a file that cannot be replaced) is said, never
+// shown as done.
+TEST_F(DetailTest, AFollowThatIsNotStoredIsSaid) {
+    StatusHost s;
+    auto detail = openDetail(s, flight("LY1234", 0, 7200, 0));
+    ASSERT_TRUE(detail) << s.d().dump();
+    // The file's place is taken by a folder with content: it cannot be replaced.
+    std::filesystem::create_directories(foundation::Sandbox::documents() / FlightDynamicDataCenter::kAttentFile / "x");
+    ASSERT_TRUE(s.d().tap("关注航班"));
+    EXPECT_EQ(s.takeAlert(), "关注未能保存，请检查存储空间后重试");
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_EQ(detail->attentButton()->tag(), 1);
+    EXPECT_EQ(detail->attentButton()->titleForState(ui::StateNormal), "关注航班");
 }
 
 TEST_F(DetailTest, UnfollowingRemovesEveryEntryOfTheNumber) {

@@ -74,7 +74,7 @@ TEST(FlightStatusHome, ChecksComeInOrderAndStopTheQuery) {
     EXPECT_EQ(s.top()->className(), "TabBarController") << s.d().dump();
 }
 
-TEST(FlightStatusHome, ALowerCaseNumberIsSentAsTypedAndTitledUpperCase) {
+TEST(FlightStatusHome, ALowerCaseNumberIsSentAndTitledUpperCase) {
     StatusHost s;
     ASSERT_TRUE(s.open());
     const std::string no = s.routeNumbers("北京", "上海").front();
@@ -87,7 +87,7 @@ TEST(FlightStatusHome, ALowerCaseNumberIsSentAsTypedAndTitledUpperCase) {
     s.idle();
     auto list = resultList(s);
     ASSERT_TRUE(list) << s.d().dump();
-    EXPECT_EQ(s.h.host.requestsTo(hostsim::kFlightStatusPath).back().field("flightNo"), lower);
+    EXPECT_EQ(s.h.host.requestsTo(hostsim::kFlightStatusPath).back().field("flightNo"), no);
     EXPECT_EQ(list->title(), no);
     EXPECT_EQ(shownNumbers(*list), std::vector<std::string>{no}) << "one flight still opens the list";
     auto cell = std::dynamic_pointer_cast<FlightDynamicListCell>(list->myTableView()->cellForRow({0, 0}));

@@ -198,6 +198,31 @@ TEST_F(FlightStatusRequestsTest, TheBatchSendsTheWholeStringAndNothingWhenNothin
     EXPECT_TRUE(onMain);
 }
 
+// At most five flights can be followed: a followed-flight file grown to megabytes (damaged) sends
+// only its first five numbers, and a number cut by the read bound is left out.
+TEST_F(FlightStatusRequestsTest, TheBatchSendsAtMostFiveFollowedFlights) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::string sent;
+    } cases[] = {
+        {"10 MB of numbers", [] {
+             std::string s;
+             for (int i = 0; s.size() < 10 * 1024 * 1024; ++i) s += "LY" + std::to_string(1000 + i % 9000) + "|";
+             return s;
+         }(), "LY1000|LY1001|LY1002|LY1003|LY1004|"},
+        {"empty parts between", "||LY1||LY2|LY3|", "LY1|LY2|LY3|"},
+        {"one endless number", "LY9|" + std::string(10 * 1024 * 1024, '7'), "LY9|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FlightDynamicDataCenter::saveAttentFlightString(c.stored));
+        batch();
+        ASSERT_FALSE(host.requestsTo(hostsim::kFlightStatusBatchPath).empty());
+        EXPECT_EQ(host.requestsTo(hostsim::kFlightStatusBatchPath).back().field("flightNo"), c.sent);
+    }
+}
+
 TEST_F(FlightStatusRequestsTest, PicturesAndTheCityList) {
     foundation::Image image;
     auto fetch = [&](const std::string& path) {

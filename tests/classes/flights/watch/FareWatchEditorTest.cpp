@@ -250,6 +250,29 @@ TEST_F(FareWatchEditorTest, AWatchIsChangedOrDeletedWhereTheHostAgrees) {
     EXPECT_TRUE(d().find("您目前没有预约机票"));
 }
 
+TEST_F(FareWatchEditorTest, TheSaveRowUnderTheKeyboardIsOutOfReachAndTheHostJudgesTheNumber) {
+    openNew("上海", "北京");
+    chooseDay(2, form->earliestDataPicker(), std::nullopt);
+    chooseDay(3, form->latstDataPicker(), std::nullopt);
+    typeInto(form->price(), "600");
+    typeInto(form->phoneLab(), "13800");
+    ASSERT_TRUE(form->phoneLab()->isFirstResponder()) << "the number pad is still up";
+    // The lifted form's last row lies past the view's foot: the tap is refused, not lost.
+    auto table = form->myTableView();
+    ASSERT_TRUE(d().scroll(table, table->maxContentOffset().y - table->contentOffset().y)) << d().lastError();
+    d().settle();
+    EXPECT_FALSE(d().tap(form->saveBut()));
+    EXPECT_NE(d().lastError().find("end editing first"), std::string::npos) << d().lastError();
+    EXPECT_TRUE(host.requestsTo(FareWatchHost::kAddPath).empty());
+
+    EXPECT_EQ(save(), "短信通知的手机号码格式不正确") << "the form makes no format check; the host does";
+    EXPECT_EQ(top(), form);
+    typeInto(form->phoneLab(), "13800138000");
+    EXPECT_EQ(save(), "");
+    EXPECT_EQ(host.requestsTo(FareWatchHost::kAddPath).back().field("mobile"), "13800138000");
+    ASSERT_TRUE(d().waitUntil([&] { return top() == list; }));
+}
+
 TEST_F(FareWatchEditorTest, ASecondTapWhileTheSaveIsUnderWaySendsNothing) {
     openNew("上海", "北京");
     chooseDay(2, form->earliestDataPicker(), std::nullopt);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
+#include <sstream>
 
 #include "classes/services/airport/AirPortCompanyDetailCell.h"
 #include "classes/services/airport/AirPortCompanyDetailViewController.h"
@@ -177,6 +179,72 @@ TEST(AirportTerminals, AnAirlinesTelephoneAndAddress) {
         EXPECT_EQ(g.top(), detail);
     }
     EXPECT_EQ(ui::Application::shared().openedURLs().size(), 1u);
+}
+
+std::string frameText(double x, double y, double width, double height) {
+    std::ostringstream text;
+    text << x << "," << y << "," << width << "," << height;
+    return text.str();
+}
+
+// The thin grey lines a row shows, in the row's own points.
+std::vector<std::string> greyLines(ui::View& cell) {
+    std::vector<std::string> lines;
+    for (const auto& v : cell.subviews()) {
+        if (v->isHidden() || v->backgroundColor() != ui::Color::rgb(200, 199, 204)) continue;
+        const auto f = v->frame();
+        lines.push_back(frameText(f.x(), f.y(), f.width(), f.height()));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The lists draw their own separators: a line over the first row (the terminal lists), an
+// indented one between rows and a full-width one under the last.
+TEST(AirportTerminals, RowsLieBetweenThinGreyLines) {
+    struct Case {
+        std::string entry, row;  // the entry, then the row to open (none: the entry's list)
+        int rows;
+        double height;
+        bool lineAbove;
+    };
+    const Case cases[] = {
+        {"airPortCompany", "", 2, 60, true},
+        {"airPortFacilities", "", 2, 44, true},
+        {"hotelAndShopping", "", 2, 44, true},
+        {"airPortCompany", "岚羽航空", 5, 44, false},
+        {"usefulPhoneNum", "", 2, 44, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry + " " + c.row);
+        GuideHost g;
+        ASSERT_TRUE(g.open());
+        ASSERT_TRUE(g.openEntry(c.entry));
+        if (c.entry != "usefulPhoneNum") {
+            ASSERT_TRUE(g.h.driver.tap("T2航站楼")) << g.h.driver.lastError();
+            g.idle();
+        }
+        if (!c.row.empty()) {
+            ASSERT_TRUE(g.h.driver.selectRow(c.row)) << g.h.driver.lastError();
+            g.idle();
+        }
+        std::shared_ptr<ui::TableView> table;
+        if (auto terminal = std::dynamic_pointer_cast<AirPortHelpDetailViewController>(g.top())) table = terminal->myTableView();
+        if (auto detail = std::dynamic_pointer_cast<AirPortCompanyDetailViewController>(g.top())) table = detail->myTableView();
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->visibleCells().size(), static_cast<std::size_t>(c.rows));
+        for (int row = 0; row < c.rows; ++row) {
+            SCOPED_TRACE(row);
+            auto cell = table->cellForRow({0, row});
+            ASSERT_TRUE(cell);
+            std::vector<std::string> expected;
+            if (row == 0 && c.lineAbove) expected.push_back(frameText(0, 0, 320, 0.5));
+            expected.push_back(row + 1 < c.rows ? frameText(15, c.height - 0.5, 305, 0.5)
+                                                : frameText(0, c.height - 0.5, 320, 0.5));
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(greyLines(*cell), expected);
+        }
+    }
 }
 
 // The airport's numbers, each called on a tap; none is said on the cover.

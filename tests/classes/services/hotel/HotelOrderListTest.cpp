@@ -155,4 +155,28 @@ TEST_F(HotelOrderListTest, ATappedOrderOpensItsDetail) {
     EXPECT_EQ(sent.back().field("marketingChannel"), "APP");
 }
 
+
+TEST_F(HotelOrderListTest, BackFromACancelledOrderTheListReadsItsOrdersAgain) {
+    openList(5);
+    ASSERT_TRUE(d().selectRow(list->uiTableView(), 0, 1)) << d().lastError();
+    d().settle();
+    auto detail = std::dynamic_pointer_cast<HotelOrderDetailViewController>(top());
+    ASSERT_TRUE(detail) << d().dump();
+    ASSERT_TRUE(d().waitUntil([&] { return detail->hotelOrder().canCancle == "true"; })) << d().dump();
+    idle();
+    ASSERT_TRUE(d().scroll(detail->myTableView(), detail->myTableView()->maxContentOffset().y)) << d().lastError();
+    d().settle();
+    ASSERT_TRUE(d().tap("取  消")) << d().dump();
+    d().settle();
+    ASSERT_TRUE(d().tapAlertButton("确定")) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([&] { return detail->hotelOrder().reservationStatus == "已取消"; })) << d().dump();
+    idle();
+    const std::size_t before = listRequests();
+    ASSERT_TRUE(d().back());
+    d().settle();
+    ASSERT_TRUE(d().waitUntil([&] {
+        return listRequests() > before && !list->myheaders()->isRefreshing() && list->orderArray().size() > 1 &&
+               list->orderArray()[1].orderStatus == "已取消";
+    })) << d().dump();
+}
 } // namespace

@@ -72,6 +72,16 @@ TEST_F(TaxiMapTest, ThePinTakesTheBubbleAndComingBackLocatesAgain) {
     auto home = openHome();
     ASSERT_EQ(marks(*home), 2u);
     auto before = home->customAnnotation();
+    // The position's mark is the platform's red pin, standing still: no fall, no dragging.
+    auto expectStillRedPin = [&] {
+        auto pin = std::dynamic_pointer_cast<ui::PinAnnotationView>(home->customMapview()->viewForAnnotation(home->baseAnnotation()));
+        ASSERT_TRUE(pin);
+        EXPECT_EQ(pin->pinColor(), ui::PinColor::Red);
+        EXPECT_FALSE(pin->animatesDrop());
+        EXPECT_FALSE(pin->isDraggable());
+        EXPECT_FALSE(pin->canShowCallout());
+    };
+    expectStillRedPin();
     auto pin = home->customMapview()->viewForAnnotation(home->baseAnnotation());
     ASSERT_TRUE(pin);
     ASSERT_TRUE(d().tap(pin)) << d().lastError();
@@ -91,6 +101,7 @@ TEST_F(TaxiMapTest, ThePinTakesTheBubbleAndComingBackLocatesAgain) {
     EXPECT_TRUE(d().find("上海市")) << "the bubble shows the new address"; // a reused bubble too
     EXPECT_NEAR(home->baseAnnotation()->latitude(), 31.2304, 0.01);
     EXPECT_EQ(marks(*home), 2u);
+    expectStillRedPin(); // a pin view taken back from the reuse pool
 }
 
 TEST(TaxiBubble, TheOutlineStaysInTheBubbleWithItsPointAtTheFoot) {

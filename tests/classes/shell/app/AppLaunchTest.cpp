@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <future>
 #include <stdexcept>
 
 #include "classes/account/User.h"
 #include "classes/account/login/LoginEngine.h"
+#include "classes/account/login/RememberedLogin.h"
 #include "classes/common/CacheUtil.h"
 #include "classes/common/DESEncrytion.h"
 #include "classes/common/DeploymentConfig.h"
@@ -20,7 +24,10 @@
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "platform/device/LocationSimulator.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Keychain.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/kit/OperationQueue.h"
@@ -264,6 +271,55 @@ TEST_F(AppLaunchTest, AFirstStartLaysTheHomeScreenOutInTheChosenLanguageBeforeTh
     h.finishStartup();
 }
 
+// Files nested far too deep (56 KB, about 28,000 levels) as the settings and the cache map, both
+// read at every start: each is damaged, kept aside and told, and the client starts as on a first start.
+TEST_F(AppLaunchTest, StoredFilesNestedTooDeepAreKeptAsideAndTheClientStarts) {
+    namespace fs = std::filesystem;
+    const int levels = 28000;
+    const std::string deep = "{\"lanyuArchive\":1,\"root\":" + std::string(levels, '[') + std::string(levels, ']') + "}";
+    const std::vector<fs::path> files = {foundation::Sandbox::preferences() / "com.lanyu.client.plist",
+                                         foundation::Sandbox::documents() / "appDataCache.properties"};
+    for (const auto& f : files) ASSERT_TRUE(foundation::AtomicFile::write(f, deep));
+    foundation::Sandbox::simulateRestart();
+    testing::internal::CaptureStderr();
+    auto d = h.launch();
+    h.finishStartup();
+    auto home = d->rootViewController()->homeViewController();
+    ASSERT_TRUE(h.driver.waitUntil([&] { return home->ifHasImgArr(); })) << "the home screen loads";
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.filename().string());
+        EXPECT_EQ(foundation::AtomicFile::read(fs::path(f) += ".damaged"), deep);
+        EXPECT_NE(log.find("kept as " + f.filename().string() + ".damaged"), std::string::npos);
+    }
+}
+
+// A write killed between its temporary file and the rename leaves "NAME.tmp.PID.N" behind: the
+// next start removes those of other processes, in the home folder and beside the keychain.
+TEST_F(AppLaunchTest, TemporaryFilesLeftByAKilledWriteAreSweptAtStart) {
+    namespace fs = std::filesystem;
+    const auto keychain = foundation::Keychain::filePath();
+    const std::string mine = ".tmp." + std::to_string(::getpid()) + ".1";
+    const std::vector<fs::path> leftovers = {
+        foundation::Sandbox::documents() / "appDataCache.properties.tmp.4321.7",
+        foundation::Sandbox::caches() / "CacheImageDic.plist.tmp.99999.12",
+        foundation::Sandbox::preferences() / "com.lanyu.client.plist.tmp.1.1",
+        fs::path(keychain) += ".tmp.555.2"};
+    const std::vector<fs::path> kept = {foundation::Sandbox::documents() / "notes.tmp.txt",
+                                        foundation::Sandbox::documents() / "report.tmp.12",
+                                        foundation::Sandbox::documents() / ("in-flight" + mine),
+                                        keychain.parent_path() / "other.json.tmp.555.2"};
+    for (const auto& f : leftovers) ASSERT_TRUE(foundation::AtomicFile::write(f, "half"));
+    for (const auto& f : kept) ASSERT_TRUE(foundation::AtomicFile::write(f, "keep"));
+    h.launch();
+    h.finishStartup();
+    for (const auto& f : leftovers) EXPECT_FALSE(fs::exists(f)) << f;
+    for (const auto& f : kept) {
+        EXPECT_TRUE(fs::exists(f)) << f;
+        fs::remove(f);
+    }
+}
+
 TEST_F(AppLaunchTest, AutomaticLoginSendsTheStoredCredentialsOnlyWhenSwitchedOn) {
     CacheUtil::setValueByKey("userName", DESEncrytion::encryptWithText("13800000000"));
     CacheUtil::setValueByKey("userPwd", DESEncrytion::encryptWithText("secret-pw"));
@@ -280,6 +336,47 @@ TEST_F(AppLaunchTest, AutomaticLoginSendsTheStoredCredentialsOnlyWhenSwitchedOn)
             EXPECT_EQ(sent->rfind("login|13800000000|secret-pw|", 0), 0u) << *sent;
         } else
             EXPECT_TRUE(h.host.requestsTo(LoginEngine::kLoginPath).empty());
+    }
+}
+
+// A kept password the host refuses (changed on another device) is dropped and said once; a host
+// that cannot be reached keeps it for the next start.
+TEST_F(AppLaunchTest, ARefusedAutomaticLoginDropsTheKeptPasswordAndSaysItOnce) {
+    struct Case {
+        const char* name;
+        hostsim::Reply reply;
+        bool refused;
+    } cases[] = {
+        {"refused", hostsim::Reply::json({{"result", "1"}, {"errMsg", "密码错误"}}), true},
+        {"host unreachable", hostsim::Reply::closeWithoutReply(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CacheUtil::setValueByKey("userName", DESEncrytion::encryptWithText("13800000000"));
+        CacheUtil::setValueByKey("userPwd", DESEncrytion::encryptWithText("old-pw"));
+        UserDefaults::standard().setBool(true, "isAutoLogin");
+        h.host.route(LoginEngine::kLoginPath, [reply = c.reply](const hostsim::Request&) { return reply; });
+        const auto before = h.host.requestsTo(LoginEngine::kLoginPath).size();
+        ui::Application::resetForTests();
+        h.launch();
+        h.finishStartup();
+        ASSERT_TRUE(h.driver.waitUntil([&] { return h.host.requestsTo(LoginEngine::kLoginPath).size() > before; }));
+        h.finishStartup();
+        if (c.refused) {
+            EXPECT_TRUE(h.driver.waitUntil([&] { return !h.alertMessage().empty(); })) << "said";
+        }
+        h.driver.runUntilIdle();
+        EXPECT_EQ(h.alertMessage(), c.refused ? "自动登录未成功，已退出登录，请重新登录" : "");
+        EXPECT_EQ(RememberedLogin::password(), c.refused ? "" : "old-pw");
+        EXPECT_EQ(UserDefaults::standard().boolForKey("isAutoLogin"), !c.refused);
+        if (!c.refused) continue;
+        // The next start sends nothing and says nothing.
+        ui::Application::resetForTests();
+        h.launch();
+        h.finishStartup();
+        h.driver.runUntilIdle();
+        EXPECT_EQ(h.host.requestsTo(LoginEngine::kLoginPath).size(), before + 1);
+        EXPECT_EQ(h.alertMessage(), "");
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 
@@ -100,14 +101,14 @@ TEST_F(Feedback, TheBlockingSenderPostsTheSameFieldsAndAnswersTheReply) {
         return hostsim::Reply::json({{"statusCode", "Y"}, {"statusDescription", "ok"}});
     });
     nlohmann::json reply;
-    bool done = false;
+    std::atomic<bool> done{false};
     // Its callers run it on a background thread.
     foundation::Dispatch::globalAsync([&] {
         reply = GetFeedbackData().saveFeedBackMessage({"座椅很舒服", "NULL", "13800000000"});
         done = true;
         foundation::RunLoop::main().wakeUp();
     });
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return done; }));
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return done.load(); }));
     EXPECT_EQ(reply.value("statusCode", ""), "Y");
     const auto sent = host.requestsTo(hostsim::kFeedbackPath);
     ASSERT_EQ(sent.size(), 1u);

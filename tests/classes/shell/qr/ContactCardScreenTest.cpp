@@ -5,6 +5,7 @@
 #include "platform/device/AddressBook.h"
 #include "platform/device/NewPersonViewController.h"
 #include "platform/device/Pasteboard.h"
+#include "platform/foundation/Locale.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -41,7 +42,7 @@ TEST(ContactCardScreen, ShowsTheCardAndActsOnValues) {
     ASSERT_TRUE(h.scan(kCard));
     auto screen = card(h);
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->nameLabel()->text(), "DoeJohn");
+    EXPECT_EQ(screen->nameLabel()->text(), "Doe John");
     EXPECT_EQ(screen->titleLabel()->text(), "Pilot");
     std::set<std::string> labels;
     for (const auto& row : screen->finalArr()) labels.insert(row.contentLabel);
@@ -72,7 +73,8 @@ TEST(ContactCardScreen, SaveOffersTheWholeCardAsANewPerson) {
     ASSERT_TRUE(newPerson);
     const auto& p = newPerson->displayedPerson();
     EXPECT_EQ(p.lastName, "Doe");
-    EXPECT_EQ(p.firstName, "John;;;");
+    EXPECT_EQ(p.firstName, "John");
+    EXPECT_EQ(p.middleName, "");
     EXPECT_EQ(p.jobTitle, "Pilot");
     EXPECT_EQ(p.organization, "Lanyu");
     EXPECT_EQ(p.note, "met in Kunming");
@@ -88,6 +90,52 @@ TEST(ContactCardScreen, SaveOffersTheWholeCardAsANewPerson) {
     EXPECT_EQ(h.top(), screen);
     ASSERT_EQ(device::AddressBook::storedPeople().size(), 1u);
     EXPECT_EQ(device::AddressBook::storedPeople()[0].lastName, "Doe");
+}
+
+// A card as phones write it, lines ended by CR LF: the name's parts go to their fields, the
+// header writes a Chinese name together, and the birthday is saved.
+TEST(ContactCardScreen, AStructuredNameAndACardWithCrLfLines) {
+    QrHost h;
+    ASSERT_TRUE(h.scan("BEGIN:VCARD\r\nVERSION:3.0\r\nN:张;小羽;;;\r\nBDAY:1990-01-02\r\nTEL;CELL:139\r\nEND:VCARD\r\n"));
+    auto screen = card(h);
+    ASSERT_TRUE(screen) << h.driver.dump();
+    EXPECT_EQ(screen->nameLabel()->text(), "张小羽");
+    ASSERT_TRUE(h.driver.tap("保存")) << h.driver.lastError();
+    auto newPerson = personScreen(h);
+    ASSERT_TRUE(newPerson);
+    const auto& p = newPerson->displayedPerson();
+    EXPECT_EQ(p.lastName, "张");
+    EXPECT_EQ(p.firstName, "小羽");
+    EXPECT_EQ(p.birthday, "1990-01-02");
+    EXPECT_EQ(p.phones, (std::vector<device::LabeledValue>{{"139", device::kLabelMobile}}));
+}
+
+// The new person is the phone's own screen: it speaks the device's language, not the client's.
+TEST(ContactCardScreen, TheNewPersonScreenSpeaksTheDevicesLanguage) {
+    struct Case {
+        const char* device;
+        const char* title;
+        const char* company;
+        const char* done;
+    } cases[] = {{"ja", "新規連絡先", "会社 Lanyu", "完了"},
+                 {"en", "New Contact", "Company Lanyu", "Done"},
+                 {"zh-Hant", "新增聯絡人", "公司 Lanyu", "完成"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        QrHost h;
+        foundation::Locale::setPreferredLanguages({c.device});
+        ASSERT_TRUE(h.scan(kCard));
+        auto screen = card(h);
+        ASSERT_TRUE(h.driver.tap("保存")) << h.driver.lastError();
+        auto newPerson = personScreen(h);
+        ASSERT_TRUE(newPerson);
+        EXPECT_EQ(newPerson->title(), c.title);
+        EXPECT_TRUE(h.driver.find(c.company)) << h.driver.dump();
+        ASSERT_TRUE(h.driver.tap(c.done)) << h.driver.lastError();
+        h.driver.settle();
+        EXPECT_EQ(h.top(), screen);
+        foundation::Locale::reset();
+    }
 }
 
 // A name-only MECARD has no rows and saves a last name only; a number alone makes a new

@@ -35,6 +35,10 @@ TEST(PageFlags, AreFoundByAPlainSearchOfTheWholeAddress) {
         EXPECT_EQ(f.actTime, c.actTime);
         EXPECT_EQ(f.shareContent, c.shareContent);
     }
+    // Read to the end, a start time that nothing ends is the rest of the address.
+    EXPECT_EQ(PageLinkKeys::pageFlags("http://m.example/p?actTime=20140501100000").actTimeToEnd, "20140501100000");
+    EXPECT_EQ(PageLinkKeys::pageFlags("http://m.example/p?actTime=1&isShare=true").actTimeToEnd, "1");
+    EXPECT_EQ(PageLinkKeys::pageFlags("http://m.example/p?a=1").actTimeToEnd, std::nullopt);
 }
 
 TEST(PageFlags, TheStartTimeIsReadInTheDeviceTimeZone) {
@@ -113,6 +117,35 @@ TEST(AppLinks, JumpDictionaries) {
         EXPECT_EQ(PageLinkKeys::getGotoFlightQueryDic(c.url), c.query);
         EXPECT_EQ(PageLinkKeys::getGotoFlightListDic(c.url), c.list);
         EXPECT_NO_THROW(PageLinkKeys::getGotoFlightQueryDic(c.url).dump());
+    }
+}
+
+// The flight-status banner reads a flight link from its query, by name: the first parameter
+// counts like any other, and a link without both cities and the date gives nothing.
+TEST(AppLinks, FlightLinksReadFromTheQuery) {
+    using nlohmann::json;
+    const json route = {{"FromCityForJump", "PEK"}, {"ToCityForJump", "CAN"}, {"GoDateForJump", "2027-01-15"}};
+    struct Case {
+        const char* name;
+        const char* url;
+        json jump;
+    };
+    const Case cases[] = {
+        {"the first parameter", "http://m.example/p?fromCityThreeCode=PEK&toCityThreeCode=CAN&goDate=2027-01-15&gotoApp=true",
+         route},
+        {"relative to its page, with a part without =", "p.html?gotoApp=true&junk&fromCityThreeCode=PEK&toCityThreeCode=CAN&goDate=2027-01-15",
+         route},
+        {"names and the return date", "p.html?gotoAppFlightRes=true&fromCityThreeCode=PEK&toCityThreeCode=CAN&goDate=2027-01-15"
+         "&backDate=2027-01-20&fromCityName=%E5%8C%97%E4%BA%AC&toCityName=",
+         {{"FromCityForJump", "PEK"}, {"ToCityForJump", "CAN"}, {"GoDateForJump", "2027-01-15"},
+          {"BackDateForJump", "2027-01-20"}, {"FromCityNameForJump", "北京"}}},
+        {"no date", "p.html?gotoApp=true&fromCityThreeCode=PEK&toCityThreeCode=CAN", json::object()},
+        {"the route only in the fragment", "p.html?gotoApp=true#fromCityThreeCode=PEK&toCityThreeCode=CAN&goDate=1",
+         json::object()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PageLinkKeys::flightJumpFromQuery(c.url), c.jump);
     }
 }
 

@@ -199,7 +199,8 @@ TEST_F(SharePanelTest, OnlyATouchOnTheBackdropCloses) {
     auto panel = open();
     ASSERT_TRUE(host.driver.tap(host.driver.find("请选择分享方式")->superview()));
     EXPECT_TRUE(panel->superview()) << "a touch on the sheet's blank area";
-    ASSERT_TRUE(host.driver.tap(panel));
+    EXPECT_NE(host.driver.dump().find("#shareBackdrop"), std::string::npos) << host.driver.dump();
+    ASSERT_TRUE(host.driver.tap("shareBackdrop")) << host.driver.lastError();
     EXPECT_FALSE(panel->superview());
 
     auto empty = COShareView::showShareViewModelItems({});

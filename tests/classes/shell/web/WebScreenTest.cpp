@@ -14,6 +14,7 @@
 #include "classes/common/Url.h"
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
+#include "platform/net/URLConnection.h"
 #include "tests/support/HttpTestSupport.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
@@ -107,6 +108,28 @@ TEST_F(WebScreenTest, TheProbeDecidesWhetherThePageLoads) {
         host.nav->popToRoot(false);
         host.driver.settle();
     }
+}
+
+// Pages read from the host, as the program's web views read them.
+struct HostPages : ui::PageModel {
+    std::optional<ui::WebPage> pageFor(const net::URLRequest& request) override {
+        auto result = std::async(std::launch::async, [request] { return net::URLConnection::sendSynchronousRequest(request); }).get();
+        if (result.error || !result.response) return std::nullopt;
+        ui::WebPage page;
+        page.text = result.data;
+        page.status = result.response->statusCode;
+        return page;
+    }
+};
+
+TEST_F(WebScreenTest, APageIsFetchedOnce) {
+    ui::PageModel::setShared(std::make_shared<HostPages>());
+    server.route("GET", "page/pass.html", hostsim::Reply::text(200, "<html>登机牌 LY101 12A</html>"));
+    auto web = open(url("page/pass.html"));
+    ASSERT_TRUE(web->myWebView()->page().has_value());
+    EXPECT_EQ(web->myWebView()->page()->text, "<html>登机牌 LY101 12A</html>");
+    EXPECT_EQ(web->myWebView()->currentURL(), url("page/pass.html"));
+    EXPECT_EQ(server.requestsTo("page/pass.html").size(), 1u);
 }
 
 TEST_F(WebScreenTest, RetryProbesAgainAndLoadsThePage) {
