@@ -57,7 +57,7 @@ Result<nlohmann::json> examineBody(std::string_view body, const ReplyTexts& text
 }
 
 Result<nlohmann::json> examineBody(const std::string* body, const ReplyTexts& texts) {
-    if (!body) return Failure{textOr(texts.noResponse.empty() ? texts.noBody : texts.noResponse), {}};
+    if (!body) return Failure{textOr(texts.noBody), {}};
     return examineBody(std::string_view(*body), texts);
 }
 

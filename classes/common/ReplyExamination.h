@@ -21,10 +21,8 @@
 class HNNetworkOperation;
 
 struct ReplyTexts {
-    // An empty body, and no body at all unless `noResponse` says otherwise.
+    // No body, or an empty one.
     std::string noBody;
-    // No body at all (the request brought nothing back), for engines that tell it apart.
-    std::string noResponse;
     // A body that is not JSON (or nested beyond any sane reply).
     std::string notJson;
     // JSON that is not a dictionary (when `requireObject`).
