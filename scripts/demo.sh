@@ -481,6 +481,39 @@ tap 出发前1天
 screen
 swipe right 带好泳装
 screen
+# A long press on the task's heading opens its editor to add a thing; the + button adds a task.
+hold 1 出发前1天
+wait 1
+screen
+type 请输入事项名称 带好充电宝
+tap 完成
+wait 1
+tap +
+wait 1
+screen
+type 请输入任务名称 出发当天
+tap 完成
+wait 1
+screen
+back
+# A list of one's own: name, destination and date, saved; it opens by itself.
+tap 新建清单
+wait 1
+type 请输入清单名称 海岛游
+type 请输入目的地 三亚
+tap 请选择出行日期
+tap 確定
+tap 保存
+wait 1
+screen
+back
+# The travel tips from the host, and one of them.
+tap 旅行贴示
+wait 2
+screen
+select 出行前的行李整理
+wait 2
+screen
 quit
 EOF_CHECKLISTS
 passage "airport guide" <<'EOF_AIRPORT'
