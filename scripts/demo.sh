@@ -170,6 +170,13 @@ screen
 tap 春季特惠
 wait 1
 back
+# The announcements, one page at a time.
+tap 最新公告
+wait 2
+screen
+swipe left newsPages
+screen
+back
 tap 用车
 @signin
 quit
@@ -294,6 +301,22 @@ wait 2
 screen
 back
 wait 1
+# The order booked in the demo, issued: one passenger's tickets refunded from its detail.
+select B20260001
+wait 2
+scroll 0 3000
+tap 申请退票
+wait 2
+screen
+tap 王五
+tap "确 认"
+wait 2
+screen
+tap 确认退票
+wait 2
+alert 确定
+wait 2
+screen
 tap 未完成订单
 select A20260009
 wait 2
@@ -871,6 +894,50 @@ screen
 alert 0
 wait 1
 back
+# The saved passengers: the list; a passenger over 70 added in the editor, which leads on to
+# the proof-material chooser and its three forms; the international tab and its form.
+tap homeUserButton
+select 我的帐户
+wait 2
+select 常旅客管理
+wait 2
+screen
+tap 新增
+wait 1
+type 请输入您的姓名 李秀英
+type 请输入您的证件号码 110101195001010033
+tap 请选择您的出生日期
+date 1950-01-01
+tap 確定
+type 请输入手机号码 13700137000
+tap 保存
+wait 2
+screen
+tap 方法一：上传健康证明
+wait 2
+screen
+back
+tap 方法二：提供岚航乘机证明
+wait 2
+screen
+back
+tap 方法三：提供他航乘机证明
+wait 2
+screen
+back
+back
+back
+wait 1
+screen
+tap 国际
+wait 2
+screen
+tap 新增
+wait 1
+screen
+back
+back
+back
 tap homeUserButton
 tap 立即申请成为璞罗会员
 wait 1
@@ -1206,6 +1273,19 @@ screen
 select 0 7
 wait 1
 screen
+# The feedback form, sent.
+scroll 0 300 settingTable
+select 意见反馈
+wait 1
+type feedbackContent 值机很方便，希望增加更多航线。
+type 联系电话 13800138000
+type 电子邮箱 zhang@lanyu-air.example
+tap "提  交"
+wait 2
+screen
+back
+wait 1
+scroll 0 -300 settingTable
 # The language picker: English, confirmed. The banners load again, and the home screen and
 # the user centre come back in English.
 select 语言
