@@ -476,6 +476,37 @@ wait 3
 screen
 quit
 EOF_ELDERLY
+passage "an international passenger" <<'EOF_INTL'
+# A one-way flight from Beijing to Tokyo: on its fill-in screen the passenger picker's add
+# button opens the international passenger form, with the country and document pickers.
+wait 2
+tap 机票
+wait 2
+tap 单程
+tap fromCityButton
+wait 1
+select "北京 Beijing"
+wait 1
+tap toCityButton
+wait 1
+tap 港澳台/国际
+wait 1
+select 东京
+wait 1
+tap 查询
+wait 3
+select ￥
+wait 1
+select 经济舱
+wait 3
+@signin
+tap 添加乘机人
+wait 2
+tap 新增乘机人
+wait 1
+screen
+quit
+EOF_INTL
 passage "health tips" <<'EOF_HEALTH'
 # The health tips from the user centre: the list, a tip and its share panel.
 wait 2
@@ -530,6 +561,14 @@ tap 保存
 wait 1
 screen
 back
+# The preset lists offered again: the domestic one added once more.
+tap 添加预设清单
+wait 1
+screen
+tap 国内游预设清单
+tap 确定
+wait 1
+screen
 # The travel tips from the host, and one of them.
 tap 旅行贴示
 wait 2
@@ -1021,6 +1060,14 @@ alert 确定
 wait 2
 alert 确定
 wait 3
+screen
+# The pick-up address offers the addresses of earlier bookings.
+back
+wait 1
+tap 开始预约
+wait 1
+tap taxiStartPlace
+wait 2
 screen
 quit
 EOF_TAXI
