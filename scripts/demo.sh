@@ -478,7 +478,8 @@ quit
 EOF_ELDERLY
 passage "an international passenger" <<'EOF_INTL'
 # A one-way flight from Beijing to Tokyo: on its fill-in screen the passenger picker's add
-# button opens the international passenger form, with the country and document pickers.
+# button opens the international passenger form and its picker of the issuing country; then
+# the contact picker over the device's address book.
 wait 2
 tap 机票
 wait 2
@@ -503,6 +504,17 @@ wait 3
 tap 添加乘机人
 wait 2
 tap 新增乘机人
+wait 1
+screen
+tap 证件签发国
+wait 1
+screen
+back
+back
+back
+# The contact can come from the device's address book.
+scroll 0 600 添加乘机人
+tap 通讯录
 wait 1
 screen
 quit
