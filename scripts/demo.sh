@@ -481,8 +481,8 @@ quit
 EOF_ELDERLY
 passage "an international passenger" <<'EOF_INTL'
 # A one-way flight from Beijing to Tokyo: on its fill-in screen the passenger picker's add
-# button opens the international passenger form and its picker of the issuing country; then
-# the contact picker over the device's address book.
+# button opens the international passenger form and its pickers of the issuing country and the
+# nationality; then the contact picker over the device's address book.
 wait 2
 tap 机票
 wait 2
@@ -512,7 +512,14 @@ screen
 tap 证件签发国
 wait 1
 screen
-back
+select China
+wait 1
+tap 国籍
+wait 1
+screen
+select China
+wait 1
+screen
 back
 back
 # The contact can come from the device's address book.
