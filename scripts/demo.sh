@@ -13,37 +13,38 @@
 # program's `open`); the QR scanner from the user centre with a contact card added to the address
 # book and the web site signed in by its login code (the program's `scan`). Then a booking for the
 # account's passenger over 70 through the special-passenger form; a flight to Tokyo with the
-# international passenger form, its issuing-country picker and the address-book contact picker;
-# the health tips from the user centre, the travel checklists (a preset list, a thing ticked, the
-# thing editor, a task added, a new list, the presets added again, the travel tips and one tip)
-# and the flight tab bar's airport guide (an airport chosen, airlines, transport, telephones,
-# shops, facilities). Online check-in: signed out, a ticket checked in by flight, date, name and
-# document, its boarding pass and the device's check-in history; then, signed in from the tickets
-# tab, the traveller's tickets. A paid round trip's flights are changed: both passengers to a new
-# outbound flight, a seat conflict settled on the change seat page, the change paid; another
-# order's unpaid change is cancelled. The special fares from the home screen (Shanghai's
-# destinations, the arrival picker narrowing them to one city, a destination's tickets by week and
-# one booked through the login gate) and a promotion banner's flights sorted by price. Then
-# products for the paid round trip: switches, baggage, a seat on the seat map page and a meal on
-# its page, for both passengers, booked and the sub-order paid with the sample gateway. Flight
-# status, signed in: a route query, the airline filter, a flight under way followed from its
-# detail, the followed flights. Then the account: the coupons in both tabs, an avatar saved on the
-# account screen and shown in the user centre, personal information saved, the saved passengers
-# with one over 70 added and his three proof forms, the international passenger form, the loyalty
-# application with its SMS code, the loyalty centre page and logout. An airport taxi: behind the
-# login gate the map at the sample position, a booking to a promoted destination with a time and
-# the SMS code, its booking number, then the traveller's bookings, one opened and cancelled, and
-# the pick-up addresses of earlier bookings. The hotel orders from the user centre: an unpaid
-# order's detail and its pay page on the hotel site; then 酒店 shows the hotel site's start page
-# with the coupon button. Signed out, a phone registration from the user centre with its SMS code,
-# the forgotten password reset and a login with it, the login password changed on the account
-# screen, a Weibo login through its pages, and in English the e-mail registration. The fare
-# watches from the user centre (the list, a new watch saved, the on-sale watch bought into the
-# results, a watch deleted). The voice assistant from the home screen's voice button: the weather
-# from its menu, a typed flight request into the flight results, a spoken status question into the
-# status list and a typed hotel request into the hotel list. Last, the user centre and the
-# settings screen with feedback sent, where the language becomes English and the currency the US
-# dollar; the home screen and the user centre then show in them.
+# international passenger form, its issuing-country and nationality pickers and the address-book
+# contact picker; the health tips from the user centre, the travel checklists (a preset list, a
+# thing ticked, the thing editor, a task added, a new list, the presets added again, the travel
+# tips and one tip) and the flight tab bar's airport guide (an airport chosen, airlines,
+# transport, telephones, shops, facilities). Online check-in: signed out, a ticket checked in by
+# flight, date, name and document, its boarding pass and the device's check-in history; then,
+# signed in from the tickets tab, the traveller's tickets. A paid round trip's flights are
+# changed: both passengers to a new outbound flight, a seat conflict settled on the change seat
+# page, the change paid; another order's unpaid change is cancelled. The special fares from the
+# home screen (Shanghai's destinations, the arrival picker narrowing them to one city, a
+# destination's tickets by week and one booked through the login gate) and a promotion banner's
+# flights sorted by price. Then products for the paid round trip: switches, baggage, a seat on the
+# seat map page and a meal on its page, for both passengers, booked and the sub-order paid with
+# the sample gateway. Flight status, signed in: a route query, the airline filter, a flight under
+# way followed from its detail, the followed flights. Then the account: the coupons in both tabs,
+# an avatar saved on the account screen and shown in the user centre, personal information saved,
+# the saved passengers with one over 70 added (its document-type list on the way) and his three
+# proof forms, the international passenger form, the loyalty application with its SMS code, the
+# loyalty centre page and logout. An airport taxi: behind the login gate the map at the sample
+# position, a booking to a promoted destination with a time and the SMS code, its booking number,
+# then the traveller's bookings, one opened and cancelled, and the pick-up addresses of earlier
+# bookings. The hotel orders from the user centre: an unpaid order's detail and its pay page on
+# the hotel site; then 酒店 shows the hotel site's start page with the coupon button. Signed out, a
+# phone registration from the user centre with its SMS code, the forgotten password reset and a
+# login with it, the login password changed on the account screen, a Weibo login through its
+# pages, and in English the e-mail registration. The fare watches from the user centre (the list,
+# a new watch saved, the on-sale watch bought into the results, a watch deleted). The voice
+# assistant from the home screen's voice button: the weather from its menu, a typed flight request
+# into the flight results, a spoken status question into the status list and a typed hotel request
+# into the hotel list. Last, the user centre and the settings screen with feedback sent, where the
+# language becomes English and the currency the US dollar; the home screen and the user centre
+# then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
 # at the terminal); paths in them are taken from the folder the demo was started in.
 # Environment:
@@ -964,6 +965,11 @@ select 常旅客管理
 wait 2
 screen
 tap 新增
+wait 1
+select 证件类型
+wait 1
+screen
+select 身份证
 wait 1
 type 请输入您的姓名 李秀英
 type 请输入您的证件号码 110101195001010033
