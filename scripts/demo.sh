@@ -136,13 +136,20 @@ client() { "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resource
 # Lines that passages share, written once: a script line "@signin" signs the demo account in
 # on the login screen shown (the phone typed anew, as a remembered one may differ).
 signin=$'clear 手机号/电子邮箱\ntype 手机号/电子邮箱 13800138000\nclear 登录密码\ntype 登录密码 lanyu123\nreturn\nwait 3'
+# "@oneway-from-beijing" opens the flight entry for a one-way search from Beijing, at the
+# arrival city picker.
+oneway=$'wait 2\ntap 机票\nwait 2\ntap 单程\ntap fromCityButton\nwait 1\nselect "北京 Beijing"\nwait 1\ntap toCityButton\nwait 1'
 # One passage of the demo: its script on standard input, played by a new start of the client on
 # the same device, with the title first and any extra options of the client.
 passage() {
   local title=$1 line
   shift
   while IFS= read -r line; do
-    if [ "$line" = "@signin" ]; then printf '%s\n' "$signin"; else printf '%s\n' "$line"; fi
+    case "$line" in
+      @signin) printf '%s\n' "$signin" ;;
+      @oneway-from-beijing) printf '%s\n' "$oneway" ;;
+      *) printf '%s\n' "$line" ;;
+    esac
   done >"$work/passage.lanyu"
   echo "== $title =="
   client "$@" --script "$work/passage.lanyu"
@@ -435,16 +442,7 @@ EOF_QR
 passage "a passenger over 70" <<'EOF_ELDERLY'
 # A passenger over 70: a one-way booking for the account's saved passenger 张国华 stops at the
 # special-passenger form; filled in and ticked, it lets the order go to the confirmation.
-wait 2
-tap 机票
-wait 2
-tap 单程
-tap fromCityButton
-wait 1
-select "北京 Beijing"
-wait 1
-tap toCityButton
-wait 1
+@oneway-from-beijing
 select "上海 Shanghai"
 wait 1
 tap 查询
@@ -484,16 +482,7 @@ passage "an international passenger" <<'EOF_INTL'
 # A one-way flight from Beijing to Tokyo: on its fill-in screen the passenger picker's add
 # button opens the international passenger form and its pickers of the issuing country and the
 # nationality; then the contact picker over the device's address book.
-wait 2
-tap 机票
-wait 2
-tap 单程
-tap fromCityButton
-wait 1
-select "北京 Beijing"
-wait 1
-tap toCityButton
-wait 1
+@oneway-from-beijing
 tap 港澳台/国际
 wait 1
 select 东京
