@@ -1,46 +1,50 @@
 #!/usr/bin/env bash
-# Builds an optimised client, starts the fake airline host and runs the client against it.
-# Without arguments it plays the demo: a first start (the introduction pages), then a second
-# start on the same device showing the home screen, a tap on the banner and its web page, and a
-# login through the login gate (demo account 13800138000 / lanyu123); then the main road: a
-# round-trip flight search from the flight entry, the login gate, the order fill-in screen with
-# a saved passenger picked and a new one typed into the passenger form, the SMS code sent and
-# entered, the terms, the submission, the order
-# confirmation, the payment with the sample gateway and the order list showing the order issued;
-# then the traveller's air orders: the list, an order's detail, and an unpaid order with its pay
+# Builds an optimised client, starts the fake airline host and runs the client against it. Without
+# arguments it plays the demo: a first start (the introduction pages), then a second start on the
+# same device showing the home screen, a tap on the banner and its web page, the announcements
+# page by page, and a login through the login gate (demo account 13800138000 / lanyu123); then the
+# main road: a round-trip flight search from the flight entry, the login gate, the order fill-in
+# screen with a saved passenger picked and a new one typed into the passenger form, the SMS code
+# sent and entered, the terms, the submission, the order confirmation, the payment with the sample
+# gateway and the order list showing the order issued; then the traveller's air orders: the list,
+# an order's detail, the demo's order refunded for one passenger, and an unpaid order with its pay
 # bar and countdown; an express application submitted and listed, and a waybill with its history
 # (the form through the program's `open`); a round-trip fare calendar no entry opens (the
-# program's `open`); the QR scanner from the user centre with a contact card added to the
-# address book and the web site signed in by its login code (the program's `scan`). Then a
-# booking for the account's passenger over 70 through the special-passenger form, the health
-# tips from the user centre, the travel checklists (a preset list and a thing ticked) and the
-# flight tab bar's airport guide (an airport chosen, airlines, transport, telephones, shops,
-# facilities). Online check-in: signed out, a ticket checked in by flight, date, name and
-# document, its boarding pass and the device's check-in history; then, signed in from the
-# tickets tab, the traveller's tickets. A paid round trip's flights are changed: both
-# passengers to a new outbound flight, a seat conflict settled on the change seat page, the
-# change paid; another order's unpaid change is cancelled. The special fares from the home
-# screen (Shanghai's destinations, the arrival picker narrowing them to one city, a
+# program's `open`); the QR scanner from the user centre with a contact card added to the address
+# book and the web site signed in by its login code (the program's `scan`). Then a booking for the
+# account's passenger over 70 through the special-passenger form; a flight to Tokyo with the
+# international passenger form, its issuing-country and nationality pickers and the address-book
+# contact picker; the health tips from the user centre, the travel checklists (a preset list, a
+# thing ticked, the thing editor, a task added, a new list, the presets added again, the travel
+# tips and one tip) and the flight tab bar's airport guide (an airport chosen, airlines,
+# transport, telephones, shops, facilities). Online check-in: signed out, a ticket checked in by
+# flight, date, name and document, its boarding pass and the device's check-in history; then,
+# signed in from the tickets tab, the traveller's tickets. A paid round trip's flights are
+# changed: both passengers to a new outbound flight, a seat conflict settled on the change seat
+# page, the change paid; another order's unpaid change is cancelled. The special fares from the
+# home screen (Shanghai's destinations, the arrival picker narrowing them to one city, a
 # destination's tickets by week and one booked through the login gate) and a promotion banner's
-# flights sorted by price. Then products for the paid round trip: switches, baggage, a seat on
-# the seat map page and a meal on its page, for both passengers, booked and the sub-order paid
-# with the sample gateway. Flight status, signed in: a route query, the airline filter, a
-# flight under way followed from its detail, the followed flights. Then the account: the
-# coupons in both tabs, an avatar saved on the account screen and shown in the user centre,
-# personal information saved, the loyalty application with its SMS code, the loyalty centre
-# page and logout. An airport taxi: behind the login gate the map at the sample position, a
-# booking to a promoted destination with a time and the SMS code, its booking number, then the
-# traveller's bookings, one opened and cancelled. The hotel orders from the user centre: an
-# unpaid order's detail and its pay page on the hotel site; then 酒店 shows the hotel site's
-# start page with the coupon button. Signed out, a phone registration from the user centre with its SMS code,
-# the forgotten password reset and a login with it, the login password changed on the account
-# screen, a Weibo login through its pages, and in English the e-mail registration. The fare
-# watches from the user centre (the list, a new watch saved, the on-sale watch bought into the
-# results, a watch deleted). The voice assistant from the home screen's voice button: the
-# weather from its menu, a typed flight request into the flight results, a spoken status
-# question into the status list and a typed hotel request into the hotel list. Last, the user
-# centre and the settings screen, where the language becomes English and the currency the US
-# dollar; the home screen and the user centre then show in them.
+# flights sorted by price. Then products for the paid round trip: switches, baggage, a seat on the
+# seat map page and a meal on its page, for both passengers, booked and the sub-order paid with
+# the sample gateway. Flight status, signed in: a route query, the airline filter, a flight under
+# way followed from its detail, the followed flights. Then the account: the coupons in both tabs,
+# an avatar saved on the account screen and shown in the user centre, personal information saved,
+# the saved passengers with one over 70 added (its document-type list on the way) and his three
+# proof forms, the international passenger form, the loyalty application with its SMS code, the
+# loyalty centre page and logout. An airport taxi: behind the login gate the map at the sample
+# position, a booking to a promoted destination with a time and the SMS code, its booking number,
+# then the traveller's bookings, one opened and cancelled, and the pick-up addresses of earlier
+# bookings. The hotel orders from the user centre: an unpaid order's detail and its pay page on
+# the hotel site; then 酒店 shows the hotel site's start page with the coupon button. Signed out, a
+# phone registration from the user centre with its SMS code, the forgotten password reset and a
+# login with it, the login password changed on the account screen, a Weibo login through its
+# pages, and in English the e-mail registration. The fare watches from the user centre (the list,
+# a new watch saved, the on-sale watch bought into the results, a watch deleted). The voice
+# assistant from the home screen's voice button: the weather from its menu, a typed flight request
+# into the flight results, a spoken status question into the status list and a typed hotel request
+# into the hotel list. Last, the user centre and the settings screen with feedback sent, where the
+# language becomes English and the currency the US dollar; the home screen and the user centre
+# then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
 # at the terminal); paths in them are taken from the folder the demo was started in.
 # Environment:
@@ -132,13 +136,20 @@ client() { "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resource
 # Lines that passages share, written once: a script line "@signin" signs the demo account in
 # on the login screen shown (the phone typed anew, as a remembered one may differ).
 signin=$'clear 手机号/电子邮箱\ntype 手机号/电子邮箱 13800138000\nclear 登录密码\ntype 登录密码 lanyu123\nreturn\nwait 3'
+# "@oneway-from-beijing" opens the flight entry for a one-way search from Beijing, at the
+# arrival city picker.
+oneway=$'wait 2\ntap 机票\nwait 2\ntap 单程\ntap fromCityButton\nwait 1\nselect "北京 Beijing"\nwait 1\ntap toCityButton\nwait 1'
 # One passage of the demo: its script on standard input, played by a new start of the client on
 # the same device, with the title first and any extra options of the client.
 passage() {
   local title=$1 line
   shift
   while IFS= read -r line; do
-    if [ "$line" = "@signin" ]; then printf '%s\n' "$signin"; else printf '%s\n' "$line"; fi
+    case "$line" in
+      @signin) printf '%s\n' "$signin" ;;
+      @oneway-from-beijing) printf '%s\n' "$oneway" ;;
+      *) printf '%s\n' "$line" ;;
+    esac
   done >"$work/passage.lanyu"
   echo "== $title =="
   client "$@" --script "$work/passage.lanyu"
@@ -169,6 +180,13 @@ wait 2
 screen
 tap 春季特惠
 wait 1
+back
+# The announcements, one page at a time.
+tap 最新公告
+wait 2
+screen
+swipe left newsPages
+screen
 back
 tap 用车
 @signin
@@ -294,6 +312,22 @@ wait 2
 screen
 back
 wait 1
+# The order booked in the demo, issued: one passenger's tickets refunded from its detail.
+select B20260001
+wait 2
+scroll 0 3000
+tap 申请退票
+wait 2
+screen
+tap 王五
+tap "确 认"
+wait 2
+screen
+tap 确认退票
+wait 2
+alert 确定
+wait 2
+screen
 tap 未完成订单
 select A20260009
 wait 2
@@ -408,16 +442,7 @@ EOF_QR
 passage "a passenger over 70" <<'EOF_ELDERLY'
 # A passenger over 70: a one-way booking for the account's saved passenger 张国华 stops at the
 # special-passenger form; filled in and ticked, it lets the order go to the confirmation.
-wait 2
-tap 机票
-wait 2
-tap 单程
-tap fromCityButton
-wait 1
-select "北京 Beijing"
-wait 1
-tap toCityButton
-wait 1
+@oneway-from-beijing
 select "上海 Shanghai"
 wait 1
 tap 查询
@@ -453,6 +478,47 @@ wait 3
 screen
 quit
 EOF_ELDERLY
+passage "an international passenger" <<'EOF_INTL'
+# A one-way flight from Beijing to Tokyo: on its fill-in screen the passenger picker's add
+# button opens the international passenger form and its pickers of the issuing country and the
+# nationality; then the contact picker over the device's address book.
+@oneway-from-beijing
+tap 港澳台/国际
+wait 1
+select 东京
+wait 1
+tap 查询
+wait 3
+select ￥
+wait 1
+select 经济舱
+wait 3
+@signin
+tap 添加乘机人
+wait 2
+tap 新增乘机人
+wait 1
+screen
+tap 证件签发国
+wait 1
+screen
+select China
+wait 1
+tap 国籍
+wait 1
+screen
+select China
+wait 1
+screen
+back
+back
+# The contact can come from the device's address book.
+scroll 0 600 添加乘机人
+tap 通讯录
+wait 1
+screen
+quit
+EOF_INTL
 passage "health tips" <<'EOF_HEALTH'
 # The health tips from the user centre: the list, a tip and its share panel.
 wait 2
@@ -480,6 +546,47 @@ tap closeHint
 tap 出发前1天
 screen
 swipe right 带好泳装
+screen
+# A long press on the task's heading opens its editor to add a thing; the + button adds a task.
+hold 1 出发前1天
+wait 1
+screen
+type 请输入事项名称 带好充电宝
+tap 完成
+wait 1
+tap +
+wait 1
+screen
+type 请输入任务名称 出发当天
+tap 完成
+wait 1
+screen
+back
+# A list of one's own: name, destination and date, saved; it opens by itself.
+tap 新建清单
+wait 1
+type 请输入清单名称 海岛游
+type 请输入目的地 三亚
+tap 请选择出行日期
+tap 確定
+tap 保存
+wait 1
+screen
+back
+# The preset lists offered again: the domestic one added once more.
+tap 添加预设清单
+wait 1
+screen
+tap 国内游预设清单
+tap 确定
+wait 1
+screen
+# The travel tips from the host, and one of them.
+tap 旅行贴示
+wait 2
+screen
+select 出行前的行李整理
+wait 2
 screen
 quit
 EOF_CHECKLISTS
@@ -838,6 +945,55 @@ screen
 alert 0
 wait 1
 back
+# The saved passengers: the list; a passenger over 70 added in the editor, which leads on to
+# the proof-material chooser and its three forms; the international tab and its form.
+tap homeUserButton
+select 我的帐户
+wait 2
+select 常旅客管理
+wait 2
+screen
+tap 新增
+wait 1
+select 证件类型
+wait 1
+screen
+select 身份证
+wait 1
+type 请输入您的姓名 李秀英
+type 请输入您的证件号码 110101195001010033
+tap 请选择您的出生日期
+date 1950-01-01
+tap 確定
+type 请输入手机号码 13700137000
+tap 保存
+wait 2
+screen
+tap 方法一：上传健康证明
+wait 2
+screen
+back
+tap 方法二：提供岚航乘机证明
+wait 2
+screen
+back
+tap 方法三：提供他航乘机证明
+wait 2
+screen
+back
+back
+back
+wait 1
+screen
+tap 国际
+wait 2
+screen
+tap 新增
+wait 1
+screen
+back
+back
+back
 tap homeUserButton
 tap 立即申请成为璞罗会员
 wait 1
@@ -921,6 +1077,14 @@ alert 确定
 wait 2
 alert 确定
 wait 3
+screen
+# The pick-up address offers the addresses of earlier bookings.
+back
+wait 1
+tap 开始预约
+wait 1
+tap taxiStartPlace
+wait 2
 screen
 quit
 EOF_TAXI
@@ -1173,6 +1337,19 @@ screen
 select 0 7
 wait 1
 screen
+# The feedback form, sent.
+scroll 0 300 settingTable
+select 意见反馈
+wait 1
+type feedbackContent 值机很方便，希望增加更多航线。
+type 联系电话 13800138000
+type 电子邮箱 zhang@lanyu-air.example
+tap "提  交"
+wait 2
+screen
+back
+wait 1
+scroll 0 -300 settingTable
 # The language picker: English, confirmed. The banners load again, and the home screen and
 # the user centre come back in English.
 select 语言

@@ -104,7 +104,9 @@ std::optional<std::string> HttpRequest::doRequest() {
 
     std::optional<std::string> tag;
     if (result.response)
-        if (const std::string* t = result.response->headers.find("Etag"); t && tagged) tag = *t;
+        // A body-form request's tag still marks an empty reply as an answer (it is never kept).
+        if (const std::string* t = result.response->headers.find("Etag"); t && (tagged || (fieldsInBody_ && !noTags_)))
+            tag = *t;
 
     if (result.error) {
         std::string reason = result.error->description();

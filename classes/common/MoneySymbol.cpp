@@ -32,22 +32,26 @@ std::vector<Money> MoneySymbol::defaultSupportMoneys() const {
     return {yuan()};
 }
 
-std::string MoneySymbol::getNowMoney() const {
+std::string MoneySymbol::storedId() const {
     // From memory after the first read; storing a choice refreshes it.
     auto stored = CacheUtil::selectRemembered(kChoiceFile, CacheUtil::kText, false);
-    if (stored && stored->value() && stored->value()->text() && !stored->value()->text()->empty()) {
-        // A damaged value would go out with every search: only an id of the list is sent.
-        const std::string& id = *stored->value()->text();
-        for (const auto& m : supportMoneys())
-            if (m.moneyId() == id) return id;
-        return yuan().moneyId();
-    }
+    if (stored && stored->value() && stored->value()->text() && !stored->value()->text()->empty())
+        return *stored->value()->text();
     storeChoice("0");
     return "0";
 }
 
+std::string MoneySymbol::getNowMoney() const {
+    // A damaged value would go out with every search: only an id of the list is sent.
+    const std::string id = storedId();
+    for (const auto& m : supportMoneys())
+        if (m.moneyId() == id) return id;
+    return yuan().moneyId();
+}
+
 const Money* MoneySymbol::nowMoney(std::vector<Money>& list) const {
-    const std::string id = getNowMoney();
+    // The stored id itself: one outside the list has no name, which its callers act on.
+    const std::string id = storedId();
     for (const auto& m : list)
         if (m.moneyId() == id) return &m;
     return nullptr;
@@ -61,7 +65,10 @@ std::optional<std::string> MoneySymbol::getNowMoneyName() const {
 
 std::optional<std::string> MoneySymbol::getNowMoneySymbol() const {
     auto list = supportMoneys();
-    if (const Money* m = nowMoney(list)) return m->symbol();
+    // Prices carry the sign of the currency sent: the yuan's for a stored id outside the list.
+    const std::string id = getNowMoney();
+    for (const auto& m : list)
+        if (m.moneyId() == id) return m.symbol();
     return std::nullopt;
 }
 

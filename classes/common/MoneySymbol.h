@@ -33,5 +33,7 @@ public:
 
 private:
     const Money* nowMoney(std::vector<Money>& list) const;
+    // The stored id as it stands (stores "0" when none is stored).
+    std::string storedId() const;
     std::vector<Money> moneyArrByHttp_;
 };

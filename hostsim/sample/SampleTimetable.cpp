@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hostsim/sample/RouteNetwork.h"
+#include "platform/foundation/Clock.h"
 
 namespace hostsim {
 
@@ -198,7 +199,10 @@ bool sampleHasLeft(const std::string& date, const std::string& takeoff) {
     const auto day = dayOf(date);
     int h = 0, m = 0;
     if (!day || std::sscanf(takeoff.c_str(), "%2d:%2d", &h, &m) != 2) return false;
-    return *day + std::chrono::hours(h) + std::chrono::minutes(m) <= sampleAirlineNow();
+    // Judged on the clock of the process the host runs in: the wall's for the program, a test's
+    // own when the host runs inside a test that sets the device's time.
+    const auto now = std::chrono::floor<std::chrono::seconds>(foundation::Clock::current().wallNow()) + std::chrono::hours(8);
+    return *day + std::chrono::hours(h) + std::chrono::minutes(m) <= now;
 }
 
 } // namespace hostsim

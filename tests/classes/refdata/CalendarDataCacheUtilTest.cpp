@@ -37,13 +37,13 @@ TEST(CalendarDataCacheUtilTest, OtherFilesHoldTheirOwnDictionaries) {
     EXPECT_FALSE(CalendarDataCacheUtil::setDicWith({}, "../outside.txt"));
 }
 
-// The default file is shared with the application cache: one that does not read is left for
-// its owner rather than replaced by an empty map.
+// The default file is shared with the application cache: one that does not read is never
+// lost under an empty map: it is kept aside, as every damaged store is.
 TEST(CalendarDataCacheUtilTest, UnreadableDefaultFileIsNotOverwritten) {
     std::filesystem::create_directories(foundation::Sandbox::documents());
     std::ofstream(doc("appDataCache.properties")) << "being written";
     EXPECT_TRUE(CalendarDataCacheUtil::getDicByCacheFile("").empty());
-    std::ifstream in(doc("appDataCache.properties"));
+    std::ifstream in(doc("appDataCache.properties.damaged"));
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "being written");
 }
