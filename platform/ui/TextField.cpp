@@ -115,8 +115,11 @@ void TextField::clear() {
 
 std::string TextField::displayText() const {
     if (!traits_.secureTextEntry) return text_;
+    // One dot a character, counted once: the driver reads this text on every lookup.
+    const std::size_t count = TextMetrics::characters(text_).size();
     std::string dots;
-    for (std::size_t i = 0; i < TextMetrics::characters(text_).size(); ++i) dots += "\u2022";
+    dots.reserve(count * 3);
+    for (std::size_t i = 0; i < count; ++i) dots += "\u2022";
     return dots;
 }
 

@@ -261,6 +261,13 @@ TEST(DriverMatching, TypingAndDeletingAtTheEndKeepTheirRangesAndStayLinear) {
     vc->view()->addSubview(secret);
     ASSERT_TRUE(d.type(secret, longText)) << d.lastError();
     EXPECT_EQ(secret->text().size(), longText.size());
+    // What a person sees (and what every lookup reads) is a dot a character.
+    std::string dots;
+    for (std::size_t i = 0; i < longText.size(); ++i) dots += "\u2022";
+    EXPECT_EQ(secret->visibleText(), dots);
+    // Found again by its placeholder, every field's label read on the way.
+    ASSERT_TRUE(d.type("密码", "y")) << d.lastError();
+    EXPECT_EQ(secret->text().size(), longText.size() + 1);
     ASSERT_TRUE(d.clearText(secret)) << d.lastError();
     EXPECT_EQ(secret->text(), "");
 }
