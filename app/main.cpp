@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     foundation::UserDefaults::standard().synchronize();
     // Screens go before the process-wide state they use at exit; a run that did not crash
     // leaves no crash record behind.
-    ui::Application::resetForTests();
+    ui::Application::tearDown();
     MonitorCenter::reset();
     return status;
 }

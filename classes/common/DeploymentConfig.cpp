@@ -6,6 +6,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "classes/common/ProcessState.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Values.h"
 
@@ -27,6 +28,17 @@ nlohmann::json loadFile() {
     auto parsed = nlohmann::json::parse(in, nullptr, false);
     return parsed.is_object() ? parsed : nlohmann::json::object();
 }
+
+// Back to a fresh process's values: no override, the file read again at the next value.
+void dropValues() {
+    std::lock_guard lock(gDeploymentConfigMutex);
+    gOverrides = nlohmann::json::object();
+    gFile = nlohmann::json::object();
+    gLoaded = false;
+    gGeneration.fetch_add(1, std::memory_order_release);
+}
+
+const bool gEnrolled = (ProcessState::enroll(typeid(DeploymentConfig), dropValues), true);
 } // namespace
 
 nlohmann::json DeploymentConfig::value(const std::string& key) {
@@ -47,14 +59,6 @@ std::string DeploymentConfig::text(const std::string& key) {
 void DeploymentConfig::set(const std::string& key, nlohmann::json v) {
     std::lock_guard lock(gDeploymentConfigMutex);
     gOverrides[key] = std::move(v);
-    gGeneration.fetch_add(1, std::memory_order_release);
-}
-
-void DeploymentConfig::reset() {
-    std::lock_guard lock(gDeploymentConfigMutex);
-    gOverrides = nlohmann::json::object();
-    gFile = nlohmann::json::object();
-    gLoaded = false;
     gGeneration.fetch_add(1, std::memory_order_release);
 }
 

@@ -2,7 +2,8 @@
 // The deployment's values, shared with the airline's hosts and never compiled in: host names
 // and ports of the service roots, the built-in cipher keys, the initialisation vector, the
 // device-hash prefix and the AES key word. Read from the bundle's "config/deployment.json";
-// tests and the program's --host option override single values.
+// the program's --host option (and the test support) override single values. Dropping the
+// process state of this type drops every override and the loaded file.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,10 +16,8 @@ public:
     static std::string text(const std::string& key);
 
     static void set(const std::string& key, nlohmann::json value);
-    // Drops every override and the loaded file; the next read loads it again.
-    static void reset();
 
-    // The cipher texts, read once per thread and again only after set() or reset(): the field
+    // The cipher texts, read once per thread and again only after a change of the values: the field
     // cipher asks for them on every field.
     struct CipherTexts {
         std::string fieldKey, messageKey, initVector;

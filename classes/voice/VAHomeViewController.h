@@ -93,7 +93,7 @@ public:
     void flightDynamicByNum(const std::string& number);
     void queryFlightDynamic(const std::map<std::string, std::string>& fields);
 
-    // Views and state, for the owner's tests.
+    // The screen's views and state.
     std::shared_ptr<ui::ScrollView> myScrollView() const { return myScrollView_; }
     std::shared_ptr<VARecordView> recordView() const { return recordView_; }
     std::shared_ptr<InputView> inputView() const { return inputView_; }

@@ -89,16 +89,20 @@ json statusRecord(const SampleFlight& f, const std::string& no, const std::strin
             {"airportWeatherList", json::array({statusWeather(f.fromName, true, root), statusWeather(f.toName, place % 2 == 0, root)})}};
 }
 
-// Every status record of a route today, own flights first, then the partner's.
-std::vector<json> statusRouteRecords(const std::string& from, const std::string& to, const std::string& root) {
+// Every status record of a route today (only the flight numbered `only`, when one is given), own
+// flights first, then the partner's. A record is built only when it is kept: a number looked up
+// on every route would otherwise build the whole day's records.
+std::vector<json> statusRouteRecords(const std::string& from, const std::string& to, const std::string& root,
+                                     const std::string& only = {}) {
     std::vector<json> out;
     const auto flights = sampleFlights(from, to, sampleToday());
     for (std::size_t i = 0; i < flights.size(); ++i)
-        out.push_back(statusRecord(flights[i], flights[i].no, kOwnAirline, "LY", static_cast<int>(i), 0, root));
+        if (only.empty() || flights[i].no == only)
+            out.push_back(statusRecord(flights[i], flights[i].no, kOwnAirline, "LY", static_cast<int>(i), 0, root));
     if (!flights.empty()) {
         const auto& f = flights.front();
         const std::string no = std::string(kPartnerCode) + std::to_string(5000 + std::stoi(f.no.substr(2)) % 1000);
-        out.push_back(statusRecord(f, no, kPartnerAirline, kPartnerCode, 3, 45, root));
+        if (only.empty() || no == only) out.push_back(statusRecord(f, no, kPartnerAirline, kPartnerCode, 3, 45, root));
     }
     return out;
 }
@@ -153,11 +157,10 @@ json flightStatusByNumber(const std::string& flightNo, const std::string& root) 
     if (wanted.size() < 3) return list;
     // Generated numbers may repeat on other routes: the first route flying it is the flight.
     for (const auto& [from, to] : sampleRoutes())
-        for (auto& r : statusRouteRecords(from, to, root))
-            if (r["flightNo"] == wanted) {
-                list.push_back(std::move(r));
-                return list;
-            }
+        if (auto records = statusRouteRecords(from, to, root, wanted); !records.empty()) {
+            list.push_back(std::move(records.front()));
+            return list;
+        }
     return list;
 }
 

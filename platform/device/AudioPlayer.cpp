@@ -42,7 +42,7 @@ void AudioPlayer::stop() {
 
 const std::vector<AudioPlayer::Played>& AudioPlayer::history() { return played(); }
 
-void AudioPlayer::resetForTests() {
+void AudioPlayer::tearDown() {
     played().clear();
     sounding().reset();
 }

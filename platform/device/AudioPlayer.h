@@ -31,9 +31,10 @@ public:
     void stop();
     bool isPlaying() const { return playing_; }
 
-    // Every start since the last reset, oldest first.
+    // Every start since the process began (or the last tearDown), oldest first.
     static const std::vector<Played>& history();
-    static void resetForTests();
+    // Forgets the starts and stops the sound, as a restarted process would.
+    static void tearDown();
 
 private:
     std::string clip_;

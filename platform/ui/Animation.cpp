@@ -289,7 +289,7 @@ void Animation::endActivity() {
     if (state().activity > 0) --state().activity;
 }
 
-void Animation::resetForTests() {
+void Animation::tearDown() {
     auto& s = state();
     s.open.clear();
     s.running.clear();

@@ -69,7 +69,8 @@ public:
     static void beginActivity();
     static void endActivity();
 
-    static void resetForTests();
+    // Drops every animation, as a restarted process would (the application's tearDown).
+    static void tearDown();
 };
 
 } // namespace ui

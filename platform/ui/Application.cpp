@@ -14,6 +14,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/FoldTransition.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PageModel.h"
 #include "platform/ui/Screen.h"
@@ -103,8 +104,9 @@ std::shared_ptr<Window>& alertWindow() {
 }
 } // namespace
 
-void Application::resetForTests() {
-    Animation::resetForTests();
+void Application::tearDown() {
+    Animation::tearDown();
+    FoldTransition::tearDown();
     Responder::resetFirstResponder();
     Keyboard::reset();
     Screen::reset();

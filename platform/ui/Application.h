@@ -1,7 +1,7 @@
 #pragma once
 // The application object: its windows and key window, its state with the delegate's calls,
 // the icon badge, URLs in and out, notifications, the alert queue and toasts. One per process;
-// tests start each case from a fresh one (resetForTests).
+// the program ends with tearDown() and tests start each case after one.
 #include <deque>
 #include <functional>
 #include <map>
@@ -38,8 +38,9 @@ public:
     static Application& shared();
     // Drops the application and everything the layer keeps process-wide (windows, keyboard,
     // alerts, animations, first responder, screen height, system version, page model), as a
-    // restart would. Scheduled local notifications stay on disk and are read again.
-    static void resetForTests();
+    // restart would. Scheduled local notifications stay on disk and are read again. The
+    // program's last step; tests end each case with it.
+    static void tearDown();
     // Lays out every window on the next loop turn (views that asked for it).
     static void scheduleLayoutPass();
 

@@ -19,7 +19,7 @@ void FoldTransition::run(const std::shared_ptr<View>& view, bool opening, int fo
     });
 }
 
-void FoldTransition::resetForTests() {
+void FoldTransition::tearDown() {
     running_ = 0;
     last_ = Run();
 }

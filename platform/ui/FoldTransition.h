@@ -25,7 +25,8 @@ public:
                     Direction direction, std::function<void()> completion);
     static bool isRunning() { return running_ > 0; }
     static Run last() { return last_; }
-    static void resetForTests();
+    // Forgets the runs, as a restarted process would (the application's tearDown).
+    static void tearDown();
 
 private:
     static int running_;

@@ -89,7 +89,7 @@ void resetClient() {
     User::reset();
     InternationalUtil::reset();
     CacheUtil::clearData();
-    ui::Application::resetForTests();
+    ui::Application::tearDown();
 }
 
 } // namespace httptest

@@ -19,7 +19,7 @@ void resetScreens() {
     lanyu::testing::dropShared<CircleViewBoard>();
     sdk::Analytics::reset();
     User::reset();
-    ui::Application::resetForTests();
+    ui::Application::tearDown();
 }
 
 ScreenHost::ScreenHost(std::shared_ptr<ui::ViewController> root) {

@@ -1,10 +1,11 @@
 #include "tests/support/TestDeployment.h"
 
 #include "classes/common/DeploymentConfig.h"
+#include "tests/support/SharedState.h"
 
 namespace testdeploy {
 void install() {
-    DeploymentConfig::reset();
+    lanyu::testing::dropShared<DeploymentConfig>();
     DeploymentConfig::set(DeploymentConfig::kFieldKey, kFieldKey);
     DeploymentConfig::set(DeploymentConfig::kMessageKey, kMessageKey);
     DeploymentConfig::set(DeploymentConfig::kInitVector, kInitVector);

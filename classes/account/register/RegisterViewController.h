@@ -67,7 +67,7 @@ public:
     void clickedButtonAtIndex(ui::AlertView& alert, int index) override;
     static void writeData(bool flag, const std::string& key);
 
-    // State for tests and the program.
+    // The screen's state and views.
     bool isRegisterPlumera() const { return isRegisterPlumera_; }
     const RegisterArguments& registArguments() const { return registArguments_; }
     double tipHeight() const { return tipHeight_; }

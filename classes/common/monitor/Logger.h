@@ -33,7 +33,8 @@ public:
     // Returns once every record handed over so far has been written or is waiting.
     void waitUntilIdle();
 
-    // Tests: drops waiting records and clears both flags.
+    // At the end of a run (the monitor centre's reset): drops the shared logger once what it
+    // was handed is written.
     static void reset();
 
     Logger();

@@ -55,8 +55,9 @@ public:
 
     const std::shared_ptr<Logger>& logger() const { return logger_; }
 
-    // Tests: waits for the start-up check, puts back the signal actions and drops the
-    // singleton and the log store's state.
+    // The program's last step (a run that did not crash leaves no crash record): waits for the
+    // start-up check, puts back the signal actions and drops the singleton and the log store's
+    // state. Tests end each case with it.
     static void reset();
 
     MonitorCenter();

@@ -91,7 +91,7 @@ public:
     // The recommendation text shared from this screen.
     static std::string recommendationText();
 
-    // What the screen holds, for its openers and tests.
+    // What the screen holds, for its openers.
     std::shared_ptr<ui::TableView> myTable() const { return myTable_; }
     const std::vector<std::vector<std::string>>& arrData() const { return arrData_; }
     bool zhHansLanguage() const { return zhHansLanguage_; }

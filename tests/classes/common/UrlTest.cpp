@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/common/DeploymentConfig.h"
+#include "tests/support/SharedState.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Md5.h"
 #include "classes/common/Url.h"
@@ -30,7 +31,7 @@ TEST(UrlTest, RootsFromTheDeploymentConfiguration) {
 }
 
 TEST(UrlTest, BundleConfigurationIsReadWhenNotOverridden) {
-    DeploymentConfig::reset();
+    lanyu::testing::dropShared<DeploymentConfig>();
     EXPECT_FALSE(DeploymentConfig::text(DeploymentConfig::kMobileHost).empty());
     EXPECT_EQ(DeploymentConfig::text(DeploymentConfig::kFieldKey).size(), 24u);
     EXPECT_EQ(DeploymentConfig::text(DeploymentConfig::kMessageKey).size(), 24u);

@@ -5,7 +5,6 @@
 #include "classes/travel/TRSQLiteService.h"
 #include "platform/device/AudioPlayer.h"
 #include "platform/foundation/Locale.h"
-#include "platform/ui/FoldTransition.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toast.h"
 
@@ -35,8 +34,7 @@ TravelApp::~TravelApp() {
     app.reset();
     home.reset();
     lanyu::testing::resetScreens();
-    device::AudioPlayer::resetForTests();
-    ui::FoldTransition::resetForTests();
+    device::AudioPlayer::tearDown();
     ui::Screen::reset();
     foundation::Locale::setTimeZoneId("");
 }

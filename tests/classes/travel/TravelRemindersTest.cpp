@@ -39,7 +39,7 @@ protected:
         clock.setWallNow(at("2026-12-15 10:00"));
     }
     void TearDown() override {
-        ui::Application::resetForTests();
+        ui::Application::tearDown();
         foundation::Locale::setTimeZoneId("");
     }
     foundation::ScopedManualClock clock;

@@ -55,7 +55,7 @@ TEST(ApplicationTest, LocalNotificationFiresOnTheClockAndSurvivesARestart) {
     EXPECT_EQ(Application::shared().scheduledLocalNotifications().size(), 1u);
 
     // A restart: a new application object reads what is still scheduled.
-    Application::resetForTests();
+    Application::tearDown();
     auto d2 = std::make_shared<Delegate>();
     Application::shared().setDelegate(d2);
     ASSERT_EQ(Application::shared().scheduledLocalNotifications().size(), 1u);
@@ -93,7 +93,7 @@ TEST(ApplicationTest, AStoredNotificationOfTheWrongShapeIsLeftOutAtStart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        Application::resetForTests();
+        Application::tearDown();
         const auto path = foundation::Sandbox::preferences() / "LocalNotifications.json";
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::trunc) << c.file;

@@ -23,10 +23,10 @@ const bool registered = [] {
     lanyu::testing::addHook(lanyu::testing::HookTime::BeforeTest, [] {
         home() = freshHome();
         foundation::Sandbox::setRoot(home());
-        ui::Application::resetForTests();
+        ui::Application::tearDown();
     });
     lanyu::testing::addHook(lanyu::testing::HookTime::AfterTest, [] {
-        ui::Application::resetForTests();
+        ui::Application::tearDown();
         std::error_code ec;
         std::filesystem::remove_all(home(), ec);
     });

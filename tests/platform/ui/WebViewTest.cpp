@@ -84,7 +84,7 @@ TEST(WebViewTest, AViewGoneBeforeItsLoadEndsHearsNothing) {
 // A telephone address is the system's to call, once the page's delegate lets it go; it loads
 // no page, and the application keeps it with the addresses opened by a call as well.
 TEST(WebViewTest, ATelephoneAddressGoesToTheApplication) {
-    Application::resetForTests();
+    Application::tearDown();
     auto web = std::make_shared<WebView>(Rect());
     auto rec = std::make_shared<WebRecorder>();
     rec->refuse = "tel:110";
@@ -96,7 +96,7 @@ TEST(WebViewTest, ATelephoneAddressGoesToTheApplication) {
     EXPECT_TRUE(Application::shared().openURL("tel://95530"));
     EXPECT_EQ(Application::shared().openedURLs(),
               (std::vector<std::string>{"tel:95530", "TEL:021-96990", "tel:", "tel://95530"}));
-    Application::resetForTests();
+    Application::tearDown();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "classes/account/login/LoginDataCenter.h"
 #include "classes/account/login/LoginEngine.h"
 #include "classes/common/DeploymentConfig.h"
+#include "tests/support/SharedState.h"
 #include "classes/common/DeviceInfo.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Url.h"
@@ -164,7 +165,7 @@ TEST_F(LoginRequestTest, ATaggingHostGetsNoLoginReplyKeptOnTheDevice) {
 }
 
 TEST_F(LoginRequestTest, DemoHostReadsTheBundlesDeploymentKeys) {
-    DeploymentConfig::reset(); // the client back on the bundle's values too
+    lanyu::testing::dropShared<DeploymentConfig>(); // the client back on the bundle's values too
     Url::setAllRootsHost("127.0.0.1:" + std::to_string(host.port()));
     host.clearRoutes();
     hostsim::installAccounts(host);

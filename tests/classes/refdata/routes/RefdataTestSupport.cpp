@@ -107,7 +107,7 @@ const bool registered = [] {
         User::reset();
         InternationalUtil::reset();
         CacheUtil::clearData();
-        ui::Application::resetForTests();
+        ui::Application::tearDown();
         ui::Device::reset();
         lanyu::testing::dropShared<AirlinesPicker>();
         lanyu::testing::dropShared<LocalAirlinesPicker>();

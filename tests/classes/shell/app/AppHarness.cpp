@@ -40,7 +40,7 @@ void resetOutside() {
 const bool registered = [] {
     lanyu::testing::addHook(lanyu::testing::HookTime::BeforeTest, resetOutside);
     lanyu::testing::addHook(lanyu::testing::HookTime::AfterTest, [] {
-        ui::Application::resetForTests(); // the delegate goes before the singletons it used
+        ui::Application::tearDown(); // the delegate goes before the singletons it used
         lanyu::testing::dropShared<LocationNetwork>();
         MonitorCenter::reset();
         lanyu::testing::dropShared<AirlinesPicker>();

@@ -122,7 +122,7 @@ TEST_F(AppLaunchTest, TheBoardShowsOnlyWhenSwitchedOnInSimplifiedChinese) {
             defaults.setObject(nullptr, "CircleViewIsOn");
         defaults.setString(c.language, "userLanguage");
         lanyu::testing::dropShared<CircleViewBoard>();
-        ui::Application::resetForTests();
+        ui::Application::tearDown();
         h.launch();
         auto board = CircleViewBoard::defaultButtonBoard();
         EXPECT_EQ(defaults.stringForKey("CircleViewIsOn"), c.storedAfter);
@@ -143,7 +143,7 @@ TEST_F(AppLaunchTest, ARemoteNotificationThatLaunchedTheAppShowsItsTextOnly) {
         {42, false},
     };
     for (const auto& c : cases) {
-        ui::Application::resetForTests();
+        ui::Application::tearDown();
         nlohmann::json options = {
             {ui::Application::kLaunchOptionsRemoteNotificationKey, {{"aps", {{"alert", c.alert}}}}}};
         h.launch(options);
@@ -212,7 +212,7 @@ TEST_F(AppLaunchTest, TheLocatedCityComesFromReverseGeocoding) {
         h.host.route(LocationNetwork::kReversePath, [reply = c.reply](const hostsim::Request&) { return reply; });
         User::sharedInstance()->setLocateCityName("");
         const std::size_t asked = h.host.requestsTo(LocationNetwork::kReversePath).size();
-        ui::Application::resetForTests();
+        ui::Application::tearDown();
         lanyu::testing::dropShared<LocationNetwork>();
         h.launch();
         ASSERT_TRUE(h.driver.waitUntil([&] {
@@ -326,7 +326,7 @@ TEST_F(AppLaunchTest, AutomaticLoginSendsTheStoredCredentialsOnlyWhenSwitchedOn)
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "on" : "off");
         UserDefaults::standard().setBool(on, "isAutoLogin");
-        ui::Application::resetForTests();
+        ui::Application::tearDown();
         h.launch();
         h.finishStartup();
         if (on) {
@@ -357,7 +357,7 @@ TEST_F(AppLaunchTest, ARefusedAutomaticLoginDropsTheKeptPasswordAndSaysItOnce) {
         UserDefaults::standard().setBool(true, "isAutoLogin");
         h.host.route(LoginEngine::kLoginPath, [reply = c.reply](const hostsim::Request&) { return reply; });
         const auto before = h.host.requestsTo(LoginEngine::kLoginPath).size();
-        ui::Application::resetForTests();
+        ui::Application::tearDown();
         h.launch();
         h.finishStartup();
         ASSERT_TRUE(h.driver.waitUntil([&] { return h.host.requestsTo(LoginEngine::kLoginPath).size() > before; }));
@@ -371,7 +371,7 @@ TEST_F(AppLaunchTest, ARefusedAutomaticLoginDropsTheKeptPasswordAndSaysItOnce) {
         EXPECT_EQ(UserDefaults::standard().boolForKey("isAutoLogin"), !c.refused);
         if (!c.refused) continue;
         // The next start sends nothing and says nothing.
-        ui::Application::resetForTests();
+        ui::Application::tearDown();
         h.launch();
         h.finishStartup();
         h.driver.runUntilIdle();

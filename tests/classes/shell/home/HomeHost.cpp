@@ -59,7 +59,7 @@ HomeHost::~HomeHost() {
     lanyu::testing::dropShared<WaitHUD>();
     lanyu::testing::dropShared<CircleViewBoard>();
     User::reset();
-    ui::Application::resetForTests();
+    ui::Application::tearDown();
 }
 
 HomeViewController& HomeHost::home() const { return *root->homeViewController(); }
