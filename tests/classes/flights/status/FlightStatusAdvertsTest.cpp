@@ -35,10 +35,11 @@ bool tapAd(StatusHost& s, int index) {
 
 TEST(FlightStatusAdverts, EachLinkOpensItsScreen) {
     const std::string route = "&fromCityThreeCode=PEK&toCityThreeCode=SHA&goDate=2027-01-15";
-    // The promotion's own route, which the flight query of the same address does not change.
+    // The promotion searches its own route, not the one of the flight query in the same address.
     const std::string day = hostsim::sampleAddDays(hostsim::sampleToday(), 3);
-    const std::string promotion = "&activeName=promo&value=" +
-        httptest::promotionValue({{"oriCityCode", "CAN"}, {"destCityCode", "CTU"}, {"flightDateBegin", day}, {"flightDateEnd", day}});
+    const std::string promotion =
+        "&activeName=promo&value=" + httptest::promotionValue({{"oriCityCode", "CAN"}, {"destCityCode", "CTU"},
+                                                               {"flightDateBegin", day}, {"flightDateEnd", day}});
 
     struct Case {
         const char* name;

@@ -149,7 +149,8 @@ TEST(BannerLinks, SearchesCoverTheWholeWindowUntilTheyAnswer) {
     const std::string day = hostsim::sampleAddDays(hostsim::sampleToday(), 3);
     const std::string promotion =
         "http://m.example/p?gotoActivityFlights=0&value=" +
-        httptest::promotionValue({{"oriCityCode", "PEK"}, {"destCityCode", "SHA"}, {"flightDateBegin", day}, {"flightDateEnd", day}});
+        httptest::promotionValue(
+            {{"oriCityCode", "PEK"}, {"destCityCode", "SHA"}, {"flightDateBegin", day}, {"flightDateEnd", day}});
     for (const auto& c : {Case{"result search", kResultLink, FlightSearchHost::kFlightsPath},
                           Case{"promotion search", promotion, FlightSearchHost::kActivityFlightsPath}}) {
         SCOPED_TRACE(c.what);

@@ -259,13 +259,13 @@ TEST_F(WebScreenTest, ALateResultSearchIsDropped) {
 
 TEST_F(WebScreenTest, PromotionLinksFollowTheSearchAnswer) {
     const std::string day = hostsim::sampleAddDays(hostsim::sampleToday(), 3);
-    const std::string found =
-        flights->promotionValue({{"oriCityCode", "SHA"}, {"destCityCode", "CTU"}, {"flightDateBegin", day}, {"flightDateEnd", day}});
+    const std::string found = flights->promotionValue(
+        {{"oriCityCode", "SHA"}, {"destCityCode", "CTU"}, {"flightDateBegin", day}, {"flightDateEnd", day}});
     addPage("page/b.html");
     enum class Opens { List, Page, Nothing };
     struct Case {
         const char* name;
-        std::string value;                  // the link's enciphered query
+        std::string value;                   // the link's enciphered query
         std::optional<hostsim::Reply> reply; // the host's answer instead of the timetable's
         std::string alert;
         Opens opens;
@@ -287,8 +287,8 @@ TEST_F(WebScreenTest, PromotionLinksFollowTheSearchAnswer) {
         SCOPED_TRACE(c.name);
         server.clearRequests();
         if (c.reply) flights->failNext(hostsim::FlightSearchHost::kActivityFlightsPath, *c.reply);
-        addPage("page/a.html",
-                {{"特惠", url("page/a.html?gotoActivityFlights=0&value=" + c.value + "&activeName=%E6%98%A5%E8%BF%90")}});
+        const std::string link = "page/a.html?gotoActivityFlights=0&value=" + c.value + "&activeName=%E6%98%A5%E8%BF%90";
+        addPage("page/a.html", {{"特惠", url(link)}});
         auto web = open(url("page/a.html"));
         ASSERT_TRUE(host.driver.tapLink("特惠"));
         ASSERT_TRUE(lanyu::testing::waitUntilIdle(host.driver));
