@@ -6,6 +6,7 @@
 #include "classes/common/DeviceCalendar.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Url.h"
+#include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/sample/SampleTimetable.h"
 #include "platform/foundation/Locale.h"
 #include "platform/net/Reachability.h"
@@ -18,6 +19,10 @@ namespace httptest {
 
 hostsim::CipherKeys testKeys() {
     return {testdeploy::kFieldKey, testdeploy::kMessageKey, testdeploy::kInitVector};
+}
+
+std::string promotionValue(const nlohmann::json& query) {
+    return hostsim::FlightSearchHost(testKeys(), hostsim::sampleKeyPair()).promotionValue(query);
 }
 
 hostsim::FakeHost::Handler tagging(hostsim::FakeHost::Handler serve) {

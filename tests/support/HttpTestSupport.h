@@ -7,6 +7,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "classes/common/HNNetworkOperation.h"
 #include "hostsim/FakeHost.h"
@@ -46,6 +47,9 @@ protected:
 };
 
 hostsim::CipherKeys testKeys();
+// A promotion link's "value" (the query enciphered) that a flight search host installed with
+// testKeys() and the sample pair opens: for links written before that host is running.
+std::string promotionValue(const nlohmann::json& query);
 // A host that speaks the tag protocol over `serve`: a request that sends back a tag ("Etag") is
 // answered "304" with no body, any other gets serve's reply tagged "t1".
 hostsim::FakeHost::Handler tagging(hostsim::FakeHost::Handler serve);

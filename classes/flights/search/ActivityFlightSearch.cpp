@@ -1,7 +1,6 @@
 // The data centre's promotion searches: a link's enciphered query opened under a fresh key
 // pair, whose request key the return leg then reuses.
 #include "classes/common/DES3Util.h"
-#include "classes/common/ProcessState.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/ReplyExamination.h"
 #include "classes/common/RequestKeyPair.h"
@@ -13,19 +12,6 @@ using foundation::values::field;
 using foundation::values::stringValue;
 
 nlohmann::json failure(const std::string& text) { return {{"ErrorType", 0}, {"ErrorContent", text}}; }
-
-std::mutex& seamMutex() {
-    static std::mutex m;
-    return m;
-}
-FlightSearchDataCenter::ActivitySearch& activitySearch() {
-    static FlightSearchDataCenter::ActivitySearch search;
-    static const bool enrolled = (ProcessState::enroll(typeid(FlightSearchDataCenter),
-                                                       [] { FlightSearchDataCenter::setActivitySearch(nullptr); }),
-                                  true);
-    (void)enrolled;
-    return search;
-}
 
 // The engine's failures as the callers read them: a bare transport text becomes a plain failure.
 FlightSearchDataCenter::Handler wrapped(FlightSearchDataCenter::Handler error) {
@@ -59,20 +45,8 @@ ActivityFlightFilerArg argumentOf(const nlohmann::json& query, const std::string
 }
 } // namespace
 
-void FlightSearchDataCenter::setActivitySearch(ActivitySearch search) {
-    std::lock_guard lock(seamMutex());
-    activitySearch() = std::move(search);
-}
-
 void FlightSearchDataCenter::requestActivityFlightsWithURLParam_DataCenter(const nlohmann::json& linkParams,
                                                                            Handler success, Handler error) {
-    ActivitySearch seam;
-    {
-        std::lock_guard lock(seamMutex());
-        seam = activitySearch();
-    }
-    if (seam) return seam(linkParams, std::move(success), std::move(error));
-
     const std::string value = stringValue(field(linkParams, "value"));
     const std::string activeName = stringValue(field(linkParams, "activeName"));
     auto center = sharedInstance();

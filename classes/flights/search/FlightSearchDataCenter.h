@@ -92,9 +92,6 @@ public:
     // the flights.
     static void requestActivityFlights_DataCenter(const ActivityFlightFilerArg& arg, Handler success, Handler error);
 
-    // Screens' tests stand in for the promotion search with this (nothing installed: the host).
-    using ActivitySearch = std::function<void(const nlohmann::json& linkParams, Handler success, Handler error)>;
-    static void setActivitySearch(ActivitySearch search);
     // Whole-network calendar fetches started so far.
     static int flightCalendarRequests();
 

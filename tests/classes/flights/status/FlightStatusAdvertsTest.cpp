@@ -6,13 +6,15 @@
 #include "classes/flights/search/FlightDataCenter.h"
 #include "classes/flights/search/FlightDisplayViewController.h"
 #include "classes/flights/search/FlightQueryViewController.h"
-#include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/flights/special/ActivityFlightDisplayViewController.h"
 #include "classes/shell/CommonWebViewController.h"
 #include "classes/shell/ads/BVScrollerView.h"
+#include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/sample/SampleTimetable.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "tests/classes/flights/status/StatusHost.h"
+#include "tests/support/HttpTestSupport.h"
 
 namespace {
 using nlohmann::json;
@@ -33,7 +35,11 @@ bool tapAd(StatusHost& s, int index) {
 
 TEST(FlightStatusAdverts, EachLinkOpensItsScreen) {
     const std::string route = "&fromCityThreeCode=PEK&toCityThreeCode=SHA&goDate=2027-01-15";
-    json seenPromotion;
+    // The promotion searches its own route, not the one of the flight query in the same address.
+    const std::string day = hostsim::sampleAddDays(hostsim::sampleToday(), 3);
+    const std::string promotion =
+        "&activeName=promo&value=" + httptest::promotionValue({{"oriCityCode", "CAN"}, {"destCityCode", "CTU"},
+                                                               {"flightDateBegin", day}, {"flightDateEnd", day}});
 
     struct Case {
         const char* name;
@@ -51,13 +57,17 @@ TEST(FlightStatusAdverts, EachLinkOpensItsScreen) {
              EXPECT_EQ(page->shareContent(), "hi");
              EXPECT_EQ(page->title(), "广告");
          }},
-        {"promotions win over a query", "pages/a.html?gotoActivityFlights=0&gotoApp=true" + route,
+        {"promotions win over a query", "pages/a.html?gotoActivityFlights=0&gotoApp=true" + route + promotion,
          [&](StatusHost& s) {
              auto list = std::dynamic_pointer_cast<ActivityFlightDisplayViewController>(s.top());
              ASSERT_TRUE(list) << s.d().dump();
              ASSERT_FALSE(list->curFlightsArray().empty());
-             EXPECT_EQ(ActivityFlight::text(list->curFlightsArray()[0].flightNo), "LY1001");
-             EXPECT_FALSE(seenPromotion.is_null());
+             EXPECT_EQ(ActivityFlight::text(list->curFlightsArray()[0].oriCityCode), "CAN");
+             EXPECT_EQ(ActivityFlight::text(list->curFlightsArray()[0].destCityCode), "CTU");
+             const auto asked = s.h.host.requestsTo(hostsim::FlightSearchHost::kActivityFlightsPath);
+             ASSERT_EQ(asked.size(), 1u);
+             EXPECT_EQ(asked[0].field("activeName"), "promo");
+             EXPECT_TRUE(s.h.host.requestsTo(hostsim::FlightSearchHost::kFlightsPath).empty()) << "no flight query";
          }},
         {"a flight result", "pages/a.html?gotoAppFlightRes=true" + route,
          [](StatusHost& s) {
@@ -113,10 +123,6 @@ TEST(FlightStatusAdverts, EachLinkOpensItsScreen) {
         statustest::StatusOptions options;
         options.ads = json::array({statustest::ad("另一个", "pages/b.html"), statustest::ad("广告", c.link)});
         StatusHost s(options);
-        FlightSearchDataCenter::setActivitySearch([&](const json& params, auto success, auto) {
-            seenPromotion = params;
-            success({{"Flights", json::array({{{"flightNo", "LY1001"}}})}, {"Param", json::object()}});
-        });
         ASSERT_TRUE(s.open());
         ASSERT_TRUE(s.home->banner()) << s.d().dump();
         EXPECT_EQ(s.home->adeArr().size(), 2u);

@@ -3,7 +3,6 @@
 #include "classes/flights/status/FlightDynamicDataCenter.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "tests/support/HttpTestSupport.h"
-#include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/refdata/pickers/AirPortSelectViewController.h"
 #include "classes/refdata/route/AirlinesPicker.h"
@@ -53,7 +52,6 @@ StatusHost::~StatusHost() {
     idle();
     home.reset();
     lanyu::testing::dropShared<FlightDynamicDataCenter>();
-    FlightSearchDataCenter::setActivitySearch({});
 }
 
 bool StatusHost::idle() { return lanyu::testing::waitUntilIdle(h.driver); }

@@ -6,7 +6,6 @@
 #include "classes/common/controls/WaitHUD.h"
 #include "classes/flights/search/FlightDisplayViewController.h"
 #include "classes/flights/search/FlightQueryViewController.h"
-#include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/shell/CommonWebViewController.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/sample/SampleTimetable.h"
 #include "tests/classes/shell/home/HomeHost.h"
 #include "tests/support/HttpTestSupport.h"
 
@@ -141,34 +141,30 @@ TEST(BannerLinks, ResultLinkSearchesInTheBackgroundAndOpensTheResults) {
 // While a banner's search runs the indicator covers the whole window: the home title bar takes
 // no tap until the search has answered.
 TEST(BannerLinks, SearchesCoverTheWholeWindowUntilTheyAnswer) {
+    using hostsim::FlightSearchHost;
     struct Case {
         std::string what, link;
+        const char* held; // the search's request whose answer waits for the test
     };
-    for (const auto& c : {Case{"result search", kResultLink},
-                          Case{"promotion search", "http://m.example/p?gotoActivityFlights=0&value=abc"}}) {
+    const std::string day = hostsim::sampleAddDays(hostsim::sampleToday(), 3);
+    const std::string promotion =
+        "http://m.example/p?gotoActivityFlights=0&value=" +
+        httptest::promotionValue(
+            {{"oriCityCode", "PEK"}, {"destCityCode", "SHA"}, {"flightDateBegin", day}, {"flightDateEnd", day}});
+    for (const auto& c : {Case{"result search", kResultLink, FlightSearchHost::kFlightsPath},
+                          Case{"promotion search", promotion, FlightSearchHost::kActivityFlightsPath}}) {
         SCOPED_TRACE(c.what);
-        std::shared_ptr<hostsim::FlightSearchHost> flights;
+        std::shared_ptr<FlightSearchHost> flights;
         HomeHost h(withFlightHost({banner("链接", c.link)}, &flights));
-        // Both searches wait for the test; however the case ends, the searches are let go and
-        // put back.
-        struct HeldSearches {
-            std::shared_ptr<hostsim::FlightSearchHost>& flights;
-            FlightSearchDataCenter::Handler answer;
-            void release() {
-                flights->releaseAll();
-                if (auto a = std::exchange(answer, nullptr)) a({});
-            }
-            ~HeldSearches() {
-                release();
-                FlightSearchDataCenter::setActivitySearch(nullptr);
-            }
-        } held{flights, {}};
-        flights->hold(hostsim::FlightSearchHost::kFlightsPath);
-        FlightSearchDataCenter::setActivitySearch(
-            [&held](const nlohmann::json&, FlightSearchDataCenter::Handler, FlightSearchDataCenter::Handler error) {
-                held.answer = [error](const nlohmann::json&) { error({{"ErrorType", 0}, {"ErrorContent", "无航班"}}); };
-            });
+        h.host.setWakesMainLoop(true); // the held request's arrival is what the test waits for
+        // However the case ends, the held answer is let go.
+        struct HeldSearch {
+            std::shared_ptr<FlightSearchHost>& flights;
+            ~HeldSearch() { flights->releaseAll(); }
+        } held{flights};
+        flights->hold(c.held);
         ASSERT_TRUE(h.tapBanner(0));
+        ASSERT_TRUE(h.driver.waitUntil([&] { return !h.host.requestsTo(c.held).empty(); }));
         h.driver.settle();
 
         auto hud = WaitHUD::shared();
@@ -177,7 +173,7 @@ TEST(BannerLinks, SearchesCoverTheWholeWindowUntilTheyAnswer) {
         EXPECT_EQ(hud->backgroudView()->frame(), ui::Rect(0, 0, 320, 568));
         EXPECT_FALSE(h.driver.tap(h.driver.findById("homeUserButton"))) << "the title bar is covered";
 
-        held.release();
+        flights->release(c.held);
         ASSERT_TRUE(h.driver.waitUntil([&] { return h.top().get() != &h.home() || !h.alertMessage().empty(); }));
         h.driver.settle();
         EXPECT_EQ(hud->alpha(), 0) << "the answer takes the indicator down";

@@ -9,11 +9,11 @@
 #include "classes/flights/special/ActivityFlightDisplayViewController.h"
 #include "classes/shell/CommonWebViewController.h"
 #include "classes/shell/web/COShareView.h"
-#include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/shell/web/FlightLinkActions.h"
 #include "classes/common/Url.h"
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/sample/SampleTimetable.h"
 #include "platform/net/URLConnection.h"
 #include "tests/support/HttpTestSupport.h"
 #include "platform/ui/Alert.h"
@@ -44,7 +44,6 @@ protected:
     void TearDown() override {
         flights->releaseAll();
         Url::setAllRootsHost("");
-        FlightSearchDataCenter::setActivitySearch(nullptr);
     }
 
     std::string url(const std::string& path) const { return server.baseUrl() + path; }
@@ -259,42 +258,58 @@ TEST_F(WebScreenTest, ALateResultSearchIsDropped) {
 }
 
 TEST_F(WebScreenTest, PromotionLinksFollowTheSearchAnswer) {
-    const std::string link = url("page/a.html?gotoActivityFlights=0&value=ABC123&activeName=%E6%98%A5%E8%BF%90");
-    addPage("page/a.html", {{"特惠", link}});
+    const std::string day = hostsim::sampleAddDays(hostsim::sampleToday(), 3);
+    const std::string found = flights->promotionValue(
+        {{"oriCityCode", "SHA"}, {"destCityCode", "CTU"}, {"flightDateBegin", day}, {"flightDateEnd", day}});
     addPage("page/b.html");
+    enum class Opens { List, Page, Nothing };
     struct Case {
         const char* name;
-        bool succeed;
-        json answer;
+        std::string value;                   // the link's enciphered query
+        std::optional<hostsim::Reply> reply; // the host's answer instead of the timetable's
         std::string alert;
+        Opens opens;
     };
     const Case cases[] = {
-        {"flights", true, {{"Flights", {{{"flightNo", "LY8"}}}}, {"Param", {{"oriCityCode", "SHA"}}}}, ""},
-        {"a page instead", false, {{"ErrorType", 1}, {"ErrorContent", url("page/b.html")}, {"ActiveName", "春运"}}, ""},
-        {"failure with text", false, {{"ErrorType", 0}, {"ErrorContent", "非法参数！"}}, "非法参数！"},
-        {"failure without text", false, {{"ErrorType", 0}, {"ErrorContent", ""}}, "航班查询失败!"},
-        {"other type", false, {{"ErrorType", 7}}, ""},
+        {"flights", found, std::nullopt, "", Opens::List},
+        {"a page instead", found,
+         hostsim::Reply::json({{"ifSuccess", "N"}, {"description", "x"}, {"expendField", url("page/b.html")}}), "",
+         Opens::Page},
+        {"failure with text", found, hostsim::Reply::json({{"ifSuccess", "N"}, {"description", "活动已结束"}}),
+         "活动已结束", Opens::Nothing},
+        {"failure without text", found, hostsim::Reply::json({{"ifSuccess", "N"}}), "网络连接异常,请稍后再试!",
+         Opens::Nothing},
+        {"no flights", found, hostsim::Reply::json({{"ifSuccess", "Y"}, {"resultList", json::array()}}),
+         "您所查询的日期没有航班,请选择其他日期查询!", Opens::Nothing},
+        {"a link that does not open", "ABC123", std::nullopt, "非法参数！", Opens::Nothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        json seen;
-        FlightSearchDataCenter::setActivitySearch([&](const json& params, auto success, auto error) {
-            seen = params;
-            (c.succeed ? success : error)(c.answer);
-        });
+        server.clearRequests();
+        if (c.reply) flights->failNext(hostsim::FlightSearchHost::kActivityFlightsPath, *c.reply);
+        const std::string link = "page/a.html?gotoActivityFlights=0&value=" + c.value + "&activeName=%E6%98%A5%E8%BF%90";
+        addPage("page/a.html", {{"特惠", url(link)}});
         auto web = open(url("page/a.html"));
         ASSERT_TRUE(host.driver.tapLink("特惠"));
-        EXPECT_EQ(seen["value"], "ABC123");
-        EXPECT_EQ(seen["activeName"], "春运");
+        ASSERT_TRUE(lanyu::testing::waitUntilIdle(host.driver));
+        const auto asked = server.requestsTo(hostsim::FlightSearchHost::kActivityFlightsPath);
+        if (c.value == found) {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].field("activeName"), "春运");
+        } else {
+            EXPECT_TRUE(asked.empty()) << "a link that does not open asks nothing";
+        }
         EXPECT_EQ(answerAlert(), c.alert);
-        if (std::string(c.name) == "flights") {
+        if (c.opens == Opens::List) {
             auto list = std::dynamic_pointer_cast<ActivityFlightDisplayViewController>(top());
             ASSERT_TRUE(list);
-            ASSERT_EQ(list->curFlightsArray().size(), 1u);
-            EXPECT_EQ(ActivityFlight::text(list->curFlightsArray().front().flightNo), "LY8");
+            ASSERT_FALSE(list->curFlightsArray().empty());
+            EXPECT_EQ(ActivityFlight::text(list->curFlightsArray().front().oriCityCode), "SHA");
+            EXPECT_EQ(ActivityFlight::text(list->curFlightsArray().front().flightDateBJ), day);
             ASSERT_TRUE(list->curFlightFilterArg());
             EXPECT_EQ(list->curFlightFilterArg()->oriCityCode(), "SHA");
-        } else if (std::string(c.name) == "a page instead") {
+            EXPECT_EQ(list->curFlightFilterArg()->destCityCode(), "CTU");
+        } else if (c.opens == Opens::Page) {
             auto page = std::dynamic_pointer_cast<CommonWebViewController>(top());
             ASSERT_TRUE(page && page != web);
             EXPECT_EQ(page->urlString(), url("page/b.html"));
