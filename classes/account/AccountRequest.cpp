@@ -4,6 +4,7 @@
 
 void sendAccountRequest(BaseEngine& engine, const BaseEngine::OperationPtr& op, const ReplyTexts& texts,
                         AccountReplyHandler onReply, AccountTextHandler error) {
+    op->withoutTags();
     op->addCompletionHandler(
         [texts, onReply, error](const BaseEngine::OperationPtr& done) {
             auto reply = examineReply(*done, texts);

@@ -14,7 +14,8 @@
 using AccountReplyHandler = std::function<void(const nlohmann::json& reply)>;
 using AccountTextHandler = std::function<void(const std::string& message)>;
 
-// Enqueues with forced reload.
+// Enqueues with forced reload, outside the tag cache: every account reply is about the
+// traveller or their credentials, and the cache key leaves out who asked.
 void sendAccountRequest(BaseEngine& engine, const BaseEngine::OperationPtr& op, const ReplyTexts& texts,
                         AccountReplyHandler onReply, AccountTextHandler error);
 

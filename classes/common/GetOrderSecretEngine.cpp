@@ -8,6 +8,7 @@ void GetOrderSecretEngine::getSecretFromTovane3g(
     std::function<void(const nlohmann::json&)> success,
     std::function<void(const std::string&)> error) {
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(RequestKeyPair::kPath));
+    op->withoutTags(); // a key pair is never served twice
     op->addCompletionHandler(
         [success, error](const OperationPtr& done) {
             const std::string* body = done->responseBody();

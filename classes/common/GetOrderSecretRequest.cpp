@@ -6,6 +6,7 @@
 
 void GetOrderSecretRequest::fetch(const std::string& emptyText, Outcome outcome) {
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(RequestKeyPair::kPath));
+    op->withoutTags(); // a key pair is never served twice
     op->addCompletionHandler(
         [emptyText, outcome](const OperationPtr& done) {
             const std::string* body = done->responseBody();

@@ -67,8 +67,8 @@ public:
     void addCompletionHandler(CompletionHandler completion, ErrorHandler error);
     void onCompletion(CompletionHandler completion, SimpleErrorHandler error);
 
-    // Neither sends a stored tag nor keeps the reply under one: replies that hold a one-time key
-    // pair, or fields enciphered under one, must never be stored or served again.
+    // Neither sends a stored tag nor keeps the reply under one: for one-time key pairs and what is
+    // enciphered under one, and for replies about the traveller (the key leaves out who asked).
     void withoutTags();
 
     void start() override;

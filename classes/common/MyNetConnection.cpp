@@ -22,7 +22,7 @@ std::string toGB18030(const std::string& utf8) {
 } // namespace
 
 std::string MyNetConnection::escapeURLString(const std::string& url) {
-    return Url::percentEscape(toGB18030(url), "-._~:/?#[]@!$&'()*+,;=");
+    return Url::escapeAddress(toGB18030(url));
 }
 
 void MyNetConnection::connByGet(const std::string& url) { conn(url, "GET", std::nullopt); }

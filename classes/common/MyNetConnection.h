@@ -29,8 +29,9 @@ public:
     void connByPost(const PostDescription& post);
     void conn(const std::string& url, const std::string& method, const std::optional<std::string>& data);
 
-    // The URL text escaped as the platform escapes URL strings: characters allowed in URLs
-    // (reserved ones included) stay, every other byte of the GB 18030 form is %XX.
+    // The URL text in its GB 18030 form escaped as every address is (Url::escapeAddress):
+    // characters allowed in URLs (reserved ones included) and escapes already written stay,
+    // every other byte is %XX.
     static std::string escapeURLString(const std::string& url);
 
     void didReceiveData(net::URLConnection&, std::string_view data) override;

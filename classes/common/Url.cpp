@@ -101,7 +101,21 @@ void Url::appendPercentEscaped(std::string& out, std::string_view text, std::str
     out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
-std::string Url::escapeAddress(const std::string& text) { return percentEscape(text, "-._~:/?#[]@!$&'()*+,;=%"); }
+std::string Url::escapeAddress(const std::string& text) {
+    static constexpr std::string_view keep = "-._~:/?#[]@!$&'()*+,;=";
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
+        appendPercentEscaped(out, std::string_view(text).substr(from, at - from), keep);
+        // An escape already written stays as it is; a "%" that begins none is escaped itself.
+        const bool written = at + 2 < text.size() && hexValue(text[at + 1]) >= 0 && hexValue(text[at + 2]) >= 0;
+        out += written ? "%" : "%25";
+        from = at + 1;
+    }
+    appendPercentEscaped(out, std::string_view(text).substr(from), keep);
+    return out;
+}
 
 std::string Url::urlEncodeValue(const std::string& text) { return percentEscape(text, "-._~'"); }
 

@@ -30,8 +30,8 @@ public:
     static std::optional<std::string> urlDecodeString(const std::string& text);
 
     // An address with what no address may hold escaped (spaces, controls, quotes, non-ASCII
-    // bytes of its UTF-8); the characters of the address syntax and the escapes already written
-    // stay as they are.
+    // bytes of its UTF-8, a "%" that begins no escape); the characters of the address syntax and
+    // the escapes already written stay as they are, so escaping twice changes nothing.
     static std::string escapeAddress(const std::string& text);
 
     // The escaping under both of the above: every byte but letters, digits and `keep`.

@@ -86,6 +86,7 @@ void DeliveryEngine::send(const char* path, const Params& fields, const KeyPair&
     RequestDict dict;
     dict.URL = path;
     dict.Params = Params{{"data", DES3Util::encrypt(text, requestKey)}};
+    dict.NoTags = true; // the traveller's shipments, recipients and addresses
     dict.ErrorBlock = error;
     dict.ResponeseBlock = [dropped, replyKey, read, error](const OperationPtr& op) {
         const std::string* body = op->responseBody();

@@ -58,6 +58,7 @@ void CertificateSubmitEngine::submitProof(const std::string& path, const std::st
 
     auto op = simpleOperationWithURLString(Url::appendToEBusiness3gRootUrl(path), {{"data", data}});
     if (photo) op->addData(photo->jpeg, "media", "image/jpeg", photo->fileName);
+    op->withoutTags(); // the traveller's documents and the host's answer about them
     op->addCompletionHandler(
         [success, refusal, error](const OperationPtr& done) {
             const std::string* body = done->responseBody();

@@ -126,9 +126,8 @@ void CommonWebViewController::showLoadFailView() {
 // ---- loading ------------------------------------------------------------------------------
 
 std::string CommonWebViewController::escapedUrl() const {
-    // Characters a URL may hold stay, "%" included, so an address that is already escaped
-    // keeps its form.
-    return Url::percentEscape(urlString_, "-._~:/?#[]@!$&'()*+,;=%");
+    // An address that is already escaped keeps its form.
+    return Url::escapeAddress(urlString_);
 }
 
 void CommonWebViewController::startProbe(net::CachePolicy policy) {

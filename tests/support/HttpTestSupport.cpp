@@ -27,10 +27,12 @@ std::string promotionValue(const nlohmann::json& query) {
 
 hostsim::FakeHost::Handler tagging(hostsim::FakeHost::Handler serve) {
     return [serve = std::move(serve)](const hostsim::Request& r) {
-        if (r.query.count("Etag") || r.form.count("Etag")) return hostsim::Reply::text(200, "").withHeader("Etag", "304");
+        if (sentTag(r)) return hostsim::Reply::text(200, "").withHeader("Etag", "304");
         return serve(r).withHeader("Etag", "t1");
     };
 }
+
+bool sentTag(const hostsim::Request& r) { return r.query.count("Etag") || r.form.count("Etag"); }
 
 void setSampleMorning(foundation::ManualClock& clock) {
     foundation::Locale::setTimeZoneId("Asia/Shanghai");

@@ -53,6 +53,8 @@ std::string promotionValue(const nlohmann::json& query);
 // A host that speaks the tag protocol over `serve`: a request that sends back a tag ("Etag") is
 // answered "304" with no body, any other gets serve's reply tagged "t1".
 hostsim::FakeHost::Handler tagging(hostsim::FakeHost::Handler serve);
+// Whether a request sent a stored tag back ("Etag", in its query or its form body).
+bool sentTag(const hostsim::Request& r);
 // The device in Shanghai's time zone, its clock at 09:00 of the sample timetable's today, so
 // the host's flights and the device's dates agree.
 void setSampleMorning(foundation::ManualClock& clock);

@@ -9,6 +9,7 @@ void ChangePersonInfoEngine::changPersonInfo(const ChangInfoArguments& args,
                                              std::function<void(const nlohmann::json&)> success,
                                              std::function<void(const std::string&)> error) {
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(ChangInfoArguments::kPath), args.fields());
+    op->withoutTags(); // the traveller's names, document and contact details
     op->addCompletionHandler(
         [args, success, error](const OperationPtr& done) {
             ReplyTexts texts = ReplyTexts::standard();

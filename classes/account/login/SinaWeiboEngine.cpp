@@ -35,6 +35,7 @@ std::string SinaWeiboEngine::userInfoURL(const std::string& accessToken, const s
 void SinaWeiboEngine::webViewShouldStartLoadWithRequest(const std::string& absoluteUrl, AccountReplyHandler success,
                                                         AccountTextHandler error) {
     auto op = simpleOperationWithURLString(absoluteUrl, {});
+    op->withoutTags(); // the signed-in account as the other site describes it
     op->addCompletionHandler(
         [success](const OperationPtr& done) {
             const std::string* body = done->responseBody();

@@ -99,6 +99,7 @@ void PlumeraEngine::startSendApplication(const Application& a, const std::vector
         if (finish) finish(RequestResult::failure(RequestResult::parseFailedText()));
         return;
     }
-    post(clearOperationWithURLString(Url::appendToEBusiness3gRootUrl(kApplyPath), applicationFields(a, *key)),
-         std::move(finish));
+    auto op = clearOperationWithURLString(Url::appendToEBusiness3gRootUrl(kApplyPath), applicationFields(a, *key));
+    op->withoutTags(); // the traveller's membership application and its answer
+    post(op, std::move(finish));
 }

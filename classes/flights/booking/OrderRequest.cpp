@@ -113,6 +113,7 @@ void OrderRequest::querySupportServiceInfo(const FlightSupportServiceInfoArg& ar
 
 void OrderRequest::getUserRestrictData(const std::string& userId, FinishBlock finish) {
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kRestrictPath), {{"userIdFk", userId}});
+    op->withoutTags(); // the account's own booking restriction
     op->addCompletionHandler(
         [finish](const OperationPtr& done) {
             if (!finish) return;

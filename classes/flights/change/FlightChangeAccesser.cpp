@@ -14,6 +14,7 @@ std::shared_ptr<FlightChangeAccesser> FlightChangeAccesser::getInstance() { retu
 
 nlohmann::json FlightChangeAccesser::getResultDic(const BaseEngine::Params& fields, const std::string& urlKey) {
     HttpRequest request(Url::appendToTovane3GRootUrl(urlKey), HttpRequest::kTimeout, "POST", fields);
+    request.setPersonal(); // every reply here is about the traveller's order and its passengers
     const auto body = request.doRequest();
     auto reply = FlightChangeEngine::examine(body ? &*body : nullptr);
     if (!reply) throw RemoteAccessException(reply.code(), reply.error());

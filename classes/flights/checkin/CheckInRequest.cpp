@@ -8,6 +8,9 @@ std::string CheckInRequest::networkText() { return localized("trip_taxi_controll
 
 void CheckInRequest::send(const std::string& url, const Params& fields, Success success, Error error) {
     auto op = clearOperationWithURLString(url, fields);
+    // Passengers, orders and seats of the traveller, or the key pair they are enciphered with:
+    // never kept under a tag, whose key leaves out who asked.
+    op->withoutTags();
     op->addCompletionHandler(
         [success, error](const OperationPtr& done) {
             const std::string* body = done->responseBody();

@@ -108,6 +108,7 @@ std::string AirPaymentRepository::queryWxPayBean(const WxPayArg& arg) {
     try {
         HttpRequest request(arg.url, HttpRequest::Params{{"nonceStr", arg.nonceStr},
                                                          {"timeStamp", std::to_string(arg.timeStamp)}});
+        request.setPersonal(); // the signed payment of the traveller's order
         return request.doRequest().value_or(std::string());
     } catch (const NamedException& e) {
         throw NamedException("", e.reason());
@@ -120,6 +121,7 @@ std::string AirPaymentRepository::aliPayArgQuery(const std::string& paymentUrl) 
     const std::string address = Url::escapeAddress(paymentUrl);
     if (!payment::isUsableGatewayAddress(address)) throw NamedException("", payment::closedChannelText());
     HttpRequest request(address);
+    request.setPersonal(); // the traveller's order as the payment channel is to receive it
     const auto reply = airPaymentBody(request.doRequest());
     if (airPaymentText(reply, "statusCode") == "Y") return airPaymentText(reply, "strOrderInfo");
     throw NamedException(airPaymentText(reply, "statusCode"), airPaymentText(reply, "statusDescription"));

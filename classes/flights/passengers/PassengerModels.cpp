@@ -11,8 +11,9 @@ SharedInstance<PassengerModels> gPassengerModels;
 
 std::shared_ptr<PassengerModels> PassengerModels::shareTance() { return gPassengerModels.get(); }
 
-nlohmann::json PassengerModels::send(const std::string& path, const Params& fields) {
+nlohmann::json PassengerModels::send(const std::string& path, const Params& fields, bool personal) {
     HttpRequest request(Url::appendToTovane3GRootUrl(path), fields);
+    if (personal) request.setPersonal();
     const auto body = request.doRequest();
     if (!body || body->empty()) return nullptr;
     return nlohmann::json::parse(*body, nullptr, false); // discarded (unreadable) when not JSON
@@ -26,7 +27,7 @@ std::optional<nlohmann::json> PassengerModels::nonEmpty(nlohmann::json reply) {
 
 std::optional<std::vector<NewPassengerModel>> PassengerModels::getPassengerFromePageNO(const std::string& pageNo,
                                                                                      const std::string& custType) {
-    const auto reply = send(PassengerRequest::kListPath, {{"pageNo", pageNo}, {"custType", custType}});
+    const auto reply = send(PassengerRequest::kListPath, {{"pageNo", pageNo}, {"custType", custType}}, true);
     if (!reply.is_object()) return std::nullopt;
     using foundation::values::field;
     using foundation::values::stringValue;
@@ -43,23 +44,23 @@ std::optional<std::vector<NewPassengerModel>> PassengerModels::getPassengerFrome
 }
 
 nlohmann::json PassengerModels::deletePaessngerWithNo(const std::string& userCustId) {
-    return send(PassengerRequest::kDeletePath, {{"userCustId", userCustId}});
+    return send(PassengerRequest::kDeletePath, {{"userCustId", userCustId}}, true);
 }
 
 nlohmann::json PassengerModels::addNewOrSavePassengerWithDic(const Params& dic) {
-    return send(PassengerRequest::kModifyPath, dic);
+    return send(PassengerRequest::kModifyPath, dic, true);
 }
 
 nlohmann::json PassengerModels::getInsertUserCustWithDic(const Params& dic) {
-    return send(PassengerRequest::kInsertPath, dic);
+    return send(PassengerRequest::kInsertPath, dic, true);
 }
 
 std::optional<nlohmann::json> PassengerModels::getCardType() {
-    return nonEmpty(send(PassengerRequest::kCardTypePath, {{"routeAreaFlag", "100"}}));
+    return nonEmpty(send(PassengerRequest::kCardTypePath, {{"routeAreaFlag", "100"}}, false));
 }
 
 std::optional<nlohmann::json> PassengerModels::getCardTypeGuoWai() {
-    return nonEmpty(send(PassengerRequest::kCardTypePath, {{"routeAreaFlag", "011"}}));
+    return nonEmpty(send(PassengerRequest::kCardTypePath, {{"routeAreaFlag", "011"}}, false));
 }
 
-nlohmann::json PassengerModels::getCityList() { return send(PassengerRequest::kCountryPath, {}); }
+nlohmann::json PassengerModels::getCityList() { return send(PassengerRequest::kCountryPath, {}, false); }

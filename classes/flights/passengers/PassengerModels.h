@@ -33,6 +33,8 @@ public:
     nlohmann::json getCityList();
 
 private:
-    static nlohmann::json send(const std::string& path, const Params& fields);
+    // `personal`: the reply is about the signed-in traveller, so it stays out of the tag cache
+    // (HttpRequest::setPersonal); reference lists the same for everyone are kept there.
+    static nlohmann::json send(const std::string& path, const Params& fields, bool personal);
     static std::optional<nlohmann::json> nonEmpty(nlohmann::json reply);
 };

@@ -353,7 +353,7 @@ void SpecialViewController::buttonClick(int index) {
     const std::string raw = homeText(ad, "adUrl");
     if (StringUtil::isEmpty(raw)) return;
     try {
-        const std::string link = Url::percentEscape(raw, "-._~:/?#[]@!$&'()*+,;=%");
+        const std::string link = Url::escapeAddress(raw);
         std::weak_ptr<MyNavigationViewController> weak = selfAs<MyNavigationViewController>();
         if (link.find("gotoAppFlightRes=true") != std::string::npos) {
             const json jump = PageLinkKeys::getGotoFlightListDic(link);

@@ -110,6 +110,7 @@ void HotelOrderEngine::post(const char* path, const Params& fields, std::functio
     dict.URL = Url::appendToTour3gRootUrl(path);
     dict.IsFullURL = "Yes";
     dict.Params = fields;
+    dict.NoTags = true; // every reply here is about the traveller's hotel orders
     dict.ErrorBlock = [networkFailure](const std::string&) { networkFailure(); };
     dict.ResponeseBlock = [read, networkFailure](const OperationPtr& op) {
         const std::string* body = op->responseBody();

@@ -14,6 +14,7 @@ void HotleYhqEngine::post(const char* path, const Params& fields, Success succes
     dict.URL = Url::appendToTour3gRootUrl(path);
     dict.IsFullURL = "Yes";
     dict.Params = fields;
+    dict.NoTags = true; // the traveller's own coupons
     dict.ErrorBlock = error;
     dict.ResponeseBlock = [success, error](const OperationPtr& op) {
         const std::string* body = op->responseBody();

@@ -5,7 +5,8 @@
 #include "classes/common/ReplyExamination.h"
 #include "classes/services/taxi/BookTaxiModel.h"
 
-void TaxiNetwork::send(const char* path, const Params& fields, bool arrayReply, Success success, ErrorHandler error) {
+void TaxiNetwork::send(const char* path, const Params& fields, bool arrayReply, About about, Success success,
+                       ErrorHandler error) {
     ReplyTexts texts = ReplyTexts::plain();
     texts.requireObject = false;
     texts.noBody = localized("trip_taxi_infrastructure_TaxiNetwork_04001", "网络连接异常,请稍后再试");
@@ -13,6 +14,7 @@ void TaxiNetwork::send(const char* path, const Params& fields, bool arrayReply, 
     RequestDict dict;
     dict.URL = path;
     if (!fields.empty()) dict.Params = fields;
+    dict.NoTags = about == About::Traveller;
     dict.ErrorBlock = error;
     dict.ResponeseBlock = [=](const OperationPtr& op) {
         auto reply = examineReply(*op, texts);
@@ -33,16 +35,17 @@ void TaxiNetwork::getPhoneVerificationCode(const std::string& phone, Success suc
     // The host sends its SMS texts in Chinese whatever the interface language.
     send(kValidateCodePath,
          {{"remoteIp", DeviceInfo::getCurrentDeviceUUID()}, {"phoneNo", phone}, {"flag", "2"}, {"lang", "zh_cn"}},
-         false, std::move(success), std::move(error));
+         false, About::Everyone, std::move(success), std::move(error));
 }
 
 void TaxiNetwork::checkPhoneVerificationCode(const std::string& phone, const std::string& code, Success success,
                                              ErrorHandler error) {
-    send(kCheckCodePath, {{"validateCode", code}, {"phoneNo", phone}}, false, std::move(success), std::move(error));
+    send(kCheckCodePath, {{"validateCode", code}, {"phoneNo", phone}}, false, About::Everyone, std::move(success),
+         std::move(error));
 }
 
 void TaxiNetwork::getAddressListBaiduMap(const std::string& query, Success success, ErrorHandler error) {
-    send(kSearchPath, {{"query", query}}, false, std::move(success), std::move(error));
+    send(kSearchPath, {{"query", query}}, false, About::Everyone, std::move(success), std::move(error));
 }
 
 BaseEngine::Params TaxiNetwork::bookingFields(const BookTaxiModel& b) {
@@ -60,18 +63,19 @@ BaseEngine::Params TaxiNetwork::bookingFields(const BookTaxiModel& b) {
 }
 
 void TaxiNetwork::commitBooktaxiOrder(const BookTaxiModel& booking, Success success, ErrorHandler error) {
-    send(kBookPath, bookingFields(booking), false, std::move(success), std::move(error));
+    send(kBookPath, bookingFields(booking), false, About::Traveller, std::move(success), std::move(error));
 }
 
 void TaxiNetwork::getUserBooktaxiOrderListIndex(const std::string& pageIndex, const std::string& pageSize,
                                                 Success success, ErrorHandler error) {
-    send(kListPath, {{"pageIndex", pageIndex}, {"pageSize", pageSize}}, false, std::move(success), std::move(error));
+    send(kListPath, {{"pageIndex", pageIndex}, {"pageSize", pageSize}}, false, About::Traveller, std::move(success),
+         std::move(error));
 }
 
 void TaxiNetwork::getPromotionsInfo(Success success, ErrorHandler error) {
-    send(kPromotionsPath, {}, true, std::move(success), std::move(error));
+    send(kPromotionsPath, {}, true, About::Everyone, std::move(success), std::move(error));
 }
 
 void TaxiNetwork::cancelUserBooktaxiOrder(const std::string& taxiOrderID, Success success, ErrorHandler error) {
-    send(kCancelPath, {{"id", taxiOrderID}}, false, std::move(success), std::move(error));
+    send(kCancelPath, {{"id", taxiOrderID}}, false, About::Traveller, std::move(success), std::move(error));
 }

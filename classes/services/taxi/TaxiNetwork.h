@@ -42,5 +42,9 @@ public:
     static Params bookingFields(const BookTaxiModel& booking);
 
 private:
-    void send(const char* path, const Params& fields, bool arrayReply, Success success, ErrorHandler error);
+    // Whom a reply is about: the traveller's bookings stay out of the tag cache, whose key
+    // leaves out who asked.
+    enum class About { Everyone, Traveller };
+    void send(const char* path, const Params& fields, bool arrayReply, About about, Success success,
+              ErrorHandler error);
 };

@@ -32,7 +32,7 @@ void HomeViewController::toImageWebView(ui::View* sender) {
     if (!activity || activity->actUrl.empty()) return;
     try {
         // Spaces and other characters a URL cannot hold are escaped before the keys are read.
-        const std::string examined = Url::percentEscape(activity->actUrl, "-._~:/?#[]@!$&'()*+,;=%");
+        const std::string examined = Url::escapeAddress(activity->actUrl);
         if (!PageLinkKeys::opensApplication(examined)) {
             auto web = std::make_shared<CommonWebViewController>();
             web->setUrlString(activity->actUrl);

@@ -40,6 +40,23 @@ TEST(UrlTest, BundleConfigurationIsReadWhenNotOverridden) {
     EXPECT_EQ(DeploymentConfig::text(DeploymentConfig::kDeviceHashPrefix).size(), 9u);
 }
 
+TEST(UrlTest, EscapeAddressEscapesWhatNoAddressHoldsAndNothingTwice) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"http://h:1/a b?q=中&k=[1]#f", "http://h:1/a%20b?q=%E4%B8%AD&k=[1]#f"},
+        {"http://h/p?-._~:/?#[]@!$&'()*+,;=", "http://h/p?-._~:/?#[]@!$&'()*+,;="},
+        {"http://h/p?q=%E4%B8%AD%20x", "http://h/p?q=%E4%B8%AD%20x"},
+        {"http://h/p?off=50%&r=%zz%4", "http://h/p?off=50%25&r=%25zz%254"},
+        {"\"<>\\^`{|}\t", "%22%3C%3E%5C%5E%60%7B%7C%7D%09"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(Url::escapeAddress(c.in), c.out);
+        EXPECT_EQ(Url::escapeAddress(c.out), c.out);
+    }
+}
+
 TEST(UrlTest, UrlEncodeValueEscapesReservedCharacters) {
     const struct {
         std::string in, out;

@@ -160,7 +160,7 @@ TEST_F(LoginRequestTest, ATaggingHostGetsNoLoginReplyKeptOnTheDevice) {
         ASSERT_TRUE(heard->reply) << heard->error.value_or("");
         EXPECT_EQ(User::sharedInstance()->custId(), account.custId);
         for (const char* path : {LoginEngine::kLoginPath, LoginEngine::kCustInfoPath})
-            EXPECT_EQ(host.requestsTo(path).back().query.count("Etag"), 0u) << path;
+            EXPECT_FALSE(httptest::sentTag(host.requestsTo(path).back())) << path;
     }
 }
 

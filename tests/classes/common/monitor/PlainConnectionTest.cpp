@@ -69,7 +69,14 @@ TEST_F(PlainConnection, GetSaysTextHtmlAndEscapesInGB18030) {
     EXPECT_TRUE(r.body.empty());
     EXPECT_EQ(r.query.at("q"), "\xD6\xD0 \xCE\xC4");
 
-    EXPECT_EQ(MyNetConnection::escapeURLString("http://h:1/p?a=中 b&c=[1]#f%"), "http://h:1/p?a=%D6%D0%20b&c=[1]#f%25");
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"http://h:1/p?a=中 b&c=[1]#f%", "http://h:1/p?a=%D6%D0%20b&c=[1]#f%25"},
+        {"http://h:1/p?a=%D6%D0%20b", "http://h:1/p?a=%D6%D0%20b"}, // already escaped: kept, not escaped twice
+    };
+    for (const auto& c : cases) EXPECT_EQ(MyNetConnection::escapeURLString(c.in), c.out) << c.in;
 }
 
 TEST_F(PlainConnection, DelegateWithoutTheCallOrNoneHearsNothing) {

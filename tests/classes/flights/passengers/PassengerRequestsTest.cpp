@@ -75,6 +75,16 @@ protected:
     PassengerService::TextHandler textInto(Heard& h) {
         return [&h](const std::string& t) { ++h.calls, h.text = t; };
     }
+    // Runs `work` on a background thread, as the blocking twin's callers do, and waits for it.
+    void offMain(const std::function<void()>& work) {
+        std::atomic<bool> done{false};
+        foundation::Dispatch::globalAsync([&] {
+            work();
+            done = true;
+            foundation::RunLoop::main().wakeUp();
+        });
+        waitFor([&] { return done.load(); });
+    }
     std::string opened(const std::string& sealed) {
         auto pairs = protocol->pairsFor(host.requests().back().field("deviceSN"));
         return ph->cipher().decryptMessage(sealed, pairs.front().first).value_or("<sealed?>");
@@ -231,16 +241,6 @@ TEST_F(PassengerRequestsTest, ReferenceListsAndTheirFailures) {
 }
 
 TEST_F(PassengerRequestsTest, TheBlockingTwinReadsAPageOfTheMainServiceInTheClear) {
-    // Its callers run it on a background thread.
-    auto offMain = [&](const std::function<void()>& work) {
-        std::atomic<bool> done{false};
-        foundation::Dispatch::globalAsync([&] {
-            work();
-            done = true;
-            foundation::RunLoop::main().wakeUp();
-        });
-        waitFor([&] { return done.load(); });
-    };
     const json page = {{"statusCode", "Y"},
                        {"queryUserCustDto",
                         {{"custNumSum", "2"},
@@ -286,6 +286,32 @@ TEST_F(PassengerRequestsTest, TheBlockingTwinReadsAPageOfTheMainServiceInTheClea
     ph->failNext(PassengerHost::kCardTypePath, Reply::json(json::object()));
     offMain([&] { none = PassengerModels::shareTance()->getCardTypeGuoWai(); });
     EXPECT_FALSE(none) << "an empty reply gives nothing";
+}
+
+TEST_F(PassengerRequestsTest, ATaggingHostNeverGetsOneTravellersPassengersServedToTheNext) {
+    // The host names each traveller's own passenger; the tag it sends would let a reply kept
+    // for one traveller answer the same page asked by another.
+    host.route("POST", PassengerHost::kListPath, httptest::tagging([](const hostsim::Request& r) {
+                   const auto user = r.query.find("userId"); // the blocking twin sends its fields in the query
+                   const bool first = user != r.query.end() && user->second == "U1001";
+                   const json passenger = {{"nameCN", first ? "张三" : "李四"}};
+                   return Reply::json({{"statusCode", "Y"},
+                                       {"queryUserCustDto", {{"custNumSum", "1"}, {"list", {passenger}}}}});
+               }));
+    const struct {
+        const char* userId;
+        const char* passenger;
+    } cases[] = {{"U1001", "张三"}, {"U2002", "李四"}, {"U1001", "张三"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.userId);
+        User::sharedInstance()->setUserId(c.userId);
+        std::optional<std::vector<NewPassengerModel>> got;
+        offMain([&] { got = PassengerModels::shareTance()->getPassengerFromePageNO("1", "1"); });
+        ASSERT_TRUE(got);
+        ASSERT_EQ(got->size(), 1u);
+        EXPECT_EQ(got->front().nameCN, std::string(c.passenger));
+        EXPECT_FALSE(httptest::sentTag(host.requestsTo(PassengerHost::kListPath).back()));
+    }
 }
 
 } // namespace
