@@ -166,6 +166,7 @@ TEST(TravelStoreKills, AKillDuringTheFirstCreationLosesNeitherTablesNorPresets) 
             !storedWhole())
             lost.push_back(k);
     }
+    RecordProperty("killMoments", static_cast<int>(moments + 1));
     EXPECT_TRUE(lost.empty()) << lost.size() << " of " << moments + 1 << " kill moments lose tables or presets, the first at "
                               << lost.front();
 }
