@@ -9,7 +9,6 @@ namespace fuzzdevice {
 inline void client() {
     static const bool once = [] {
         (void)folder();
-        DeploymentConfig::reset();
         DeploymentConfig::set(DeploymentConfig::kFieldKey, "FuzzFieldKey012345678901");
         DeploymentConfig::set(DeploymentConfig::kMessageKey, "FuzzMessageKey0123456789");
         DeploymentConfig::set(DeploymentConfig::kInitVector, "13572468");

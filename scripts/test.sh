@@ -4,10 +4,8 @@
 # LANYU_FUZZ_SECONDS (5; 0 leaves them out) so that they cannot rot. CMAKE_BUILD_PARALLEL_LEVEL,
 # when set, limits the compile jobs and the suites run at once (all cores otherwise); BUILD_DIR
 # chooses the build folder (build/test).
-# With --tsan: a ThreadSanitizer build (build/tsan unless BUILD_DIR says otherwise) of the
-# platform's, the request core's, the crash capture's and the booking, payment, order, query,
-# passenger, travel, check-in, flight status, account, voice and feedback suites, run with the
-# fake host's suppressions.
+# With --tsan: a ThreadSanitizer build (build/tsan unless BUILD_DIR says otherwise) of every
+# test program, each run with the fake host's suppressions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fuzz_seconds=${LANYU_FUZZ_SECONDS:-5}
@@ -20,24 +18,16 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 scripts/check-layers.sh
 if [[ "${1:-}" == "--tsan" ]]; then
   build=${BUILD_DIR:-build/tsan}
-  suites=(test_foundation test_net test_ui test_common_http test_common_monitor test_flights_booking_screens
-          test_flights_payment test_flights_orders test_flights_query test_flights_passengers
-          test_travel test_flights_checkin test_flights_status test_account test_account_centre
-          test_account_login test_account_register test_classes_voice test_shell_feedback)
-  # These fork a child that starts threads again (a serial queue, the crash capture's
-  # writer), which ThreadSanitizer refuses unless told otherwise.
-  forking=" test_foundation test_common_monitor "
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANYU_TSAN=ON -DLANYU_TESTS=ON >/dev/null
-  cmake --build "$build" --target "${suites[@]}"
-  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1} suppressions=$PWD/tests/support/tsan.supp"
+  cmake --build "$build"
+  # Some programs fork a child that starts threads again (a serial queue, the crash capture's
+  # writer, a store killed part-way), which ThreadSanitizer refuses unless told otherwise.
+  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1} die_after_fork=0 suppressions=$PWD/tests/support/tsan.supp"
   status=0
-  for s in "${suites[@]}"; do
-    bin=$(find "$build/tests" -type f -name "$s" -perm -u+x | head -1)
-    echo "== $s"
-    options=$TSAN_OPTIONS
-    [[ "$forking" == *" $s "* ]] && options="$options die_after_fork=0"
-    TSAN_OPTIONS=$options LANYU_RESOURCES="$PWD/resources" "$bin" --gtest_brief=1 || status=1
-  done
+  while IFS= read -r bin; do
+    echo "== $(basename "$bin")"
+    LANYU_RESOURCES="$PWD/resources" "$bin" --gtest_brief=1 || status=1
+  done < <(find "$build/tests" -type f -name 'test_*' -perm -u+x | sort)
   exit $status
 fi
 build=${BUILD_DIR:-build/test}

@@ -170,7 +170,7 @@ std::shared_ptr<TaxiHost> installTaxi(FakeHost& host) {
     // The routes keep the taxi state alive as long as the host serves them.
     for (const auto& [path, answer] : routes) {
         const std::string key = path;
-        host.route(key, [taxi, key, answer](const Request& r) { return taxi->serve(key, answer, r); });
+        host.route(key, [taxi, key, answer = answer](const Request& r) { return taxi->serve(key, answer, r); });
     }
     return taxi;
 }
