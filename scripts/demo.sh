@@ -139,6 +139,11 @@ signin=$'clear 手机号/电子邮箱\ntype 手机号/电子邮箱 13800138000\n
 # "@oneway-from-beijing" opens the flight entry for a one-way search from Beijing, at the
 # arrival city picker.
 oneway=$'wait 2\ntap 机票\nwait 2\ntap 单程\ntap fromCityButton\nwait 1\nselect "北京 Beijing"\nwait 1\ntap toCityButton\nwait 1'
+# "@economy-to-passengers" searches, takes the first flight's economy fare, signs in at the
+# login gate and opens the passenger picker of the fill-in screen.
+economy=$'tap 查询\nwait 3\nselect ￥\nwait 1\nselect 经济舱\nwait 3\n'"$signin"$'\ntap 添加乘机人\nwait 2'
+# "@sms-and-book" asks for the booking's SMS code, types it, accepts the terms and books.
+smsbook=$'tap 获取验证码\nwait 2\nalert 0\ntype 请输入验证码 246810\nreturn\ntap acceptRuleSwitch\ntap "预  订"\nwait 3'
 # One passage of the demo: its script on standard input, played by a new start of the client on
 # the same device, with the title first and any extra options of the client.
 passage() {
@@ -148,6 +153,8 @@ passage() {
     case "$line" in
       @signin) printf '%s\n' "$signin" ;;
       @oneway-from-beijing) printf '%s\n' "$oneway" ;;
+      @economy-to-passengers) printf '%s\n' "$economy" ;;
+      @sms-and-book) printf '%s\n' "$smsbook" ;;
       *) printf '%s\n' "$line" ;;
     esac
   done >"$work/passage.lanyu"
@@ -269,14 +276,7 @@ wait 1
 # sent to the contact's phone and typed in, the terms accepted, and the order submitted.
 scroll 0 2000 添加乘机人
 screen
-tap 获取验证码
-wait 2
-alert 0
-type 请输入验证码 246810
-return
-tap acceptRuleSwitch
-tap "预  订"
-wait 3
+@sms-and-book
 # The order confirmation with its payment countdown; its pay bar opens the payment screen.
 screen
 tap orderDisplayPay
@@ -445,27 +445,12 @@ passage "a passenger over 70" <<'EOF_ELDERLY'
 @oneway-from-beijing
 select "上海 Shanghai"
 wait 1
-tap 查询
-wait 3
-select ￥
-wait 1
-select 经济舱
-wait 3
-@signin
-tap 添加乘机人
-wait 2
+@economy-to-passengers
 select 张国华
 tap "确  定"
 wait 1
 scroll 0 2000 添加乘机人
-tap 获取验证码
-wait 2
-alert 0
-type 请输入验证码 246810
-return
-tap acceptRuleSwitch
-tap "预  订"
-wait 3
+@sms-and-book
 screen
 type 工作单位 岚羽机械厂
 type 家庭住址 北京市朝阳区建国路1号
@@ -487,15 +472,7 @@ tap 港澳台/国际
 wait 1
 select 东京
 wait 1
-tap 查询
-wait 3
-select ￥
-wait 1
-select 经济舱
-wait 3
-@signin
-tap 添加乘机人
-wait 2
+@economy-to-passengers
 tap 新增乘机人
 wait 1
 screen
