@@ -48,8 +48,11 @@ void UserIndicator::prepare(ui::Rect frame) {
     auto& s = indicatorState();
     s.width = static_cast<int>(frame.width());
     s.height = static_cast<int>(frame.height());
+    // The halves are whole points, so an odd size does not set the spinner on half a point.
     const double w = s.width;
     const double h = s.height;
+    const double halfW = s.width / 2;
+    const double halfH = s.height / 2;
     if (!s.overlay) {
         s.overlay = std::make_shared<ui::View>(ui::Rect(0, 0, w, h));
         s.overlay->setBackgroundColor(ui::Color::black());
@@ -67,8 +70,8 @@ void UserIndicator::prepare(ui::Rect frame) {
         caption->setTag(2);
         s.overlay->addSubview(caption);
     }
-    if (auto spinner = s.overlay->viewWithTag(1)) spinner->setFrame({w / 2 - 30, h / 2 - 40, 37, 37});
-    if (auto caption = s.overlay->viewWithTag(2)) caption->setFrame({w / 2 - 40, h / 2, 150, 20});
+    if (auto spinner = s.overlay->viewWithTag(1)) spinner->setFrame({halfW - 30, halfH - 40, 37, 37});
+    if (auto caption = s.overlay->viewWithTag(2)) caption->setFrame({halfW - 40, halfH, 150, 20});
 }
 
 void UserIndicator::creatLoadingView(const ViewPtr& view) {

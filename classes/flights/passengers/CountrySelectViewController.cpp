@@ -8,6 +8,7 @@
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/common/controls/TableViewSeparatorColorView.h"
 #include "classes/flights/passengers/CardTypeSelectViewController.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -26,6 +27,7 @@ void CountryPickerViewController::viewDidLoad() {
     auto self = selfAs<CountryPickerViewController>();
     myTableView_ = std::make_shared<ui::TableView>(view()->bounds());
     myTableView_->setSeparatorColor(ui::Color::clear());
+    if (ui::Device::systemVersionNumber() >= 7) myTableView_->setSectionIndexBackgroundColor(ui::Color::clear());
     myTableView_->setDataSource(self);
     myTableView_->setDelegate(self);
     view()->addSubview(myTableView_);

@@ -121,6 +121,7 @@ void NewPassengeriewController::viewDidLoad() {
             ui::Rect(0, 0, InternationalUtil::userLanguageforHttp() == "zh_CN" ? 40 : 50, 30));
         rButton_->setTitle(localized("trip_bespeak_controller_02008", "删除"));
         rButton_->setTitleColor(ui::Color::white());
+        rButton_->titleLabel()->setFont(ui::Font::system(16));
         rButton_->addAction(ui::TouchUpInside, ifAlive(self, &NewPassengeriewController::toDelegatePassenger));
         navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(rButton_));
         setTitle(isInteratiional ? dataDic.value_or(NewPassengerModel{}).personalNameEN.value_or("")

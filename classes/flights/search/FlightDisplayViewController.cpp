@@ -741,6 +741,8 @@ void FlightDisplayViewController::showRightButton() {
         rightButton_->setTitle(localized("trip_flights_controller_05012", "价格日历"));
         rightButton_->setTitleColor(ui::Color::white());
         rightButton_->titleLabel()->setFont(ui::Font::named("Arial", 15));
+        rightButton_->titleLabel()->setTextAlignment(ui::TextAlignment::Right);
+        rightButton_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
         rightButton_->setExclusiveTouch(true);
         rightButton_->setAccessibilityIdentifier("priceCalendarButton");
         rightButton_->addAction(ui::TouchUpInside,

@@ -289,7 +289,7 @@ void MinPriceCell::build() {
     selectedLine->setHidden(true);
     verticalLine = std::make_shared<ui::View>(ui::Rect{kWidth - 0.5, 0, 0.5, 50});
     UIViewFixedForLine::fixedForVerticalLine(*verticalLine);
-    verticalLine->setBackgroundColor(ui::Color::gray());
+    verticalLine->setBackgroundColor(ui::Color::darkGray());
     addSubview(selectedLine);
     addSubview(verticalLine);
 }

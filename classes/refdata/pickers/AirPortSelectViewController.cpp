@@ -70,7 +70,7 @@ void AirPortSelectViewController::viewDidLoad() {
 
     keys_.clear();
     for (const auto& [key, list] : citys_) keys_.push_back(key);
-    if (ui::Device::systemVersionNumber() >= 7) myTableView_->setSectionIndexColor(std::nullopt);
+    if (ui::Device::systemVersionNumber() >= 7) myTableView_->setSectionIndexBackgroundColor(ui::Color::clear());
     searchCityArray_.clear();
     if (toOrFromTag_ == 1) bar->setPlaceholder(localized("trip_flights_controller_04011", "从哪儿出发？"));
     else if (toOrFromTag_ == 2) bar->setPlaceholder(localized("trip_flights_controller_04012", "到哪儿去呢？"));

@@ -98,7 +98,10 @@ void CitySelectViewController::setUp() {
     footer->setBackgroundColor(ui::Color::clear());
     cityTableView_->setTableFooterView(footer);
     locationView_->removeFromSuperview();
-    if (ui::Device::systemVersionNumber() >= 7) setEdgesForExtendedLayout(0);
+    if (ui::Device::systemVersionNumber() >= 7) {
+        setEdgesForExtendedLayout(0);
+        cityTableView_->setSectionIndexBackgroundColor(ui::Color::clear());
+    }
     const auto s = searchView_->frame();
     searchTableView_->setFrame(ui::Rect(0, s.origin.y + s.size.height, w,
                                         view()->bounds().size.height - (s.origin.y + s.size.height)));
@@ -272,7 +275,7 @@ std::shared_ptr<ui::View> CitySelectViewController::viewForHeader(ui::TableView&
         auto label = std::make_shared<ui::Label>(ui::Rect(10, 0, w - 20, 30));
         label->setTag(kHeaderLabelTag);
         label->setFont(ui::Font::named("Arial", 13));
-        label->setTextColor(ui::Color::white(0.33));
+        label->setTextColor(ui::Color::darkGray());
         label->setTextAlignment(ui::TextAlignment::Left);
         label->setBackgroundColor(ui::Color::clear());
         header->addSubview(label);

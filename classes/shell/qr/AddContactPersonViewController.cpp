@@ -164,6 +164,7 @@ std::shared_ptr<ui::TableViewCell> AddContactPersonViewController::cellForRow(ui
     if (info.isHttpLabel) {
         auto value = std::make_shared<ui::Button>(ui::Rect(105, 0, 200, height));
         value->setTitle(info.content);
+        value->titleLabel()->setFont(ui::Font::named("Arial", 14));
         value->setTitleColor(ui::Color::rgb(0, 129, 255));
         value->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
         value->setTag(row);
@@ -176,6 +177,7 @@ std::shared_ptr<ui::TableViewCell> AddContactPersonViewController::cellForRow(ui
         auto value = std::make_shared<ui::Label>(ui::Rect(105, 0, 200, height));
         value->setFont(ui::Font::named("Arial Hebrew", 14));
         value->setNumberOfLines(0);
+        value->setMinimumScaleFactor(1.0 / 14); // a minimum font size of 1 point
         value->setText(info.content);
         cell->contentView()->addSubview(value);
     }

@@ -8,6 +8,7 @@
 #include "classes/shell/qr/AddContactPersonViewController.h"
 #include "platform/device/AddressBook.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -29,6 +30,8 @@ void ContactPersonsListViewController::viewDidLoad() {
     contactsTableView_->setDataSource(self);
     contactsTableView_->setDelegate(self);
     contactsTableView_->setSeparatorColor(ui::Color::clear());
+    if (ui::Device::systemVersionNumber() >= 7)
+        contactsTableView_->setSectionIndexBackgroundColor(ui::Color::clear());
     view()->addSubview(contactsTableView_);
     getContactsData();
 }

@@ -43,6 +43,27 @@ TEST_F(UserIndicatorTest, TheOverlayDimsTheKeyWindowAndGivesItBack) {
     UserIndicator::hideDialWithView(top()->view());
 }
 
+// The spinner and caption sit on whole-number halves of the view they cover.
+TEST_F(UserIndicatorTest, TheSpinnerAndCaptionSitOnWholeHalves) {
+    struct Case {
+        ui::Rect view;
+        ui::Rect spinner, caption;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{0, 0, 320, 480}, {130, 200, 37, 37}, {120, 240, 150, 20}},
+             {{0, 0, 321, 481}, {130, 200, 37, 37}, {120, 240, 150, 20}},
+             {{0, 0, 300.5, 411.7}, {120, 165, 37, 37}, {110, 205, 150, 20}},
+         }) {
+        SCOPED_TRACE(c.view.width());
+        auto view = std::make_shared<ui::View>(c.view);
+        UserIndicator::showDialWithView(view);
+        auto overlay = UserIndicator::loadingView();
+        EXPECT_EQ(overlay->viewWithTag(1)->frame(), c.spinner);
+        EXPECT_EQ(overlay->viewWithTag(2)->frame(), c.caption);
+        UserIndicator::hideDialWithView(view);
+    }
+}
+
 TEST_F(UserIndicatorTest, AClosedBannerStaysClosedAfterARestart) {
     auto content = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 400));
     auto banner = UserIndicator::createAdImageView(content, false, 40, foundation::Image::named("banner"));

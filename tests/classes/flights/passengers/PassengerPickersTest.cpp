@@ -114,6 +114,7 @@ TEST_F(PassengerPickersTest, CountriesAreGroupedByTheirEnglishInitial) {
     picker->setCountryList({country("CN", "China"), country("CA", "Canada"), country("AT", "Austria")});
     open(picker);
     EXPECT_EQ(picker->keys(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(picker->myTableView()->sectionIndexBackgroundColor(), ui::Color::clear());
     ASSERT_TRUE(app->driver.selectRow("Canada")) << app->driver.lastError();
     app->driver.settle();
     EXPECT_EQ(opener->nationality, "CA");

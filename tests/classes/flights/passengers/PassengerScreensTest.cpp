@@ -293,6 +293,7 @@ TEST_F(PassengerScreensTest, ChangingAPassengerAndLeavingWithoutSaving) {
     openList();
     ASSERT_TRUE(d().selectRow("张晓岚")) << d().lastError();
     ASSERT_TRUE(editor() && !editor()->isAdd);
+    EXPECT_EQ(editor()->rButton()->titleLabel()->font(), ui::Font::system(16)) << "删除";
     const auto before = listRequests("1");
     ASSERT_TRUE(d().back());
     d().settle();

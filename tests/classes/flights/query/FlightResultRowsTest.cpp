@@ -58,6 +58,7 @@ TEST(FlightResultRows, OtherLanguagesPutOneTagPerLineAndLongTextsWrap) {
 
 TEST(FlightResultRows, StripDayShowsItsSelection) {
     auto cell = MinPriceCell::create();
+    EXPECT_EQ(cell->verticalLine->backgroundColor(), ui::Color::darkGray());
     cell->setSelected(true);
     EXPECT_FALSE(cell->selectedLine->isHidden());
     EXPECT_EQ(cell->dateLabel->textColor(), FlightRowColors::selected());

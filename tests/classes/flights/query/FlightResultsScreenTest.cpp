@@ -78,7 +78,9 @@ TEST_F(FlightResultsScreenTest, ShowsTheLegWithItsStripAndSortBar) {
     auto times = takeoffs(r);
     EXPECT_TRUE(std::is_sorted(times.begin(), times.end())) << "take-off order at first";
     EXPECT_EQ(r->horizentalTableView()->selectedIndexPath()->row, 3) << "the leg's day is selected in the strip";
-    EXPECT_TRUE(r->priceCalendarButton());
+    ASSERT_TRUE(r->priceCalendarButton());
+    EXPECT_EQ(r->priceCalendarButton()->titleLabel()->textAlignment(), ui::TextAlignment::Right);
+    EXPECT_EQ(r->priceCalendarButton()->contentHorizontalAlignment(), ui::ContentHorizontalAlignment::Right);
     EXPECT_FALSE(r->bottom1View()->isHidden());
     EXPECT_TRUE(r->bottom2View()->isHidden());
 

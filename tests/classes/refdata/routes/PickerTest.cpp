@@ -102,7 +102,12 @@ TEST_F(CityPicker, TabsSectionsHistoryAndIndex) {
     EXPECT_EQ(p->currentCityKeys()[1], "热门");
     // 1 history + 2 hot + 14 by letter: more than 15, so the index shows every key.
     EXPECT_EQ(p->cityTableView()->sectionIndexTitles(), p->currentCityKeys());
+    EXPECT_EQ(p->cityTableView()->sectionIndexBackgroundColor(), ui::Color::clear());
     EXPECT_EQ(labelText(p->viewForHeader(*p->cityTableView(), 0)), "历史记录");
+    for (const auto& sub : p->viewForHeader(*p->cityTableView(), 0)->subviews())
+        if (auto l = std::dynamic_pointer_cast<ui::Label>(sub)) {
+            EXPECT_EQ(l->textColor(), ui::Color::darkGray());
+        }
     EXPECT_EQ(rowText(*p->cityTableView(), 0, 0), "成都 Chengdu");
 
     p->selectWithButtonIndex(1); // abroad: 2 cities, no GJ history, no index
@@ -264,6 +269,7 @@ TEST(AirportPicker, GroupsSearchAndChoice) {
     screens.nav->push(p, false);
     screens.driver.settle();
     EXPECT_EQ(p->keys(), (std::vector<std::string>{"B", "S"}));
+    EXPECT_EQ(p->myTableView()->sectionIndexBackgroundColor(), ui::Color::clear());
     EXPECT_EQ(p->curSearchBar()->placeholder(), "从哪儿出发？");
     EXPECT_EQ(AirPortSelectViewController::rowText(nlohmann::json{{"cityName", "北京"}, {"airportNameEn", "Capital"}}),
               "北京  Capital");

@@ -7,6 +7,7 @@
 #include "platform/device/Pasteboard.h"
 #include "platform/foundation/Locale.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -49,6 +50,10 @@ TEST(ContactCardScreen, ShowsTheCardAndActsOnValues) {
     EXPECT_EQ(labels, (std::set<std::string>{"公司", "移动电话", "工作邮箱", "住宅地址", "国内地址", "生日", "备注"}));
     EXPECT_EQ(AddContactPersonViewController::rowHeightForTextHeight(17), 45);
     EXPECT_EQ(AddContactPersonViewController::rowHeightForTextHeight(40), 65);
+    const auto buttons = h.driver.findAll("13900001111", [](ui::View& v) { return dynamic_cast<ui::Button*>(&v); });
+    ASSERT_EQ(buttons.size(), 1u) << "an actionable value is a button";
+    auto number = std::static_pointer_cast<ui::Button>(buttons[0]);
+    EXPECT_EQ(number->titleLabel()->font(), ui::Font::named("Arial", 14));
 
     ASSERT_TRUE(h.driver.tap("13900001111")) << h.driver.lastError();
     EXPECT_EQ(ui::Application::shared().visibleAlert()->title(), "13900001111可能是一个电话号码，你可以");
@@ -186,6 +191,7 @@ TEST(ContactCardScreen, ListAddsTheNumberToTheChosenPerson) {
     h.driver.settle();
     EXPECT_EQ(list->phoneNum(), "13900001111");
     EXPECT_EQ(list->sectionArray(), (std::vector<std::string>{"#", "L", "W"}));
+    EXPECT_EQ(list->contactsTableView()->sectionIndexBackgroundColor(), ui::Color::clear());
     EXPECT_TRUE(h.driver.find("无姓名"));
     EXPECT_TRUE(h.driver.find("01088881234"));
     EXPECT_FALSE(h.driver.find("222"));
