@@ -208,19 +208,20 @@ TEST(HomeLayout, AHugeBannerPictureIsKeptAtThePagesSize) {
         SCOPED_TRACE(what);
         Options o;
         o.waitForBanners = false;
-        o.beforeLoad = [bytes, type](hostsim::FakeHost& host) {
-            host.route("advertisement/img/huge", hostsim::Reply::bytes(bytes, type));
-            host.route(hostsim::kHomeBannersPath, [url = host.baseUrl()](const hostsim::Request&) {
+        const std::string name = std::string("巨幅") + what; // a cached picture of its own
+        o.beforeLoad = [bytes, type, name](hostsim::FakeHost& host) {
+            host.route("", "advertisement/img/huge", hostsim::Reply::bytes(bytes, type));
+            host.route(hostsim::kHomeBannersPath, [url = host.baseUrl(), name](const hostsim::Request&) {
                 return hostsim::Reply::json(
                     {{"statusCode", "Y"},
-                     {"advertisementDtos", {banner("巨幅", "http://a.example/1", url + "advertisement/img/huge")}}});
+                     {"advertisementDtos", {banner(name, "http://a.example/1", url + "advertisement/img/huge")}}});
             });
         };
         HomeHost h(o);
-        ASSERT_TRUE(h.driver.waitUntil([&] { return Activity::cachedImage("巨幅").has_value(); }));
+        ASSERT_TRUE(h.driver.waitUntil([&] { return Activity::cachedImage(name).has_value(); }));
         const double pageWidth = bannerButton(h, 0)->bounds().width() * ui::Screen::scale();
         const double pageHeight = HomeViewController::kBannerHeight * ui::Screen::scale();
-        for (const auto& image : {*bannerButton(h, 0)->imageForState(ui::StateNormal), *Activity::cachedImage("巨幅")}) {
+        for (const auto& image : {*bannerButton(h, 0)->imageForState(ui::StateNormal), *Activity::cachedImage(name)}) {
             EXPECT_GE(image.width(), pageWidth);
             EXPECT_LT(image.width(), 2 * pageWidth);
             EXPECT_GE(image.height(), pageHeight);
