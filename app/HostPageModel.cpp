@@ -125,6 +125,7 @@ std::optional<ui::WebPage> HostPageModel::pageFor(const net::URLRequest& request
     // The synchronous send is for worker threads: run it on one and wait.
     net::URLRequest get = request;
     get.setTimeout(timeout_);
+    get.setReplyLimit(net::URLRequest::kPageReplyLimit);
     auto result = std::async(std::launch::async, [get] { return net::URLConnection::sendSynchronousRequest(get); }).get();
     if (result.error || !result.response) return std::nullopt;
     ui::WebPage page = read(result.data, request.url());

@@ -4,7 +4,9 @@
 #include <strings.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
@@ -92,6 +94,7 @@ struct FakeHost::Impl {
     std::condition_variable stopCv;
     bool stopping = false;
     std::atomic<bool> wakesMainLoop{false};
+    std::atomic<std::uint64_t> endlessSent{0};
 
     ConnectionRegistry connections;
     Listener plain, tls;
@@ -144,8 +147,38 @@ struct FakeHost::Impl {
             return;
         }
         out.status = reply.statusCode;
-        for (const auto& [k, v] : reply.headers) out.set_header(k, v);
-        out.body = std::move(reply.body);
+        std::string type;
+        for (const auto& [k, v] : reply.headers) {
+            if (reply.endless && strcasecmp(k.c_str(), "Content-Type") == 0)
+                type = v; // the content provider sets it
+            else
+                out.set_header(k, v);
+        }
+        if (reply.endless)
+            streamEndless(reply, type, out);
+        else
+            out.body = std::move(reply.body);
+    }
+
+    // Filler until the client stops reading (a write fails), the host stops or the ceiling.
+    void streamEndless(const Reply& reply, const std::string& type, httplib::Response& out) {
+        auto piece = std::make_shared<const std::string>(std::size_t{64} << 10, ' ');
+        auto sent = std::make_shared<std::uint64_t>(0);
+        auto more = [this, piece, sent](httplib::DataSink& sink, std::size_t most) {
+            if (isStopping() || *sent >= Reply::kEndlessCeiling) return false;
+            const std::size_t n = std::min(most, piece->size());
+            if (!sink.write(piece->data(), n)) return false;
+            *sent += n;
+            endlessSent += n;
+            return true;
+        };
+        if (reply.announcedLength)
+            out.set_content_provider(
+                static_cast<std::size_t>(*reply.announcedLength), type,
+                [more](std::size_t, std::size_t left, httplib::DataSink& sink) { return more(sink, left); });
+        else
+            out.set_chunked_content_provider(
+                type, [more](std::size_t, httplib::DataSink& sink) { return more(sink, SIZE_MAX); });
     }
 
     void configure(httplib::Server& s) {
@@ -236,6 +269,7 @@ void FakeHost::stop() { impl_->stopAll(); }
 
 int FakeHost::port() const { return impl_->plain.port; }
 int FakeHost::tlsPort() const { return impl_->tls.port; }
+std::uint64_t FakeHost::endlessBytesSent() const { return impl_->endlessSent; }
 std::string FakeHost::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port()) + "/"; }
 std::string FakeHost::tlsBaseUrl() const { return "https://127.0.0.1:" + std::to_string(tlsPort()) + "/"; }
 

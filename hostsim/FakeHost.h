@@ -1,6 +1,7 @@
 #pragma once
 // A fake airline host on 127.0.0.1: every service root on one port, routes scripted by the test,
 // and a log of every request received. Optional HTTPS listeners share the same routes.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,8 @@ public:
     // turning it until a request arrives (runUntil()) sees it at once. Off by default: a
     // client waiting for its reply is woken by the reply itself.
     void setWakesMainLoop(bool on);
+    // Body bytes written so far for endless replies (Reply::endlessBody), all told.
+    std::uint64_t endlessBytesSent() const;
     std::vector<Request> requests() const;
     std::vector<Request> requestsTo(const std::string& key) const;  // matched as route keys are
     void clearRequests();

@@ -59,6 +59,13 @@ Reply Reply::redirect(int status, std::string location) {
     return r;
 }
 
+Reply Reply::endlessBody(std::optional<std::uint64_t> announcedLength, std::string contentType) {
+    Reply r = text(200, {}, {{"Content-Type", std::move(contentType)}});
+    r.endless = true;
+    r.announcedLength = announcedLength;
+    return r;
+}
+
 Reply Reply::withDelay(double seconds) const {
     Reply r = *this;
     r.delaySeconds = seconds;

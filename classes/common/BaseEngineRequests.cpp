@@ -55,7 +55,9 @@ BaseEngine::OperationPtr BaseEngine::simpleOperationWithURLString(const std::str
 }
 
 BaseEngine::OperationPtr BaseEngine::operationWithImageURLString(const std::string& url) const {
-    return build(url, FieldSet::Simple, std::nullopt, "GET");
+    auto op = build(url, FieldSet::Simple, std::nullopt, "GET");
+    op->setReplyLimit(net::URLRequest::kPageReplyLimit);
+    return op;
 }
 
 void BaseEngine::request(const RequestDict& dict, const std::string& root, FieldSet set) {

@@ -237,6 +237,11 @@ void HNNetworkOperation::setHeader(const std::string& name, const std::string& v
     request_.setHeader(name, value);
 }
 
+void HNNetworkOperation::setReplyLimit(std::size_t bytes) {
+    std::lock_guard guard(lock());
+    request_.setReplyLimit(bytes);
+}
+
 void HNNetworkOperation::addHeaders(const Params& headers) {
     for (const auto& [k, v] : headers) addHeader(k, v);
 }

@@ -50,6 +50,9 @@ public:
     void addHeader(const std::string& name, const std::string& value);
     void setHeader(const std::string& name, const std::string& value);
     void addHeaders(const Params& headers);
+    // The most body bytes the reply may bring (net::URLRequest::kDefaultReplyLimit unless set):
+    // a longer reply fails as the network fails.
+    void setReplyLimit(std::size_t bytes);
     // Each of these turns a GET into a POST with a multipart body.
     void addData(const std::string& data, const std::string& key, const std::string& mimeType,
                  const std::string& fileName);

@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -17,6 +18,65 @@ namespace foundation {
 namespace {
 
 constexpr std::size_t kMaxPixels = 64u * 1024 * 1024; // refuse absurd headers, not real pictures
+
+// Where a picture is shown, in pixels: 0 when unknown (nothing is reduced).
+struct Box {
+    std::size_t width = 0;
+    std::size_t height = 0;
+};
+
+// The whole factor a picture of w x h shrinks by and still covers the box; 1 when none.
+std::size_t reductionFor(std::size_t w, std::size_t h, Box box) {
+    if (box.width == 0 || box.height == 0) return 1;
+    return std::max<std::size_t>(1, std::min(w / box.width, h / box.height));
+}
+
+// Averages each k x k block of RGBA pixels into one; the rows come one at a time, so a
+// picture read row by row never needs its whole size.
+class BoxReducer {
+public:
+    BoxReducer(std::size_t width, std::size_t height, std::size_t k)
+        : width_(width), k_(k), outWidth_((width + k - 1) / k), outHeight_((height + k - 1) / k),
+          sums_(outWidth_ * 4), counts_(outWidth_) {
+        pixels_.reserve(outWidth_ * outHeight_ * 4);
+    }
+    void addRow(const std::uint8_t* rgba) {
+        for (std::size_t x = 0; x < width_; ++x) {
+            const std::size_t o = x / k_;
+            for (std::size_t c = 0; c < 4; ++c) sums_[o * 4 + c] += rgba[x * 4 + c];
+            ++counts_[o];
+        }
+        if (++rows_ == k_) flush();
+    }
+    Image finish() {
+        if (rows_) flush();
+        return Image(static_cast<int>(outWidth_), static_cast<int>(outHeight_), std::move(pixels_));
+    }
+
+private:
+    void flush() {
+        for (std::size_t o = 0; o < outWidth_; ++o)
+            for (std::size_t c = 0; c < 4; ++c)
+                pixels_.push_back(static_cast<std::uint8_t>(sums_[o * 4 + c] / counts_[o]));
+        std::fill(sums_.begin(), sums_.end(), 0);
+        std::fill(counts_.begin(), counts_.end(), 0);
+        rows_ = 0;
+    }
+
+    std::size_t width_, k_, outWidth_, outHeight_;
+    std::vector<std::uint64_t> sums_;
+    std::vector<std::uint64_t> counts_;
+    std::vector<std::uint8_t> pixels_;
+    std::size_t rows_ = 0;
+};
+
+Image reduced(const Image& whole, std::size_t k) {
+    if (k < 2 || whole.isEmpty()) return whole;
+    const auto w = static_cast<std::size_t>(whole.width());
+    BoxReducer reducer(w, static_cast<std::size_t>(whole.height()), k);
+    for (int y = 0; y < whole.height(); ++y) reducer.addRow(whole.pixels().data() + static_cast<std::size_t>(y) * w * 4);
+    return reducer.finish();
+}
 
 bool isPng(const std::uint8_t* p, std::size_t n) {
     static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -45,6 +105,82 @@ std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size) {
     return Image(static_cast<int>(img.width), static_cast<int>(img.height), std::move(pixels));
 }
 
+struct PngSource {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at;
+};
+void pngRead(png_structp png, png_bytep out, png_size_t n) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (n > source->size - source->at) png_error(png, "cut");
+    std::memcpy(out, source->data + source->at, n);
+    source->at += n;
+}
+[[noreturn]] void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngQuiet(png_structp, png_const_charp) {}
+
+enum class PngRows { Refused, Whole, Reduced };
+
+// Reads a picture to be reduced row by row into `reducer`, made here for its size. A picture
+// not to be reduced, or an interlaced one (its rows come in passes), is left to the whole read
+// (Whole). No C++ object with a destructor lives in this function: the row and the reducer
+// are the caller's.
+PngRows readPngReduced(const std::uint8_t* data, std::size_t size, Box box, std::vector<std::uint8_t>& row,
+                       std::optional<BoxReducer>& reducer) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngQuiet);
+    if (!png) return PngRows::Refused;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return PngRows::Refused;
+    }
+    PngSource source{data, size, 0};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return PngRows::Refused;
+    }
+    png_set_read_fn(png, &source, pngRead);
+    png_read_info(png, info);
+    const std::size_t w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    const std::size_t k = reductionFor(w, h, box);
+    if (w == 0 || h == 0 || w * h > kMaxPixels || k < 2 || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return PngRows::Whole; // the whole read refuses what is beyond its bound
+    }
+    png_set_expand(png); // palette, small grey and a transparent colour to 8-bit channels and alpha
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != w * 4) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return PngRows::Refused;
+    }
+    row.resize(w * 4);
+    reducer.emplace(w, h, k);
+    for (std::size_t y = 0; y < h; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        reducer->addRow(row.data());
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return PngRows::Reduced;
+}
+
+std::optional<Image> decodePngForBox(const std::uint8_t* data, std::size_t size, Box box) {
+    std::vector<std::uint8_t> row;
+    std::optional<BoxReducer> reducer;
+    switch (readPngReduced(data, size, box, row, reducer)) {
+    case PngRows::Refused: return std::nullopt;
+    case PngRows::Reduced: return reducer->finish();
+    case PngRows::Whole: break;
+    }
+    auto whole = decodePng(data, size);
+    if (!whole) return std::nullopt;
+    return reduced(*whole, reductionFor(static_cast<std::size_t>(whole->width()),
+                                        static_cast<std::size_t>(whole->height()), box));
+}
+
 // libjpeg reports errors by calling error_exit, which must not return: jump back out.
 struct JpegError {
     jpeg_error_mgr mgr;
@@ -64,7 +200,7 @@ void jpegWarning(j_common_ptr cinfo, int level) {
 
 // No C++ object with a destructor lives between setjmp and a longjmp in these two functions:
 // the buffers are owned by the callers.
-bool decodeJpegInto(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgb,
+bool decodeJpegInto(const std::uint8_t* data, std::size_t size, Box box, std::vector<std::uint8_t>& rgb,
                     int& width, int& height) {
     jpeg_decompress_struct cinfo;
     JpegError err;
@@ -85,6 +221,15 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, std::vector<std:
         return false;
     }
     cinfo.out_color_space = JCS_RGB;
+    // Reduced in eighths while decoding, to the least that still covers the box.
+    if (reductionFor(cinfo.image_width, cinfo.image_height, box) >= 2) {
+        cinfo.scale_denom = 8;
+        cinfo.scale_num = 1;
+        auto covers = [&](std::size_t side, std::size_t want) { return (side * cinfo.scale_num + 7) / 8 >= want; };
+        while (cinfo.scale_num < 8 &&
+               !(covers(cinfo.image_width, box.width) && covers(cinfo.image_height, box.height)))
+            ++cinfo.scale_num;
+    }
     jpeg_start_decompress(&cinfo);
     std::size_t w = cinfo.output_width, h = cinfo.output_height;
     if (w == 0 || h == 0 || w * h > kMaxPixels || cinfo.output_components != 3) {
@@ -133,10 +278,10 @@ bool encodeJpegFrom(const std::vector<std::uint8_t>& rgb, int width, int height,
     return true;
 }
 
-std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size) {
+std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size, Box box = {}) {
     std::vector<std::uint8_t> rgb;
     int w = 0, h = 0;
-    if (!decodeJpegInto(data, size, rgb, w, h)) return std::nullopt;
+    if (!decodeJpegInto(data, size, box, rgb, w, h)) return std::nullopt;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
     for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
         rgba[i * 4] = rgb[i * 3];
@@ -167,6 +312,14 @@ std::optional<Image> Image::decode(const std::vector<std::uint8_t>& bytes) {
 
 std::optional<Image> Image::decode(const std::string& bytes) {
     return decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::optional<Image> Image::decodeForBox(const std::string& bytes, int width, int height) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const Box box{static_cast<std::size_t>(std::max(0, width)), static_cast<std::size_t>(std::max(0, height))};
+    if (isPng(p, bytes.size())) return decodePngForBox(p, bytes.size(), box);
+    if (isJpeg(p, bytes.size())) return decodeJpeg(p, bytes.size(), box);
+    return std::nullopt;
 }
 
 std::optional<Image> Image::fromFile(const std::string& path) {

@@ -22,6 +22,11 @@ public:
     // Empty optional for bytes that are not a PNG or JPEG picture.
     static std::optional<Image> decode(const std::vector<std::uint8_t>& bytes);
     static std::optional<Image> decode(const std::string& bytes);
+    // The same for a picture shown in a box of `width` x `height` pixels: one at least twice
+    // the box both ways is reduced while it is decoded, to a size that still covers the box
+    // (JPEG in eighths, PNG by whole factors), so a huge picture costs what the box needs.
+    // A box of 0 reduces nothing.
+    static std::optional<Image> decodeForBox(const std::string& bytes, int width, int height);
     // From the bundle's images ("name", "name.png", "name@2x.png", "images/..."); the name is
     // kept even when no file exists, so code and tests can see which picture was meant.
     static Image named(const std::string& name);

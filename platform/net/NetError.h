@@ -22,6 +22,7 @@ enum URLErrorCode : long {
     kURLErrorResourceUnavailable = -1008,
     kURLErrorNotConnectedToInternet = -1009,
     kURLErrorBadServerResponse = -1011,
+    kURLErrorDataLengthExceedsMaximum = -1103,
     kURLErrorSecureConnectionFailed = -1200,
     kURLErrorServerCertificateHasBadDate = -1201,
     kURLErrorServerCertificateUntrusted = -1202,

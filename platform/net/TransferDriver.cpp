@@ -8,6 +8,8 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +27,9 @@ namespace {
 // X.509 verification results that mean a bad date rather than an unknown issuer.
 constexpr long kX509CertNotYetValid = 9;
 constexpr long kX509CertHasExpired = 10;
+
+// A reply head is a few kilobytes; one that never ends is refused as a reply too large.
+constexpr std::size_t kMostHeadBytes = std::size_t{1} << 20;
 
 bool isRedirectStatus(long s) { return s == 301 || s == 302 || s == 303 || s == 307 || s == 308; }
 
@@ -86,6 +91,10 @@ struct Transfer {
     bool sendOnce = false;      // the request must not go out a second time
     int sends = 0;              // how many times libcurl was about to send it
     bool resendRefused = false; // libcurl wanted to send it again and was stopped
+    std::size_t headBytes = 0;  // of the heads read so far
+    std::size_t bodyBytes = 0;  // of the body read so far (a redirect's too)
+    bool tooLarge = false;      // the reply went (or announced it would go) past its bound
+    bool notKept = false;       // storing the reply failed for want of memory
 
     ~Transfer() {
         if (headerList) curl_slist_free_all(headerList);
@@ -97,9 +106,19 @@ CURLcode sslContext(CURL*, void* sslCtx, void*) {
     return CURLE_OK;
 }
 
-size_t onHeader(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    const size_t n = size * count;
+// A body the head announces beyond the request's bound is refused before any of it is read.
+bool announcesTooMuch(const Transfer& t) {
+    if (t.spec.request->method() == "HEAD") return false; // the length of a body not sent
+    const long long announced = t.pending.expectedContentLength();
+    return announced > 0 && static_cast<unsigned long long>(announced) > t.spec.request->replyLimit();
+}
+
+size_t readHeader(Transfer* t, char* data, size_t n) {
+    t->headBytes += n;
+    if (t->headBytes > kMostHeadBytes) {
+        t->tooLarge = true;
+        return 0; // ends the transfer
+    }
     std::string_view line(data, n);
     if (line.rfind("HTTP/", 0) == 0) { // a new head (after 1xx heads too)
         t->pending = URLResponse();
@@ -116,6 +135,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
         char* eff = nullptr;
         curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &eff);
         t->pending.url = eff ? eff : t->spec.request->url();
+        if (announcesTooMuch(*t)) {
+            t->tooLarge = true;
+            return 0;
+        }
         t->headDelivered = true;
         if (isRedirectStatus(status) && t->pending.headers.has("Location")) {
             // libcurl knows the absolute target only once the transfer is over.
@@ -132,16 +155,41 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// No exception may cross libcurl's C frames: a failed allocation ends the transfer instead.
+template <typename Read>
+size_t guarded(Transfer* t, size_t failed, Read read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    t->notKept = true;
+    return failed;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    return guarded(t, 0, [&] { return readHeader(t, data, n); });
+}
+
 size_t onData(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
     if (!t->headDelivered || !n) return n;
-    if (t->heldRedirect)
-        t->heldBody.append(data, n);
-    else
-        t->sink->transferData(data, n);
-    t->dirty = true;
-    return n;
+    if (n > t->spec.request->replyLimit() - t->bodyBytes) {
+        t->tooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    t->bodyBytes += n;
+    return guarded(t, CURL_WRITEFUNC_ERROR, [&] {
+        if (t->heldRedirect)
+            t->heldBody.append(data, n);
+        else
+            t->sink->transferData(data, n);
+        t->dirty = true;
+        return n;
+    });
 }
 
 // libcurl sends a request again by itself when a reused connection closes before any reply
@@ -242,6 +290,11 @@ std::optional<NetError> errorOf(const Transfer& t, CURLcode rc) {
     if (rc == CURLE_OK) return std::nullopt;
     if (t.resendRefused)
         return NetError::url(kURLErrorNetworkConnectionLost, "The network connection was lost.", t.spec.request->url());
+    if (t.tooLarge)
+        return NetError::url(kURLErrorDataLengthExceedsMaximum, "The reply is larger than allowed.",
+                             t.spec.request->url());
+    if (t.notKept)
+        return NetError::url(kURLErrorDataLengthExceedsMaximum, "The reply could not be kept.", t.spec.request->url());
     std::string text = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(rc);
     return NetError::url(urlErrorCode(rc, t.easy), std::move(text), t.spec.request->url());
 }

@@ -1,5 +1,8 @@
 #include "platform/net/URLConnection.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/TransferDriver.h"
@@ -172,10 +175,17 @@ void URLConnection::handle(Event& e, const std::shared_ptr<URLConnectionDelegate
         break;
     case Event::Data:
         touchTimer();
-        if (redirectResponse_)
-            redirectBody_ += e.data;
-        else
-            d->didReceiveData(*this, e.data);
+        // Memory running out while a reply is kept fails that request, not the program.
+        try {
+            if (redirectResponse_)
+                redirectBody_ += e.data;
+            else
+                d->didReceiveData(*this, e.data);
+        } catch (const std::bad_alloc&) {
+            notKept(d);
+        } catch (const std::length_error&) {
+            notKept(d);
+        }
         break;
     case Event::Done:
         {
@@ -230,6 +240,10 @@ void URLConnection::finishRedirect(const std::shared_ptr<URLConnectionDelegate>&
     done_ = true;
     stopTimer();
     d->didFinishLoading(*this);
+}
+
+void URLConnection::notKept(const std::shared_ptr<URLConnectionDelegate>& d) {
+    fail(NetError::url(kURLErrorDataLengthExceedsMaximum, "The reply could not be kept.", current_->url()), d);
 }
 
 void URLConnection::fail(const NetError& error, const std::shared_ptr<URLConnectionDelegate>& d) {

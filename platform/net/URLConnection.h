@@ -69,6 +69,7 @@ private:
     void launch();
     void finishRedirect(const std::shared_ptr<URLConnectionDelegate>& d);
     void fail(const NetError& error, const std::shared_ptr<URLConnectionDelegate>& d);
+    void notKept(const std::shared_ptr<URLConnectionDelegate>& d); // memory ran out for the reply
     void stopTransfer();
     void armTimer();
     void touchTimer();

@@ -1,6 +1,7 @@
 #pragma once
 // One HTTP request as the system describes it before sending: URL, method, headers, body bytes,
 // time-out and cache policy.
+#include <cstddef>
 #include <string>
 
 #include "platform/net/HeaderMap.h"
@@ -18,6 +19,12 @@ enum class CachePolicy {
 class URLRequest {
 public:
     static constexpr double kDefaultTimeout = 30.0;
+    // The most body bytes a reply may bring. A reply of data is at most a few megabytes; a
+    // picture or a page is given the larger bound. Beyond it (or when the head announces more)
+    // the request fails with kURLErrorDataLengthExceedsMaximum, so a host that never ends its
+    // reply cannot grow the process without end.
+    static constexpr std::size_t kDefaultReplyLimit = std::size_t{32} << 20;
+    static constexpr std::size_t kPageReplyLimit = std::size_t{64} << 20;
 
     URLRequest() = default;
     explicit URLRequest(std::string url, CachePolicy policy = CachePolicy::UseProtocolCachePolicy,
@@ -43,6 +50,9 @@ public:
     // The time-out in force: the process-wide override of net::Settings when one is set.
     double effectiveTimeout() const;
 
+    std::size_t replyLimit() const { return replyLimit_; }
+    void setReplyLimit(std::size_t bytes) { replyLimit_ = bytes; }
+
     // Kept for the callers' records: there is no local cache, so every policy loads afresh.
     CachePolicy cachePolicy() const { return cachePolicy_; }
     void setCachePolicy(CachePolicy p) { cachePolicy_ = p; }
@@ -53,6 +63,7 @@ private:
     HeaderMap headers_;
     std::string body_;
     double timeout_ = kDefaultTimeout;
+    std::size_t replyLimit_ = kDefaultReplyLimit;
     CachePolicy cachePolicy_ = CachePolicy::UseProtocolCachePolicy;
 };
 

@@ -1,8 +1,14 @@
 #include "platform/ui/ImageView.h"
 
 #include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Screen.h"
 
 namespace ui {
+
+std::optional<Image> decodeToShow(const std::string& bytes, Size points) {
+    return Image::decodeForBox(bytes, static_cast<int>(points.width * Screen::scale()),
+                               static_cast<int>(points.height * Screen::scale()));
+}
 
 ImageView::ImageView(Rect frame) : View(frame) { setUserInteractionEnabled(false); }
 

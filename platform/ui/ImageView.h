@@ -10,6 +10,10 @@ namespace ui {
 
 using Image = foundation::Image;
 
+// A picture's bytes decoded for a place `points` large on the screen: no more pixels than the
+// screen shows there (a huge picture is reduced as it is decoded).
+std::optional<Image> decodeToShow(const std::string& bytes, Size points);
+
 class ImageView : public View {
 public:
     explicit ImageView(Rect frame = {});

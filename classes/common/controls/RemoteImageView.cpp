@@ -62,6 +62,7 @@ void RemoteImageView::getImageFromURL(const std::string& url) {
     if (isHaveImage()) return;
 
     net::URLRequest request(url_, net::CachePolicy::UseProtocolCachePolicy, kTimeout);
+    request.setReplyLimit(net::URLRequest::kPageReplyLimit);
     connection_ = net::URLConnection::create(std::move(request), selfAs<RemoteImageView>());
 }
 
@@ -72,7 +73,7 @@ bool RemoteImageView::isHaveImage() {
     if (it == index->end() || !it->second.text()) return false;
     auto bytes = foundation::AtomicFile::read(resolve(*it->second.text()));
     if (!bytes) return false;
-    auto picture = ui::Image::decode(*bytes);
+    auto picture = ui::decodeToShow(*bytes, bounds().size);
     if (!picture) return false;
     setImage(*picture);
     data_.clear();
@@ -129,7 +130,7 @@ void RemoteImageView::didFinishLoading(net::URLConnection& c) {
     auto keep = selfAs<RemoteImageView>(); // the delegate may drop this view
     connection_.reset();
     if (isImage_) {
-        if (auto picture = ui::Image::decode(data_)) {
+        if (auto picture = ui::decodeToShow(data_, bounds().size)) {
             setImage(*picture);
             notifyImageSize(picture->size().width, picture->size().height);
         }

@@ -2,6 +2,7 @@
 
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/ReplyExamination.h"
+#include "classes/flights/status/FlightDynamicDataCenter.h"
 
 namespace {
 using nlohmann::json;
@@ -17,11 +18,13 @@ ReplyTexts statusTexts() {
     return t;
 }
 
-FlightDynamicEngine::Records readRecords(const json& list) {
+FlightDynamicEngine::Records readRecords(const json& list, std::size_t most = SIZE_MAX) {
     FlightDynamicEngine::Records records;
     if (!list.is_array()) return records;
-    for (const auto& element : list)
+    for (const auto& element : list) {
+        if (records.size() == most) break;
         records.push_back(std::make_shared<FlightDynamic>(FlightDynamic::initWithDictionary(element)));
+    }
     return records;
 }
 
@@ -87,7 +90,8 @@ void FlightDynamicEngine::getAttentFlights(const Params& fields, std::function<v
             if (error) error(formatText());
             return;
         }
-        if (success) success(readRecords(*it));
+        // No more than can be followed: the rest would only cost logos and rows.
+        if (success) success(readRecords(*it, FlightDynamicDataCenter::kMaxAttentFlights));
     });
     requestWithParams(dict);
 }

@@ -23,6 +23,7 @@ void AirPortPageProbe::start(Page page) {
     page_ = std::move(page);
     if (auto owner = owner_.lock()) ProgressIndicator::showDialWithView(owner->view());
     net::URLRequest request(page_.address, net::CachePolicy::UseProtocolCachePolicy, page_.timeout);
+    request.setReplyLimit(net::URLRequest::kPageReplyLimit);
     connection_ = net::URLConnection::create(request, weak_from_this());
 }
 

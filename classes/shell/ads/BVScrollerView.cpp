@@ -1,5 +1,7 @@
 #include "classes/shell/ads/BVScrollerView.h"
 
+#include <algorithm>
+
 #include "classes/shell/ads/BVImageView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Animation.h"
@@ -13,8 +15,9 @@ std::shared_ptr<BVScrollerView> BVScrollerView::initWithNameArr(const std::vecto
                                                                  double height,
                                                                  const std::shared_ptr<ui::ViewController>& host) {
     auto strip = std::make_shared<BVScrollerView>(ui::Rect(0, -height, kBVScrollerViewWidth, height));
-    strip->imageNameArr_ = imageURLs;
-    const int n = static_cast<int>(imageURLs.size());
+    strip->imageNameArr_.assign(imageURLs.begin(), imageURLs.begin() + std::min(imageURLs.size(), kMostPages));
+    const auto& shown = strip->imageNameArr_;
+    const int n = static_cast<int>(shown.size());
     auto hostView = host->view();
 
     ui::Animation::beginAnimations("ResizeForKeyboard");
@@ -39,7 +42,7 @@ std::shared_ptr<BVScrollerView> BVScrollerView::initWithNameArr(const std::vecto
 
     for (int i = 0; i < n; ++i) {
         const std::string title = i < static_cast<int>(strip->titleStrArr_.size()) ? strip->titleStrArr_[i] : "";
-        auto page = BVImageView::initWithImageName(imageURLs[i], title, i * kBVScrollerViewWidth, 0, height);
+        auto page = BVImageView::initWithImageName(shown[i], title, i * kBVScrollerViewWidth, 0, height);
         page->uBdelegate = strip;
         page->setTag(i);
         page->button()->setAccessibilityIdentifier("advert" + std::to_string(i + 1));

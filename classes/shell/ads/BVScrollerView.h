@@ -23,6 +23,8 @@ class ViewController;
 class BVScrollerView : public ui::View, public ui::ScrollViewDelegate, public UrLImageButtonDelegate {
 public:
     static constexpr double kPageInterval = 5.0;
+    // The most pages a strip makes; the addresses beyond are left out.
+    static constexpr std::size_t kMostPages = 20;
 
     // The strip, already in the hosting screen's view and running.
     static std::shared_ptr<BVScrollerView> initWithNameArr(const std::vector<std::string>& imageURLs, double height,

@@ -27,6 +27,7 @@ std::optional<QueryActivityImagesEngine::ActivityList> QueryActivityImagesEngine
     if (dtos.is_null()) return list;
     if (!dtos.is_array()) return std::nullopt;
     for (const auto& element : dtos) {
+        if (list.size() == kMostBanners) break;
         if (!element.is_object()) return std::nullopt;
         auto name = textMember(element, "adName");
         auto image = textMember(element, "adImg");

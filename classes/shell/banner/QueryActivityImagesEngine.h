@@ -14,6 +14,8 @@ class Activity;
 
 class QueryActivityImagesEngine : public BaseEngine {
 public:
+    // The most banners a strip shows; a longer list is cut there.
+    static constexpr std::size_t kMostBanners = 20;
     static constexpr const char* kPath = "ZOzedevidIruvurir/m/advertisement/queryAdvertisement?adTemplateCode=AD_P_005";
 
     using ActivityList = std::vector<std::shared_ptr<Activity>>;

@@ -375,8 +375,8 @@ void HomeViewController::loadBannerImage(const std::shared_ptr<Activity>& activi
     std::weak_ptr<ui::Button> weakButton = button;
     QueryActivityImgsDataCenter::downLoadActivityImageByURL_DataCenter(
         activity->actImageStr,
-        [weakButton, name = activity->actStr](const std::string& bytes) {
-            auto image = foundation::Image::decode(bytes);
+        [weakButton, name = activity->actStr, shown = button->bounds().size](const std::string& bytes) {
+            auto image = ui::decodeToShow(bytes, shown);
             if (!image) return;
             if (auto button = weakButton.lock()) button->setImage(*image);
             Activity::storeImage(name, *image);

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <png.h>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Image.h"
@@ -26,31 +28,6 @@ Image gradient(int w, int h, std::uint8_t alpha = 255) {
     return Image(w, h, std::move(px));
 }
 
-// An 8 x 8 grey picture coded progressively, as libjpeg writes it.
-std::vector<std::uint8_t> progressiveJpeg() {
-    jpeg_compress_struct c;
-    jpeg_error_mgr e;
-    c.err = jpeg_std_error(&e);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = c.image_height = 8;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    unsigned char row[24] = {};
-    JSAMPROW r = row;
-    for (int i = 0; i < 8; ++i) jpeg_write_scanlines(&c, &r, 1);
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::vector<std::uint8_t> bytes(out, out + size);
-    std::free(out);
-    return bytes;
-}
-
 double threadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -69,7 +46,113 @@ std::vector<std::uint8_t> claimingSize(std::vector<std::uint8_t> jpeg, int w, in
     ADD_FAILURE() << "no frame header";
     return jpeg;
 }
+// A picture of one colour, w x h, written row by row (never whole in memory): PNG of the colour
+// type given, interlaced or not, or JPEG.
+struct Solid {
+    int w, h;
+    std::uint8_t r, g, b, a;
+};
+
+std::string solidPng(const Solid& s, int colorType, bool interlaced) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, s.w, s.h, 8, colorType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<std::uint8_t> pixel;
+    switch (colorType) {
+    case PNG_COLOR_TYPE_GRAY: pixel = {s.r}; break;
+    case PNG_COLOR_TYPE_RGB: pixel = {s.r, s.g, s.b}; break;
+    default: pixel = {s.r, s.g, s.b, s.a}; break;
+    }
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < s.w; ++x) row.insert(row.end(), pixel.begin(), pixel.end());
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < s.h; ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+std::string solidJpeg(const Solid& s, bool progressive = false) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr e;
+    c.err = jpeg_std_error(&e);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = static_cast<JDIMENSION>(s.w);
+    c.image_height = static_cast<JDIMENSION>(s.h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    if (progressive) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row;
+    for (int x = 0; x < s.w; ++x) row.insert(row.end(), {s.r, s.g, s.b});
+    JSAMPROW r = row.data();
+    for (int y = 0; y < s.h; ++y) jpeg_write_scanlines(&c, &r, 1);
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+    return bytes;
+}
+
+// An 8 x 8 black picture coded progressively, as libjpeg writes it.
+std::vector<std::uint8_t> progressiveJpeg() {
+    const std::string bytes = solidJpeg({8, 8, 0, 0, 0, 255}, true);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
 } // namespace
+
+TEST(Image, APictureForABoxIsReducedToWhatCoversTheBoxInItsOwnColours) {
+    const Solid wide{1000, 400, 200, 100, 50, 120};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int boxW, boxH;
+        int w, h;
+        std::array<int, 4> colour;
+    };
+    const std::array<int, 4> rgb{200, 100, 50, 255}, rgba{200, 100, 50, 120}, grey{200, 200, 200, 255};
+    const Case cases[] = {
+        {"RGB PNG", solidPng(wide, PNG_COLOR_TYPE_RGB, false), 100, 100, 250, 100, rgb},
+        {"RGBA PNG", solidPng(wide, PNG_COLOR_TYPE_RGB_ALPHA, false), 100, 100, 250, 100, rgba},
+        {"grey PNG", solidPng(wide, PNG_COLOR_TYPE_GRAY, false), 100, 100, 250, 100, grey},
+        {"interlaced PNG", solidPng(wide, PNG_COLOR_TYPE_RGB_ALPHA, true), 100, 100, 250, 100, rgba},
+        {"JPEG, in eighths", solidJpeg(wide), 100, 100, 250, 100, rgb},
+        {"JPEG, a box it cannot halve", solidJpeg(wide), 600, 300, 1000, 400, rgb},
+        {"PNG, a box it cannot halve", solidPng(wide, PNG_COLOR_TYPE_RGB, false), 600, 300, 1000, 400, rgb},
+        {"PNG, no box", solidPng(wide, PNG_COLOR_TYPE_RGB, false), 0, 0, 1000, 400, rgb},
+        // Large pictures come down to about the box, the PNG read row by row.
+        {"large PNG", solidPng({4000, 4000, 200, 100, 50, 255}, PNG_COLOR_TYPE_RGB, false), 640, 300, 667, 667, rgb},
+        {"large JPEG", solidJpeg({4000, 4000, 200, 100, 50, 255}), 640, 300, 1000, 1000, rgb},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        auto picture = Image::decodeForBox(tc.bytes, tc.boxW, tc.boxH);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width(), tc.w);
+        EXPECT_EQ(picture->height(), tc.h);
+        const auto& px = picture->pixels();
+        for (std::size_t i : {std::size_t{0}, px.size() / 2 / 4 * 4, px.size() - 4})
+            for (std::size_t c = 0; c < 4; ++c) EXPECT_NEAR(px[i + c], tc.colour[c], 4) << i << " " << c;
+    }
+    // A damaged picture is refused on the reducing read as on the whole one.
+    const std::string png = solidPng(wide, PNG_COLOR_TYPE_RGB, false);
+    EXPECT_FALSE(Image::decodeForBox(png.substr(0, png.size() * 2 / 3), 100, 100));
+    EXPECT_FALSE(Image::decodeForBox("not a picture", 100, 100));
+}
 
 TEST(Image, PngRoundTripIsExact) {
     Image img = gradient(17, 9, 77);

@@ -261,6 +261,62 @@ TEST_F(URLConnectionTest, TransportFailuresCarryThePlatformCodes) {
     }
 }
 
+// A reply past its bound fails the request; one that announces too much is refused before a
+// byte of it is read; neither grows the process with the host.
+TEST_F(URLConnectionTest, ARepliesBoundEndsItAsAFailure) {
+    constexpr std::uint64_t kSlack = std::uint64_t{16} << 20; // what the sockets hold on the way
+    host.route("GET", "/endless", hostsim::Reply::endlessBody());
+    host.route("GET", "/announced", hostsim::Reply::endlessBody(1'000'000'000'000ULL));
+    host.route("GET", "/exact", hostsim::Reply::text(200, std::string(1000, 'a')));
+    struct Case {
+        std::string path;
+        std::size_t limit;
+        bool fails;
+        bool headShown; // the head came before the bound was reached
+    };
+    for (const Case& tc : {Case{"endless", std::size_t{1} << 20, true, true},
+                           Case{"announced", URLRequest::kDefaultReplyLimit, true, false},
+                           Case{"exact", 1000, false, true},
+                           Case{"exact", 999, true, false}}) {
+        SCOPED_TRACE(tc.path + " " + std::to_string(tc.limit));
+        const auto sentBefore = host.endlessBytesSent();
+        URLRequest req(host.baseUrl() + tc.path);
+        req.setReplyLimit(tc.limit);
+        auto rec = std::make_shared<Recorder>();
+        auto c = load(req, rec);
+        ASSERT_TRUE(waitDone(*rec));
+        EXPECT_LE(rec->body.size(), tc.limit);
+        EXPECT_EQ(rec->response.has_value(), tc.headShown);
+        EXPECT_LT(host.endlessBytesSent() - sentBefore, tc.limit + kSlack);
+        if (!tc.fails) {
+            EXPECT_TRUE(rec->finished);
+            continue;
+        }
+        ASSERT_TRUE(rec->error);
+        EXPECT_EQ(rec->error->code, kURLErrorDataLengthExceedsMaximum);
+        EXPECT_EQ(rec->calls.back(), "fail");
+        if (!tc.headShown) {
+            EXPECT_TRUE(rec->body.empty());
+        }
+    }
+}
+
+TEST_F(URLConnectionTest, ASynchronousSendEndsAtTheBoundToo) {
+    host.route("GET", "/endless", hostsim::Reply::endlessBody());
+    URLConnection::SyncResult r;
+    std::atomic<bool> done{false};
+    foundation::Dispatch::globalAsync([&] {
+        URLRequest req(host.baseUrl() + "endless");
+        req.setReplyLimit(std::size_t{1} << 20);
+        r = URLConnection::sendSynchronousRequest(req);
+        done = true;
+    });
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return done.load(); }));
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->code, kURLErrorDataLengthExceedsMaximum);
+    EXPECT_TRUE(r.data.empty());
+}
+
 TEST_F(URLConnectionTest, RedirectKeepsMethodHeadersAndBody) {
     host.route("POST", "/old", hostsim::Reply::redirect(302, "/new"));
     host.route("POST", "/new", hostsim::Reply::text(200, "moved"));

@@ -131,6 +131,29 @@ TEST(FlightStatusAdverts, EachLinkOpensItsScreen) {
     }
 }
 
+// A list longer than a strip can show is cut to the pages it makes, and only their pictures
+// are asked for.
+TEST(FlightStatusAdverts, AStripMakesNoMorePagesThanItShows) {
+    statustest::StatusOptions options;
+    StatusHost s(options);
+    for (int i = 0; i < 300; ++i)
+        options.ads.push_back(statustest::ad("广告" + std::to_string(i), "pages/a.html", "ads/" + std::to_string(i) + ".png"));
+    s.h.host.route(std::string(hostsim::kFlightStatusAdPath) + "&adTemplateCode=" + hostsim::kFlightStatusAdTemplate,
+                   [&](const hostsim::Request&) {
+                       auto list = options.ads;
+                       for (auto& a : list) a["adImg"] = s.url(a["adImg"].get<std::string>());
+                       return hostsim::Reply::json({{"statusCode", "Y"}, {"advertisementDtos", list}});
+                   });
+    ASSERT_TRUE(s.open());
+    auto strip = s.home->banner();
+    ASSERT_TRUE(strip) << s.d().dump();
+    EXPECT_EQ(strip->imageNameArr().size(), BVScrollerView::kMostPages);
+    EXPECT_EQ(strip->pageControl()->numberOfPages(), static_cast<int>(BVScrollerView::kMostPages));
+    std::size_t asked = 0;
+    for (const auto& r : s.h.host.requests()) asked += r.path.rfind("/ads/", 0) == 0;
+    EXPECT_LE(asked, BVScrollerView::kMostPages);
+}
+
 TEST(FlightStatusAdverts, TheQueryTabBarHasThreeTabsOutsideSimplifiedChinese) {
     for (const auto& [language, tabCount] : {std::pair{"zh-Hans", 4u}, std::pair{"en", 3u}, std::pair{"ja", 3u}}) {
         SCOPED_TRACE(language);

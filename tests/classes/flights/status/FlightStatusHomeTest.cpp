@@ -11,6 +11,7 @@
 #include "classes/common/BaseEngine.h"
 #include "classes/refdata/route/AirlinesPicker.h"
 #include "hostsim/protocol/FlightStatusRoutes.h"
+#include "platform/net/URLRequest.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/flights/status/StatusHost.h"
 #include "tests/support/ScreenHost.h"
@@ -154,6 +155,48 @@ TEST(FlightStatusHome, LogosThatFailOrAreDroppedStillOpenTheList) {
         EXPECT_FALSE(list->dataArr().back()->logo);
         EXPECT_TRUE(list->dataArr().front()->logo);
     }
+}
+
+// A reply that never ends, or that announces more than any reply brings, fails as the network
+// fails: the indicator goes, the text is said, and the client read no more than its bound.
+TEST(FlightStatusHome, AnEndlessReplyEndsInTheNetworkText) {
+    constexpr std::uint64_t kSlack = std::uint64_t{16} << 20; // what the sockets hold on the way
+    for (const auto& announced : {std::optional<std::uint64_t>(), std::optional<std::uint64_t>(1'000'000'000'000ULL)}) {
+        SCOPED_TRACE(announced ? "announced" : "chunked");
+        statustest::StatusOptions options;
+        options.routes = [announced](hostsim::FakeHost& host) {
+            host.route("", hostsim::kFlightStatusPath, hostsim::Reply::endlessBody(announced));
+        };
+        StatusHost s(options);
+        ASSERT_TRUE(s.open());
+        ASSERT_TRUE(s.searchNumber("LY6670"));
+        ASSERT_TRUE(s.idle()) << "the indicator goes";
+        EXPECT_EQ(s.takeAlert(), "网络连接异常,请稍后再试!");
+        EXPECT_LT(s.h.host.endlessBytesSent(), net::URLRequest::kDefaultReplyLimit + kSlack);
+        if (announced) {
+            EXPECT_LT(s.h.host.endlessBytesSent(), kSlack) << "refused before the body is read";
+        }
+    }
+}
+
+// The batch answers the followed flights; a reply with more records than can be followed keeps
+// only as many as can be, and fetches no logo for the rest.
+TEST(FlightStatusHome, AFollowedListNeverHoldsMoreThanCanBeFollowed) {
+    StatusHost s;
+    auto home = s.open();
+    ASSERT_TRUE(home);
+    const auto numbers = s.routeNumbers("北京", "上海");
+    FlightDynamicDataCenter::saveAttentFlightString(numbers[0] + "|");
+    s.h.host.route("", hostsim::kFlightStatusBatchPath, [&](const hostsim::Request&) {
+        const auto one = hostsim::flightStatusByNumber(numbers[0], s.url("")).at(0);
+        return hostsim::Reply::json({{"statusCode", "Y"}, {"flightDynamicList", std::vector<nlohmann::json>(300, one)}});
+    });
+    s.h.host.clearRequests();
+    ASSERT_TRUE(s.mode("关注的航班"));
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(home->attentFlights().size(), std::size_t(FlightDynamicDataCenter::kMaxAttentFlights));
+    EXPECT_LE(s.h.host.requestsTo(hostsim::kFlightStatusLogoFolder + std::string("LY.png")).size(),
+              std::size_t(FlightDynamicDataCenter::kMaxAttentFlights));
 }
 
 TEST(FlightStatusHome, TheFollowedModeShowsTheFollowedFlightsOrItsEmptyRow) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/shell/banner/Activity.h"
+#include "classes/shell/banner/QueryActivityImagesEngine.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "hostsim/sample/Banners.h"
@@ -183,6 +184,50 @@ TEST(HomeLayout, BannerPictureIsDownloadedIntoThePageAndTheCache) {
     auto image = bannerButton(h, 0)->imageForState(ui::StateNormal);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 2);
+}
+
+// A listing longer than the strip shows is cut to its pages.
+TEST(HomeLayout, TheStripKeepsNoMoreBannersThanItShows) {
+    Options o;
+    for (int i = 0; i < 500; ++i)
+        o.banners.push_back(banner("活动" + std::to_string(i), "http://a.example/" + std::to_string(i)));
+    HomeHost h(o);
+    EXPECT_EQ(h.home().shownActivities().size(), QueryActivityImagesEngine::kMostBanners);
+    EXPECT_EQ(h.home().pageControl()->numberOfPages(), static_cast<int>(QueryActivityImagesEngine::kMostBanners));
+    EXPECT_FALSE(bannerButton(h, static_cast<int>(QueryActivityImagesEngine::kMostBanners)));
+}
+
+// A banner picture far larger than its page is decoded no larger than the page shows (in the
+// screen's pixels), and kept so.
+TEST(HomeLayout, AHugeBannerPictureIsKeptAtThePagesSize) {
+    const foundation::Image huge(3000, 1500, std::vector<std::uint8_t>(std::size_t{3000} * 1500 * 4, 180));
+    const auto png = huge.encodePNG();
+    const auto jpeg = huge.encodeJPEG(0.8);
+    for (const auto& [what, bytes, type] : {std::tuple{"PNG", std::string(png.begin(), png.end()), "image/png"},
+                                            std::tuple{"JPEG", std::string(jpeg.begin(), jpeg.end()), "image/jpeg"}}) {
+        SCOPED_TRACE(what);
+        Options o;
+        o.waitForBanners = false;
+        const std::string name = std::string("巨幅") + what; // a cached picture of its own
+        o.beforeLoad = [bytes, type, name](hostsim::FakeHost& host) {
+            host.route("", "advertisement/img/huge", hostsim::Reply::bytes(bytes, type));
+            host.route(hostsim::kHomeBannersPath, [url = host.baseUrl(), name](const hostsim::Request&) {
+                return hostsim::Reply::json(
+                    {{"statusCode", "Y"},
+                     {"advertisementDtos", {banner(name, "http://a.example/1", url + "advertisement/img/huge")}}});
+            });
+        };
+        HomeHost h(o);
+        ASSERT_TRUE(h.driver.waitUntil([&] { return Activity::cachedImage(name).has_value(); }));
+        const double pageWidth = bannerButton(h, 0)->bounds().width() * ui::Screen::scale();
+        const double pageHeight = HomeViewController::kBannerHeight * ui::Screen::scale();
+        for (const auto& image : {*bannerButton(h, 0)->imageForState(ui::StateNormal), *Activity::cachedImage(name)}) {
+            EXPECT_GE(image.width(), pageWidth);
+            EXPECT_LT(image.width(), 2 * pageWidth);
+            EXPECT_GE(image.height(), pageHeight);
+            EXPECT_LT(image.height(), 2 * pageHeight);
+        }
+    }
 }
 
 TEST(HomeLayout, SubImageCropsToTheScreen) {
