@@ -204,15 +204,16 @@ TEST(RememberedLoginKills, TheFlagIsNeverLeftWithoutAPassword) {
             RememberedLogin::storeAttempt("13800138000", true, true);
             RememberedLogin::storeAcceptedPassword("old-pw", true);
         }
+        const auto attempt = [&] {
+            RememberedLogin::storeAttempt("13800138000", true, true);
+            if (c.accepted) RememberedLogin::storeAcceptedPassword("new-pw", true);
+        };
         const kills::Snapshot files({foundation::Sandbox::root(), foundation::Keychain::filePath()});
         std::vector<long> lost;
         long moments = 0;
         for (bool killed = true; killed; ++moments) {
             files.restore();
-            killed = kills::killedAt(moments, [&] {
-                RememberedLogin::storeAttempt("13800138000", true, true);
-                if (c.accepted) RememberedLogin::storeAcceptedPassword("new-pw", true);
-            });
+            killed = kills::killedAt(moments, attempt);
             const bool kept = kills::inChild([] {
                 foundation::Sandbox::simulateRestart();
                 const bool flag = foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin);
@@ -221,12 +222,16 @@ TEST(RememberedLoginKills, TheFlagIsNeverLeftWithoutAPassword) {
             });
             if (!kept) lost.push_back(moments);
         }
-        files.restore();
         RecordProperty(std::string("killMoments ") + c.what, static_cast<int>(moments));
         EXPECT_TRUE(lost.empty()) << lost.size() << " of " << moments << " kill moments leave the flag alone, the first at "
                                   << lost.front();
+        // Uninterrupted: automatic login is on exactly when the host accepted the password.
+        files.restore();
         foundation::Sandbox::simulateRestart();
-        if (!c.accepted) EXPECT_FALSE(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin));
+        attempt();
+        foundation::Sandbox::simulateRestart();
+        EXPECT_EQ(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin), c.accepted);
+        EXPECT_EQ(RememberedLogin::password(), c.accepted ? "new-pw" : "");
         RememberedLogin::forgetAtLogout();
     }
 }
