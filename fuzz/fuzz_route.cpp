@@ -1,7 +1,9 @@
 // links: lanyu_app_features
 // Any body as a route-network reply, and any bytes as its stored archive. Wrong shapes may be
 // reported by the documented exceptions; anything else (a crash, a hang, another exception) is
-// a finding. A network that was read must survive its own archive unchanged.
+// a finding. A network that was read must survive its own archive unchanged: what the archive
+// keeps is compared, every field of every city (a city's own equality leaves fields out, and
+// holds a half-known city unequal even to itself).
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -18,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (auto top = RouteNetworkBuilder::topLevel(text)) {
             if (auto tables = RouteNetworkBuilder::build((*top)[0], (*top)[1])) {
                 const auto stored = RouteArchive::encode(*tables, "company", "1");
-                if (!(RouteArchive::decode(stored) == *tables)) __builtin_trap();
+                if (!(RouteArchive::encode(RouteArchive::decode(stored), "company", "1") == stored)) __builtin_trap();
             }
         }
     } catch (const std::runtime_error&) {

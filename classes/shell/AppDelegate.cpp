@@ -19,6 +19,7 @@
 #include "classes/shell/CircleViewBoard.h"
 #include "classes/shell/ClientProviders.h"
 #include "classes/shell/home/RootViewController.h"
+#include "classes/travel/TRLocalPushService.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
@@ -61,6 +62,10 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const nlohmann::json&
         const auto keychain = foundation::Keychain::filePath();
         foundation::AtomicFile::sweepLeftovers(keychain.parent_path(), keychain.filename().string());
     });
+    // Likewise a kill between a checklist thing's change and the save of its reminders leaves
+    // the two apart: they are made to agree before anything fires.
+    guarded("-[AppDelegate application:didFinishLaunchingWithOptions:]", __LINE__,
+            [] { TRLocalPushService::matchStoredThings(); });
     // The interface language is settled (on a first start, chosen and stored) and its texts
     // loaded before any screen is built: the start-up loading below runs in the background and
     // would otherwise race the home screen, which reads the language as it lays itself out.
@@ -218,8 +223,15 @@ void AppDelegate::autoLogin() {
         LoginArgument argument;
         argument.setLoginId(plain("userName"));
         argument.setLoginPwd(plain("userPwd"));
-        // The login service fills the signed-in user itself; a failure to reach the host leaves
-        // the client signed out until the next start. A refused password (changed elsewhere, or
+        // The flag without a name and password to go with it (left by an earlier version) signs
+        // no one in: it is turned off without a request and without a word.
+        if (argument.loginId().empty() || argument.loginPwd().empty()) {
+            RememberedLogin::forgetKeptPassword();
+            return;
+        }
+        // The login service fills the signed-in user itself; a failure to reach the host, or a
+        // reply that says nothing of the password (a busy host), leaves the client signed out
+        // until the next start and the password kept. A refused password (changed elsewhere, or
         // a change whose new password could not be kept) is dropped and said, once: it would
         // fail at every start.
         LoginDataCenter::loginData_Engine(argument, [](const nlohmann::json&) {}, [](const std::string&) {},

@@ -161,10 +161,12 @@ void CommonWebViewController::didReceiveData(net::URLConnection& c, std::string_
     probedPage_.append(data);
 }
 
-void CommonWebViewController::didFinishLoading(net::URLConnection&) {
+void CommonWebViewController::didFinishLoading(net::URLConnection& c) {
     const std::string page = std::move(probedPage_);
     probedPage_.clear();
-    if (myWebView_) myWebView_->loadHTMLString(page, escapedUrl());
+    // Shown under the address it came from after any redirect, so that its relative links,
+    // the page's keys, the share text and the reminder all name the page's own host.
+    if (myWebView_) myWebView_->loadHTMLString(page, c.currentRequest().url());
 }
 
 void CommonWebViewController::loadPageInWebView() {

@@ -1,9 +1,15 @@
 #include "classes/travel/TRLocalPushService.h"
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <tuple>
 
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
+#include "classes/travel/TRSQLiteService.h"
 #include "classes/travel/TRThingInfo.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Application.h"
@@ -38,46 +44,120 @@ struct ReminderCode {
 };
 constexpr ReminderCode kReminderCodes[] = {
     {'1', 900, "15"}, {'2', 1800, "30"}, {'3', 3600, "60"}, {'4', 86400, "1440"}, {'0', 0, "00"}};
-} // namespace
 
-void TRLocalPushService::startLocalPush(foundation::WallTime date, const std::string& itemID,
-                                        const std::string& content) {
+// One thing reminder as startLocalPush schedules it.
+ui::LocalNotification thingReminder(foundation::WallTime date, const std::string& itemID, const std::string& content) {
     ui::LocalNotification n;
     n.fireDate = date;
     n.timeZone = "local";
     n.alertBody = content;
     n.soundName = "default";
     n.userInfo = {{std::string(kThingKeyPrefix) + itemID, itemID}};
-    ui::Application::shared().scheduleLocalNotification(n);
+    return n;
+}
+
+// The reminders of the thing's chosen codes that are still ahead, or nothing when its remind
+// date cannot be read.
+std::optional<std::vector<ui::LocalNotification>> remindersOf(const TRThingInfo& thing) {
+    const std::string remindDate = thing.remind_date.value_or("");
+    auto remind = StringUtil::formatterStringToDate(remindDate, "yyyy-MM-dd HH:mm");
+    if (!remind) return std::nullopt;
+    const std::string body = remindDate + "\n" + thing.item_name.value_or("");
+    const std::string codes = thing.before_date.value_or("");
+    std::vector<ui::LocalNotification> out;
+    for (const auto& c : kReminderCodes) {
+        if (codes.find(c.code) == std::string::npos) continue;
+        auto fire = std::chrono::time_point_cast<std::chrono::seconds>(*remind - std::chrono::seconds(c.secondsBefore));
+        if (TRLocalPushService::isExpiredDate(fire)) continue;
+        out.push_back(thingReminder(fire, std::to_string(thing.ID) + "_" + c.suffix, body));
+    }
+    return out;
+}
+
+// The thing id of a thing reminder's key, or nothing for any other notification.
+std::optional<int> thingIdOf(const ui::LocalNotification& n) {
+    if (!n.userInfo.is_object()) return std::nullopt;
+    const std::string prefix = kThingKeyPrefix;
+    for (auto it = n.userInfo.begin(); it != n.userInfo.end(); ++it) {
+        if (it.key().rfind(prefix, 0) != 0) continue;
+        int id = 0;
+        const char* first = it.key().c_str() + prefix.size();
+        const auto [end, ec] = std::from_chars(first, it.key().c_str() + it.key().size(), id);
+        if (ec == std::errc() && end != first && *end == '_') return id;
+    }
+    return std::nullopt;
+}
+
+// What decides whether two thing reminders are the same.
+auto sameReminder(const ui::LocalNotification& n) { return std::tie(n.fireDate, n.alertBody, n.userInfo); }
+} // namespace
+
+void TRLocalPushService::startLocalPush(foundation::WallTime date, const std::string& itemID,
+                                        const std::string& content) {
+    ui::Application::shared().scheduleLocalNotification(thingReminder(date, itemID, content));
     countIconNumber();
 }
 
 void TRLocalPushService::startPushWith(const TRThingInfo& thing) {
     // Without a stored id every such thing would share the keys of "thing 0".
     if (!thing.remind_status || thing.ID <= 0) return;
-    const std::string remindDate = thing.remind_date.value_or("");
-    const std::string body = remindDate + "\n" + thing.item_name.value_or("");
-    auto remind = StringUtil::formatterStringToDate(remindDate, "yyyy-MM-dd HH:mm");
-    if (!remind) return;
-    const std::string codes = thing.before_date.value_or("");
-    for (const auto& c : kReminderCodes) {
-        if (codes.find(c.code) == std::string::npos) continue;
-        auto fire = std::chrono::time_point_cast<std::chrono::seconds>(*remind - std::chrono::seconds(c.secondsBefore));
-        if (isExpiredDate(fire)) continue;
-        startLocalPush(fire, std::to_string(thing.ID) + "_" + c.suffix, body);
+    const auto reminders = remindersOf(thing);
+    if (!reminders) return;
+    for (const auto& n : *reminders) {
+        ui::Application::shared().scheduleLocalNotification(n);
+        countIconNumber();
     }
 }
 
+bool TRLocalPushService::matchStoredThings() {
+    std::error_code ec;
+    std::optional<TRSQLiteService::Things> things;
+    // A device that never opened the checklists gets no store from this.
+    if (std::filesystem::exists(TRSQLiteOperate::filePath(), ec)) things = TRSQLiteService::inquireRemindedThings();
+    else if (!ec) things.emplace();
+    if (!things) return false; // unreadable: what is scheduled stays as it is
+    std::map<int, std::vector<ui::LocalNotification>> expected;
+    std::set<int> unreadable;
+    for (const auto& thing : *things) {
+        if (thing->ID <= 0) continue;
+        if (auto reminders = remindersOf(*thing)) expected[thing->ID] = std::move(*reminders);
+        else unreadable.insert(thing->ID); // written under another key: its reminders are kept
+    }
+    auto& app = ui::Application::shared();
+    std::vector<ui::LocalNotification> kept;
+    std::map<int, std::vector<ui::LocalNotification>> ahead;
+    bool changed = false;
+    for (const auto& n : app.scheduledLocalNotifications()) {
+        const auto id = thingIdOf(n);
+        if (!id || unreadable.count(*id)) kept.push_back(n);
+        else if (!expected.count(*id)) changed = true; // its thing is gone, finished or unreminded
+        else if (isExpiredDate(n.fireDate)) kept.push_back(n); // due now: it fires as the start goes on
+        else ahead[*id].push_back(n);
+    }
+    for (auto& [id, reminders] : expected) {
+        auto& scheduled = ahead[id];
+        auto inOrder = [](const auto& a, const auto& b) { return sameReminder(a) < sameReminder(b); };
+        std::sort(reminders.begin(), reminders.end(), inOrder);
+        std::sort(scheduled.begin(), scheduled.end(), inOrder);
+        const bool same = std::equal(reminders.begin(), reminders.end(), scheduled.begin(), scheduled.end(),
+                                     [](const auto& a, const auto& b) { return sameReminder(a) == sameReminder(b); });
+        if (same) {
+            kept.insert(kept.end(), scheduled.begin(), scheduled.end());
+            continue;
+        }
+        changed = true;
+        kept.insert(kept.end(), reminders.begin(), reminders.end());
+    }
+    if (!changed) return true;
+    app.replaceAllLocalNotifications(std::move(kept));
+    countIconNumber();
+    return app.localNotificationsStored();
+}
+
 void TRLocalPushService::stopLocalPush(const TRThingInfo& thing) {
-    const std::string prefix = std::string(kThingKeyPrefix) + std::to_string(thing.ID) + "_";
     auto& app = ui::Application::shared();
     auto scheduled = app.scheduledLocalNotifications();
-    std::erase_if(scheduled, [&](const ui::LocalNotification& n) {
-        if (!n.userInfo.is_object()) return false;
-        for (auto it = n.userInfo.begin(); it != n.userInfo.end(); ++it)
-            if (it.key().rfind(prefix, 0) == 0) return true;
-        return false;
-    });
+    std::erase_if(scheduled, [&](const ui::LocalNotification& n) { return thingIdOf(n) == thing.ID; });
     app.replaceAllLocalNotifications(std::move(scheduled));
     countIconNumber();
 }

@@ -19,6 +19,13 @@ public:
     static void startPushWith(const TRThingInfo& thing);
     // Every reminder of that thing, and of no other.
     static void stopLocalPush(const TRThingInfo& thing);
+    // At a start: the thing reminders made to agree with the store, which a kill between a
+    // thing's change and its reminders' save leaves apart. A reminded, unfinished thing gets
+    // the reminders still ahead that startPushWith gives it; one of a thing gone, finished or
+    // unreminded is cancelled; one due already stays to fire. A thing whose date cannot be
+    // read keeps its reminders, and a store that cannot be read changes nothing (false).
+    // False also when the result could not be stored.
+    static bool matchStoredThings();
     static void cleanAllLocalPush();
     // "yyyy-MM-dd HH:mm" in the device zone; an unreadable text counts as not expired.
     static bool isExpiredStr(const std::string& text);

@@ -51,13 +51,18 @@ void TROrderListViewController::viewDidLoad() {
 }
 
 bool TROrderListViewController::openStore() {
-    if (!TRSQLiteService::prepare([] {
-            seedPreset(true);
-            seedPreset(false);
-        }))
+    // The marker gone (a first visit, or the cache clearing since): the presets are seeded
+    // again when none is stored.
+    const bool markerGone = !travelui::travelListSettingsExist();
+    if (!TRSQLiteService::prepare(
+            [] {
+                seedPreset(true);
+                seedPreset(false);
+            },
+            markerGone))
         return false;
-    // Written after the presets: its absence means only that the help panel has not shown.
-    if (!travelui::travelListSettingsExist()) travelui::saveTravelListSettings(false, false);
+    // Written after the presets.
+    if (markerGone) travelui::saveTravelListSettings(false, false);
     return true;
 }
 
@@ -227,8 +232,11 @@ void TROrderListViewController::didRenameOrderListCell(ui::IndexPath ip, const s
             order->inventory_name = name;
             order->is_preinstall = false;
             order->last_syn_date = "my";
-            travelui::tellIfNotStored(TRSQLiteService::uploadTableItem(*order));
-            initPreOrder();
+            // With the fresh copy of the preset in one transaction, as a take-over is.
+            travelui::tellIfNotStored(TRSQLiteService::inTransaction([&] {
+                TRSQLiteService::uploadTableItem(*order);
+                initPreOrder();
+            }));
             getOrderData();
         }
         issueTableView->reloadData();
@@ -278,12 +286,16 @@ void TROrderListViewController::clickedButtonAtIndex(ui::ActionSheet&, int index
     if (indexPath_.row < 0 || indexPath_.row >= static_cast<int>(list.size())) return;
     auto order = list[indexPath_.row];
     list.erase(list.begin() + indexPath_.row);
+    TRSQLiteService::Things things;
     for (const auto& task : TRSQLiteService::inquireTableTask(order->inventory_id))
-        for (const auto& thing : TRSQLiteService::inquireTableThing(task->plan_id))
-            TRLocalPushService::stopLocalPush(*thing);
+        for (auto& thing : TRSQLiteService::inquireTableThing(task->plan_id)) things.push_back(std::move(thing));
     if (!arrPreOrderList_.empty()) preName_ = order->last_syn_date;
     else preName_.reset();
-    if (!travelui::tellIfNotStored(TRSQLiteService::deleteTableItem(*order))) getOrderData();
+    // The reminders go once the store has let the list go: a refused delete keeps both.
+    if (travelui::tellIfNotStored(TRSQLiteService::deleteTableItem(*order)))
+        for (const auto& thing : things) TRLocalPushService::stopLocalPush(*thing);
+    else
+        getOrderData();
     issueTableView->reloadData();
     currentCell_.reset();
 }
@@ -312,7 +324,6 @@ void TROrderListViewController::onPreAddClick() {
 }
 
 void TROrderListViewController::updateOrderInfo() {
-    initPreOrder();
     getOrderData();
     issueTableView->reloadData();
 }

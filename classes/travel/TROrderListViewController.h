@@ -62,6 +62,7 @@ public:
     bool addOrder(const std::string& name, const std::string& destination, const std::string& fromDate) override;
     void setBPush(bool push) { bPush_ = push; }
     void onSavePreOrder(int choice) override; // any thread
+    // After a take-over, whose transaction seeded the missing preset: the lists read again.
     void updateOrderInfo() override;
 
     void goOutsideClick();
@@ -71,7 +72,7 @@ public:
     // Presets.
     void initInner();
     void initOutter();
-    void initPreOrder();
+    void initPreOrder() override;
     static std::vector<std::shared_ptr<TRThingInfo>> createArrayThing(const std::vector<std::string>& names,
                                                                       const TRTaskInfo& task);
     // The names of the tasks of a new list leaving now for that day ("yyyy-MM-dd").

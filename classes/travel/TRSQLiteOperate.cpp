@@ -207,14 +207,14 @@ bool TRSQLiteOperate::createTable(const std::vector<std::string>& statements) {
     });
 }
 
-bool TRSQLiteOperate::prepare(const std::function<void()>& seed) {
+bool TRSQLiteOperate::prepare(const std::function<void()>& seed, bool markerGone) {
     // The seeded mark is the file's user version, set by the transaction that stores the
     // presets: a kill before its end leaves neither, and the next visit seeds again.
     return inTransaction([&] {
         Connection c;
         Statement version(c, "PRAGMA user_version");
         if (!version || !version.nextRow()) return spoilTransaction();
-        if (version.integer(0) != 0) return;
+        if (version.integer(0) != 0 && !markerGone) return;
         // A store from before the mark whose presets are there is only marked.
         if (inquireOrderTablePre().empty()) seed();
         Statement mark(c, "PRAGMA user_version = 1");
@@ -387,6 +387,17 @@ TRSQLiteOperate::Tasks TRSQLiteOperate::inquireTableTask(int inventoryId) {
 
 TRSQLiteOperate::Things TRSQLiteOperate::inquireTableThing(int planId) {
     return query("SELECT * FROM TableThing where plan_id=?", {}, {planId}, dealThingInfo);
+}
+
+std::optional<TRSQLiteOperate::Things> TRSQLiteOperate::inquireRemindedThings() {
+    Connection c;
+    Statement s(c, "SELECT * FROM TableThing WHERE remind_status=1 AND finish_status=0");
+    if (!s) return std::nullopt;
+    Things out;
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) out.push_back(dealThingInfo(s));
+    if (rc != SQLITE_DONE) return std::nullopt;
+    return out;
 }
 
 bool TRSQLiteOperate::executeSQL(const std::string& sql) {

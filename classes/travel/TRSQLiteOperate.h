@@ -42,10 +42,11 @@ public:
     static bool initDataBase();
     static bool createDataBase();
     static bool createTable(const std::vector<std::string>& statements);
-    // Opens the store for the checklists home: on the first visit `seed` runs in the transaction
-    // whose end marks the store seeded (a store already holding presets is only marked). False
-    // when the store cannot be read or written, or is locked.
-    static bool prepare(const std::function<void()>& seed);
+    // Opens the store for the checklists home: on the first visit, and on the first after the
+    // home's marker file went (`markerGone`: the settings' cache clearing removes it), `seed`
+    // runs in the transaction whose end marks the store seeded; a store already holding presets
+    // is only marked. False when the store cannot be read or written, or is locked.
+    static bool prepare(const std::function<void()>& seed, bool markerGone = false);
 
     static bool addTableOrderItem(const Orders& orders);
     static bool addTableTaskItem(const Tasks& tasks);
@@ -66,6 +67,9 @@ public:
     static Record inquireTable(int table, int rowId);
     static Tasks inquireTableTask(int inventoryId);
     static Things inquireTableThing(int planId);
+    // The things whose reminder is on and that are not finished; nothing when the store cannot
+    // be read (unlike the other queries, a failure is not read as no rows).
+    static std::optional<Things> inquireRemindedThings();
 
     // Runs one statement on its own connection; false when it did not complete.
     static bool executeSQL(const std::string& sql);

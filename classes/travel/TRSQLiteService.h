@@ -15,7 +15,9 @@ public:
 
     static bool initDataBase() { return TRSQLiteOperate::initDataBase(); }
     static bool createDataBase() { return TRSQLiteOperate::createDataBase(); }
-    static bool prepare(const std::function<void()>& seed) { return TRSQLiteOperate::prepare(seed); }
+    static bool prepare(const std::function<void()>& seed, bool markerGone = false) {
+        return TRSQLiteOperate::prepare(seed, markerGone);
+    }
     static bool addTableOrderItem(const Orders& o) { return TRSQLiteOperate::addTableOrderItem(o); }
     static bool addTableTaskItem(const Tasks& t) { return TRSQLiteOperate::addTableTaskItem(t); }
     static bool addTableThingItem(const Things& t) { return TRSQLiteOperate::addTableThingItem(t); }
@@ -33,6 +35,7 @@ public:
     static TRSQLiteOperate::Record inquireTable(int table, int rowId) { return TRSQLiteOperate::inquireTable(table, rowId); }
     static Tasks inquireTableTask(int inventoryId) { return TRSQLiteOperate::inquireTableTask(inventoryId); }
     static Things inquireTableThing(int planId) { return TRSQLiteOperate::inquireTableThing(planId); }
+    static std::optional<Things> inquireRemindedThings() { return TRSQLiteOperate::inquireRemindedThings(); }
     static int unusedId(int table, int candidate, const std::set<int>& taken = {}) {
         return TRSQLiteOperate::unusedId(table, candidate, taken);
     }

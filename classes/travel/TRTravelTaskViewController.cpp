@@ -453,12 +453,21 @@ void TRTravelTaskViewController::addTask(const std::string& name) {
 
 void TRTravelTaskViewController::takeOver() {
     if (!orderInfo || !orderInfo->is_preinstall) return;
+    const TROrderInfo before = *orderInfo;
     const std::string userId = User::sharedInstance()->userId();
     orderInfo->user_id = userId.empty() ? std::nullopt : std::optional<std::string>(userId);
     orderInfo->is_preinstall = false;
     orderInfo->last_syn_date = "my";
-    travelui::tellIfNotStored(TRSQLiteService::uploadTableItem(*orderInfo));
-    if (auto d = delegate.lock()) d->updateOrderInfo();
+    auto d = delegate.lock();
+    // The list and the fresh copy of its preset in one transaction: a kill between the two
+    // would leave the preset gone for good.
+    const bool stored = TRSQLiteService::inTransaction([&] {
+        TRSQLiteService::uploadTableItem(*orderInfo);
+        if (d) d->initPreOrder();
+    });
+    // Not stored: still the preset, so the next change tries again.
+    if (!travelui::tellIfNotStored(stored)) *orderInfo = before;
+    if (d) d->updateOrderInfo();
 }
 
 void TRTravelTaskViewController::showHintView() { slideHint(!bShowHintView_); }

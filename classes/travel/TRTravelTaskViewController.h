@@ -27,6 +27,9 @@ class AudioPlayer;
 class TRTravelTaskDelegate {
 public:
     virtual ~TRTravelTaskDelegate() = default;
+    // A preset was taken over: run inside the transaction that stores it, seeds the preset now
+    // missing; then the lists are read again.
+    virtual void initPreOrder() = 0;
     virtual void updateOrderInfo() = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <new>
 #include <vector>
 
 namespace foundation {
@@ -135,7 +136,14 @@ void SerialQueue::holdForFork() {
 }
 
 void SerialQueue::releaseAfterFork() {
-    for (SerialQueue* q : serialQueues()) q->mutex_.unlock();
+    const int self = getpid();
+    for (SerialQueue* q : serialQueues()) {
+        // In a child, the parent's worker (not copied) may have been waiting on the condition:
+        // its state still counts that waiter, and the child's first signal would wait for it
+        // for ever. The child takes a fresh one; the old is left as it is, never destroyed.
+        if (q->workerProcess_ != self) new (&q->cv_) std::condition_variable();
+        q->mutex_.unlock();
+    }
     gQueuesMutex.unlock();
 }
 

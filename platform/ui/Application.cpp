@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/ActionSheet.h"
@@ -33,6 +34,8 @@ bool g_layoutPending = false;
 int g_layoutGeneration = 0;
 
 std::filesystem::path notificationsFile() { return foundation::Sandbox::preferences() / "LocalNotifications.json"; }
+// A reminder takes a few hundred bytes and a device keeps a few dozen: a larger file is damage.
+constexpr std::size_t kMaxNotificationsFileBytes = 4 * 1024 * 1024;
 
 std::set<std::string> schemesFromEnvironment() {
     std::set<std::string> out;
@@ -315,13 +318,23 @@ void Application::replaceAllLocalNotifications(std::vector<LocalNotification> li
 }
 
 void Application::loadLocalNotifications() {
-    std::ifstream in(notificationsFile());
-    if (!in) return;
-    auto j = nlohmann::json::parse(in, nullptr, false);
+    const auto path = notificationsFile();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
+    // Read as every stored file is: only a regular file (a folder or a pipe in its place would
+    // stop or hang every start), and only so far as a list of reminders can reach. A file that
+    // cannot be read is kept aside, so that the next save does not destroy it unseen.
+    auto text = foundation::AtomicFile::readPrefix(path, kMaxNotificationsFileBytes + 1);
+    if (!text || text->size() > kMaxNotificationsFileBytes) {
+        foundation::PropertyList::keepAside(path);
+        return;
+    }
+    auto j = nlohmann::json::parse(*text, nullptr, false);
     // A damaged file must not stop every start: a wrong shape reads as none scheduled, a bad
     // entry is left out, and either is told once.
     if (!j.is_array()) {
         std::cerr << "ui: ignored the stored local notifications: not a list\n";
+        foundation::PropertyList::keepAside(path);
         return;
     }
     std::size_t skipped = 0;
@@ -332,20 +345,17 @@ void Application::loadLocalNotifications() {
     if (skipped) std::cerr << "ui: left out " << skipped << " stored local notification(s) of the wrong shape\n";
 }
 
-void Application::saveLocalNotifications() const {
+void Application::saveLocalNotifications() {
     nlohmann::json j = nlohmann::json::array();
     for (const auto& n : scheduled_) j.push_back(n.toJson());
     auto path = notificationsFile();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    auto tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (!out) return;
-        out << j.dump();
-    }
-    std::filesystem::rename(tmp, path, ec);
+    // A write that fails (a full disk) leaves the file as it was; it is said each time, since
+    // what is scheduled now will not outlive the program.
+    notificationsStored_ = foundation::AtomicFile::write(path, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (!notificationsStored_)
+        std::cerr << "ui: the scheduled local notifications could not be stored; the file keeps the earlier ones\n";
 }
 
 void Application::armLocalNotifications() {

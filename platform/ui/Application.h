@@ -100,7 +100,8 @@ public:
 
     // Local notifications, kept in the sandbox's preferences so that they outlive a restart,
     // and fired when the clock reaches them: to the delegate while active, otherwise into the
-    // delivered list (with the badge).
+    // delivered list (with the badge). A save that cannot be written (a full disk) keeps the
+    // file as it was and is logged; what was asked still fires while the program runs.
     std::string scheduleLocalNotification(LocalNotification n);
     void presentLocalNotificationNow(const LocalNotification& n);
     void cancelLocalNotification(const LocalNotification& n);
@@ -109,6 +110,9 @@ public:
     // list), so that an interruption never leaves the reminders half cancelled.
     void replaceAllLocalNotifications(std::vector<LocalNotification> list);
     std::vector<LocalNotification> scheduledLocalNotifications() const { return scheduled_; }
+    // Whether the stored file holds what is scheduled: false from a save that failed until one
+    // succeeds, so that a caller can tell the user that a change will not outlive a restart.
+    bool localNotificationsStored() const { return notificationsStored_; }
     const std::vector<LocalNotification>& deliveredLocalNotifications() const { return delivered_; }
 
     // Alerts and action sheets, shown one after the other.
@@ -141,7 +145,7 @@ public:
 private:
     Application();
     void loadLocalNotifications();
-    void saveLocalNotifications() const;
+    void saveLocalNotifications();
     void armLocalNotifications();
     void fireDueLocalNotifications();
     void deliverLocal(const LocalNotification& n);
@@ -163,6 +167,7 @@ private:
     std::string deviceToken_ = "0123456789abcdef0123456789abcdef";
     std::string remoteError_;
     std::vector<LocalNotification> scheduled_;
+    bool notificationsStored_ = true;
     std::vector<LocalNotification> delivered_;
     std::shared_ptr<void> localTimer_;
     std::deque<std::shared_ptr<Alert>> alerts_;

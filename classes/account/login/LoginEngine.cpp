@@ -71,7 +71,12 @@ void LoginEngine::loginData_Engine(const LoginArgument& argument, LoginSuccessHa
     }
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(kLoginPath), {{"req", *req}});
     sendAccountRequest(*this, op, hostTexts(false), [success, error, refused](const json& login) {
-        if (text(login, "result") != "0") return fail(refused ? refused : error, text(login, "errMsg"));
+        const std::string result = text(login, "result");
+        if (result != "0") {
+            // Only "1" refuses the name and password; any other reply (no result, a busy host)
+            // is no answer about them.
+            return fail(refused && result == kRefusedResult ? refused : error, text(login, "errMsg"));
+        }
         const std::string custId = StringUtil::convertEmpty(foundation::values::field(login, "custId"));
         // A fresh engine: this one may be gone by the time the first reply arrives.
         LoginEngine().selectUserInfo(custId, [login, success](const json& info) {

@@ -22,8 +22,12 @@ public:
     // Deployment key of WeChat's open-platform root ("https://host/").
     static constexpr const char* kWeiXinRootKey = "weiXinOpenRoot";
 
-    // `refused`, when given, takes the host's refusal of the name and password instead of
-    // `error` (which then gets only the failures to reach or read the host).
+    // The login reply's "result" that refuses the name and password.
+    static constexpr const char* kRefusedResult = "1";
+
+    // `refused`, when given, takes the host's refusal of the name and password (a "result" of
+    // kRefusedResult) instead of `error`, which then gets every other failure: the host not
+    // reached or read, and a reply that says nothing about the password.
     void loginData_Engine(const LoginArgument& argument, LoginSuccessHandler success,
                           LoginErrorHandler error, LoginErrorHandler refused = nullptr);
     void selectUserInfo(const std::string& custId, LoginSuccessHandler success, LoginErrorHandler error);

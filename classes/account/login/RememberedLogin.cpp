@@ -33,7 +33,10 @@ bool RememberedLogin::hasStoredChoice() {
 }
 
 void RememberedLogin::storeAttempt(const std::string& name, bool rememberUserName, bool autoLogin) {
-    writeFlag(autoLogin, kIsAutoLogin);
+    // Automatic login is off until the host accepts this attempt's password: a refusal, or a
+    // kill before the reply, must not leave the flag on with no password behind it. First,
+    // so that no moment has the flag on beside the password dropped below.
+    writeFlag(false, kIsAutoLogin);
     writeFlag(rememberUserName, kIsRememberUserName);
     const bool keepName = autoLogin || rememberUserName;
     writeFlag(!keepName, kBothUnSelect);
@@ -43,7 +46,9 @@ void RememberedLogin::storeAttempt(const std::string& name, bool rememberUserNam
 }
 
 void RememberedLogin::storeAcceptedPassword(const std::string& password, bool autoLogin) {
-    storeCipher(kUserPwd, autoLogin ? password : std::string());
+    // The password first, the flag after it: the flag is never on without the password kept.
+    if (!storeCipher(kUserPwd, autoLogin ? password : std::string())) return;
+    if (autoLogin && !password.empty()) writeFlag(true, kIsAutoLogin);
 }
 
 void RememberedLogin::passwordChanged(const std::optional<std::string>& forName, const std::string& newPassword) {

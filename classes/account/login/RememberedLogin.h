@@ -20,10 +20,11 @@ public:
     // Whether either choice has ever been stored (not on first use).
     static bool hasStoredChoice();
 
-    // A login attempt: both choices, "bothUnSelect" and the name (kept when either choice is
-    // on); any password kept so far is dropped.
+    // A login attempt: the name choice, "bothUnSelect" and the name (kept when either choice is
+    // on); any password kept so far is dropped and automatic login is off until it is accepted.
     static void storeAttempt(const std::string& name, bool rememberUserName, bool autoLogin);
-    // The host accepted the password: kept when automatic login was chosen.
+    // The host accepted the password: when automatic login was chosen, the password is kept and
+    // then the choice stored, so the flag is only ever on with a password behind it.
     static void storeAcceptedPassword(const std::string& password, bool autoLogin);
     // A reset or change took effect: a password kept for automatic login (of `forName`, when
     // given) becomes the new one, so the next launch does not sign in with the old.

@@ -5,6 +5,7 @@
 #include "classes/travel/TRSQLiteService.h"
 #include "platform/device/AudioPlayer.h"
 #include "platform/foundation/Locale.h"
+#include "platform/testing/Driver.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toast.h"
 
@@ -46,5 +47,14 @@ int TravelApp::storedThings() { return static_cast<int>(TRSQLiteService::inquire
 int TravelApp::storedTasks() { return static_cast<int>(TRSQLiteService::inquireTable(1).tasks.size()); }
 
 std::vector<std::string> TravelApp::toasts() const { return ui::Toast::visible(); }
+
+std::shared_ptr<TRTravelTaskViewController> openList(TravelApp& t, const std::string& name) {
+    auto& d = t.app->driver;
+    if (!d.tap(name)) return nullptr;
+    d.settle();
+    auto list = t.topAs<TRTravelTaskViewController>();
+    if (list && list->bShowHintView()) d.tap(d.findById("closeHint"));
+    return list;
+}
 
 } // namespace traveltest

@@ -34,4 +34,7 @@ public:
     std::unique_ptr<lanyu::testing::ScreenHost> app;
 };
 
+// Opens the list of that name and closes the help panel of the first visit.
+std::shared_ptr<TRTravelTaskViewController> openList(TravelApp& t, const std::string& name);
+
 } // namespace traveltest

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "classes/common/CacheUtil.h"
 #include "classes/travel/TRAddOrderListViewController.h"
 #include "classes/travel/TRLocalPushService.h"
 #include "classes/travel/TRPreOrderAddViewController.h"
@@ -309,6 +310,54 @@ TEST(TravelHome, DeletingAListCancelsItsReminders) {
     auto left = ui::Application::shared().scheduledLocalNotifications();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_TRUE(left[0].userInfo.contains("TravelLocalPush_" + std::to_string(kept[0]->ID) + "_00"));
+}
+
+// A delete the store refuses is said, and the list keeps its things' reminders.
+TEST(TravelHome, ARefusedListDeleteKeepsItsReminders) {
+    TravelApp t;
+    auto& d = t.app->driver;
+    auto outter = t.home->arrPreOrderList()[1];
+    auto thing = TRSQLiteService::inquireTableThing(TRSQLiteService::inquireTableTask(outter->inventory_id)[0]->plan_id)[0];
+    thing->remind_status = true;
+    thing->remind_date = "2026-12-16 09:00";
+    thing->before_date = "0";
+    TRLocalPushService::startPushWith(*thing);
+    ASSERT_TRUE(TRSQLiteOperate::executeSQL(
+        "CREATE TRIGGER refuseDelete BEFORE DELETE ON TableOrder BEGIN SELECT RAISE(ABORT,'refused'); END"));
+
+    ASSERT_TRUE(d.swipe(d.find("说走就走(出境游)"), ui::SwipeLeft));
+    ASSERT_TRUE(d.tap("删除"));
+    ASSERT_TRUE(d.tapAlertButton("确定")) << d.lastError();
+    d.settle();
+    auto alert = ui::Application::shared().visibleAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "未能保存，请检查存储空间后重试");
+    EXPECT_EQ(names(t.home->arrPreOrderList()), (std::vector<std::string>{"说走就走(国内游)", "说走就走(出境游)"}));
+    EXPECT_EQ(ui::Application::shared().scheduledLocalNotifications().size(), 1u) << "the reminder stays with its list";
+}
+
+// The cache clearing of the settings removes the home's marker: the next visit seeds the presets
+// again when none is stored, and only then.
+TEST(TravelHome, AfterTheCacheClearingMissingPresetsAreSeededAgain) {
+    TravelApp t;
+    auto& d = t.app->driver;
+    for (const char* name : {"说走就走(国内游)", "说走就走(出境游)"}) {
+        ASSERT_TRUE(d.swipe(d.find(name), ui::SwipeLeft)) << name;
+        ASSERT_TRUE(d.tap("删除"));
+        ASSERT_TRUE(d.tapAlertButton("确定"));
+        d.settle();
+    }
+    ASSERT_TRUE(t.home->arrPreOrderList().empty());
+    t.open();
+    EXPECT_TRUE(t.home->arrPreOrderList().empty()) << "deleted presets stay away on a later visit";
+
+    CacheUtil::clearCache("ClearAllCanClear");
+    ASSERT_FALSE(std::filesystem::exists(foundation::Sandbox::documents() / "TravelList.plist"));
+    t.open();
+    EXPECT_EQ(names(t.home->arrPreOrderList()), (std::vector<std::string>{"说走就走(国内游)", "说走就走(出境游)"}));
+    EXPECT_EQ(TravelApp::storedThings(), 91);
+    t.open();
+    EXPECT_EQ(t.home->arrPreOrderList().size(), 2u) << "seeded once";
 }
 
 // A deleted preset stays away: renaming the other one then brings back only that one.

@@ -17,15 +17,7 @@ namespace {
 using traveltest::at;
 using traveltest::TravelApp;
 
-// Opens the preset of that name and closes the help panel of the first visit.
-std::shared_ptr<TRTravelTaskViewController> openList(TravelApp& t, const std::string& name) {
-    auto& d = t.app->driver;
-    if (!d.tap(name)) return nullptr;
-    d.settle();
-    auto list = t.topAs<TRTravelTaskViewController>();
-    if (list && list->bShowHintView()) d.tap(d.findById("closeHint"));
-    return list;
-}
+using traveltest::openList;
 
 std::shared_ptr<TRThingView> row(TRTravelTaskViewController& list, int task, int thing) {
     return list.arrTaskView()[task]->arrThingView.at(thing);

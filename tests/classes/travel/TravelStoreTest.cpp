@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "classes/common/Base64.h"
 #include "classes/common/DeviceInfo.h"
+#include "classes/travel/TRLocalPushService.h"
 #include "classes/travel/TROrderListViewController.h"
 #include "classes/travel/TRSQLiteService.h"
+#include "classes/travel/TRTaskEditViewController.h"
+#include "platform/testing/Driver.h"
+#include "platform/ui/Application.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/classes/travel/TravelApp.h"
+#include "tests/support/KillMoments.h"
 
 namespace {
 
@@ -53,17 +59,13 @@ std::vector<std::string> rawColumn(const std::string& sql) {
     return out;
 }
 
-// A file system under the store that counts its changes to files (writes, truncations, syncs,
-// deletions) and, when told, ends the process before change number `killAt`, as a kill would.
+// A file system under the store whose changes to files (writes, truncations, syncs, deletions)
+// are kill moments too.
 namespace killfs {
 sqlite3_vfs* real = nullptr;
 sqlite3_vfs shim;
-long changes = 0;
-long killAt = -1;
 
-void change() {
-    if (changes++ == killAt) ::_exit(0);
-}
+void change() { lanyu::testing::kills::moment(); }
 
 struct File {
     sqlite3_file base;
@@ -139,36 +141,111 @@ TEST(TravelStoreKills, AKillDuringTheFirstCreationLosesNeitherTablesNorPresets) 
     struct Uninstall {
         ~Uninstall() { killfs::uninstall(); }
     } uninstall;
-    ASSERT_TRUE(TROrderListViewController::openStore());
-    const long moments = killfs::changes;
-    ASSERT_GT(moments, 10);
     const auto storedWhole = [] {
         const auto presets = TRSQLiteService::inquireOrderTablePre();
         return presets.size() == 2 && TRSQLiteService::inquireTable(TRSQLiteOperate::kTableTask).tasks.size() == 8 &&
                TRSQLiteService::inquireTable(TRSQLiteOperate::kTableThing).things.size() == 91;
     };
-    ASSERT_TRUE(storedWhole());
     std::vector<long> lost;
-    for (long k = 0; k <= moments; ++k) {
+    long moments = 0;
+    for (bool killed = true; killed; ++moments) {
         removeStore();
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            killfs::changes = 0;
-            killfs::killAt = k;
-            TROrderListViewController::openStore();
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
+        killed = lanyu::testing::kills::killedAt(moments, [] { TROrderListViewController::openStore(); });
         if (!TROrderListViewController::openStore() || !storedWhole() || !TROrderListViewController::openStore() ||
             !storedWhole())
-            lost.push_back(k);
+            lost.push_back(moments);
     }
-    RecordProperty("killMoments", static_cast<int>(moments + 1));
-    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << moments + 1 << " kill moments lose tables or presets, the first at "
+    EXPECT_GT(moments, 10);
+    RecordProperty("killMoments", static_cast<int>(moments));
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << moments << " kill moments lose tables or presets, the first at "
                               << lost.front();
+}
+
+// The thing ids named by the scheduled thing reminders ("TravelLocalPush_<id>_<suffix>").
+std::set<int> remindedIds() {
+    std::set<int> out;
+    for (const auto& n : ui::Application::shared().scheduledLocalNotifications())
+        for (const auto& [key, value] : n.userInfo.items())
+            if (key.rfind("TravelLocalPush_", 0) == 0) out.insert(std::stoi(key.substr(16)));
+    return out;
+}
+
+// A change made on the list screen in a child killed at each moment of it; after each, a
+// restart (in another child) must find what the test asks. The moments tried are recorded.
+void killEachMoment(const std::function<void()>& change, const std::function<bool()>& afterRestart) {
+    killfs::install();
+    struct Uninstall {
+        ~Uninstall() { killfs::uninstall(); }
+    } uninstall;
+    const lanyu::testing::kills::Snapshot files({foundation::Sandbox::root()});
+    std::vector<long> lost;
+    long moments = 0;
+    for (bool killed = true; killed; ++moments) {
+        files.restore();
+        killed = lanyu::testing::kills::killedAt(moments, change);
+        const bool kept = lanyu::testing::kills::inChild([&] {
+            ui::Application::tearDown();
+            foundation::Sandbox::simulateRestart();
+            return afterRestart();
+        });
+        if (!kept) lost.push_back(moments);
+    }
+    files.restore();
+    ::testing::Test::RecordProperty("killMoments", static_cast<int>(moments));
+    EXPECT_GT(moments, 5);
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << moments << " kill moments fail, the first at "
+                              << lost.front();
+}
+
+// A reminded thing added in the editor: a kill between its insert and its reminders' save must
+// not leave it showing a reminder that is not there (nor a reminder without its thing) once the
+// start has made the two agree.
+TEST(TravelStoreKills, AThingAndItsRemindersAgreeAfterAKillAtAnyMoment) {
+    traveltest::TravelApp t;
+    auto& d = t.app->driver;
+    auto list = traveltest::openList(t, "说走就走(出境游)");
+    ASSERT_TRUE(list) << d.lastError();
+    ASSERT_TRUE(d.longPress(list->arrTaskView()[3]->shadeView, 1.0)) << d.lastError();
+    auto editor = t.topAs<TRTaskEditViewController>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(d.type(editor->textFieldThing, "带好转换插头"));
+    ASSERT_TRUE(d.tap(editor->switchControl)) << d.lastError();
+    ASSERT_TRUE(d.tap(d.findById("pre1"))) << d.lastError();
+    killEachMoment(
+        [&] {
+            d.tap("完成");
+            d.settle();
+        },
+        [] {
+            TRLocalPushService::matchStoredThings();
+            const auto things = TRSQLiteService::inquireRemindedThings();
+            if (!things) return false;
+            std::set<int> stored;
+            for (const auto& thing : *things) stored.insert(thing->ID);
+            return stored == remindedIds();
+        });
+}
+
+// Ticking a thing takes the domestic preset over: a kill at any moment leaves a domestic preset
+// (the old one or its fresh copy) and an outbound one, once each.
+TEST(TravelStoreKills, AKillWhileAPresetIsTakenOverKeepsBothPresets) {
+    traveltest::TravelApp t;
+    auto& d = t.app->driver;
+    auto list = traveltest::openList(t, "说走就走(国内游)");
+    ASSERT_TRUE(list) << d.lastError();
+    ASSERT_TRUE(d.tap("出发前1天")) << d.lastError();
+    auto row = list->arrTaskView()[2]->arrThingView.at(4);
+    killEachMoment(
+        [&] {
+            d.swipe(row, ui::SwipeRight);
+            d.settle();
+        },
+        [] {
+            if (!TROrderListViewController::openStore()) return false;
+            std::multiset<std::string> presets;
+            for (const auto& p : TRSQLiteService::inquireOrderTablePre()) presets.insert(p->last_syn_date.value_or(""));
+            return presets == std::multiset<std::string>{"inner", "outter"};
+        });
 }
 
 class TravelStore : public ::testing::Test {

@@ -1,5 +1,8 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
+#include "tests/support/FullDisk.h"
 
 using namespace ui;
 
@@ -105,6 +109,72 @@ TEST(ApplicationTest, AStoredNotificationOfTheWrongShapeIsLeftOutAtStart) {
         EXPECT_EQ(kept, c.kept);
     }
     Application::shared().cancelAllLocalNotifications();
+}
+
+// A save on a full disk keeps the reminders stored before it, and says so; the next start
+// still has them.
+TEST(ApplicationTest, ASaveThatCannotBeWrittenKeepsTheStoredReminders) {
+    foundation::ScopedManualClock clock;
+    Application::tearDown();
+    LocalNotification kept;
+    kept.fireDate = clock.wallNow() + std::chrono::hours(2);
+    kept.alertBody = "带好护照";
+    Application::shared().scheduleLocalNotification(kept);
+    ASSERT_TRUE(Application::shared().localNotificationsStored());
+
+    lanyu::testing::FullDisk full;
+    ASSERT_TRUE(full.held());
+    LocalNotification added = kept;
+    added.alertBody = "出发";
+    Application::shared().scheduleLocalNotification(added);
+    const bool stored = Application::shared().localNotificationsStored();
+    full.end();
+    EXPECT_FALSE(stored) << "said";
+    EXPECT_EQ(Application::shared().scheduledLocalNotifications().size(), 2u) << "it still fires while running";
+
+    Application::tearDown();
+    const auto after = Application::shared().scheduledLocalNotifications();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].alertBody, "带好护照");
+    Application::shared().cancelAllLocalNotifications();
+    EXPECT_TRUE(Application::shared().localNotificationsStored());
+}
+
+// Something other than a readable list in the file's place neither stops nor hangs the start:
+// it is kept aside, and what is scheduled next is stored.
+TEST(ApplicationTest, AFolderPipeOrHugeFileInPlaceOfTheRemindersIsKeptAside) {
+    namespace fs = std::filesystem;
+    foundation::ScopedManualClock clock;
+    const auto path = foundation::Sandbox::preferences() / "LocalNotifications.json";
+    const auto aside = fs::path(path) += ".damaged";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"folder", [&] { fs::create_directories(path / "inside"); }},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"huge", [&] { std::ofstream(path) << "[" << std::string(5 * 1024 * 1024, ' ') << "]"; }},
+        {"empty", [&] { std::ofstream{path}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Application::tearDown();
+        fs::remove_all(path);
+        fs::remove_all(aside);
+        fs::create_directories(path.parent_path());
+        c.make();
+        EXPECT_TRUE(Application::shared().scheduledLocalNotifications().empty());
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << "kept aside";
+        LocalNotification n;
+        n.fireDate = clock.wallNow() + std::chrono::hours(1);
+        Application::shared().scheduleLocalNotification(n);
+        EXPECT_TRUE(Application::shared().localNotificationsStored());
+        Application::tearDown();
+        EXPECT_EQ(Application::shared().scheduledLocalNotifications().size(), 1u);
+    }
+    Application::shared().cancelAllLocalNotifications();
+    fs::remove_all(aside);
 }
 
 TEST(ApplicationTest, StatesUrlsAndRegistration) {

@@ -14,6 +14,7 @@
 #include "classes/shell/AppDelegate.h"
 #include "hostsim/sample/Accounts.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Keychain.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/Analytics.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Application.h"
 #include "tests/support/ScreenHost.h"
 #include "tests/support/HttpTestSupport.h"
+#include "tests/support/KillMoments.h"
 
 namespace {
 
@@ -170,10 +172,67 @@ TEST_F(LoginScreenTest, FailedLoginShowsTheTextAndStoresNoPassword) {
         EXPECT_EQ(WaitHUD::shared()->alpha(), 0);
         EXPECT_FALSE(User::sharedInstance()->isLoggedIn());
         EXPECT_EQ(app->nav->topViewController(), login);
-        // The choice is kept, the mistyped password is not.
-        EXPECT_TRUE(LoginViewController::readDataWithKey("isAutoLogin"));
+        // The box stays ticked on the screen, but with no accepted password automatic login is
+        // off: the next start sends nothing and says nothing.
+        EXPECT_TRUE(login->isAutoLogin());
+        EXPECT_FALSE(LoginViewController::readDataWithKey("isAutoLogin"));
         EXPECT_EQ(RememberedLogin::password(), "");
+        const auto sent = host.requestsTo(LoginEngine::kLoginPath).size();
+        std::make_shared<AppDelegate>()->autoLogin();
+        app->driver.runUntilIdle();
+        EXPECT_EQ(host.requestsTo(LoginEngine::kLoginPath).size(), sent);
+        EXPECT_FALSE(ui::Application::shared().isShowingAlert());
         app->nav->pop(false);
+    }
+}
+
+// What a password login keeps, killed at each moment of it: the automatic-login flag is on only
+// with a password kept beside it, whatever the host answered and whatever was kept before.
+TEST(RememberedLoginKills, TheFlagIsNeverLeftWithoutAPassword) {
+    namespace kills = lanyu::testing::kills;
+    struct Case {
+        const char* what;
+        bool keptBefore, accepted;
+    };
+    const Case cases[] = {{"first login, accepted", false, true},
+                          {"first login, refused", false, false},
+                          {"again, accepted", true, true},
+                          {"again, refused", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.keptBefore) {
+            RememberedLogin::storeAttempt("13800138000", true, true);
+            RememberedLogin::storeAcceptedPassword("old-pw", true);
+        }
+        const auto attempt = [&] {
+            RememberedLogin::storeAttempt("13800138000", true, true);
+            if (c.accepted) RememberedLogin::storeAcceptedPassword("new-pw", true);
+        };
+        const kills::Snapshot files({foundation::Sandbox::root(), foundation::Keychain::filePath()});
+        std::vector<long> lost;
+        long moments = 0;
+        for (bool killed = true; killed; ++moments) {
+            files.restore();
+            killed = kills::killedAt(moments, attempt);
+            const bool kept = kills::inChild([] {
+                foundation::Sandbox::simulateRestart();
+                const bool flag = foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin);
+                const std::string password = RememberedLogin::password();
+                return !flag || password == "old-pw" || password == "new-pw";
+            });
+            if (!kept) lost.push_back(moments);
+        }
+        RecordProperty(std::string("killMoments ") + c.what, static_cast<int>(moments));
+        EXPECT_TRUE(lost.empty()) << lost.size() << " of " << moments << " kill moments leave the flag alone, the first at "
+                                  << lost.front();
+        // Uninterrupted: automatic login is on exactly when the host accepted the password.
+        files.restore();
+        foundation::Sandbox::simulateRestart();
+        attempt();
+        foundation::Sandbox::simulateRestart();
+        EXPECT_EQ(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin), c.accepted);
+        EXPECT_EQ(RememberedLogin::password(), c.accepted ? "new-pw" : "");
+        RememberedLogin::forgetAtLogout();
     }
 }
 

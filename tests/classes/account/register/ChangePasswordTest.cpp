@@ -3,16 +3,13 @@
 // screen, and the next login with the new password.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include "classes/account/login/RememberedLogin.h"
 #include "platform/foundation/UserDefaults.h"
 #include "classes/account/password/ChangePwdEngine.h"
 #include "classes/account/password/ChangePwdViewController.h"
 #include "hostsim/protocol/HostProtocol.h"
 #include "tests/classes/account/register/AccountFixture.h"
+#include "tests/support/FullDisk.h"
 
 namespace {
 
@@ -112,17 +109,12 @@ TEST_F(ChangePasswordTest, ANewPasswordThatCannotBeKeptEndsAutomaticLogin) {
     RememberedLogin::storeAttempt(kName, true, true);
     RememberedLogin::storeAcceptedPassword(kPassword, true);
     // A full disk from here on: no file can grow.
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit full = before;
-    full.rlim_cur = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    lanyu::testing::FullDisk full;
+    ASSERT_TRUE(full.held());
     fill(kPassword, "abcdef", "abcdef");
     EXPECT_EQ(takeAlert(), "密码修改成功!");
     idle();
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    full.end();
     EXPECT_FALSE(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin))
         << "the old password is not sent at the next start";
     EXPECT_TRUE(canLogIn(kName, "abcdef"));

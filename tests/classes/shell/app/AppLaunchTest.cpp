@@ -23,6 +23,7 @@
 #include "classes/shell/banner/Activity.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
+#include "classes/travel/TRSQLiteService.h"
 #include "platform/device/LocationSimulator.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Keychain.h"
@@ -320,6 +321,34 @@ TEST_F(AppLaunchTest, TemporaryFilesLeftByAKilledWriteAreSweptAtStart) {
     }
 }
 
+// A kill between a checklist thing's change and its reminders' save leaves the two apart: the
+// next start gives a reminded thing its reminder and cancels one whose thing is gone.
+TEST_F(AppLaunchTest, ThingRemindersAreMadeToAgreeWithTheChecklistsAtStart) {
+    foundation::Locale::setTimeZoneId("Asia/Shanghai");
+    h.clock.setWallNow(DeviceCalendar::make(2026, 12, 15, 10, 0, 0));
+    auto thing = std::make_shared<TRThingInfo>();
+    thing->plan_id = 1;
+    thing->item_name = "带好护照";
+    thing->remind_status = true;
+    thing->remind_date = "2026-12-16 09:00";
+    thing->before_date = "0";
+    ASSERT_TRUE(TRSQLiteService::addTableThingItem({thing}));
+    ui::LocalNotification orphan;
+    orphan.fireDate = DeviceCalendar::make(2026, 12, 16, 8, 0, 0);
+    orphan.userInfo = {{"TravelLocalPush_" + std::to_string(thing->ID + 1) + "_00", "x"}};
+    ui::LocalNotification ad = orphan;
+    ad.userInfo = {{"isAdPush", "1"}, {"adUrl", "https://example.org/a"}};
+    ui::Application::shared().replaceAllLocalNotifications({orphan, ad});
+    ui::Application::tearDown();
+    h.launch();
+    h.finishStartup();
+    std::vector<std::string> keys;
+    for (const auto& n : ui::Application::shared().scheduledLocalNotifications()) keys.push_back(n.userInfo.begin().key());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"TravelLocalPush_" + std::to_string(thing->ID) + "_00", "adUrl"}));
+    foundation::Locale::setTimeZoneId("");
+}
+
 TEST_F(AppLaunchTest, AutomaticLoginSendsTheStoredCredentialsOnlyWhenSwitchedOn) {
     CacheUtil::setValueByKey("userName", DESEncrytion::encryptWithText("13800000000"));
     CacheUtil::setValueByKey("userPwd", DESEncrytion::encryptWithText("secret-pw"));
@@ -340,7 +369,8 @@ TEST_F(AppLaunchTest, AutomaticLoginSendsTheStoredCredentialsOnlyWhenSwitchedOn)
 }
 
 // A kept password the host refuses (changed on another device) is dropped and said once; a host
-// that cannot be reached keeps it for the next start.
+// that cannot be reached, or a reply that says nothing of the password, keeps it for the next
+// start.
 TEST_F(AppLaunchTest, ARefusedAutomaticLoginDropsTheKeptPasswordAndSaysItOnce) {
     struct Case {
         const char* name;
@@ -349,6 +379,11 @@ TEST_F(AppLaunchTest, ARefusedAutomaticLoginDropsTheKeptPasswordAndSaysItOnce) {
     } cases[] = {
         {"refused", hostsim::Reply::json({{"result", "1"}, {"errMsg", "密码错误"}}), true},
         {"host unreachable", hostsim::Reply::closeWithoutReply(), false},
+        {"empty object", hostsim::Reply::json(nlohmann::json::object()), false},
+        {"null result", hostsim::Reply::json({{"result", nullptr}}), false},
+        {"busy host", hostsim::Reply::json({{"result", "9"}, {"errMsg", "系统繁忙，请稍后再试"}}), false},
+        {"busy host, status form", hostsim::Reply::json({{"statusCode", "N"}, {"statusDescription", "系统繁忙，请稍后再试"}}),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,6 +413,20 @@ TEST_F(AppLaunchTest, ARefusedAutomaticLoginDropsTheKeptPasswordAndSaysItOnce) {
         EXPECT_EQ(h.host.requestsTo(LoginEngine::kLoginPath).size(), before + 1);
         EXPECT_EQ(h.alertMessage(), "");
     }
+}
+
+// The flag left on without a password (by an earlier version) sends no empty password and says
+// nothing to a traveller who never signed in automatically; it is turned off.
+TEST_F(AppLaunchTest, AutomaticLoginWithoutAKeptPasswordSendsNothing) {
+    CacheUtil::setValueByKey("userName", DESEncrytion::encryptWithText("13800000000"));
+    CacheUtil::setValueByKey("userPwd", std::string());
+    UserDefaults::standard().setBool(true, "isAutoLogin");
+    h.launch();
+    h.finishStartup();
+    h.driver.runUntilIdle();
+    EXPECT_TRUE(h.host.requestsTo(LoginEngine::kLoginPath).empty());
+    EXPECT_EQ(h.alertMessage(), "");
+    EXPECT_FALSE(UserDefaults::standard().boolForKey("isAutoLogin"));
 }
 
 TEST_F(AppLaunchTest, LanguageAndCurrencyChangesRefetchTheLowFareCalendar) {

@@ -131,6 +131,24 @@ TEST_F(WebScreenTest, APageIsFetchedOnce) {
     EXPECT_EQ(server.requestsTo("page/pass.html").size(), 1u);
 }
 
+// A page that moved to another host shows under the address it came from after the redirect:
+// its links, its keys and the share text all name that host.
+TEST_F(WebScreenTest, ARedirectedPageShowsUnderItsFinalAddress) {
+    hostsim::FakeHost other;
+    other.start();
+    const std::string moved = other.baseUrl() + "promo/b.html?isShare=true";
+    other.route("GET", "promo/b.html", hostsim::Reply::text(200, "<html>b</html>"));
+    server.route("GET", "page/moved.html", hostsim::Reply::redirect(302, moved));
+    model->addPage(moved, {"活动详情", "新的活动", {{"详情", other.baseUrl() + "promo/detail.html"}}, {}, 200});
+    auto web = open(url("page/moved.html"));
+    ASSERT_TRUE(web->myWebView()->page().has_value());
+    EXPECT_EQ(web->myWebView()->page()->title, "活动详情");
+    EXPECT_EQ(web->myWebView()->currentURL(), moved);
+    EXPECT_EQ(web->urlString(), moved);
+    EXPECT_TRUE(web->isShare()) << "the keys are read from the page's own address";
+    EXPECT_EQ(web->navigationItem().rightBarButtonItem(), web->shareBtn());
+}
+
 TEST_F(WebScreenTest, RetryProbesAgainAndLoadsThePage) {
     server.route("GET", "page/flaky.html", hostsim::Reply::status(404));
     addPage("page/flaky.html");
