@@ -5,6 +5,7 @@
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
 #include "hostsim/protocol/AccountRoutes.h"
+#include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleTimetable.h"
 
@@ -116,7 +117,15 @@ Reply FareWatchHost::doList(const Request& r) {
     // Newest first.
     json list = json::array();
     const int total = static_cast<int>(mine.size());
-    for (int i = (page - 1) * size; i < std::min(total, page * size); ++i) list.push_back(mine[total - 1 - i]);
+    for (int i = (page - 1) * size; i < std::min(total, page * size); ++i) {
+        json w = mine[total - 1 - i];
+        // The cities of the route network by their names in the request's language.
+        for (const char* side : {"fromCity", "toCity"}) {
+            const std::string code = w.value(std::string(side) + "Code", "");
+            if (const std::string name = sampleCityName(code, r.field("lang")); name != code) w[std::string(side) + "Name"] = name;
+        }
+        list.push_back(std::move(w));
+    }
     return fareWatchJson({{"ifSuccess", "Y"}, {"numSum", total}, {"tktAppointInfoList", std::move(list)}});
 }
 
