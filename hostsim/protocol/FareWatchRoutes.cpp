@@ -119,10 +119,12 @@ Reply FareWatchHost::doList(const Request& r) {
     const int total = static_cast<int>(mine.size());
     for (int i = (page - 1) * size; i < std::min(total, page * size); ++i) {
         json w = mine[total - 1 - i];
-        // The cities of the route network by their names in the request's language.
-        for (const char* side : {"fromCity", "toCity"}) {
-            const std::string code = w.value(std::string(side) + "Code", "");
-            if (const std::string name = sampleCityName(code, r.field("lang")); name != code) w[std::string(side) + "Name"] = name;
+        // A city of the route network, named as the network names it in some language, reads in
+        // the request's language.
+        for (const std::string side : {"fromCity", "toCity"}) {
+            const std::string code = w.value(side + "Code", ""), name = w.value(side + "Name", "");
+            for (const char* lang : {"zh_CN", "zh_HK", "en_US", "ja_JP"})
+                if (code != name && sampleCityName(code, lang) == name) w[side + "Name"] = sampleCityName(code, r.field("lang"));
         }
         list.push_back(std::move(w));
     }
