@@ -7,6 +7,7 @@
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
 #include "hostsim/protocol/HostProtocol.h"
+#include "hostsim/sample/SampleLocale.h"
 
 namespace hostsim {
 
@@ -169,7 +170,12 @@ Reply ExpressHost::list(const Request& r) {
         if (auto it = reportedTotals_.find(userId); it != reportedTotals_.end()) total = it->second;
     }
     json page = json::array();
-    for (int i = (index - 1) * size; i < index * size && i < static_cast<int>(all.size()); ++i) page.push_back(all[i]);
+    const std::string lang = expressText(f, "lang");
+    for (int i = (index - 1) * size; i < index * size && i < static_cast<int>(all.size()); ++i) {
+        json entry = all[i];
+        entry["status"] = hostText(lang, entry.value("status", "")); // in the request's language
+        page.push_back(std::move(entry));
+    }
     const int pages = (total + size - 1) / size;
     return sealed(o.pair, {{"ifSuccess", "Y"},
                                  {"pageIndex", std::to_string(index)},
@@ -194,6 +200,10 @@ Reply ExpressHost::detail(const Request& r) {
                 if (a["entry"].value("expressNo", "") == no) {
                     reply = a["waybill"];
                     reply["ifSuccess"] = "Y";
+                    // The history in the request's language.
+                    for (auto& step : reply["statusRecordList"])
+                        for (const char* key : {"status", "reason"})
+                            step[key] = hostText(expressText(f, "lang"), step.value(key, ""));
                 }
     }
     return sealed(o.pair, reply);

@@ -5,6 +5,7 @@
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
 #include "hostsim/protocol/AccountRoutes.h"
+#include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleTimetable.h"
 
@@ -116,7 +117,17 @@ Reply FareWatchHost::doList(const Request& r) {
     // Newest first.
     json list = json::array();
     const int total = static_cast<int>(mine.size());
-    for (int i = (page - 1) * size; i < std::min(total, page * size); ++i) list.push_back(mine[total - 1 - i]);
+    for (int i = (page - 1) * size; i < std::min(total, page * size); ++i) {
+        json w = mine[total - 1 - i];
+        // A city of the route network, named as the network names it in some language, reads in
+        // the request's language.
+        for (const std::string side : {"fromCity", "toCity"}) {
+            const std::string code = w.value(side + "Code", ""), name = w.value(side + "Name", "");
+            for (const char* lang : {"zh_CN", "zh_HK", "en_US", "ja_JP"})
+                if (code != name && sampleCityName(code, lang) == name) w[side + "Name"] = sampleCityName(code, r.field("lang"));
+        }
+        list.push_back(std::move(w));
+    }
     return fareWatchJson({{"ifSuccess", "Y"}, {"numSum", total}, {"tktAppointInfoList", std::move(list)}});
 }
 

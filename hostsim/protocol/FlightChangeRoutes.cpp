@@ -333,8 +333,8 @@ Reply FlightChangeHost::calc(const Request& r) {
             item[prefix + "DiffPrice"] = "0.0";
             item[prefix + "GateFee"] = money(kLegFee);
             item[prefix + "FlightBgAppHeadId"] = headId;
-            item[prefix + "OriCityName"] = t.value("originCity", "");
-            item[prefix + "DestCityName"] = t.value("destCity", "");
+            item[prefix + "OriCityName"] = hostText(r, t.value("originCity", ""));
+            item[prefix + "DestCityName"] = hostText(r, t.value("destCity", ""));
             app.pending.push_back({{"orderHeadId", change->second.oldHeadId},
                                    {"flightNo", to.flight->flightNo},
                                    {"date", to.date},

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleTimetable.h"
 
@@ -165,15 +166,15 @@ Reply FlightSearchHost::flights(const Request& r) const {
                         {"companyId", "0"},
                         {"segId", seal(f.no + "-" + f.date)},
                         {"aircraft", f.aircraft},
-                        {"tkCity", f.fromName},
+                        {"tkCity", sampleCityName(f.from, r.field("lang"))},
                         {"tkCityTC", f.from},
-                        {"tkAirport", f.fromName + "机场"},
+                        {"tkAirport", sampleAirportName(f.from, r.field("lang"))},
                         {"tkAirportTC", f.from},
                         {"tkDate", f.date},
                         {"tkTime", f.takeoff},
-                        {"arvCity", f.toName},
+                        {"arvCity", sampleCityName(f.to, r.field("lang"))},
                         {"arvCityTC", f.to},
-                        {"arvAirport", f.toName + "机场"},
+                        {"arvAirport", sampleAirportName(f.to, r.field("lang"))},
                         {"arvAirportTC", f.to},
                         {"arvTime", f.arrival},
                         {"routeAreaFlag", f.routeAreaFlag},
@@ -261,7 +262,8 @@ Reply FlightSearchHost::matching(const Request& r) const {
     auto cityText = [&](std::size_t i) -> std::string {
         if (i >= cities.size()) return "";
         for (const auto& f : sampleFlights(cities[0], cities.size() > 1 ? cities[1] : "", sampleToday()))
-            return i == 0 ? "City " + f.fromName + " C " + f.from : "City " + f.toName + " C " + f.to;
+            return i == 0 ? "City " + sampleCityName(f.from, r.field("lang")) + " C " + f.from
+                          : "City " + sampleCityName(f.to, r.field("lang")) + " C " + f.to;
         return "";
     };
     return Reply::json({{"result", (dates.empty() ? "" : dates[0]) + "," + cityText(0) + "," + cityText(1) + "," +
@@ -288,13 +290,13 @@ Reply FlightSearchHost::activityFlights(const Request& r) const {
                         {"acType", f.aircraft},
                         {"companyId", "0"},
                         {"oriCityCode", f.from},
-                        {"oriCityName", f.fromName},
+                        {"oriCityName", sampleCityName(f.from, r.field("lang"))},
                         {"oriAirportCode", f.from},
-                        {"oriAirportName", f.fromName + "机场"},
+                        {"oriAirportName", sampleAirportName(f.from, r.field("lang"))},
                         {"destCityCode", f.to},
-                        {"destCityName", f.toName},
+                        {"destCityName", sampleCityName(f.to, r.field("lang"))},
                         {"destAirportCode", f.to},
-                        {"destAirportName", f.toName + "机场"},
+                        {"destAirportName", sampleAirportName(f.to, r.field("lang"))},
                         {"flightDateBJ", f.date},
                         {"oriTimeBJ", f.date + " " + f.takeoff + ":00"},
                         {"oriTimeBJDisplay", f.takeoff},

@@ -127,9 +127,16 @@ std::string statusHostText(const Request& r, const std::string& simplified) {
 }
 
 json inRequestLanguage(json list, const Request& r) {
+    auto say = [&](json& dict, const char* key) { dict[key] = hostText(r, dict.value(key, "")); };
     for (auto& record : list) {
         record["flightState"] = statusHostText(r, record["flightState"].get<std::string>());
-        for (auto& w : record["airportWeatherList"]) w["description"] = statusHostText(r, w["description"].get<std::string>());
+        for (const char* key : {"flightCompany", "flightCompanyShort", "logoName", "flightDep", "flightDes"}) say(record, key);
+        for (const char* key : {"flightDepAirport", "flightDesAirport"})
+            record[key] = sampleSpeakCities(record.value(key, ""), r.field("lang"));
+        for (auto& w : record["airportWeatherList"]) {
+            w["description"] = statusHostText(r, w["description"].get<std::string>());
+            say(w, "cityName");
+        }
     }
     return list;
 }
@@ -140,11 +147,13 @@ json statusReply(json list) {
 }
 } // namespace
 
-json flightStatusByRoute(const std::string& depCity, const std::string& desCity, const std::string& root) {
+json flightStatusByRoute(const std::string& depCity, const std::string& desCity, const std::string& root,
+                         const std::string& lang) {
     json list = json::array();
     for (const auto& [from, to] : sampleRoutes()) {
+        if (sampleCityName(from, lang) != depCity || sampleCityName(to, lang) != desCity) continue;
         const auto flights = sampleFlights(from, to, sampleToday());
-        if (flights.empty() || flights.front().fromName != depCity || flights.front().toName != desCity) continue;
+        if (flights.empty()) continue;
         for (auto& r : statusRouteRecords(from, to, root)) list.push_back(std::move(r));
         break;
     }
@@ -164,9 +173,9 @@ json flightStatusByNumber(const std::string& flightNo, const std::string& root) 
     return list;
 }
 
-json airportCities() {
+json airportCities(const std::string& lang) {
     json cities = json::object();
-    const auto network = sampleRouteNetwork("zh_CN");
+    const auto network = sampleRouteNetwork(lang);
     auto add = [&](const std::string& entry) {
         const auto words = sampleWords(entry);
         if (words.size() < 4 || words[2].empty()) return;
@@ -204,7 +213,8 @@ void installFlightStatus(FakeHost& host) {
         const std::string root = statusRoot(r);
         const std::string no = r.field("flightNo");
         return Reply::json(statusReply(inRequestLanguage(
-            no.empty() ? flightStatusByRoute(r.field("depCity"), r.field("desCity"), root) : flightStatusByNumber(no, root),
+            no.empty() ? flightStatusByRoute(r.field("depCity"), r.field("desCity"), root, r.field("lang"))
+                       : flightStatusByNumber(no, root),
             r)));
     });
     host.route(kFlightStatusBatchPath, [](const Request& r) {
@@ -215,7 +225,7 @@ void installFlightStatus(FakeHost& host) {
             for (auto& rec : flightStatusByNumber(text.substr(start, bar - start), root)) list.push_back(std::move(rec));
         return Reply::json({{"statusCode", "Y"}, {"flightDynamicList", inRequestLanguage(std::move(list), r)}});
     });
-    host.route(kAirportCityPath, [](const Request&) { return Reply::json(airportCities()); });
+    host.route(kAirportCityPath, [](const Request& r) { return Reply::json(airportCities(r.field("lang"))); });
     host.route("GET", std::string(kFlightStatusLogoFolder) + "LY.png", Reply::bytes(solidPng(16, 16, 30, 90, 200), "image/png"));
     host.route("GET", std::string(kFlightStatusLogoFolder) + kPartnerCode + ".png",
                Reply::bytes(solidPng(16, 16, 220, 140, 30), "image/png"));

@@ -4,7 +4,8 @@
 // airport-city list of the picker, airline logos, weather icons and the strip's
 // advertisements. Each route is also flown by a partner airline, so a route's list spans two
 // airlines. A flight's status follows its place in the day: arrived, under way (half flown),
-// planned, delayed or diverted; the host writes statuses and weather in the request's language.
+// planned, delayed or diverted; the host writes statuses, weather, airlines and cities in the
+// request's language.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -25,15 +26,18 @@ inline constexpr const char* kFlightStatusWeatherFolder = "flightstatus/weather/
 inline constexpr const char* kPartnerAirline = "云雀航空";
 inline constexpr const char* kPartnerCode = "YQ";
 
-// The status records of a route ("北京", "上海") or of one flight number today; `root` is the
-// host's address the logo and icon addresses point at.
-nlohmann::json flightStatusByRoute(const std::string& depCity, const std::string& desCity, const std::string& root);
+// The status records of a route (its cities named in the request language `lang`: "北京",
+// "上海") or of one flight number today, in simplified Chinese; `root` is the host's address the
+// logo and icon addresses point at.
+nlohmann::json flightStatusByRoute(const std::string& depCity, const std::string& desCity, const std::string& root,
+                                   const std::string& lang = "zh_CN");
 nlohmann::json flightStatusByNumber(const std::string& flightNo, const std::string& root);
 // The strip's advertisements: a notice page and a flight query for a week ahead, with the
 // pictures and pages of the sample banners.
 nlohmann::json flightStatusAds(const std::string& root);
-// The airport-city list: index letter -> [{"cityName", "cityCode", "airportNameEn"}].
-nlohmann::json airportCities();
+// The airport-city list in a request language: index letter -> [{"cityName", "cityCode",
+// "airportNameEn"}].
+nlohmann::json airportCities(const std::string& lang = "zh_CN");
 
 void installFlightStatus(FakeHost& host);
 

@@ -7,6 +7,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
+#include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "platform/foundation/Values.h"
@@ -58,10 +59,14 @@ json servedOrder(json order, const HostCipher& cipher, const std::string& replyK
         const long long left = order["_payDeadline"].get<long long>() - orderHostNow();
         order["remainTimeSec"] = std::to_string(left > 0 ? left : 0);
     }
-    for (auto it = order.begin(); it != order.end();) {
-        if (!it.key().empty() && it.key()[0] == '_') it = order.erase(it);
-        else ++it;
-    }
+    auto dropOwn = [](json& dict) {
+        for (auto it = dict.begin(); it != dict.end();) {
+            if (!it.key().empty() && it.key()[0] == '_') it = dict.erase(it);
+            else ++it;
+        }
+    };
+    dropOwn(order);
+    for (auto& t : order["tickets"]) dropOwn(t);
     // Names and weekdays in the request's language; the statuses stay as the client compares them.
     auto speak = [&](json& dict, const char* key) {
         if (dict.contains(key) && dict[key].is_string()) dict[key] = hostText(lang, dict[key].get<std::string>());
@@ -69,8 +74,14 @@ json servedOrder(json order, const HostCipher& cipher, const std::string& replyK
     for (const char* key : {"companyName", "firstFlightLabel", "secondFlightLabel", "firstFlightWeekDisplay",
                             "secondFlightWeekDisplay"})
         speak(order, key);
+    auto cities = [&](json& dict, const char* key) {
+        if (dict.contains(key) && dict[key].is_string()) dict[key] = sampleSpeakCities(dict[key].get<std::string>(), lang);
+    };
+    for (const char* key : {"originDestCity", "firstOriInfo", "firstDestInfo", "secondOriInfo", "secondDestInfo"})
+        cities(order, key);
     for (auto& t : order["tickets"]) {
         for (const char* key : {"cardTypeName", "cabinDisplay", "welcomeWord"}) speak(t, key);
+        for (const char* key : {"originCity", "destCity"}) cities(t, key);
         if (t.contains("xprodBeanOfGetSubProdBooked3s"))
             for (auto& line : t["xprodBeanOfGetSubProdBooked3s"]) speak(line, "subProdName");
     }
@@ -134,7 +145,7 @@ Reply OrderHost::refundFee(const Request& r) const {
     if (!orderNo || !ids) return Reply::json(orderRefusal(r, kNoOrderText));
     auto order = store_.find(user, *orderNo);
     if (!order) return Reply::json(orderRefusal(r, kNoOrderText));
-    long long fare = 0, port = 0, fuel = 0, insurance = 0, products = 0;
+    long long fare = 0, port = 0, fuel = 0, insurance = 0, products = 0, other = 0, kept = 0;
     const auto chosen = headIds(*ids);
     if (chosen.empty()) return Reply::json(orderRefusal(r, kNotRefundableText));
     for (const auto& id : chosen) {
@@ -147,11 +158,16 @@ Reply OrderHost::refundFee(const Request& r) const {
         fuel += cents((*ticket)["fuelPrice"]);
         insurance += cents(ticket->value("insFee", json("0")));
         products += cents(ticket->value("xprodFee", json("0")));
+        other += cents(ticket->value("otherFy", json("0")));
+        kept += cents(ticket->value("_changeFee", json("0")));
     }
     // A refund charge of 5% of the fare and a gateway charge of 0.6%, both in whole cents.
     const long long charge = fare * 5 / 100, gateway = fare * 6 / 1000;
-    // What the tickets cost comes back, less the charges: their insurance and products too.
-    const long long all = fare + port + fuel + insurance + products;
+    // What the tickets cost is counted, their insurance and products too, and comes back less
+    // the charges. A paid flight change's fee is counted among the other fees and kept: it
+    // joins the refund charge, which the client deducts.
+    const long long all = fare + port + fuel + insurance + products + other + kept;
+    const long long deducted = charge + kept;
     const SampleMoney& currency = sampleMoney(order->value("moneyClassId", "0"));
     return Reply::json({{"statusCode", "Y"},
                         {"calcRetTktFeeDto",
@@ -162,15 +178,15 @@ Reply OrderHost::refundFee(const Request& r) const {
                           {"retFuelMoney", moneyText(fuel)},
                           {"retInsMoney", moneyText(insurance)},
                           {"retXFee", moneyText(products)},
-                          {"retOtherFy", "0"},
-                          {"returnFy", moneyText(charge)},
+                          {"retOtherFy", moneyText(other + kept)},
+                          {"returnFy", moneyText(deducted)},
                           {"retTktFy", moneyText(charge)},
                           {"qxxFy", "0"},
-                          {"notRefundOtherFy", "0"},
-                          {"retRealMoney", moneyText(all - charge - gateway)},
+                          {"notRefundOtherFy", moneyText(kept)},
+                          {"retRealMoney", moneyText(all - deducted - gateway)},
                           {"payGateFy", moneyText(gateway)},
                           {"payGateFyRate", "0.006"},
-                          {"retNetMoney", moneyText(all - charge - gateway)},
+                          {"retNetMoney", moneyText(all - deducted - gateway)},
                           {"moneyClassCode", currency.code},
                           {"nowDate", ""},
                           {"moneyCodeDisplay", currency.symbol}}}});

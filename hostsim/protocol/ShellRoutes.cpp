@@ -1,6 +1,7 @@
 #include "hostsim/protocol/ShellRoutes.h"
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/sample/SampleLocale.h"
 
 namespace hostsim {
 
@@ -10,7 +11,14 @@ nlohmann::json newsItem(const nlohmann::json& id, const std::string& title, cons
 }
 
 void installLatestNews(FakeHost& host, const nlohmann::json& list) {
-    host.route(kLatestNewsPath, [list](const Request&) { return Reply::json({{"list", list}}); });
+    host.route(kLatestNewsPath, [list](const Request& r) {
+        // The announcements in the request's language where the host has them written so.
+        nlohmann::json spoken = list;
+        for (auto& item : spoken)
+            for (const char* key : {"title", "news"})
+                if (item.contains(key) && item[key].is_string()) item[key] = hostText(r, item[key].get<std::string>());
+        return Reply::json({{"list", std::move(spoken)}});
+    });
 }
 
 void installCloudCommand(FakeHost& host, const nlohmann::json& command) {

@@ -53,14 +53,16 @@ std::string lowestDisplay(const std::string& from, const std::string& to, const 
 }
 
 template <std::size_t N>
-json group(const char* code, const SpecialCity& from, const SpecialCity (&to)[N], const SampleMoney& money) {
+json group(const Request& r, const char* code, const SpecialCity& from, const SpecialCity (&to)[N],
+           const SampleMoney& money) {
     json rows = json::array();
+    // The names in the interface language, the English ones beside them.
     for (const auto& city : to)
         rows.push_back({{"oriCityCode", code},
-                        {"oriCityName", from.name},
+                        {"oriCityName", hostText(r, from.name)},
                         {"oriCityEName", from.english},
                         {"arrCityCode", city.code},
-                        {"arrCityName", city.name},
+                        {"arrCityName", hostText(r, city.name)},
                         {"arrCityEName", city.english},
                         {"minPriceDisplay", lowestDisplay(code, city.code, money)},
                         {"flightDateBegin", sampleAddDays(sampleToday(), 1)},
@@ -125,9 +127,9 @@ Reply SpecialFareHost::serve(const std::string& path, const Request& r,
 Reply SpecialFareHost::cities(const Request& r) const {
     const SampleMoney& money = sampleMoney(r);
     json dic = json::object();
-    dic["SHA"] = group("SHA", kShanghai, kFromHongqiao, money);
-    dic["PVG"] = group("PVG", kShanghai, kFromPudong, money);
-    dic["PEK"] = group("PEK", kBeijing, kFromBeijing, money);
+    dic["SHA"] = group(r, "SHA", kShanghai, kFromHongqiao, money);
+    dic["PVG"] = group(r, "PVG", kShanghai, kFromPudong, money);
+    dic["PEK"] = group(r, "PEK", kBeijing, kFromBeijing, money);
     return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"specialTicketDic", std::move(dic)}});
 }
 
@@ -135,11 +137,13 @@ Reply SpecialFareHost::themes(const Request& r) const {
     const HostText seaside = {"海滨度假", "海濱度假", "Seaside", "海辺のリゾート"};
     const HostText food = {"美食之旅", "美食之旅", "Food trips", "グルメの旅"};
     return Reply::json(json::array(
-        {{{"oriCityName", "上海"},
+        {{{"oriCityName", hostText(r, "上海")},
           {"specialThemes",
-           {{{"themeName", hostText(r, seaside)}, {"themeDestCityList", {{{"destCityName", "厦门"}}}}},
+           {{{"themeName", hostText(r, seaside)}, {"themeDestCityList", {{{"destCityName", hostText(r, "厦门")}}}}},
             {{"themeName", hostText(r, food)},
-             {"themeDestCityList", {{{"destCityName", "成都"}}, {{"destCityName", "重庆"}}, {{"destCityName", "长沙"}}}}}}}}}));
+             {"themeDestCityList", {{{"destCityName", hostText(r, "成都")}},
+                                    {{"destCityName", hostText(r, "重庆")}},
+                                    {{"destCityName", hostText(r, "长沙")}}}}}}}}}));
 }
 
 Reply SpecialFareHost::banners(const Request& r) const {
@@ -184,15 +188,15 @@ Reply SpecialFareHost::tickets(const Request& r) const {
             if (f.cheapest() && (!best || f.cheapest()->price < best->cheapest()->price)) best = &f;
         if (!best) continue;
         const SampleCabin& cabin = *best->cheapest();
-        const std::string airport = *from == "PVG" ? "浦东" : best->fromName == "上海" ? "虹桥" : "";
+        const std::string airport = hostText(r, *from == "PVG" ? "浦东" : best->fromName == "上海" ? "虹桥" : "");
         list.push_back({{"segHeadId", cipher_.encryptField(best->no + "-" + best->date, replyKey)},
                         {"companyId", "0"},
-                        {"companyName", "岚羽航空"},
+                        {"companyName", hostText(r, "岚羽航空")},
                         {"price", sampleConvert(cabin.price, money)},
                         {"fuelFee", 0},
                         {"portPay", 50},
-                        {"oriCityName", best->fromName},
-                        {"destCityName", best->toName},
+                        {"oriCityName", hostText(r, best->fromName)},
+                        {"destCityName", hostText(r, best->toName)},
                         {"oriCityCode", best->from},
                         {"destCityCode", best->to},
                         {"oriAirportName", airport},

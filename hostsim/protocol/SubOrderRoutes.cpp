@@ -155,8 +155,8 @@ json SubOrderHost::offersOf(const json& order, const std::string& lang) const {
             {{"orderHeadId", text(ticket, "orderHeadId")},
              {"segHeadId", seg},
              {"ticketType", text(ticket, "ticketOrderType") == "2" ? 2 : 1},
-             {"originCity", text(ticket, "originCity")},
-             {"destCity", text(ticket, "destCity")},
+             {"originCity", say(text(ticket, "originCity").c_str())},
+             {"destCity", say(text(ticket, "destCity").c_str())},
              {"xprods", json::array({insurance, seat, baggage, meal, lounge})}});
     }
     // No "statusCode": the host answers offers without one.
@@ -217,7 +217,7 @@ Reply SubOrderHost::book(const Request& r) {
                         const std::string& seat) {
             sub.cents += cents;
             const std::string leg = text(*ticket, "ticketOrderType");
-            sub.lines.push_back({{"bookPriceDisplay", yuan(cents)}, {"cardNo", text(*ticket, "cardNo")},
+            sub.lines.push_back({{"bookPrice", moneyText(cents)}, {"bookPriceDisplay", yuan(cents)}, {"cardNo", text(*ticket, "cardNo")},
                                  {"cardTypeId", text(*ticket, "cardTypeId")}, {"cardTypeName", text(*ticket, "cardTypeName")},
                                  {"flagId", "0"}, {"flightType", leg},
                                  {"flightTypeDisplay", hostText(r, leg == "2" ? "返程" : "去程")},
@@ -270,7 +270,7 @@ void SubOrderHost::seedUnpaid(const std::string& userId, const json& o) {
     sub.orderNo = text(o, "orderNo");
     sub.number = "X" + sub.orderNo + "000";
     sub.cents = 3000;
-    sub.lines.push_back({{"bookPriceDisplay", yuan(3000)}, {"flightType", text(t, "ticketOrderType")},
+    sub.lines.push_back({{"bookPrice", moneyText(3000)}, {"bookPriceDisplay", yuan(3000)}, {"flightType", text(t, "ticketOrderType")},
                          {"flightTypeDisplay", "去程"}, {"flightsNo", text(t, "flightNo")}, {"moneyClassName", "CNY"},
                          {"otherOrderHeadId", "H0"}, {"otherOrderNo", sub.number}, {"seatName", "15C"},
                          {"subProdId", kSeatProduct}, {"subProdName", "座位 15C"}, {"subProdTypeId", "3"},
@@ -353,14 +353,22 @@ bool SubOrderHost::pay(const std::string& userId, const std::string& subOrderNo)
             }
     }
     if (!paid) return false;
-    // The products now stand on their tickets, as the order detail lists them.
+    // The products now stand on their tickets with their money, as the order detail lists them
+    // and a refund returns them; sold in yuan, they count in the order's currency.
     store_.update(userId, paid->orderNo, [&](json& o) {
+        const SampleMoney& currency = sampleMoney(text(o, "moneyClassId"));
         for (auto& t : o["tickets"])
             for (const auto& line : paid->lines)
                 if (text(line, "_orderHeadId") == text(t, "orderHeadId")) {
+                    const long long cents =
+                        static_cast<long long>(sampleConvert(static_cast<double>(moneyCents(line["bookPrice"])) / 100, currency)) * 100;
                     json booked = line;
                     booked.erase("_orderHeadId");
+                    booked["bookPrice"] = moneyText(cents);
+                    booked["bookPriceDisplay"] = currency.symbol + moneyText(cents);
+                    booked["moneyClassId"] = currency.id;
                     t["xprodBeanOfGetSubProdBooked3s"].push_back(booked);
+                    chargeTicket(o, t, text(line, "subProdTypeId") == "1" ? "insFee" : "xprodFee", cents);
                 }
     });
     refreshFlags(userId, paid->orderNo);

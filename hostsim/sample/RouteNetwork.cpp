@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hostsim/FakeHost.h"
+#include "hostsim/sample/SampleLocale.h"
 
 namespace hostsim {
 
@@ -78,12 +79,11 @@ const std::set<std::string> kHubs = {"PEK", "SHA", "CAN", "SZX", "CTU", "KMG", "
 const std::set<std::string> kInternationalGateways = {"PEK", "SHA", "CAN", "SZX", "KMG", "CTU"};
 const std::set<std::string> kHot = {"PEK", "SHA", "CAN", "SZX", "CTU", "KMG", "XIY", "HGH"};
 
-std::size_t languageIndex(const std::string& lang) {
-    if (lang == "zh_HK") return 1;
-    if (lang == "en_US") return 2;
-    if (lang == "ja_JP") return 3;
-    return 0;
-}
+std::size_t languageIndex(const std::string& lang) { return sampleLanguageIndex(lang); }
+
+// What an airport is called after its city's name, per language.
+constexpr std::array<const char*, 4> kAirportWord = {"机场", "機場", " Airport", "空港"};
+
 
 // The synchronous requests carry their fields in the query, the others in the form.
 std::string param(const Request& r, const std::string& name) {
@@ -147,6 +147,34 @@ nlohmann::json forwardGeocode(const Request& r) {
 }
 
 } // namespace
+
+std::string sampleCityName(const std::string& code, const std::string& lang) {
+    for (const auto& c : kCities)
+        if (code == c.code) return c.names[languageIndex(lang)];
+    return code;
+}
+
+std::string sampleCityNameOf(const std::string& simplified, const std::string& lang) {
+    for (const auto& c : kCities)
+        if (simplified == c.names[0]) return c.names[languageIndex(lang)];
+    return simplified;
+}
+
+std::string sampleAirportName(const std::string& code, const std::string& lang) {
+    return sampleCityName(code, lang) + kAirportWord[languageIndex(lang)];
+}
+
+std::string sampleSpeakCities(std::string text, const std::string& lang) {
+    const std::size_t li = languageIndex(lang);
+    if (li == 0) return text;
+    auto replaceAll = [&](const std::string& from, const std::string& to) {
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    };
+    for (const auto& c : kCities) replaceAll(c.names[0], c.names[li]);
+    replaceAll(kAirportWord[0], kAirportWord[li]);
+    return text;
+}
 
 nlohmann::ordered_json sampleRouteNetwork(const std::string& lang) {
     const std::size_t li = languageIndex(lang);

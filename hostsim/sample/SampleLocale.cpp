@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "hostsim/Request.h"
+#include "hostsim/sample/RouteNetwork.h"
 
 namespace hostsim {
 
@@ -94,15 +95,18 @@ const HostText kTexts[] = {
      "特別運賃には航空傷害保険の購入が必要です"},
     {"去程", "去程", "Outbound", "往路"},
     {"返程", "返程", "Return", "復路"},
-    {"岚羽航空", "嵐羽航空", "Lanyu Airlines", "岚羽航空"},
-    {"欢迎乘坐岚羽航空", "歡迎乘坐嵐羽航空", "Welcome aboard Lanyu Airlines", "岚羽航空へようこそ"},
+    {"岚羽航空", "嵐羽航空", "Lanyu Airlines", "嵐羽航空"},
+    {"岚羽", "嵐羽", "Lanyu", "嵐羽"},
+    {"云雀航空", "雲雀航空", "Skylark Airlines", "雲雀航空"},
+    {"云雀", "雲雀", "Skylark", "雲雀"},
+    {"欢迎乘坐岚羽航空", "歡迎乘坐嵐羽航空", "Welcome aboard Lanyu Airlines", "嵐羽航空へようこそ"},
     {"信用卡", "信用卡", "Credit card", "クレジットカード"},
     {"借记卡", "借記卡", "Debit card", "デビットカード"},
     {"第三方", "第三方", "Other ways to pay", "その他の決済"},
     {"信用卡支付", "信用卡支付", "Pay by credit card", "クレジットカード払い"},
     {"支付宝", "支付寶", "Alipay", "Alipay"},
     {"支付宝快捷支付", "支付寶快捷支付", "Alipay", "Alipay"},
-    {"岚羽演示支付", "嵐羽演示支付", "Lanyu sample pay", "岚羽デモ決済"},
+    {"岚羽演示支付", "嵐羽演示支付", "Lanyu sample pay", "嵐羽デモ決済"},
     {"微信支付", "微信支付", "WeChat Pay", "WeChat Pay"},
     {"立减", "立減", "Discount", "割引"},
     {"演示活动", "演示活動", "Sample offer", "デモキャンペーン"},
@@ -128,6 +132,34 @@ const HostText kTexts[] = {
      "Ask for a change before the original flight leaves; the fee follows the fare's rules and any fare difference is settled.",
      "変更は元の便の出発前にお申し込みください。手数料は運賃規則に従い、差額は精算します。"},
     {"电子登机牌", "電子登機牌", "Boarding pass", "搭乗券"},
+    // The airline's announcements.
+    {"岚羽航空春季航班计划调整公告", "嵐羽航空春季航班計劃調整公告", "Lanyu Airlines spring timetable changes",
+     "嵐羽航空 春ダイヤ変更のお知らせ"},
+    {"自3月29日起，岚羽航空执行春季航班计划，部分航班时刻有所调整，请旅客留意。",
+     "自3月29日起，嵐羽航空執行春季航班計劃，部分航班時刻有所調整，請旅客留意。",
+     "From 29 March Lanyu Airlines flies its spring timetable; some departure times change, so please check yours.",
+     "3月29日より嵐羽航空は春ダイヤで運航します。一部の便の時刻が変わりますのでご注意ください。"},
+    {"手机客户端新增在线值机服务", "手機客戶端新增線上值機服務", "Online check-in now in the app",
+     "アプリでオンラインチェックインが可能になりました"},
+    {"旅客可在航班起飞前24小时至45分钟通过手机客户端办理值机并选择座位。",
+     "旅客可在航班起飛前24小時至45分鐘透過手機客戶端辦理值機並選擇座位。",
+     "Check in and choose your seat in the app from 24 hours to 45 minutes before departure.",
+     "出発の24時間前から45分前まで、アプリでチェックインと座席指定ができます。"},
+    // Where a parcel's application stands.
+    {"申请已提交，等待审核", "申請已提交，等待審核", "Application submitted, awaiting review",
+     "申請を受け付けました。審査をお待ちください"},
+    {"审核通过，已安排承运", "審核通過，已安排承運", "Approved, carriage arranged", "承認されました。輸送を手配しました"},
+    {"审核通过", "審核通過", "Approved", "承認済み"},
+    {"审核未通过", "審核未通過", "Not approved", "不承認"},
+    {"正在审核", "正在審核", "Under review", "審査中"},
+    {"待审核", "待審核", "Awaiting review", "審査待ち"},
+    {"所寄物品含锂电池，不符合航空运输规定", "所寄物品含鋰電池，不符合航空運輸規定",
+     "The goods hold lithium batteries, which air transport rules do not allow",
+     "リチウム電池を含むため、航空輸送の規定に適合しません"},
+    // Places the host names beside the cities of its route network.
+    {"西双版纳", "西雙版納", "Xishuangbanna", "シーサンパンナ"},
+    {"浦东", "浦東", "Pudong", "浦東"},
+    {"虹桥", "虹橋", "Hongqiao", "虹橋"},
 };
 
 // Weekdays as the host writes them beside a date, Sunday first.
@@ -143,7 +175,7 @@ std::string hostText(const std::string& lang, const std::string& simplified) {
         if (simplified == t[0]) return t[sampleLanguageIndex(lang)];
     for (const auto& t : kWeekdays)
         if (simplified == t[0]) return t[sampleLanguageIndex(lang)];
-    return simplified;
+    return sampleCityNameOf(simplified, lang);
 }
 
 std::string sampleLangQuery(const std::string& lang) {

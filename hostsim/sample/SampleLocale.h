@@ -18,7 +18,7 @@ using HostText = std::array<const char*, 4>;
 std::size_t sampleLanguageIndex(const std::string& lang);
 std::string hostText(const Request& r, const HostText& text);
 // A text the host writes in simplified Chinese, in the request's language where the host has
-// it in its table of texts; as written otherwise.
+// it in its table of texts or it names a city of the route network; as written otherwise.
 std::string hostText(const Request& r, const std::string& simplified);
 // The same for a language code carried elsewhere (inside an enciphered document).
 std::string hostText(const std::string& lang, const std::string& simplified);

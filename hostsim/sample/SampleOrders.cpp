@@ -217,6 +217,23 @@ std::string moneyText(long long cents) {
     return negative ? "-" + text : text;
 }
 
+long long moneyCents(const json& text) {
+    if (text.is_number()) return std::llround(text.get<double>() * 100);
+    return text.is_string() ? std::llround(std::strtod(text.get<std::string>().c_str(), nullptr) * 100) : 0LL;
+}
+
+void chargeTicket(json& order, json& ticket, const char* part, long long cents) {
+    const std::string symbol = sampleMoney(order.value("moneyClassId", "0")).symbol;
+    auto add = [&](json& dict, const std::string& key) {
+        const long long sum = moneyCents(dict.value(key, json("0"))) + cents;
+        dict[key] = moneyText(sum);
+        if (key[0] != '_') dict[key + "Display"] = symbol + moneyText(sum);
+    };
+    add(ticket, part);
+    add(ticket, "ticketMoney");
+    add(order, "orderMoney");
+}
+
 void OrderStore::add(const std::string& userId, json order) {
     std::lock_guard lock(mutex_);
     const json no = order.value("orderNo", json());
@@ -276,10 +293,6 @@ std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId
     if (!orderNo) return std::nullopt;
     update(userId, *orderNo, [](json& o) {
         const SampleMoney& currency = sampleMoney(o.value("moneyClassId", "0"));
-        auto centsOf = [](const json& text) {
-            return text.is_string() ? std::llround(std::strtod(text.get<std::string>().c_str(), nullptr) * 100) : 0LL;
-        };
-        long long added = 0;
         bool changeable = false;
         for (auto& t : o["tickets"]) {
             for (const auto& c : o.value("_pendingChange", json::array())) {
@@ -295,10 +308,7 @@ std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId
                     {{"subProdName", kChangeFee}, {"bookPrice", moneyText(fee)},
                      {"bookPriceDisplay", currency.symbol + moneyText(fee)}, {"moneyClassId", currency.id},
                      {"flightsNo", c.value("flightNo", "")}});
-                const long long money = centsOf(t["ticketMoney"]) + fee;
-                t["ticketMoney"] = moneyText(money);
-                t["ticketMoneyDisplay"] = currency.symbol + moneyText(money);
-                added += fee;
+                chargeTicket(o, t, "_changeFee", fee);
                 // The order's leg shows where its tickets now fly.
                 const std::string leg = t.value("ticketOrderType", "1") == "2" ? "second" : "first";
                 o[leg + "FlightNo"] = c.value("flightNo", "");
@@ -309,9 +319,6 @@ std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId
             }
             changeable = changeable || t.value("canChangeFlight", "") == "true";
         }
-        const long long total = centsOf(o["orderMoney"]) + added;
-        o["orderMoney"] = moneyText(total);
-        o["orderMoneyDisplay"] = currency.symbol + moneyText(total);
         o["canChangeFlight"] = tf(changeable);
         o["existNotPayFlightChange"] = "false";
         o.erase("_changeAppId");

@@ -9,7 +9,8 @@
 // "_payDeadline" (seconds since 1970 by the host's clock; the served "remainTimeSec" counts
 // down to it), "_changeAppId" (the unpaid flight change's application id) and "_pendingChange"
 // (what that change does: per ticket "orderHeadId", "flightNo", "date", "takeOff", "arrive" and
-// "fee" in yuan).
+// "fee" in yuan). A ticket's "_changeFee" is what its paid flight changes cost (the airline keeps
+// it on a refund).
 #include <array>
 #include <functional>
 #include <mutex>
@@ -93,5 +94,12 @@ void addSampleOrders(OrderStore& store, const std::string& userId);
 
 // Money as the host writes it: "1130" for whole yuan, "12.36" otherwise.
 std::string moneyText(long long cents);
+// The cents of an amount the host wrote (0 for none).
+long long moneyCents(const nlohmann::json& text);
+
+// Something paid after booking joins a ticket of `order` with its money: `cents` (of the
+// order's currency) are added to the ticket's `part` (such as "xprodFee"), to the ticket's
+// total and to the order's, so that the amounts the order detail lists add up.
+void chargeTicket(nlohmann::json& order, nlohmann::json& ticket, const char* part, long long cents);
 
 } // namespace hostsim

@@ -225,9 +225,12 @@ std::optional<Point> Driver::reach(const std::shared_ptr<View>& view, std::optio
     if (!interactiveChain(view, hit)) return refuse(nameOf(*view) + " is covered by " + nameOf(*hit));
     // A live control whose point lies beyond an enclosing view's edge (a form row lifted under
     // the keyboard, past the screen's foot) would never see the touch: the view around it would.
-    if (auto* control = dynamic_cast<Control*>(view.get());
-        control && control->isEnabled() && view->isUserInteractionEnabled() && hit != view && view->isDescendantOf(hit.get()))
-        return refuse(nameOf(*view) + " is out of reach there (beyond the edge of " + nameOf(*hit) +
+    // So would the control a view is drawn in (a button's title named by its text).
+    std::shared_ptr<View> control;
+    for (auto v = view; v && !control; v = v->superview())
+        if (auto* c = dynamic_cast<Control*>(v.get()); c && c->isEnabled() && v->isUserInteractionEnabled()) control = v;
+    if (control && hit != control && !hit->isDescendantOf(control.get()) && control->isDescendantOf(hit.get()))
+        return refuse(nameOf(*control) + " is out of reach there (beyond the edge of " + nameOf(*hit) +
                       "; with the keyboard up, end editing first)");
     // A named surface (a panel's backdrop) whose middle shows something of its own content: the
     // finger goes where the surface itself shows, top first, as a person aims beside the panel.

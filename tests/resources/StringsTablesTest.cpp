@@ -242,4 +242,21 @@ TEST(StringsTables, NeighbouringScreensHaveTheirOwnTitles) {
     }
 }
 
+// The airline and its loyalty programme go by one name in each language: no table mixes in the
+// form of another script or an older spelling.
+TEST(StringsTables, TheAirlineAndItsProgrammeHaveOneNamePerLanguage) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> foreignForms = {
+        {"zh-Hans", {"嵐羽", "璞羅", "Plumera", "Puluo"}},
+        {"zh-Hant", {"岚羽", "璞罗", "Plumera", "Puluo"}},
+        {"en", {"Puluo", "岚羽", "嵐羽"}},
+        {"ja", {"岚羽", "璞羅", "プルメラ", "Puluo"}},
+    };
+    for (const auto& [language, forms] : foreignForms) {
+        SCOPED_TRACE(language);
+        const fs::path table = fs::path(LANYU_SOURCE_ROOT) / "resources" / (language + ".lproj") / "International.strings";
+        for (const auto& [key, text] : foundation::Bundle::parseStrings(readAll(table)))
+            for (const auto& form : forms) EXPECT_EQ(text.find(form), std::string::npos) << key << ": " << text;
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "hostsim/protocol/SubOrderRoutes.h"
 #include "hostsim/sample/SampleTimetable.h"
 #include "tests/classes/flights/orders/OrdersFixture.h"
 #include "tests/support/ScreenHost.h"
@@ -79,6 +80,23 @@ protected:
         ADD_FAILURE() << d().lastError() << " offset " << t->contentOffset().y << " of " << t->maxContentOffset().y
                       << " frame " << t->frame().height() << "\n" << d().dump();
         return false;
+    }
+    // From the detail: the refund of the passenger's tickets (every one of that name), up to its
+    // confirmation with the host's amounts.
+    std::shared_ptr<ConfirmRefundViewController> quoteRefund(const std::shared_ptr<AirOrderDetailViewController>& detail,
+                                                             const std::string& passenger, std::size_t ticket) {
+        if (!tapAction(detail, "申请退票")) return nullptr;
+        d().settle();
+        for (const auto& v : d().findAllByClass("Button"))
+            if (v->accessibilityLabel() == passenger && v->tag() == static_cast<int>(ticket)) {
+                EXPECT_TRUE(d().tap(v)) << d().lastError();
+            }
+        EXPECT_TRUE(d().tap("确 认"));
+        EXPECT_TRUE(d().waitUntil([&] {
+            return std::dynamic_pointer_cast<ConfirmRefundViewController>(app->nav->topViewController()) != nullptr;
+        })) << d().dump();
+        d().settle();
+        return std::dynamic_pointer_cast<ConfirmRefundViewController>(app->nav->topViewController());
     }
     std::size_t listRequests(const std::string& pageNo, const std::string& tab) {
         std::size_t n = 0;
@@ -374,6 +392,47 @@ TEST_F(OrderScreensTest, APaidChangeShowsTheNewFlightAndItsFeeOnTheDetail) {
     std::vector<std::string> titles;
     for (const auto& [title, action] : detail->btnArray()) titles.push_back(title);
     EXPECT_EQ(titles, (std::vector<std::string>{"申请退票"})) << "nothing left to pay or change";
+
+    // The refund counts the fee among the other fees and keeps it.
+    auto confirm = quoteRefund(detail, "张晓岚", 0);
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->label(2)->text(), "￥1207") << "what the ticket cost, the fee included";
+    EXPECT_EQ(confirm->label(14)->text(), "￥27");
+    EXPECT_EQ(confirm->label(16)->text(), "￥90.28") << "56.50 charge, the 27 fee, 6.78 gateway";
+    EXPECT_EQ(confirm->label(18)->text(), "￥1116.72");
+}
+
+TEST_F(OrderScreensTest, ProductsPaidAfterBookingCountInTheTicketTheOrderAndTheRefund) {
+    auto subOrders = hostsim::installSubOrderRoutes(host, store, httptest::testKeys());
+    const auto before = *store.find(orderstest::kUser, "A20260007");
+    const json& ticket = before["tickets"][0];
+    // A seat (￥30) and an insurance (￥20) for the first ticket, booked and paid on the host.
+    hostsim::Request booking;
+    booking.form = {{"userId", orderstest::kUser},
+                    {"bookList", json::array({{{"orderHeadId", ticket["orderHeadId"]},
+                                               {"xprodList", json::array({{{"xprodId", "301"}, {"addInfo", "3021"}}})},
+                                               {"insurList", json::array({{{"insurProdId", "INS01"}}})}}})
+                                     .dump()}};
+    ASSERT_EQ(json::parse(subOrders->book(booking).body).value("statusCode", ""), "Y");
+    ASSERT_TRUE(subOrders->pay(orderstest::kUser, subOrders->unpaid(orderstest::kUser, "A20260007").at(0)["otherOrderNo"].get<std::string>()));
+
+    auto list = openList(5);
+    auto detail = openDetail(list, 0);
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(detail->airOrder()->orderNo, "A20260007");
+    d().scroll(detail->myTableView(), 300); // to the first passenger's amounts
+    d().settle();
+    EXPECT_TRUE(d().find("座位 12A") && d().find("航空意外险")) << d().dump();
+    EXPECT_TRUE(d().find("￥1230")) << "the ticket's 1180 and its 50 of products\n" << d().dump();
+    const long long total = std::stoll(before["orderMoney"].get<std::string>()) + 50;
+    EXPECT_EQ(detail->airOrder()->orderMoneyDisplay, "￥" + std::to_string(total));
+
+    auto confirm = quoteRefund(detail, "张晓岚", 0);
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->label(2)->text(), "￥1230") << "the products come back with the ticket";
+    EXPECT_EQ(confirm->label(6)->text(), "￥30");
+    EXPECT_EQ(confirm->label(8)->text(), "￥20");
+    EXPECT_EQ(confirm->label(18)->text(), "￥1166.72") << "less 56.50 and 6.78";
 }
 
 TEST_F(OrderScreensTest, TheInsuranceBoughtWithTheTicketIsListedAndRefunded) {
@@ -395,19 +454,8 @@ TEST_F(OrderScreensTest, TheInsuranceBoughtWithTheTicketIsListedAndRefunded) {
     EXPECT_FALSE(d().find("0.0"));
     EXPECT_TRUE(d().find("￥1430"));
 
-    ASSERT_TRUE(tapAction(detail, "申请退票")) << d().lastError();
-    d().settle();
-    for (const auto& v : d().findAllByClass("Button")) {
-        if (v->accessibilityLabel() == "张晓岚") {
-            ASSERT_TRUE(d().tap(v)) << d().lastError();
-        }
-    }
-    ASSERT_TRUE(d().tap("确 认"));
-    ASSERT_TRUE(d().waitUntil([&] {
-        return std::dynamic_pointer_cast<ConfirmRefundViewController>(app->nav->topViewController()) != nullptr;
-    })) << d().dump();
-    d().settle();
-    auto confirm = std::dynamic_pointer_cast<ConfirmRefundViewController>(app->nav->topViewController());
+    auto confirm = quoteRefund(detail, "张晓岚", 0);
+    ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->label(2)->text(), "￥1430") << "everything paid comes back";
     EXPECT_EQ(confirm->label(8)->text(), "￥30") << "the insurance among it";
     EXPECT_EQ(confirm->label(18)->text(), "￥1354.40") << "less 5% of the fare and the gateway's 0.6%";

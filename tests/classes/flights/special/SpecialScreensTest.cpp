@@ -483,6 +483,27 @@ TEST_F(SpecialScreens, EnglishTitleAndALateAnswer) {
     EXPECT_EQ(top(), home);
 }
 
+// The cities read in the interface language: the departure and the rows, which open their tickets.
+TEST_F(SpecialScreens, CitiesReadInTheInterfaceLanguage) {
+    const struct {
+        const char* language;
+        const char* shanghai;
+        const char* chongqing;
+    } cases[] = {{"en", "Shanghai", "Chongqing"}, {"ja", "上海", "重慶"}, {"zh-Hant", "上海", "重慶"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        InternationalUtil::setUserlanguage(c.language);
+        auto home = openHome();
+        EXPECT_EQ(home->departureName(), c.shanghai);
+        EXPECT_FALSE(d().find("重庆")) << d().dump();
+        ASSERT_TRUE(openTickets(c.chongqing)) << "the row opens its tickets";
+        ASSERT_TRUE(d().back()) << d().lastError();
+        d().settle();
+        ASSERT_TRUE(d().back()) << d().lastError();
+        waitIdle();
+    }
+}
+
 TEST_F(SpecialScreens, BookingThroughTheLoginGate) {
     openHome();
     auto detail = openTickets("成都");

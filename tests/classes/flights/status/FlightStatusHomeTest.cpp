@@ -1,6 +1,8 @@
 // The flight-status home through the driver: the checks before a query, the queries by number
 // and by route into the result list and its airline filter, logos that fail or never come, and
 // the followed mode.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "classes/common/controls/ProgressIndicator.h"
@@ -128,6 +130,25 @@ TEST(FlightStatusHome, TheAirlineFilterIsExactAndCancelKeepsTheList) {
     list->dataArr().front()->flightNo = "ly" + all.front().substr(2);
     list->setTableArrValue("岚羽航空");
     EXPECT_EQ(shownNumbers(*list), std::vector<std::string>(all.begin() + 1, all.end() - 1));
+}
+
+// In English the picker's cities, the query by them and the airlines of the list read in English.
+TEST(FlightStatusHome, InEnglishTheCitiesAndAirlinesReadInEnglish) {
+    statustest::StatusOptions options;
+    options.language = "en";
+    StatusHost s(options);
+    ASSERT_TRUE(s.open());
+    ASSERT_TRUE(s.chooseCity("fromCityButton", "Beijing")) << s.d().dump();
+    ASSERT_TRUE(s.chooseCity("toCityButton", "Shanghai")) << s.d().dump();
+    ASSERT_TRUE(s.d().tap("Search")) << s.d().lastError();
+    s.idle();
+    auto list = resultList(s);
+    ASSERT_TRUE(list) << s.d().dump();
+    EXPECT_EQ(list->title(), "Beijing - Shanghai");
+    EXPECT_EQ(shownNumbers(*list), s.routeNumbers("北京", "上海"));
+    const auto& airlines = list->pickerData();
+    for (const char* airline : {"Lanyu Airlines", "Skylark Airlines"})
+        EXPECT_NE(std::find(airlines.begin(), airlines.end(), airline), airlines.end()) << airline;
 }
 
 TEST(FlightStatusHome, LogosThatFailOrAreDroppedStillOpenTheList) {

@@ -263,6 +263,9 @@ TEST_F(FareWatchEditorTest, TheSaveRowUnderTheKeyboardIsOutOfReachAndTheHostJudg
     d().settle();
     EXPECT_FALSE(d().tap(form->saveBut()));
     EXPECT_NE(d().lastError().find("end editing first"), std::string::npos) << d().lastError();
+    // Named by its title, as a person reads it, the button is as far out of reach.
+    EXPECT_FALSE(d().tap("保     存"));
+    EXPECT_NE(d().lastError().find("Button \"保     存\" is out of reach"), std::string::npos) << d().lastError();
     EXPECT_TRUE(host.requestsTo(FareWatchHost::kAddPath).empty());
 
     EXPECT_EQ(save(), "短信通知的手机号码格式不正确") << "the form makes no format check; the host does";

@@ -114,6 +114,23 @@ TEST_F(FareWatchListTest, InEnglishTheWindowLineLeadsWithTheCap) {
     InternationalUtil::setUserlanguage("zh-Hans");
 }
 
+// A watch saved in Chinese lists its cities in the interface language.
+TEST_F(FareWatchListTest, TheCitiesReadInTheInterfaceLanguage) {
+    auto saved = watchtest::watch("SHA", "PEK", day(10), day(20), 800, 0);
+    saved["fromCityName"] = "上海";
+    saved["toCityName"] = "北京";
+    watches->addWatch(watchtest::kUser, saved);
+    for (const auto& [language, route] : {std::pair<const char*, const char*>{"en", "Shanghai - Beijing"},
+                                          {"zh-Hans", "上海 - 北京"}}) {
+        SCOPED_TRACE(language);
+        InternationalUtil::setUserlanguage(language);
+        openList();
+        EXPECT_TRUE(d().find(route)) << d().dump();
+        ASSERT_TRUE(d().back()) << d().lastError();
+        d().settle();
+    }
+}
+
 TEST_F(FareWatchListTest, TheLimitOfTenCountsTheSignedInTravellersOwnWatches) {
     addWatches(10);
     openList();
