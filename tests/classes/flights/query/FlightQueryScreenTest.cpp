@@ -295,6 +295,21 @@ TEST_F(FlightQueryScreenTest, ALatePromotionListIsDropped) {
     expectDroppedAfterMovingOn(hostsim::FlightSearchHost::kActivityFlightsPath, query->banner());
 }
 
+// A banner's results search that fails says nothing over a screen the traveller has moved to.
+TEST_F(FlightQueryScreenTest, ALateBannerResultsSearchFailureIsNotSaid) {
+    const std::string link =
+        "http://m.example/p?gotoAppFlightRes=true&fromCityThreeCode=PEK&toCityThreeCode=SHA&goDate=" + day(2);
+    host.route(kAdPath, [=](const hostsim::Request&) {
+        json item = {{"adImg", "http://m.example/a.png"}, {"adName", "ad"}, {"adUrl", link}};
+        return hostsim::Reply::json({{"statusCode", "Y"}, {"advertisementDtos", json::array({item})}});
+    });
+    openQuery();
+    waitFor([&] { return query->banner() != nullptr; });
+    fs->failNext(hostsim::FlightSearchHost::kFlightsPath,
+                 hostsim::Reply::json({{"statusCode", "N"}, {"statusDescription", "航线暂停销售"}}));
+    expectDroppedAfterMovingOn(hostsim::FlightSearchHost::kFlightsPath, query->banner());
+}
+
 // A banner link fills the form with CAN to CTU and loads that route's calendar; the answers
 // for CTU and for KMG each wait until their gate opens.
 struct HeldLinkCalendar {
