@@ -218,7 +218,9 @@ TEST_F(ProofFormsTest, ATouchBeforeAPictureIsChosenLeavesThePictureInItsRow) {
     ASSERT_TRUE(d().tapAt(form->view(), middle)) << d().lastError();
     d().advance(2);
     d().settle();
-    if (ui::Application::shared().visibleAlert()) ASSERT_TRUE(d().tapAlertButton("取消")); // the row's photo sheet
+    if (ui::Application::shared().visibleAlert()) { // the row's photo sheet
+        ASSERT_TRUE(d().tapAlertButton("取消"));
+    }
     d().settle();
     EXPECT_EQ(picture->frame(), inRow);
     pickPhoto("证明材料图片");

@@ -4,6 +4,7 @@
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/PayWebViewController.h"
 #include "classes/flights/orders/PaymentViewController.h"
+#include "classes/flights/products/IncrementServiceEngine.h"
 #include "classes/flights/products/IncrementServiceSelectViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
@@ -205,15 +206,19 @@ TEST_F(PaymentScreensTest, HomeAndProductMarkersOfThePaidPage) {
     auto page = std::dynamic_pointer_cast<PayWebViewController>(top());
     ASSERT_TRUE(d().tapLink("确认支付"));
     d().settle();
+    // The product screen's offers: none, answered before the test goes back (an unanswered
+    // query would raise its alert whenever it failed).
+    host.route(IncrementServiceEngine::kOffersPath,
+               [](const hostsim::Request&) { return hostsim::Reply::json({{"persons", json::array()}}); });
     ASSERT_TRUE(d().tapLink("购买增值服务"));
-    d().settle();
+    ASSERT_TRUE(lanyu::testing::waitUntilIdle(d()));
     auto products = std::dynamic_pointer_cast<IncrementServiceSelectViewController>(top());
     ASSERT_TRUE(products);
     EXPECT_EQ(products->orderNo(), "A20260009");
     EXPECT_EQ(products->moneyClassId(), "0");
     EXPECT_EQ(products->covertMoneyClassId(), 141);
     EXPECT_EQ(page->myWebView()->pageTitle(), "增值服务") << "the page loads as well";
-    ASSERT_TRUE(d().back());
+    ASSERT_TRUE(d().back()) << d().lastError();
     d().settle();
 
     ASSERT_TRUE(d().tapLink("完成"));

@@ -45,7 +45,8 @@ protected:
         fs->release(path);
         ASSERT_TRUE(lanyu::testing::waitUntilIdle(app->driver));
         EXPECT_EQ(app->nav->topViewController(), other);
-        EXPECT_EQ(ui::Application::shared().visibleAlert(), nullptr);
+        auto alert = ui::Application::shared().visibleAlert();
+        EXPECT_EQ(alert, nullptr) << alert->message();
     }
     // A finger moves the banner to that page and taps its picture.
     void tapBannerPage(int page) {
