@@ -1,11 +1,15 @@
 #include "classes/common/MoneySymbol.h"
 
+#include <algorithm>
+
 #include "classes/common/CacheUtil.h"
 #include "classes/common/InternationalUtil.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace {
 constexpr const char* kChoiceFile = "MoneySymbol";
+// Far beyond any currency id a host gives.
+constexpr std::size_t kLongestId = 32;
 
 Money yuan() {
     return {"0", localized("trip_Setting_application_00001", "人民币"), "0", "￥"};
@@ -42,11 +46,13 @@ std::string MoneySymbol::storedId() const {
 }
 
 std::string MoneySymbol::getNowMoney() const {
-    // A damaged value would go out with every search: only an id of the list is sent.
+    // The host's list may offer currencies beyond the built-in ones, so any id goes out; only a
+    // damaged value, which no list could hold, would fail every search and is sent as the yuan.
     const std::string id = storedId();
-    for (const auto& m : supportMoneys())
-        if (m.moneyId() == id) return id;
-    return yuan().moneyId();
+    const bool couldBeId = id.size() <= kLongestId && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_';
+    });
+    return couldBeId ? id : yuan().moneyId();
 }
 
 const Money* MoneySymbol::nowMoney(std::vector<Money>& list) const {
@@ -65,10 +71,7 @@ std::optional<std::string> MoneySymbol::getNowMoneyName() const {
 
 std::optional<std::string> MoneySymbol::getNowMoneySymbol() const {
     auto list = supportMoneys();
-    // Prices carry the sign of the currency sent: the yuan's for a stored id outside the list.
-    const std::string id = getNowMoney();
-    for (const auto& m : list)
-        if (m.moneyId() == id) return m.symbol();
+    if (const Money* m = nowMoney(list)) return m->symbol();
     return std::nullopt;
 }
 

@@ -15,8 +15,8 @@ public:
     // The host's list when it has an entry, else only the yuan.
     std::vector<Money> defaultSupportMoneys() const;
 
-    // The stored id when supportMoneys() has it, else the yuan's "0"; stores "0" when none is
-    // stored.
+    // The stored id (one of the host's list need not be built in), or the yuan's "0" for a
+    // stored value that cannot be an id; stores "0" when none is stored.
     std::string getNowMoney() const;
     // Name and sign of the first entry of supportMoneys() with the stored id; nothing when no
     // entry has it.

@@ -279,6 +279,9 @@ void CertificateFormViewController::didCancel(device::ImagePickerController& pic
 void CertificateFormViewController::magnifyImage() { ui::ImageZoomViewer::showImage(*imageView_); }
 
 void CertificateFormViewController::toggleFullScreen(ui::Point at) {
+    // Before a picture is chosen there is nothing to enlarge: a stretched hidden view would show
+    // over the form once a picture came.
+    if (imageView_->isHidden()) return;
     isFullScreen_ = !isFullScreen_;
     const auto origin = getShowViewPoint(*imageView_, view().get());
     const auto frame = imageView_->frame();

@@ -141,15 +141,14 @@ void ChangePwdViewController::modifyPwd() {
     const std::string current = currentPwd_->text(), fresh = aNewPwd_->text();
     const std::string custId = User::sharedInstance()->custId();
     std::weak_ptr<ChangePwdViewController> weak = selfAs<ChangePwdViewController>();
-    foundation::Dispatch::globalAsync([weak, current, fresh, custId] {
-        if (auto self = weak.lock()) self->modifyPWDSender(current, fresh, custId);
-    });
+    foundation::Dispatch::globalAsync([weak, current, fresh, custId] { modifyPWDSender(weak, current, fresh, custId); });
 }
 
-void ChangePwdViewController::modifyPWDSender(const std::string& current, const std::string& newPwd,
+void ChangePwdViewController::modifyPWDSender(const std::weak_ptr<ChangePwdViewController>& weak,
+                                              const std::string& current, const std::string& newPwd,
                                               const std::string& custId) {
+    if (weak.expired()) return; // left before the request went out
     ProgressIndicator::showDialWithView(nullptr);
-    std::weak_ptr<ChangePwdViewController> weak = selfAs<ChangePwdViewController>();
     try {
         ChangePwdDataCenter::updatePWD(
             current, newPwd, custId,

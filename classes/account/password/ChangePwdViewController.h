@@ -57,7 +57,10 @@ private:
     std::shared_ptr<ChangPwdCell> makeRow(int row);
     // Nothing when the form passes; else the alert is up.
     bool verifyFields();
-    void modifyPWDSender(const std::string& current, const std::string& newPwd, const std::string& custId);
+    // Runs on a background thread with the texts as they stood at the tap; the screen is never
+    // held there, so that leaving it cannot end it off the main thread.
+    static void modifyPWDSender(const std::weak_ptr<ChangePwdViewController>& screen, const std::string& current,
+                                const std::string& newPwd, const std::string& custId);
     void changed(const nlohmann::json& reply);
     void failed();
 

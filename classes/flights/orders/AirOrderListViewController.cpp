@@ -196,8 +196,15 @@ void AirOrderListViewController::requestPage(int tab, bool again) {
             s->stopLoading();
             s->myTableView_->reloadData();
         },
-        [weak](const std::string& text) {
-            if (auto s = weak.lock()) s->listFailed(text, true);
+        [weak, tab, page](const std::string& text) {
+            auto s = weak.lock();
+            if (!s) return;
+            // The page was not had: the next pull asks it again instead of skipping it.
+            if (s->pageOfTab_[tab] == page) {
+                s->pageOfTab_[tab] = page - 1;
+                if ((s->currentSegmentIndex_ == 1 ? 1 : 0) == tab) s->currentPage_ = page - 1;
+            }
+            s->listFailed(text, true);
         });
 }
 

@@ -3,6 +3,7 @@
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
+#include "classes/common/Url.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/AirPayment.h"
@@ -26,7 +27,8 @@ std::shared_ptr<ui::WebView> PayWebViewController::makePageView(MyNavigationView
     web->setAutoresizingMask((1 << 1) | (1 << 4)); // flexible width and height
     screen.view()->addSubview(web);
     web->setDelegate(delegate);
-    web->loadRequest(net::URLRequest(url, net::CachePolicy::UseProtocolCachePolicy, 30));
+    // Escaping twice changes nothing, so an address escaped by its builder loads as it is.
+    web->loadRequest(net::URLRequest(Url::escapeAddress(url), net::CachePolicy::UseProtocolCachePolicy, 30));
     return web;
 }
 

@@ -10,6 +10,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/NamedException.h"
 #include "classes/common/Notify.h"
+#include "classes/common/Url.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/AirOrderServiceDataCenter.h"
@@ -196,10 +197,11 @@ void PaymentViewController::initPaymentList() {
                 } else if (group.gateFlag == 4 && group.subGateways) {
                     for (const auto& gateway : *group.subGateways) {
                         if (gateway.payGate != 43) continue;
-                        if (!payment::isUsableGatewayAddress(gateway.paymentUrl))
+                        const std::string paymentUrl = Url::escapeAddress(gateway.paymentUrl);
+                        if (!payment::isUsableGatewayAddress(paymentUrl))
                             throw NamedException("", payment::closedChannelText());
                         const std::string address = payment::appendQuery(
-                            gateway.paymentUrl,
+                            paymentUrl,
                             {{"versionNo", version}, {"terminalType", "i"}, {"subterminalType", "i"}, {"userId", userId}});
                         foundation::Dispatch::mainAsync([weak, address] {
                             if (auto s = weak.lock()) s->jump(address);
@@ -316,10 +318,11 @@ std::shared_ptr<ui::TableViewCell> PaymentViewController::cellForRow(ui::TableVi
 std::string PaymentViewController::gatewayAddress(const SubGateways& gateway) const {
     const std::string version = paymentShortVersion();
     const std::string userId = User::sharedInstance()->userId();
+    const std::string paymentUrl = Url::escapeAddress(gateway.paymentUrl);
     if (whichPay_ == 1)
-        return payment::appendQuery(gateway.paymentUrl,
+        return payment::appendQuery(paymentUrl,
                                     {{"versionNo", version}, {"terminalType", "i"}, {"subterminalType", "i"}, {"userId", userId}});
-    return payment::appendQuery(gateway.paymentUrl,
+    return payment::appendQuery(paymentUrl,
                                 {{"versionNo", version},
                                  {"terminalType", "i"},
                                  {"subterminalType", "i"},
@@ -338,7 +341,9 @@ void PaymentViewController::didSelectRow(ui::TableView&, ui::IndexPath ip) {
     const auto gateways = selectedGateways();
     if (ip.row < 0 || ip.row >= static_cast<int>(gateways.size())) return;
     const SubGateways& gateway = gateways[ip.row];
-    if (!payment::isUsableGatewayAddress(gateway.paymentUrl)) {
+    // The host may write spaces or Chinese text into the address: escaped, it is one address
+    // that the check, the page and the WeChat query all read.
+    if (!payment::isUsableGatewayAddress(Url::escapeAddress(gateway.paymentUrl))) {
         Notify::showAlertDialog({}, payment::closedChannelText());
         return;
     }

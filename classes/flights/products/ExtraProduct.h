@@ -1,12 +1,14 @@
 #pragma once
 // One chosen product other than insurance (check-in, extra baggage, numbered bag, super-seat
 // package) of one passenger on one leg, as the order carries it in the passenger's "xprodInfo".
+#include <any>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 class ExtraProduct {
 public:
+    std::any delegate; // kept for whoever set it, copied with the item; never sent
     int xprodNum = 0;
     int xprodId = 0;
     std::string addInfo;

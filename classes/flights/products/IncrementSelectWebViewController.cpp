@@ -33,16 +33,20 @@ bool IncrementSelectWebViewController::shouldStartLoad(ui::WebView&, const net::
         xprodPrice_ = "0";
         return false;
     }
+    std::string sid = sid_, name = xprodName_, price = xprodPrice_;
     for (const auto& [key, value] : command->pairs) {
-        if (key == "sxId") sid_ = PageBridge::decoded(value);
-        else if (key == "xprodName") xprodName_ = PageBridge::decoded(value);
-        else if (key == "xprodPrice") {
-            // A price that is no amount is no price: the purchase waits for a readable one.
-            const std::string price = PageBridge::decoded(value);
-            xprodPrice_ = PageBridge::price(price) ? price : std::string();
-        }
+        if (key == "sxId") sid = PageBridge::decoded(value);
+        else if (key == "xprodName") name = PageBridge::decoded(value);
+        else if (key == "xprodPrice") price = PageBridge::decoded(value);
     }
-    if (!sid_.empty() && !xprodPrice_.empty() && !xprodName_.empty() && isOnTop()) handBackAndLeave();
+    // Only a whole purchase is taken: one without a product, a name or a price that is an
+    // amount leaves the choice as it was, so that leaving afterwards does not hand back a
+    // product at no price.
+    if (sid.empty() || name.empty() || !PageBridge::price(price)) return false;
+    sid_ = std::move(sid);
+    xprodName_ = std::move(name);
+    xprodPrice_ = std::move(price);
+    if (isOnTop()) handBackAndLeave();
     return false;
 }
 

@@ -7,6 +7,7 @@
 //   check-in   5/6 outbound/return online check-in;
 //   numbered   9/10 outbound/return numbered bags (empty entry first).
 // A slot never stored answers nothing.
+#include <any>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +26,8 @@ public:
     using RepastList = std::vector<RepastFee>;
 
     std::string cabinNotice;
+    // Seat offers by slot: kept for whoever fills it; booking neither fills nor reads it.
+    std::map<int, std::any> seatBag;
 
     // Replaces the slot's offer.
     void putInsurance(int slot, std::shared_ptr<Insurance> insurance);

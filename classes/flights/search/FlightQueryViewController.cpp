@@ -708,27 +708,7 @@ void FlightQueryViewController::buttonClick(int index) {
                                {"FromCityNameForJump", queryText(pairs, "fromCityName")},
                                {"ToCityNameForJump", queryText(pairs, "toCityName")}};
         if (action == "gotoAppFlightRes") {
-            showLoading();
-            std::weak_ptr<FlightQueryViewController> weak = selfAs<FlightQueryViewController>();
-            FlightSearchDataCenter::requestFlightsAndMinPriceForJump_DataCenter(
-                link,
-                [weak](FlightSearchDataCenter::JumpResult result) {
-                    auto s = weak.lock();
-                    if (!s) return;
-                    s->hideLoading();
-                    if (!s->isOnTop()) return;
-                    auto results = std::make_shared<FlightDisplayViewController>();
-                    results->setJumpResult(std::move(result));
-                    results->setHidesBottomBarWhenPushed(true);
-                    s->pushIfOnTop(results);
-                },
-                [weak](const std::string& message) {
-                    auto s = weak.lock();
-                    if (!s) return;
-                    s->hideLoading();
-                    Notify::showAlertDialog(
-                        {}, message.empty() ? localized("trip_flights_controller_05010", "航班查询失败!") : message);
-                });
+            FlightLinkActions::runJumpSearch(weakScreen, link);
         } else if (action == "gotoApp" && isJumpEnd_) {
             isJumpEnd_ = false;
             handleForJumpFromSelf(link);

@@ -12,9 +12,12 @@ void SpecialFlightTabs::open(const std::shared_ptr<MyNavigationViewController>& 
     query->setIsJumpMode(true);
     query->setJumpParamDict(jump);
     std::weak_ptr<MyNavigationViewController> weak = screen;
-    auto tabBar = ShellScreens::flightTabBar(query, [weak] {
-        if (auto s = weak.lock()) flightBack(*s);
-    });
+    auto tabBar = ShellScreens::flightTabBar(
+        query,
+        [weak] {
+            if (auto s = weak.lock()) flightBack(*s);
+        },
+        ShellScreens::BackButton::Narrow);
     if (!tabBar) return;
     if (auto nav = screen->navigationController()) {
         nav->setNavigationBarHidden(false);

@@ -355,11 +355,12 @@ void SpecialViewController::buttonClick(int index) {
     try {
         const std::string link = Url::escapeAddress(raw);
         std::weak_ptr<MyNavigationViewController> weak = selfAs<MyNavigationViewController>();
+        // The keys are read from the link's query by name, whichever field comes first.
         if (link.find("gotoAppFlightRes=true") != std::string::npos) {
-            const json jump = PageLinkKeys::getGotoFlightListDic(link);
+            const json jump = PageLinkKeys::flightJumpFromQuery(link);
             if (homeHasAllThree(jump)) FlightLinkActions::runResultSearch(weak, jump);
         } else if (link.find("gotoApp=true") != std::string::npos) {
-            const json jump = PageLinkKeys::getGotoFlightQueryDic(link);
+            const json jump = PageLinkKeys::flightJumpFromQuery(link);
             if (homeHasAllThree(jump)) openFlightTabs(jump);
         } else if (link.find("gotoActivityFlights=0") != std::string::npos) {
             FlightLinkActions::pushToActivityFlights(weak, link);

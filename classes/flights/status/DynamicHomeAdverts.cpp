@@ -82,7 +82,7 @@ void DynamicHomeViewController::pushToSearchTickWithUrl(const std::string& link)
     const auto jump = PageLinkKeys::flightJumpFromQuery(link);
     if (jump.empty()) return;
     if (link.find("gotoAppFlightRes=true") != std::string::npos) {
-        FlightLinkActions::runResultSearch(selfAs<DynamicHomeViewController>(), jump);
+        FlightLinkActions::runJumpSearch(selfAs<DynamicHomeViewController>(), jump);
         return;
     }
     if (link.find("gotoApp=true") == std::string::npos) return;

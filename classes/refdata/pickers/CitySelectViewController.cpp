@@ -386,12 +386,15 @@ void CitySelectViewController::locationSuccess(const std::shared_ptr<LocationInf
     std::weak_ptr<CitySelectViewController> weak = selfAs<CitySelectViewController>();
     auto network = locationNetwork_;
     const std::string lat = info->latitude, lon = info->longitude;
-    foundation::Dispatch::globalAsync([weak, network, lat, lon] {
+    // A memory warning off screen drops the location row with its record; a reply asked for
+    // the record it dropped has nothing left to fill.
+    std::weak_ptr<LocationInfo> asked = curLocationInfo_;
+    foundation::Dispatch::globalAsync([weak, network, lat, lon, asked] {
         network->getAddressListBaiduMapLat(
             lat, lon,
-            [weak](const nlohmann::json& reply) {
+            [weak, asked](const nlohmann::json& reply) {
                 auto self = weak.lock();
-                if (!self) return;
+                if (!self || !self->curLocationInfo_ || self->curLocationInfo_ != asked.lock()) return;
                 try {
                     self->curLocationInfo_->bindAddressData(reply);
                     if (!self->curLocationInfo_->city.empty())
@@ -401,8 +404,10 @@ void CitySelectViewController::locationSuccess(const std::shared_ptr<LocationInf
                     self->updateLocationViewAfterLocation(false);
                 }
             },
-            [weak](const std::string&) {
-                if (auto self = weak.lock()) self->updateLocationViewAfterLocation(false);
+            [weak, asked](const std::string&) {
+                auto self = weak.lock();
+                if (self && self->curLocationInfo_ && self->curLocationInfo_ == asked.lock())
+                    self->updateLocationViewAfterLocation(false);
             });
     });
 }

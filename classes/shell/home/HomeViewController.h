@@ -89,8 +89,9 @@ public:
     void flightBack(ui::View* sender);
     // Login gate: pushes the screen that waited for the login.
     void callbackLoginInSuccess(const std::any& object) override;
-    // Silent login from a stored record: inert. The remembered login lives in the keychain and
-    // is used by the start-up's automatic login; no plain password file is read.
+    // Silent login from the older stored record: when this language's "LoginMessage.txt" says
+    // "isAutoLogin" "YES", its login id and password log in on a background thread. Nothing in
+    // this system writes that file; the remembered login lives in the keychain.
     void checkLoginMessage();
 
     // The user centre's actions: runs the number's action, then closes the drawer.

@@ -2,9 +2,9 @@
 // Reads the contact card a QR code may carry into a flat record of named fields: a vCard
 // (lines after "BEGIN:VCARD") or a MECARD (semicolon-separated pieces after "CARD:"). The
 // reading works on prefixes and substrings of lines and keeps one value per field, the last
-// one read; escapes, character sets and folded lines are not interpreted, and a carriage
-// return before a line feed stays with its value. A text without a readable field gives an
-// empty card.
+// one read; escapes, character sets and folded lines are not interpreted. A vCard's carriage
+// return before a line feed ends the line and is not part of the value. A text without a
+// readable field gives an empty card.
 #include <map>
 #include <string>
 

@@ -73,6 +73,30 @@ void FlightLinkActions::runResultSearch(const std::weak_ptr<MyNavigationViewCont
     });
 }
 
+void FlightLinkActions::runJumpSearch(const std::weak_ptr<MyNavigationViewController>& screen,
+                                      const nlohmann::json& listDic, Indicator indicator) {
+    auto s = screen.lock();
+    if (!s) return;
+    showIndicator(*s, indicator);
+    FlightSearchDataCenter::requestFlightsAndMinPriceForJump_DataCenter(
+        listDic,
+        [screen](FlightSearchDataCenter::JumpResult result) {
+            auto self = screen.lock();
+            if (!self) return;
+            ProgressIndicator::hideDialWithView(viewOf(*self));
+            auto results = std::make_shared<FlightDisplayViewController>("FlightDisplayViewController");
+            results->setJumpParamsDict(std::move(result));
+            results->setHidesBottomBarWhenPushed(true);
+            self->pushIfOnTop(results);
+        },
+        [screen](const std::string& message) {
+            auto self = screen.lock();
+            if (!self) return;
+            ProgressIndicator::hideDialWithView(viewOf(*self));
+            self->alertIfOnTop({}, message.empty() ? searchFailedText() : message);
+        });
+}
+
 void FlightLinkActions::pushToActivityFlights(const std::weak_ptr<MyNavigationViewController>& screen,
                                               const std::string& url, Indicator indicator) {
     const nlohmann::json parsed = StringUtil::parseURL(url, true);

@@ -21,6 +21,10 @@ public:
 
     static void runResultSearch(const std::weak_ptr<MyNavigationViewController>& screen, const nlohmann::json& listDic,
                                 Indicator indicator = Indicator::OverView);
+    // The same search asked of the asynchronous link search (flights and lowest fares at
+    // once): its results, or its failure said, only while the screen is on top.
+    static void runJumpSearch(const std::weak_ptr<MyNavigationViewController>& screen, const nlohmann::json& listDic,
+                              Indicator indicator = Indicator::OverView);
     // Only a link whose action reads "gotoActivityFlights" starts the search.
     static void pushToActivityFlights(const std::weak_ptr<MyNavigationViewController>& screen, const std::string& url,
                                       Indicator indicator = Indicator::OverView);

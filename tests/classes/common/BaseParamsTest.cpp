@@ -96,15 +96,24 @@ TEST(BaseParamsTest, EachCallReflectsCurrentLanguageCurrencyAndUser) {
     EXPECT_EQ(record.channelId, "-2");
 }
 
-// A stored currency that is not one of the list (a damaged file) goes out as the yuan's id, so
-// that every search does not fail on it.
-TEST(BaseParamsTest, AStoredCurrencyNotInTheListIsSentAsTheYuan) {
-    for (const std::string& stored : {std::string("999"), std::string("21' OR '1'='1"), std::string(100000, '7')}) {
-        SCOPED_TRACE(stored.substr(0, 20));
-        ASSERT_TRUE(CacheUtil::saveData(CacheObject(foundation::Value(stored)), "MoneySymbol", CacheUtil::kText, false));
+// A stored currency goes out as it is, built in or not (the host's list offers more); only a
+// damaged value that cannot be an id goes out as the yuan's, so that every search does not fail
+// on it. No entry of the built-in list matches either, so neither has a sign.
+TEST(BaseParamsTest, AStoredCurrencyIsSentUnlessItCannotBeAnId) {
+    const struct {
+        std::string stored, sent;
+    } cases[] = {
+        {"999", "999"},
+        {"HKD", "HKD"},
+        {"21' OR '1'='1", "0"},
+        {std::string(100000, '7'), "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.substr(0, 20));
+        ASSERT_TRUE(CacheUtil::saveData(CacheObject(foundation::Value(c.stored)), "MoneySymbol", CacheUtil::kText, false));
         foundation::Sandbox::simulateRestart();
-        EXPECT_EQ(BaseEngine::addBaseParams().at("moneyClassId"), "0");
-        EXPECT_EQ(MoneySymbol().getNowMoneySymbol(), "￥");
+        EXPECT_EQ(BaseEngine::addBaseParams().at("moneyClassId"), c.sent);
+        EXPECT_EQ(MoneySymbol().getNowMoneySymbol(), std::nullopt);
     }
 }
 

@@ -207,6 +207,27 @@ TEST_F(ProofFormsTest, HealthCertificateFromTheEditorBackToTheReloadedList) {
     EXPECT_FALSE(std::filesystem::exists(foundation::Sandbox::documents() / "healthCertificateImage.png"));
 }
 
+// A touch where the hidden picture lies, before one is chosen, leaves it in its row: the
+// picture chosen afterwards shows there, not stretched over the form.
+TEST_F(ProofFormsTest, ATouchBeforeAPictureIsChosenLeavesThePictureInItsRow) {
+    auto form = pushForm<HealthCertificateVC>();
+    auto picture = form->imageView();
+    const ui::Rect inRow = picture->frame();
+    ASSERT_TRUE(picture->isHidden());
+    const ui::Point middle = picture->convertPointTo({inRow.width() / 2, inRow.height() / 2}, form->view().get());
+    ASSERT_TRUE(d().tapAt(form->view(), middle)) << d().lastError();
+    d().advance(2);
+    d().settle();
+    if (ui::Application::shared().visibleAlert()) { // the row's photo sheet
+        ASSERT_TRUE(d().tapAlertButton("取消"));
+    }
+    d().settle();
+    EXPECT_EQ(picture->frame(), inRow);
+    pickPhoto("证明材料图片");
+    EXPECT_FALSE(picture->isHidden());
+    EXPECT_EQ(picture->frame(), inRow);
+}
+
 // Each form stops at its first gap, in its order, before any request.
 TEST_F(ProofFormsTest, ChecksInTheirOrder) {
     struct Case {

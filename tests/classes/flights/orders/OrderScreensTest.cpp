@@ -1,3 +1,5 @@
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 #include "classes/common/RequestResult.h"
@@ -174,6 +176,30 @@ TEST_F(OrderScreensTest, AFailedReloadShowsItsTextAndStillEndsThePullToRefresh) 
     EXPECT_FALSE(list->isLoading());
     EXPECT_EQ(list->currentOrderArray().size(), 5u) << "the finished tab is left as it was";
     EXPECT_TRUE(d().tapAlertButton("确定"));
+}
+
+// A page that failed to load is asked again by the next pull, so that no order is skipped.
+TEST_F(OrderScreensTest, AFailedLoadMoreIsAskedAgainByTheNextPull) {
+    auto list = openList(5);
+    auto served = orders;
+    auto failing = std::make_shared<std::atomic<bool>>(true); // read on the host's thread
+    host.route("POST", OrderHost::kListPath, [served, failing](const hostsim::Request& r) {
+        if (*failing && r.field("pageNo") == "2") return Reply::status(500);
+        return served->list(r);
+    });
+    ASSERT_TRUE(d().pull(list->myTableView(), Edge::Bottom, 80)) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([&] { return ui::Application::shared().visibleAlert() != nullptr; }));
+    d().settle();
+    EXPECT_EQ(alertMessage(), RequestResult::networkMessage());
+    EXPECT_TRUE(d().tapAlertButton("确定"));
+    EXPECT_EQ(list->currentOrderArray().size(), 5u);
+
+    *failing = false;
+    ASSERT_TRUE(d().pull(list->myTableView(), Edge::Bottom, 80)) << d().lastError();
+    waitRows(list, 7);
+    EXPECT_EQ(listRequests("2", "1"), 2u);
+    EXPECT_EQ(listRequests("3", "1"), 0u);
+    EXPECT_EQ(list->currentOrderArray().back().orderNo, "A20260001");
 }
 
 TEST_F(OrderScreensTest, SearchFiltersLoadedOrdersInCapitalsAndATabSwitchClearsIt) {

@@ -4,6 +4,7 @@
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/PayWebViewController.h"
 #include "classes/flights/orders/PaymentViewController.h"
+#include "classes/flights/products/IncrementServiceEngine.h"
 #include "classes/flights/products/IncrementServiceSelectViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
@@ -205,15 +206,19 @@ TEST_F(PaymentScreensTest, HomeAndProductMarkersOfThePaidPage) {
     auto page = std::dynamic_pointer_cast<PayWebViewController>(top());
     ASSERT_TRUE(d().tapLink("确认支付"));
     d().settle();
+    // The product screen's offers: none, answered before the test goes back (an unanswered
+    // query would raise its alert whenever it failed).
+    host.route(IncrementServiceEngine::kOffersPath,
+               [](const hostsim::Request&) { return hostsim::Reply::json({{"persons", json::array()}}); });
     ASSERT_TRUE(d().tapLink("购买增值服务"));
-    d().settle();
+    ASSERT_TRUE(lanyu::testing::waitUntilIdle(d()));
     auto products = std::dynamic_pointer_cast<IncrementServiceSelectViewController>(top());
     ASSERT_TRUE(products);
     EXPECT_EQ(products->orderNo(), "A20260009");
     EXPECT_EQ(products->moneyClassId(), "0");
     EXPECT_EQ(products->covertMoneyClassId(), 141);
     EXPECT_EQ(page->myWebView()->pageTitle(), "增值服务") << "the page loads as well";
-    ASSERT_TRUE(d().back());
+    ASSERT_TRUE(d().back()) << d().lastError();
     d().settle();
 
     ASSERT_TRUE(d().tapLink("完成"));
@@ -347,6 +352,57 @@ TEST_F(PaymentScreensTest, AGatewayWithoutAnUsableAddressSaysSoAndStays) {
     ASSERT_TRUE(d().tapAlertButton(0));
     d().settle();
     EXPECT_EQ(top(), screen);
+}
+
+// A gateway address with a space and Chinese text is escaped once, then checked and opened: the
+// web page, the lone gateway 43 inside the screen and the WeChat prepayment all reach the host.
+TEST_F(PaymentScreensTest, AGatewayAddressWithASpaceAndChineseTextIsEscapedAndOpened) {
+    const std::string note = "&note=岚羽 支付";
+    const std::string escapedNote = "note=%E5%B2%9A%E7%BE%BD%20%E6%94%AF%E4%BB%98";
+    const auto gateway = [](int payGate, const std::string& name, const std::string& url) {
+        return json{{"payGate", payGate}, {"gateFlag", 4}, {"subPayGateName", name}, {"paymentUrl", url}};
+    };
+    addPaymentPages("A20260009");
+    sdk::WeChat::setInstalled(true);
+    const std::string pageUrl = payRoot() + PaymentHost::kSamplePagePath + "?orderSig=A20260009" + note;
+    const std::string weChatUrl = payRoot() + PaymentHost::kWeChatPath + "?orderSig=A20260009" + note;
+    payment->setGatewayList(json::array({{{"gateFlag", 1}},
+                                         {{"gateFlag", 4},
+                                          {"subGateways", json::array({gateway(7, PaymentHost::kSampleGatewayName, pageUrl),
+                                                                       gateway(31, PaymentHost::kWeChatGatewayName, weChatUrl)})}}}));
+    {
+        SCOPED_TRACE("web page");
+        auto screen = openPayment(ticketOrder());
+        ASSERT_TRUE(d().tap("第三方"));
+        ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError();
+        d().settle();
+        EXPECT_EQ(alertMessage(), "");
+        auto page = std::dynamic_pointer_cast<PayWebViewController>(top());
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(page->myWebView());
+        EXPECT_NE(page->myWebView()->currentURL().find(escapedNote + "&versionNo="), std::string::npos)
+            << page->myWebView()->currentURL();
+        ASSERT_TRUE(d().back());
+        d().settle();
+    }
+    {
+        SCOPED_TRACE("WeChat");
+        auto screen = openPayment(ticketOrder());
+        ASSERT_TRUE(d().tap("第三方"));
+        ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 1)) << d().lastError();
+        ASSERT_TRUE(d().waitUntil([&] { return foundation::Dispatch::globalPending() == 0 && !sdk::WeChat::sentPayRequests().empty(); }));
+        EXPECT_EQ(PaymentHost::param(host.requestsTo(PaymentHost::kWeChatPath).back(), "note"), "岚羽 支付");
+        EXPECT_EQ(alertMessage(), "");
+    }
+    {
+        SCOPED_TRACE("lone gateway 43");
+        payment->setGatewayList(json::array({{{"gateFlag", 4}, {"subGateways", json::array({gateway(43, "演示", pageUrl)})}}}));
+        auto screen = openPayment(ticketOrder());
+        EXPECT_EQ(alertMessage(), "");
+        ASSERT_TRUE(screen->myWebView());
+        EXPECT_NE(screen->myWebView()->currentURL().find(escapedNote + "&versionNo="), std::string::npos)
+            << screen->myWebView()->currentURL();
+    }
 }
 
 TEST_F(PaymentScreensTest, NoGatewaysShowNothingAndAChangePaymentShowsNoCountdown) {

@@ -260,6 +260,17 @@ TEST_F(ProductScreens, AProductPageHandsBackItsPurchaseAndACancellationUnchooses
     EXPECT_EQ(amount(), "0.0");
     EXPECT_TRUE(d().find("选择餐食"));
 
+    // A purchase whose price is no amount is not taken, nor handed back by leaving.
+    page = openMeals();
+    page->selectWebView()->navigate(url("xprod/meal/buyFood?sxId=7&xprodName=%E7%99%BD%E6%B0%B4&xprodPrice=abc"),
+                                    ui::WebNavigationType::LinkClicked);
+    d().settle();
+    EXPECT_EQ(top(), page);
+    ASSERT_TRUE(d().back()) << d().lastError();
+    idle();
+    EXPECT_EQ(amount(), "0.0");
+    EXPECT_TRUE(choice->selectedIncrementService().empty());
+
     page = openMeals();
     page->selectWebView()->navigate(url("xprod/meal/buyFood?sxId=7&xprodName=%E7%99%BD%E6%B0%B4&xprodPrice=0"),
                                     ui::WebNavigationType::LinkClicked);

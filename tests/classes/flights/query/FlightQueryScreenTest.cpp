@@ -45,7 +45,8 @@ protected:
         fs->release(path);
         ASSERT_TRUE(lanyu::testing::waitUntilIdle(app->driver));
         EXPECT_EQ(app->nav->topViewController(), other);
-        EXPECT_EQ(ui::Application::shared().visibleAlert(), nullptr);
+        auto alert = ui::Application::shared().visibleAlert();
+        EXPECT_EQ(alert, nullptr) << alert->message();
     }
     // A finger moves the banner to that page and taps its picture.
     void tapBannerPage(int page) {
@@ -293,6 +294,21 @@ TEST_F(FlightQueryScreenTest, ALatePromotionListIsDropped) {
     openQuery();
     waitFor([&] { return query->banner() != nullptr; });
     expectDroppedAfterMovingOn(hostsim::FlightSearchHost::kActivityFlightsPath, query->banner());
+}
+
+// A banner's results search that fails says nothing over a screen the traveller has moved to.
+TEST_F(FlightQueryScreenTest, ALateBannerResultsSearchFailureIsNotSaid) {
+    const std::string link =
+        "http://m.example/p?gotoAppFlightRes=true&fromCityThreeCode=PEK&toCityThreeCode=SHA&goDate=" + day(2);
+    host.route(kAdPath, [=](const hostsim::Request&) {
+        json item = {{"adImg", "http://m.example/a.png"}, {"adName", "ad"}, {"adUrl", link}};
+        return hostsim::Reply::json({{"statusCode", "Y"}, {"advertisementDtos", json::array({item})}});
+    });
+    openQuery();
+    waitFor([&] { return query->banner() != nullptr; });
+    fs->failNext(hostsim::FlightSearchHost::kFlightsPath,
+                 hostsim::Reply::json({{"statusCode", "N"}, {"statusDescription", "航线暂停销售"}}));
+    expectDroppedAfterMovingOn(hostsim::FlightSearchHost::kFlightsPath, query->banner());
 }
 
 // A banner link fills the form with CAN to CTU and loads that route's calendar; the answers

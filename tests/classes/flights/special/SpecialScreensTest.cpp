@@ -317,7 +317,8 @@ TEST_F(SpecialScreens, BannerLinks) {
         {{"adImg", url("p0.png")}, {"adUrl", page + "?gotoApp=true&fromCityThreeCode=SHA&toCityThreeCode=CTU"}},
         {{"adImg", url("p1.png")}, {"adName", "分享"}, {"adUrl", page + "?isShare=true&shareContent=春季特惠"}},
         {{"adImg", url("p2.png")},
-         {"adUrl", page + "?gotoApp=true&fromCityThreeCode=SHA&toCityThreeCode=CTU&goDate=" + day}},
+         // The keys are read by name, the first field of the query among them.
+         {"adUrl", page + "?fromCityThreeCode=SHA&gotoApp=true&toCityThreeCode=CTU&goDate=" + day}},
         {{"adUrl", page + "?no=picture"}}};
     sh->failNext(SpecialFareHost::kBannerPath, Reply::json({{"statusCode", "Y"}, {"advertisementDtos", ads}}));
     auto home = openHome();
@@ -346,7 +347,10 @@ TEST_F(SpecialScreens, BannerLinks) {
     auto query = std::dynamic_pointer_cast<FlightQueryViewController>(tabs->viewControllers().front());
     ASSERT_TRUE(query);
     EXPECT_TRUE(query->isJumpMode());
+    EXPECT_EQ(query->jumpParamDict()["FromCityForJump"], "SHA");
     EXPECT_EQ(query->jumpParamDict()["GoDateForJump"], day);
+    ASSERT_TRUE(d().findById("navigationBack"));
+    EXPECT_EQ(d().findById("navigationBack")->frame().size, (ui::Size{12, 20}));
     ASSERT_TRUE(d().tap(d().findById("navigationBack"))) << d().lastError();
     d().settle();
     EXPECT_EQ(app->nav->viewControllers().size(), 1u) << "back from the flight tabs goes to the root";
@@ -441,6 +445,8 @@ TEST_F(SpecialScreens, NoTicketPanelAndItsLink) {
     EXPECT_EQ(query->jumpParamDict()["FromCityForJump"], "PVG");
     EXPECT_EQ(query->jumpParamDict()["ToCityForJump"], "JHG");
     EXPECT_EQ(tabs->viewControllers().size(), 4u);
+    ASSERT_TRUE(d().findById("navigationBack"));
+    EXPECT_EQ(d().findById("navigationBack")->frame().size, (ui::Size{12, 20}));
 }
 
 // Spans answered out of order: the list is the span asked last. (The loading indicator covers

@@ -1,5 +1,7 @@
 // The advertisement strip of the flight-status home: which screen a tapped advertisement opens,
 // by the keys of its address.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "classes/common/StringUtil.h"
@@ -152,6 +154,48 @@ TEST(FlightStatusAdverts, AStripMakesNoMorePagesThanItShows) {
     std::size_t asked = 0;
     for (const auto& r : s.h.host.requests()) asked += r.path.rfind("/ads/", 0) == 0;
     EXPECT_LE(asked, BVScrollerView::kMostPages);
+}
+
+// A flight-result link asks the asynchronous search (its form in the body): its results are
+// pushed, its failure said in the host's words or, without them, in the client's.
+TEST(FlightStatusAdverts, AFlightResultLinkRunsTheAsynchronousSearch) {
+    struct Case {
+        const char* name;
+        std::optional<json> reply; // none: the host's flights
+        std::string alert;         // "" when the results open
+    };
+    const Case cases[] = {
+        {"results", std::nullopt, ""},
+        {"a failure with its text", json{{"statusCode", "N"}, {"statusDescription", "航线暂停销售"}}, "航线暂停销售"},
+        {"a failure without one", json{{"statusCode", "N"}, {"statusDescription", ""}}, "航班查询失败!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        statustest::StatusOptions options;
+        options.ads = json::array(
+            {statustest::ad("广告", "pages/a.html?gotoAppFlightRes=true&fromCityThreeCode=PEK&toCityThreeCode=SHA&goDate=2027-01-15")});
+        if (c.reply)
+            options.routes = [reply = *c.reply](hostsim::FakeHost& host) {
+                host.route(hostsim::FlightSearchHost::kFlightsPath, [reply](const hostsim::Request&) { return hostsim::Reply::json(reply); });
+            };
+        StatusHost s(options);
+        ASSERT_TRUE(s.open());
+        ASSERT_TRUE(tapAd(s, 0));
+        s.idle();
+        const auto sent = s.h.host.requestsTo(hostsim::FlightSearchHost::kFlightsPath);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_FALSE(sent[0].body.empty()) << "the asynchronous search sends a form";
+        EXPECT_EQ(sent[0].query.count("lang"), 0u);
+        if (c.alert.empty()) {
+            auto results = std::dynamic_pointer_cast<FlightDisplayViewController>(s.top());
+            ASSERT_TRUE(results) << s.d().dump();
+            EXPECT_FALSE(results->curFlightsArray().empty());
+            EXPECT_EQ(s.takeAlert(), "");
+        } else {
+            EXPECT_EQ(s.takeAlert(), c.alert);
+            EXPECT_EQ(s.top(), s.h.nav().viewControllers()[1]) << "the status home stays";
+        }
+    }
 }
 
 TEST(FlightStatusAdverts, TheQueryTabBarHasThreeTabsOutsideSimplifiedChinese) {

@@ -19,6 +19,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/kit/OperationQueue.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "tests/support/ScreenHost.h"
 #include "tests/classes/refdata/routes/RefdataTestSupport.h"
@@ -84,6 +85,17 @@ protected:
     std::string rowText(ui::TableView& t, int section, int row) {
         auto cell = t.cellForRow({section, row});
         return cell ? cell->textLabel()->text() : std::string("<none>");
+    }
+
+    // The reverse-geocoding replies (Shanghai) wait until the flag is set, five seconds at most.
+    std::shared_ptr<std::atomic<bool>> holdGeocoding() {
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        host.route(LocationNetwork::kReversePath, [release](const hostsim::Request&) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!*release && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+            return hostsim::Reply::json({{"status", 0}, {"result", {{"addressComponent", {{"city", "上海市"}}}}}});
+        });
+        return release;
     }
 
     foundation::ScopedManualClock clock; // transitions settle on it, not on real time
@@ -226,13 +238,7 @@ TEST_F(CityPicker, NoLocationRowForArrivalsOrOtherLanguages) {
 }
 
 TEST_F(CityPicker, AGeocodingReplyAfterTheScreenIsGoneDoesNothing) {
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    host.route(LocationNetwork::kReversePath, [release](const hostsim::Request&) {
-        // Held until the screen is gone, at most five seconds.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!*release && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-        return hostsim::Reply::json({{"status", 0}, {"result", {{"addressComponent", {{"city", "上海市"}}}}}});
-    });
+    auto release = holdGeocoding();
     device::LocationSimulator::setCoordinate(31.2304, 121.4737);
     std::weak_ptr<CitySelectViewController> weak;
     {
@@ -248,6 +254,32 @@ TEST_F(CityPicker, AGeocodingReplyAfterTheScreenIsGoneDoesNothing) {
     waitFor([] { return net::kit::OperationQueue::shared()->operationCount() == 0; });
     foundation::RunLoop::main().runUntilIdle();
     EXPECT_EQ(User::sharedInstance()->locateCityName(), "");
+}
+
+// A memory warning while the picker is covered drops its location row; the reply then in
+// flight is dropped with it, and the row is located afresh when the picker shows again.
+TEST_F(CityPicker, AGeocodingReplyAfterAMemoryWarningOffScreenIsDropped) {
+    hostsim::installRouteNetwork(host);
+    auto release = holdGeocoding();
+    device::LocationSimulator::setCoordinate(31.2304, 121.4737);
+    User::sharedInstance()->setLocateCityName("");
+    auto p = open(1, departures());
+    waitFor([&] { return !host.requestsTo(LocationNetwork::kReversePath).empty(); });
+    screens.nav->push(std::make_shared<MyNavigationViewController>(), false);
+    screens.driver.settle();
+    ui::Application::shared().simulateMemoryWarning();
+    ASSERT_FALSE(p->isViewLoaded());
+    *release = true;
+    waitFor([] { return net::kit::OperationQueue::shared()->operationCount() == 0; });
+    foundation::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(User::sharedInstance()->locateCityName(), "");
+
+    host.clearRequests();
+    screens.nav->pop(false);
+    screens.driver.settle();
+    waitFor([&] { return p->cityNameLabel() && p->cityNameLabel()->text() != "正在定位..."; });
+    EXPECT_EQ(p->cityNameLabel()->text(), "上海市");
+    EXPECT_EQ(host.requestsTo(LocationNetwork::kReversePath).size(), 1u);
 }
 
 struct AirportChosen : AirPortSelectDataDelegate {

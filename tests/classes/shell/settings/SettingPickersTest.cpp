@@ -7,12 +7,15 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/MoneySymbol.h"
 #include "classes/common/controls/WaitHUD.h"
+#include "classes/flights/search/FlightResultCells.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "classes/shell/home/UserCenterViewController.h"
 #include "classes/shell/settings/MoneySymbolViewController.h"
 #include "classes/shell/settings/SettingLanguageViewController.h"
 #include "classes/shell/settings/SettingViewController.h"
+#include "hostsim/FakeHost.h"
+#include "hostsim/sample/CurrencyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -105,6 +108,45 @@ TEST(SettingPickers, CurrencyChangeIsAnnouncedOnceAndRebuildsTheDrawer) {
     EXPECT_EQ(settings->moneyTypeStr(), "人民币");
     EXPECT_EQ(drawerTitles(h).size(), 8u);
     EXPECT_EQ(drawerTitles(h).at(1), "酒店订单");
+}
+
+// A currency only the host's list offers: chosen, sent with the next request, shown on the
+// settings row and ticked in the picker, as a built-in one would be.
+TEST(SettingPickers, AHostOnlyCurrencyIsKeptSentShownAndTicked) {
+    auto o = options();
+    o.beforeLoad = [](hostsim::FakeHost& host) {
+        host.route(hostsim::kCurrencyListPath, [](const hostsim::Request&) {
+            return hostsim::Reply::json({{"statusCode", "Y"},
+                                         {"moneyClassIdBeans", {{{"moneyClassid", "0"}, {"moneyClassName", "人民币"}, {"symbol", "￥"}},
+                                                                {{"moneyClassid", "21"}, {"moneyClassName", "美元"}, {"symbol", "$"}},
+                                                                {{"moneyClassid", "88"}, {"moneyClassName", "港币"}, {"symbol", "HK$"}}}}});
+        });
+    };
+    HomeHost h(o);
+    auto settings = openSettings(h);
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(h.driver.selectRow("支付币种"));
+    ASSERT_TRUE(h.driver.selectRow("港币")) << h.driver.lastError();
+    ASSERT_TRUE(h.driver.tap("确  定"));
+    ASSERT_EQ(h.top(), settings);
+    EXPECT_EQ(settings->moneyTypeStr(), "港币");
+    EXPECT_FALSE(isYuanInChinese()) << "prices are not given the yuan's form";
+
+    // Open the settings again: its own request carries the choice.
+    ASSERT_TRUE(h.driver.back());
+    h.host.clearRequests();
+    settings = openSettings(h);
+    ASSERT_TRUE(settings);
+    const auto sent = h.host.requestsTo(hostsim::kCurrencyListPath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].field("moneyClassId"), "88");
+    EXPECT_EQ(settings->moneyTypeStr(), "港币");
+    ASSERT_TRUE(h.driver.selectRow("支付币种"));
+    auto picker = std::dynamic_pointer_cast<MoneySymbolViewController>(h.top());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->nowMoney(), 2);
+    EXPECT_EQ(picker->myTable()->cellForRow({0, 2})->accessoryType(), ui::TableViewCellAccessoryType::Checkmark);
+    EXPECT_EQ(picker->myTable()->cellForRow({0, 0})->accessoryType(), ui::TableViewCellAccessoryType::None);
 }
 
 } // namespace
