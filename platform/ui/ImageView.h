@@ -9,6 +9,7 @@
 namespace ui {
 
 using Image = foundation::Image;
+using CapInsets = foundation::CapInsets;
 
 class ImageView : public View {
 public:
