@@ -361,16 +361,26 @@ TEST_F(OrderInfoScreenTest, BaggageNeedsPassengersAndFollowsRemovals) {
 }
 
 // The terms row closes with a line inset by 15 over the code row, across the screen without
-// it; the code row's get-code button lies on the blue picture and the row closes across.
+// it, and has its switch further left before version 7; the code row's get-code button lies on
+// the blue picture and the row closes across.
 TEST_F(OrderInfoScreenTest, TermsAndCodeRowsCloseWithTheirLines) {
-    for (const char* restriction : {"0", "1"}) {
-        const bool codeRow = std::string(restriction) == "1";
-        SCOPED_TRACE(restriction);
-        bh->setRestriction("U7", restriction);
+    struct Case {
+        const char* restriction;
+        const char* version;
+        ui::Point switchAt; // the switch keeps its own size
+    };
+    for (const auto& c : std::vector<Case>{{"0", "6.1", {230, 8}}, {"1", "7.0", {250, 6}}}) {
+        const bool codeRow = std::string(c.restriction) == "1";
+        SCOPED_TRACE(c.restriction);
+        bh->setRestriction("U7", c.restriction);
+        ui::Device::setSystemVersion(c.version);
         open(sampleBooking());
         ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
         auto terms = rowViewOf(d().find("我已经阅读并接受"));
         ASSERT_TRUE(terms) << d().dump();
+        auto sw = d().first<ui::Switch>();
+        ASSERT_TRUE(sw);
+        EXPECT_EQ(sw->frame().origin, c.switchAt);
         EXPECT_EQ(showsLine(terms, ui::Rect(15, 43, 305, 1)), codeRow);
         EXPECT_EQ(showsLine(terms, ui::Rect(0, 43, 320, 1)), !codeRow);
         if (codeRow) {

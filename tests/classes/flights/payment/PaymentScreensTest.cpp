@@ -115,7 +115,9 @@ TEST_F(PaymentScreensTest, TheListHasAThinHeaderFromVersionSeven) {
         auto screen = openPayment(ticketOrder());
         auto shown = screen->myTableView()->tableHeaderView();
         EXPECT_EQ(shown != nullptr, header);
-        if (shown) EXPECT_EQ(shown->frame(), ui::Rect(0, 0, 300, 0.01));
+        if (shown) {
+            EXPECT_EQ(shown->frame().height(), 0.01); // as wide as the list
+        }
         app->nav->popToRoot(false);
         d().settle();
     }

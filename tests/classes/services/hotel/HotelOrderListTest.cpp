@@ -80,7 +80,9 @@ TEST_F(HotelOrderListTest, TheListHasAThinHeaderFromVersionSeven) {
         openList(5);
         auto shown = list->uiTableView()->tableHeaderView();
         EXPECT_EQ(shown != nullptr, header);
-        if (shown) EXPECT_EQ(shown->frame().height(), 0.01);
+        if (shown) {
+            EXPECT_EQ(shown->frame().height(), 0.01);
+        }
         app->nav->popToRoot(false);
         d().settle();
     }
