@@ -7,6 +7,7 @@
 #include "classes/common/Notify.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Device.h"
 
 namespace travelui {
 
@@ -39,6 +40,14 @@ ProgressRings addProgressRings(ui::View& into) {
     into.addSubview(faint);
     into.addSubview(arc);
     return {faint, arc};
+}
+
+ui::Font thingCountFont() {
+    return ui::Device::systemVersionNumber() >= 7 ? ui::Font::named("HelveticaNeue-Thin", 50) : ui::Font::system(50);
+}
+
+ui::Image taskLeftShade(double verticalCap) {
+    return ui::Image::named("tr_task_left_bg").stretchable(ui::CapInsets{verticalCap, 1, verticalCap, 15});
 }
 
 bool tellIfNotStored(bool stored) {

@@ -7,6 +7,7 @@
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressRing.h"
 #include "platform/ui/ViewController.h"
 
@@ -25,6 +26,12 @@ struct ProgressRings {
     std::shared_ptr<ui::ProgressRing> faint, arc;
 };
 ProgressRings addProgressRings(ui::View& into);
+// The font of a task's number of things: the thin face from system version 7 on, else the
+// system font, both of 50.
+ui::Font thingCountFont();
+// The task block's left shade "tr_task_left_bg", stretched between caps of `verticalCap` at the
+// top and bottom, 1 at the left and 15 at the right.
+ui::Image taskLeftShade(double verticalCap);
 
 // A change that the store did not keep is said (a full disk, a read-only or locked store), never
 // shown as done; returns `stored`.

@@ -41,7 +41,7 @@ void TRTaskEditViewController::viewDidLoad() {
     auto background = std::make_shared<ui::Button>(view()->bounds());
     background->addAction(ui::TouchUpInside, act(&TRTaskEditViewController::onSingleTap));
     view()->addSubview(background);
-    auto bg = std::make_shared<ui::ImageView>(ui::Image::named("tr_task_left_bg"));
+    auto bg = std::make_shared<ui::ImageView>(travelui::taskLeftShade(75));
     bg->setFrame(ui::Rect(0, 0, 96, 150));
     view()->addSubview(bg);
 
@@ -50,7 +50,7 @@ void TRTaskEditViewController::viewDidLoad() {
     progressLabel = rings.arc;
     progressLabel->setProgress(progressLevel);
     labelTotalThing = std::make_shared<ui::Label>(ui::Rect(5, 45, 82, 44));
-    labelTotalThing->setFont(ui::Font::named("HelveticaNeue-Thin", 50));
+    labelTotalThing->setFont(travelui::thingCountFont());
     labelTotalThing->setText(std::to_string(totalThingCount));
     view()->addSubview(labelTotalThing);
 

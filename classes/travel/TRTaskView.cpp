@@ -19,7 +19,7 @@ void TRTaskView::initControl() {
     labelProgressTotal = std::make_shared<ui::Label>(ui::Rect(5, 45, 82, 44));
     labelProgressTotal->setTextColor(ui::Color::white());
     labelProgressTotal->setTextAlignment(ui::TextAlignment::Center);
-    labelProgressTotal->setFont(ui::Font::named("HelveticaNeue-Thin", 50));
+    labelProgressTotal->setFont(travelui::thingCountFont());
     caption = std::make_shared<ui::Label>(ui::Rect(25, 91, 42, 21));
     caption->setText(localized("trip_Travel_TRTaskView_02001", "事项"));
     caption->setTextColor(ui::Color::white());
@@ -31,7 +31,7 @@ void TRTaskView::initControl() {
     labelTitle->setNumberOfLines(2);
     expandView = std::make_shared<ui::View>(ui::Rect(0, kHeaderHeight, width, 0));
     expandView->setBackgroundColor(ui::Color::white());
-    leftShade = std::make_shared<ui::ImageView>(ui::Image::named("tr_task_left_bg"));
+    leftShade = std::make_shared<ui::ImageView>(travelui::taskLeftShade(kHeaderHeight));
     leftShade->setFrame(ui::Rect(0, 0, 96, kHeaderHeight));
     leftShade->setAlpha(0.15);
     shadeView = std::make_shared<ui::View>(ui::Rect(0, 0, width, kHeaderHeight));

@@ -1,6 +1,7 @@
 #include "classes/voice/PromptView.h"
 
 #include "classes/common/InternationalUtil.h"
+#include "classes/voice/TextView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
@@ -22,7 +23,7 @@ PromptView::PromptView(ui::Rect frame, std::vector<std::string> information)
 void PromptView::build() {
     const ui::Rect f = viewFrame_;
     auto bubble = std::make_shared<ui::ImageView>(f);
-    bubble->setImage(ui::Image::named("VA_6.png"));
+    bubble->setImage(TextView::bubblePicture("VA_6.png"));
     bubble->setUserInteractionEnabled(true);
     addSubview(bubble);
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 
 class TextView : public ui::View {
@@ -15,6 +16,8 @@ public:
 
     void setContent(const std::string& text, int contentType);
     std::shared_ptr<ui::View> bubbleView() const { return bubbleView_; }
+    // A bubble picture stretched by its middle point: its caps are half its width and height.
+    static ui::Image bubblePicture(const std::string& name);
 
 private:
     void bubbleView(const std::string& text, bool fromSelf, const std::shared_ptr<ui::View>& container);

@@ -329,9 +329,13 @@ std::optional<Image> Image::fromFile(const std::string& path) {
 }
 
 Image Image::stretchable(int leftCapWidth, int topCapHeight) const {
+    return stretchable(CapInsets{.top = double(topCapHeight), .left = double(leftCapWidth)});
+}
+
+Image Image::stretchable(CapInsets caps) const {
     Image out = *this;
-    out.leftCap_ = std::max(0, leftCapWidth);
-    out.topCap_ = std::max(0, topCapHeight);
+    out.caps_ = {std::max(0.0, caps.top), std::max(0.0, caps.left), std::max(0.0, caps.bottom),
+                 std::max(0.0, caps.right)};
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/EdgeInsets.h"
+
 namespace foundation {
 
 struct Size {
@@ -13,6 +15,9 @@ struct Size {
     double height = 0;
     bool operator==(const Size&) const = default;
 };
+
+// The edges of a stretched picture that keep their size, in points.
+using CapInsets = EdgeInsets;
 
 class Image {
 public:
@@ -46,8 +51,11 @@ public:
     // `topCapHeight` points keep their size (0: that direction stretches whole). Headless, the
     // caps are recorded, not drawn.
     Image stretchable(int leftCapWidth, int topCapHeight) const;
-    int leftCapWidth() const { return leftCap_; }
-    int topCapHeight() const { return topCap_; }
+    // The same with all four edges given (negative values count as 0).
+    Image stretchable(CapInsets caps) const;
+    int leftCapWidth() const { return static_cast<int>(caps_.left); }
+    int topCapHeight() const { return static_cast<int>(caps_.top); }
+    const CapInsets& capInsets() const { return caps_; }
 
     bool operator==(const Image&) const = default;
 
@@ -56,8 +64,7 @@ private:
     int height_ = 0;
     std::vector<std::uint8_t> rgba_;
     std::string name_;
-    int leftCap_ = 0;
-    int topCap_ = 0;
+    CapInsets caps_;
 };
 
 } // namespace foundation

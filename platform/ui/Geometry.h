@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/foundation/EdgeInsets.h"
+
 namespace ui {
 
 struct Point {
@@ -58,13 +60,7 @@ inline Rect rectIntersection(const Rect& a, const Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-struct EdgeInsets {
-    double top = 0;
-    double left = 0;
-    double bottom = 0;
-    double right = 0;
-    bool operator==(const EdgeInsets&) const = default;
-};
+using EdgeInsets = foundation::EdgeInsets;
 
 // a b 0 / c d 0 / tx ty 1, as the platform's two-dimensional transforms.
 struct AffineTransform {

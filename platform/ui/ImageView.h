@@ -9,6 +9,7 @@
 namespace ui {
 
 using Image = foundation::Image;
+using CapInsets = foundation::CapInsets;
 
 // A picture's bytes decoded for a place `points` large on the screen: no more pixels than the
 // screen shows there (a huge picture is reduced as it is decoded).

@@ -53,6 +53,11 @@ std::string PickerView::titleForRow(int row, int component) {
     return d ? d->titleForRow(*this, row, component) : std::string();
 }
 
+std::shared_ptr<View> PickerView::rowView(int row, int component) {
+    auto d = delegate();
+    return d ? d->viewForRow(*this, row, component, nullptr) : nullptr;
+}
+
 void PickerView::userSelectRow(int row, int component) {
     selectRow(row, component, true);
     if (auto d = delegate()) d->didSelectRow(*this, selectedRowInComponent(component), component);

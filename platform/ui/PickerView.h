@@ -52,6 +52,8 @@ public:
     int selectedRowInComponent(int component);
     // The title the delegate gives the row ("" without one).
     std::string titleForRow(int row, int component);
+    // The view the delegate draws for the row; nullptr when the row shows its title.
+    std::shared_ptr<View> rowView(int row, int component);
     // A person turns a wheel to a row.
     void userSelectRow(int row, int component);
     std::string visibleText() const override;

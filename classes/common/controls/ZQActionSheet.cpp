@@ -158,3 +158,12 @@ void ZQActionSheet::hideMe() {
             if (auto self = weak.lock()) self->removeFromSuperview();
         });
 }
+
+std::shared_ptr<ui::View> ZQActionSheet::pickerRowLabel(const std::string& text, double width) {
+    auto label = std::make_shared<ui::Label>(ui::Rect(0, 0, width, 36));
+    label->setText(text);
+    label->setBackgroundColor(ui::Color::clear());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(ui::Font::boldSystem(18));
+    return label;
+}

@@ -37,6 +37,9 @@ public:
     // As if the confirm button of a two-button sheet were pressed: index 1.
     void done();
     void hideMe();
+    // A row of a sheet's picker as the booking pages draw it: the text centred in bold 18 on a
+    // clear background, `width` wide and 36 high.
+    static std::shared_ptr<ui::View> pickerRowLabel(const std::string& text, double width = 320);
 
     // The dimmed area swallows touches.
     void touchesBegan(const ui::Touches&) override {}

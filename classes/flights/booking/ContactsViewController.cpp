@@ -8,7 +8,9 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/PinyinFirstLetter.h"
 #include "classes/common/Utf8.h"
+#include "classes/common/controls/TableViewSeparatorColorView.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
@@ -70,6 +72,9 @@ void ContactsViewController::viewDidLoad() {
         ui::Rect(0, 0, view()->bounds().size.width, MyNavigationViewController::getScreenHeight() - 64));
     contactsTableView_->setDataSource(self);
     contactsTableView_->setDelegate(self);
+    // The rows draw their own lines.
+    contactsTableView_->setSeparatorColor(ui::Color::clear());
+    if (ui::Device::systemVersionNumber() >= 7) contactsTableView_->setSectionIndexBackgroundColor(ui::Color::clear());
     view()->addSubview(contactsTableView_);
     getContactsData();
 }
@@ -111,19 +116,31 @@ int ContactsViewController::numberOfRows(ui::TableView&, int section) {
 }
 
 std::shared_ptr<ui::View> ContactsViewController::viewForHeader(ui::TableView& t, int section) {
-    auto header = std::make_shared<ui::View>(ui::Rect(0, 0, t.bounds().size.width, 30));
-    header->setBackgroundColor(ui::Color::white(0.93));
-    auto label = std::make_shared<ui::Label>(ui::Rect(10, 4, 200, 20));
-    label->setTag(10);
-    label->setFont(ui::Font::system(13));
-    label->setText(sectionArray_[static_cast<std::size_t>(section)]);
-    header->addSubview(label);
+    if (section < 0 || section >= static_cast<int>(sectionArray_.size())) return nullptr;
+    auto& header = headSectionDict_[section];
+    if (!header) {
+        const double width = t.bounds().size.width;
+        header = std::make_shared<ui::View>(ui::Rect(0, 0, width, 30));
+        header->setBackgroundColor(ui::Color::white(0.93));
+        auto label = std::make_shared<ui::Label>(ui::Rect(10, 4, 200, 20));
+        label->setTag(10);
+        label->setFont(ui::Font::system(13));
+        label->setTextColor(ui::Color::darkGray());
+        label->setTextAlignment(ui::TextAlignment::Left);
+        header->addSubview(label);
+        header->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(ui::Rect(0, 0, width, 1)));
+        header->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(ui::Rect(0, 22, width, 1)));
+    }
+    if (auto label = std::dynamic_pointer_cast<ui::Label>(header->viewWithTag(10)))
+        label->setText(sectionArray_[static_cast<std::size_t>(section)]);
     return header;
 }
 
-std::shared_ptr<ui::TableViewCell> ContactsViewController::cellForRow(ui::TableView&, ui::IndexPath ip) {
-    const auto& c = sectionDict_[sectionArray_[static_cast<std::size_t>(ip.section)]][static_cast<std::size_t>(ip.row)];
-    auto cell = std::make_shared<ui::TableViewCell>();
+std::shared_ptr<ui::TableViewCell> ContactsViewController::cellForRow(ui::TableView& t, ui::IndexPath ip) {
+    const auto& group = sectionDict_[sectionArray_[static_cast<std::size_t>(ip.section)]];
+    const auto& c = group[static_cast<std::size_t>(ip.row)];
+    auto cell = std::make_shared<ui::TableViewCell>(
+        ui::TableViewCellStyle::Default, "CellIdentifier" + std::to_string(ip.section) + std::to_string(ip.row));
     auto name = std::make_shared<ui::Label>(ui::Rect(15, 10, 120, 20));
     name->setFont(ui::Font::system(14));
     name->setText(c.name);
@@ -132,6 +149,10 @@ std::shared_ptr<ui::TableViewCell> ContactsViewController::cellForRow(ui::TableV
     phone->setText(c.phone);
     cell->contentView()->addSubview(name);
     cell->contentView()->addSubview(phone);
+    const double width = t.bounds().size.width;
+    const bool lastOfSection = ip.row + 1 == static_cast<int>(group.size());
+    cell->contentView()->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(
+        lastOfSection ? ui::Rect(0, 43, width, 1) : ui::Rect(15, 43, width - 15, 1)));
     return cell;
 }
 

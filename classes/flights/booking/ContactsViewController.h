@@ -58,5 +58,7 @@ private:
     std::vector<Contacts> peopleContactsArray_;
     std::vector<std::string> sectionArray_;
     std::map<std::string, std::vector<Contacts>> sectionDict_;
+    // The section headers made so far, by section.
+    std::map<int, std::shared_ptr<ui::View>> headSectionDict_;
     std::shared_ptr<ui::TableView> contactsTableView_;
 };

@@ -29,6 +29,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
@@ -565,7 +566,8 @@ std::shared_ptr<ui::View> OrderInfoViewController::setThreeSectionView(int row) 
             localized("trip_flights_controller_normal_order_OrderInfoVC_010011", "我已经阅读并接受岚羽航空各项服务条款"), 13);
         text->setNumberOfLines(2);
         v->addSubview(text);
-        auto sw = std::make_shared<ui::Switch>(ui::Rect(250, 6, 55, 30));
+        auto sw = std::make_shared<ui::Switch>(ui::Device::systemVersionNumber() >= 7 ? ui::Rect(250, 6, 55, 30)
+                                                                                      : ui::Rect(230, 8, 55, 30));
         sw->setAccessibilityIdentifier("acceptRuleSwitch");
         sw->setOn(acceptRule_);
         std::weak_ptr<ui::Switch> weakSwitch = sw;
@@ -573,6 +575,7 @@ std::shared_ptr<ui::View> OrderInfoViewController::setThreeSectionView(int row) 
                           if (auto s = weakSwitch.lock()) me.acceptRule_ = s->isOn();
                       }));
         v->addSubview(sw);
+        v->addSubview(orderInfoLine(43, showsCodeRow()));
         return v;
     }
     // The SMS code row.
@@ -589,11 +592,13 @@ std::shared_ptr<ui::View> OrderInfoViewController::setThreeSectionView(int row) 
     if (!checkBtn_) {
         checkBtn_ = std::make_shared<ui::Button>(ui::Rect(218, 10, 87, 24));
         checkBtn_->setTitle(localized("trip_taxi_controller_StartBook_04007", "获取验证码"));
+        checkBtn_->setBackgroundImage(ui::Image::named("btnBlueBg.png"));
         checkBtn_->layer().setCornerRadius(5);
         checkBtn_->addAction(ui::TouchUpInside, ifAlive(self, &OrderInfoViewController::checkBtnClick));
     }
     checkBtn_->removeFromSuperview();
     v->addSubview(checkBtn_);
+    v->addSubview(orderInfoLine(43));
     return v;
 }
 
@@ -829,7 +834,18 @@ std::shared_ptr<ui::View> OrderInfoViewController::setValueAddedServiceView(int 
     const bool outbound = canBuyFirstNumBag_ && row == 1;
     auto v = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 50));
     const auto des = outbound ? orderInfo_->getFirstNumBagDes() : orderInfo_->getSecondNumBagDes();
-    v->addSubview(orderInfoLabel(ui::Rect(52, 11, 180, 20), des.value_or(""), 15));
+    v->addSubview(orderInfoImage(ui::Rect(17, 8, 28, 28), "Order_Baggage.png"));
+    // Japanese and English offers take two smaller lines.
+    if (lang_ == "ja_JP" || lang_ == "en_US") {
+        const double width = lang_ == "ja_JP" ? 170 : 190;
+        auto text = orderInfoLabel(ui::Device::systemVersionNumber() >= 7 ? ui::Rect(52, 8, width, 32)
+                                                                          : ui::Rect(52, 4, width, 38),
+                                   des.value_or(""), 13);
+        text->setNumberOfLines(2);
+        v->addSubview(text);
+    } else {
+        v->addSubview(orderInfoLabel(ui::Rect(52, 11, 235, 20), des.value_or(""), 15));
+    }
     auto count = orderInfoLabel(lang_ == "ja_JP" ? ui::Rect(210, 12, 80, 20) : ui::Rect(235, 12, 60, 20),
                                 orderInfoCount(localized("trip_flights_controller_normal_order_OrderInfoVC_01001", "买%d份"),
                                                    outbound ? numFirstBagCount_ : numSecondBagCount_),
@@ -837,6 +853,9 @@ std::shared_ptr<ui::View> OrderInfoViewController::setValueAddedServiceView(int 
     count->setTextAlignment(ui::TextAlignment::Right);
     (outbound ? firstNumBagLabel_ : secondNumBagLabel_) = count;
     v->addSubview(count);
+    v->addSubview(TableViewSeparatorColorView::setTableViewRightArrow(15));
+    const bool otherLegFollows = row + 1 < 1 + int(canBuyFirstNumBag_) + int(canBuySecondNumBag_);
+    v->addSubview(orderInfoLine(43, otherLegFollows));
     return v;
 }
 
@@ -860,6 +879,7 @@ void OrderInfoViewController::bagNumBag(int tag) {
         localized("trip_flights_controller_normal_order_OrderInfoVC_010017", "按件行李"), self, true, false);
     bagSheet_->setTag(tag);
     auto picker = std::make_shared<ui::PickerView>(ui::Rect(0, ZQActionSheet::kHeaderHeight + 10, 320, 200));
+    picker->setShowsSelectionIndicator(true);
     picker->setDataSource(self);
     picker->setDelegate(self);
     bagSheet_->addContentView(picker);
@@ -872,6 +892,11 @@ int OrderInfoViewController::numberOfRows(ui::PickerView&, int) { return static_
 std::string OrderInfoViewController::titleForRow(ui::PickerView&, int row, int) {
     return row >= 0 && row < static_cast<int>(numBagDataSource_.size()) ? numBagDataSource_[static_cast<std::size_t>(row)]
                                                                           : std::string();
+}
+
+std::shared_ptr<ui::View> OrderInfoViewController::viewForRow(ui::PickerView& p, int row, int component,
+                                                               std::shared_ptr<ui::View>) {
+    return ZQActionSheet::pickerRowLabel(titleForRow(p, row, component));
 }
 
 void OrderInfoViewController::didSelectRow(ui::PickerView&, int row, int) {

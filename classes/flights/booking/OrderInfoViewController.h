@@ -91,6 +91,8 @@ public:
     int numberOfComponents(ui::PickerView&) override { return 1; }
     int numberOfRows(ui::PickerView& p, int component) override;
     std::string titleForRow(ui::PickerView& p, int row, int component) override;
+    std::shared_ptr<ui::View> viewForRow(ui::PickerView& p, int row, int component,
+                                         std::shared_ptr<ui::View> reusing) override;
     void didSelectRow(ui::PickerView& p, int row, int component) override;
     // Both legs' counts after a removal leave `n` adults and children: never more than n.
     static void fitBagCounts(int n, int& first, int& second);

@@ -251,6 +251,7 @@ std::shared_ptr<ui::TableViewCell> PassengerFormViewController::cellForRow(ui::T
         auto confirm = std::make_shared<ui::Button>(ui::Rect(15, 29, 290, 38));
         confirm->setTitle(localized("trip_flights_controller_normal_order_DomesticVC_010016", "确  定"));
         confirm->setTitleColor(ui::Color::white());
+        confirm->titleLabel()->setFont(ui::Font::boldSystem(18));
         confirm->setBackgroundImage(ui::Image::named("btnGreenBg.png"));
         confirm->layer().setCornerRadius(3);
         confirm->addAction(ui::TouchUpInside,
@@ -281,7 +282,8 @@ std::shared_ptr<ui::TableViewCell> PassengerFormViewController::cellForRow(ui::T
         const bool typeRow = ip.row == 0;
         if (!(typeRow && orderInfo_->isActiveCabin)) content->addSubview(TableViewSeparatorColorView::setTableViewRightArrow(15));
     } else {
-        content->addSubview(passengerFormLabel(ui::Rect(15, 11, 100, 21), row.title));
+        const ui::Rect titleFrame = isDomesticForm() ? ui::Rect(15, 11, 100, 21) : ui::Rect(17, 11, 91, 21);
+        content->addSubview(passengerFormLabel(titleFrame, row.title));
         if (row.field) {
             row.field->removeFromSuperview();
             row.field->setPlaceholder(row.placeholder);
@@ -302,12 +304,16 @@ std::shared_ptr<ui::View> PassengerFormViewController::productRow(ui::View& cont
     if (k < 0) return nullptr;
     auto self = selfAs<PassengerFormViewController>();
     const ui::Rect frame(0, 0, 320, ProductRowView::kRowHeight);
+    const auto placed = [&content](const std::shared_ptr<ui::View>& row) {
+        row->setBackgroundColor(ui::Color::rgb(241, 250, 255));
+        content.addSubview(row);
+    };
     const auto nInsurance = static_cast<int>(safetyArray.size()), nCheckIn = static_cast<int>(checkInArray.size());
     // Each row view is placed before it is set up: its parts join it once it is owned.
     if (k < nInsurance) {
         const auto& model = safetyArray[static_cast<std::size_t>(k)];
         auto v = std::make_shared<InsuranceView>(frame);
-        content.addSubview(v);
+        placed(v);
         v->show(model, self, self, 1, k);
         return v;
     }
@@ -315,7 +321,7 @@ std::shared_ptr<ui::View> PassengerFormViewController::productRow(ui::View& cont
     if (k < nCheckIn) {
         const auto& model = checkInArray[static_cast<std::size_t>(k)];
         auto v = std::make_shared<CheckInView>(frame);
-        content.addSubview(v);
+        placed(v);
         v->show(model, self, self, 1, k);
         return v;
     }
@@ -323,7 +329,7 @@ std::shared_ptr<ui::View> PassengerFormViewController::productRow(ui::View& cont
     if (k >= static_cast<int>(overBaggageArray.size())) return nullptr;
     const auto& model = overBaggageArray[static_cast<std::size_t>(k)];
     auto v = std::make_shared<OverBaggageView>(frame);
-    content.addSubview(v);
+    placed(v);
     v->show(model, self, self, 1, 1 + nInsurance + nCheckIn + k, k);
     return v;
 }
@@ -396,6 +402,13 @@ void PassengerFormViewController::showTypeSheet(int tag, const std::string& titl
     typeSheet_->addContentView(picker);
     typeSheet_->showInView(view());
     picker->selectRow(std::clamp(selectedLine, 0, std::max(0, static_cast<int>(names.size()) - 1)), 0, false);
+}
+
+std::shared_ptr<ui::View> PassengerFormViewController::viewForRow(ui::PickerView& p, int row, int component,
+                                                                  std::shared_ptr<ui::View>) {
+    // The domestic form's passenger types are drawn as labels; the other wheels show their titles.
+    if (!isDomesticForm() || !typeSheet_ || typeSheet_->tag() != kTypeSheetTag) return nullptr;
+    return ZQActionSheet::pickerRowLabel(titleForRow(p, row, component));
 }
 
 int PassengerFormViewController::numberOfRows(ui::PickerView&, int) {

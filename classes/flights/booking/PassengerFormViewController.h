@@ -92,6 +92,8 @@ public:
     int numberOfComponents(ui::PickerView&) override { return 1; }
     int numberOfRows(ui::PickerView& p, int component) override;
     std::string titleForRow(ui::PickerView& p, int row, int component) override;
+    std::shared_ptr<ui::View> viewForRow(ui::PickerView& p, int row, int component,
+                                         std::shared_ptr<ui::View> reusing) override;
     using ui::TableViewDelegate::didSelectRow; // the table's, beside the sheet's below
     void didSelectRow(ui::PickerView& p, int row, int component) override;
     void actionSheet(ZQActionSheet& sheet, int buttonIndex) override;

@@ -463,12 +463,7 @@ std::string PassengerInfoViewController::titleForRow(ui::PickerView&, int row, i
 
 std::shared_ptr<ui::View> PassengerInfoViewController::viewForRow(ui::PickerView& p, int row, int component,
                                                                   std::shared_ptr<ui::View>) {
-    auto label = std::make_shared<ui::Label>(ui::Rect(0, 0, 320, 36));
-    label->setText(titleForRow(p, row, component));
-    label->setBackgroundColor(ui::Color::clear());
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setFont(ui::Font::boldSystem(18));
-    return label;
+    return ZQActionSheet::pickerRowLabel(titleForRow(p, row, component));
 }
 
 void PassengerInfoViewController::didSelectRow(ui::PickerView&, int row, int) {

@@ -14,6 +14,7 @@
 #include "platform/foundation/Values.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -236,7 +237,10 @@ std::shared_ptr<ui::View> OrderDisplayViewController::setFirstSectionView(int ro
     orderDisplayLabel(*v, {94, 34, 220, 20}, leg.at("OriInfo"), ui::Font::system(17), ui::Color::black());
     orderDisplayLabel(*v, {94, 64, 220, 20}, leg.at("DestInfo"), ui::Font::system(17), ui::Color::black());
     if (takeOff > arrive)
-        orderDisplayLabel(*v, {64, 60, 24, 14}, "+1", ui::Font::named("HelveticaNeue-Thin", 12), ui::Color::black());
+        orderDisplayLabel(*v, {64, 60, 24, 14}, "+1",
+                          ui::Device::systemVersionNumber() >= 7 ? ui::Font::named("HelveticaNeue-Thin", 12)
+                                                                  : ui::Font::system(11),
+                          ui::Color::black());
     if (flightInfoArray_.size() == 1 || row == 1) orderDisplayLine(*v, 94, 320);
     else orderDisplayDotted(*v, {11, 94, 320 - 22, 1});
     return v;

@@ -22,6 +22,7 @@
 #include "platform/sdk/Alipay.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/WeChat.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -53,7 +54,8 @@ void PaymentViewController::viewDidLoad() {
 
     const double width = view()->frame().width(), height = view()->frame().height();
     myTableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 0, width, height - 50));
-    myTableView_->setTableHeaderView(std::make_shared<ui::View>(ui::Rect(0, 0, 300, 0.01)));
+    if (ui::Device::systemVersionNumber() >= 7)
+        myTableView_->setTableHeaderView(std::make_shared<ui::View>(ui::Rect(0, 0, 300, 0.01)));
     myTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     myTableView_->setShowsVerticalScrollIndicator(false);
     myTableView_->setShowsHorizontalScrollIndicator(false);

@@ -42,14 +42,16 @@ void SpecialCell::build() {
     priceLabel = cellLabel(*content, {220, 12, 85, 20}, 15, ui::Color::rgb(255, 87, 4));
     priceLabel->setAdjustsFontSizeToFitWidth(true);
     priceLabel->setTextAlignment(ui::TextAlignment::Right);
-    line_ = std::make_shared<ui::View>(ui::Rect(15, 43, 305, 0.5));
+    line_ = std::make_shared<ui::View>();
     line_->setBackgroundColor(ui::Color::rgb(200, 199, 204));
     content->addSubview(line_);
+    setIsLastRow(false);
     cellGreySelection(*this);
 }
 
 void SpecialCell::setIsLastRow(bool last) {
-    const double h = frame().height() > 0 ? frame().height() : 44;
+    // Along the row's own bottom edge, whatever height the cell has before the list places it.
+    const double h = rowHeight();
     line_->setFrame(last ? ui::Rect(0, h - 0.5, 320, 0.5) : ui::Rect(15, h - 0.5, 305, 0.5));
 }
 

@@ -22,6 +22,7 @@ public:
     std::shared_ptr<ui::Label> startLabel, endLabel, priceLabel;
     // The separator: indented under a row that has one below it, full width under the last.
     void setIsLastRow(bool last);
+    virtual double rowHeight() const { return 44; }
 
 protected:
     virtual void build();
@@ -35,6 +36,7 @@ public:
     static std::shared_ptr<SpecialDetailCell> create();
     std::string className() const override { return "SpecialDetailCell"; }
     std::shared_ptr<ui::Label> startTimeLabel, flightTimeLabel, endTimeLabel, startPointName, endPointName;
+    double rowHeight() const override { return 55; }
 
 protected:
     void build() override;

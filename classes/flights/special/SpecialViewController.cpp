@@ -22,6 +22,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
@@ -229,8 +230,9 @@ void SpecialViewController::openTickets(const json& row, const std::string& arri
             auto detail = std::make_shared<SpecialDetaileViewController>();
             detail->setDataDic(row);
             const bool english = InternationalUtil::userLanguage() == "en";
-            detail->setTitle(english ? homeText(row, "oriCityCode") + " → " + homeText(row, "arrCityCode")
-                                     : departure + " → " + arrivalShown);
+            const std::string arrow = ui::Device::systemVersionNumber() >= 7 ? " → " : "  → ";
+            detail->setTitle(english ? homeText(row, "oriCityCode") + arrow + homeText(row, "arrCityCode")
+                                     : departure + arrow + arrivalShown);
             detail->setKeyDic(query);
             detail->setPassKey(data->myPassword);
             detail->setHidesBottomBarWhenPushed(true);

@@ -288,6 +288,8 @@ void DynamicDetailViewController::setProgressView(long long total, long long flo
     width_ = scaled ? scaled->width() : 0;
     const double baseHeight = prograssBaseView_->frame().height();
     imageView_ = std::make_shared<ui::ImageView>(ui::Rect(0, 0, std::max(0.0, width_ - 5), baseHeight - 1));
+    // The trail stretches only across its length: the whole scaled picture is the right cap.
+    if (scaled) scaled = scaled->stretchable(foundation::CapInsets{0, 0, 30, width_});
     imageView_->setImage(scaled);
     imageView_->setAccessibilityIdentifier("progressTrail");
     prograssBaseView_->addSubview(imageView_);

@@ -14,6 +14,7 @@
 #include "classes/services/hotel/HotelOrderDetailViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 
@@ -65,7 +66,8 @@ void HotelOrderListViewController::viewDidLoad() {
     uiTableView_->setShowsVerticalScrollIndicator(false);
     uiTableView_->setShowsHorizontalScrollIndicator(false);
     uiTableView_->setAlwaysBounceVertical(true);
-    uiTableView_->setTableHeaderView(std::make_shared<ui::View>(ui::Rect(0, 0, frame.width(), 0.01)));
+    if (ui::Device::systemVersionNumber() >= 7)
+        uiTableView_->setTableHeaderView(std::make_shared<ui::View>(ui::Rect(0, 0, frame.width(), 0.01)));
     uiTableView_->setDataSource(self);
     uiTableView_->setDelegate(self);
     view()->addSubview(uiTableView_);

@@ -8,6 +8,8 @@
 #include "platform/device/AudioPlayer.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/FoldTransition.h"
 #include "platform/ui/Toast.h"
 #include "tests/classes/travel/TravelApp.h"
@@ -94,6 +96,37 @@ TEST(TravelList, UntickingKeepsAPresetAndRemindsAgain) {
     auto scheduled = ui::Application::shared().scheduledLocalNotifications();
     ASSERT_EQ(scheduled.size(), 1u);
     EXPECT_EQ(traveltest::local(scheduled[0].fireDate), "2026-12-16 08:45");
+}
+
+// A task block and the thing editor: the number of things in the thin face from version 7 on,
+// else in the system font; the left shade stretched between its caps.
+TEST(TravelList, TaskCountFontAndLeftShadeCaps) {
+    struct Case {
+        std::string version;
+        ui::Font font;
+    };
+    for (const auto& c : std::vector<Case>{{"6.1", ui::Font::system(50)}, {"7.0", ui::Font::named("HelveticaNeue-Thin", 50)}}) {
+        SCOPED_TRACE(c.version);
+        TravelApp t;
+        ui::Device::setSystemVersion(c.version); // until the app is torn down
+        auto& d = t.app->driver;
+        auto list = openList(t, "说走就走(出境游)");
+        ASSERT_TRUE(list) << d.lastError();
+        auto block = list->arrTaskView()[3];
+        EXPECT_EQ(block->labelProgressTotal->font(), c.font);
+        ASSERT_TRUE(block->leftShade->image());
+        EXPECT_EQ(block->leftShade->image()->capInsets(), (ui::CapInsets{150, 1, 150, 15}));
+
+        ASSERT_TRUE(d.longPress(block->shadeView, 1.0)) << d.lastError();
+        auto editor = t.topAs<TRTaskEditViewController>();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->labelTotalThing->font(), c.font);
+        std::shared_ptr<ui::ImageView> shade;
+        for (const auto& v : d.findAllByClass("ImageView"))
+            if (auto i = std::dynamic_pointer_cast<ui::ImageView>(v); i && i->imageName() == "tr_task_left_bg") shade = i;
+        ASSERT_TRUE(shade) << d.dump();
+        EXPECT_EQ(shade->image()->capInsets(), (ui::CapInsets{75, 1, 75, 15}));
+    }
 }
 
 // A long press adds a thing reminded 15 minutes early; deleting its task cancels that reminder.

@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "tests/classes/voice/VoiceFixture.h"
+#include "tests/support/BundlePictures.h"
 
 namespace {
 using voicetest::VoiceFixture;
@@ -124,6 +125,34 @@ TEST(VoiceViews, AChatBubbleIsDrawnOnItsSpeakersSideAndRedrawnWhole) {
     }
     bubble.setContent(std::string(400, 'x') + " y", 1);
     EXPECT_GT(bubble.bubbleView()->frame().height(), 60) << "a long answer wraps into a taller bubble";
+}
+
+// The prompt's and the chat's bubbles stretch by their middle: caps at half the picture's width
+// and height, whole parts.
+TEST(VoiceViews, BubblesStretchFromTheMiddleOfTheirPictures) {
+    lanyu::testing::addBundlePictures({{"VA_6.png", 41, 31}, {"VA_7.png", 30, 24}});
+    auto prompt = PromptView::initWithFrame({5, 0, 302, 224}, {"a"});
+    auto chat = TextView::create({0, 0, 320, 0});
+    const auto chatImage = [&](int type) {
+        chat->setContent("好的", type);
+        return std::dynamic_pointer_cast<ui::ImageView>(chat->bubbleView()->subviews().at(0));
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<ui::ImageView> view;
+        int leftCap, topCap;
+    };
+    const std::vector<Case> cases = {
+        {"prompt", std::dynamic_pointer_cast<ui::ImageView>(prompt->subviews().at(0)), 20, 15},
+        {"answer", chatImage(1), 20, 15},
+        {"utterance", chatImage(0), 15, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.view && c.view->image());
+        EXPECT_EQ(c.view->image()->leftCapWidth(), c.leftCap);
+        EXPECT_EQ(c.view->image()->topCapHeight(), c.topCap);
+    }
 }
 
 class VoiceMenuTest : public VoiceFixture {};

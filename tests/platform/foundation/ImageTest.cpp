@@ -13,6 +13,7 @@
 #include "platform/foundation/Sandbox.h"
 
 using foundation::Image;
+using foundation::CapInsets;
 
 namespace {
 Image gradient(int w, int h, std::uint8_t alpha = 255) {
@@ -231,4 +232,29 @@ TEST(Image, NamedImageComesFromTheBundleImagesFolder) {
         EXPECT_EQ(img.size(), (foundation::Size{3, 2})) << name;
         EXPECT_EQ(img.name(), name);
     }
+}
+
+// The caps a stretched picture keeps: the two-cap form gives the left and top edges, the full
+// form all four; a negative edge counts as 0 and the pixels stay as they were.
+TEST(Image, StretchableRecordsItsCaps) {
+    const Image picture = gradient(40, 30);
+    struct Case {
+        const char* what;
+        Image stretched;
+        CapInsets caps;
+    };
+    const std::vector<Case> cases = {
+        {"two caps", picture.stretchable(20, 15), {.top = 15, .left = 20}},
+        {"four caps", picture.stretchable(CapInsets{150, 1, 150, 15}), {150, 1, 150, 15}},
+        {"negative edges", picture.stretchable(CapInsets{-1, 2, -3, 4.5}), {0, 2, 0, 4.5}},
+        {"two negative caps", picture.stretchable(-4, -2), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.stretched.capInsets(), c.caps);
+        EXPECT_EQ(c.stretched.leftCapWidth(), static_cast<int>(c.caps.left));
+        EXPECT_EQ(c.stretched.topCapHeight(), static_cast<int>(c.caps.top));
+        EXPECT_EQ(c.stretched.pixels(), picture.pixels());
+    }
+    EXPECT_EQ(picture.capInsets(), CapInsets{}) << "the original stays unstretched";
 }

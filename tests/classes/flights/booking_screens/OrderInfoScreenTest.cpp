@@ -25,8 +25,10 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -113,6 +115,15 @@ protected:
         ASSERT_TRUE(d().tap("预  订")) << d().lastError() << d().dump();
         d().advance(0.2);
         d().settle();
+    }
+    // The address book's picker from the contact header, once it lists 王小明.
+    void openContactPicker() {
+        ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+        ASSERT_TRUE(d().tap("通讯录"));
+        ASSERT_TRUE(d().waitUntil([&] {
+            d().settle();
+            return d().find("王小明") != nullptr;
+        }));
     }
     ui::testing::Driver& d() { return app->driver; }
     // What shows on the screen inside `root` (clipped rows hide what lies outside them).
@@ -347,6 +358,106 @@ TEST_F(OrderInfoScreenTest, BaggageNeedsPassengersAndFollowsRemovals) {
     EXPECT_EQ(screen->numFirstBagCount(), 1);
     EXPECT_EQ(o->firstPassengers->size(), 1u);
     EXPECT_EQ(OrderInfo::getInstance()->adultNum, 1);
+}
+
+// The terms row closes with a line inset by 15 over the code row, across the screen without
+// it, and has its switch further left before version 7; the code row's get-code button lies on
+// the blue picture and the row closes across.
+TEST_F(OrderInfoScreenTest, TermsAndCodeRowsCloseWithTheirLines) {
+    struct Case {
+        const char* restriction;
+        const char* version;
+        ui::Point switchAt; // the switch keeps its own size
+    };
+    for (const auto& c : std::vector<Case>{{"0", "6.1", {230, 8}}, {"1", "7.0", {250, 6}}}) {
+        const bool codeRow = std::string(c.restriction) == "1";
+        SCOPED_TRACE(c.restriction);
+        bh->setRestriction("U7", c.restriction);
+        ui::Device::setSystemVersion(c.version);
+        open(sampleBooking());
+        ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+        auto terms = rowViewOf(d().find("我已经阅读并接受"));
+        ASSERT_TRUE(terms) << d().dump();
+        auto sw = d().first<ui::Switch>();
+        ASSERT_TRUE(sw);
+        EXPECT_EQ(sw->frame().origin, c.switchAt);
+        EXPECT_EQ(showsLine(terms, ui::Rect(15, 43, 305, 1)), codeRow);
+        EXPECT_EQ(showsLine(terms, ui::Rect(0, 43, 320, 1)), !codeRow);
+        if (codeRow) {
+            auto code = rowViewOf(d().findByTag(OrderInfoViewController::kCodeTag));
+            ASSERT_TRUE(code);
+            EXPECT_TRUE(showsLine(code, ui::Rect(0, 43, 320, 1)));
+            auto get = buttonReading("获取验证码");
+            ASSERT_TRUE(get && get->currentBackgroundImage());
+            EXPECT_EQ(get->currentBackgroundImage()->name(), "btnBlueBg.png");
+        } else {
+            EXPECT_FALSE(d().findByTag(OrderInfoViewController::kCodeTag));
+        }
+        ASSERT_TRUE(d().back());
+        d().settle();
+    }
+}
+
+// The baggage rows of a round trip: the icon, the offer on one line of 15 points, or on two of
+// 13 points in Japanese and English (taller before version 7), the arrow, and lines inset under
+// the outbound row and across under the return one. The piece picker's rows are bold labels.
+TEST_F(OrderInfoScreenTest, BaggageRowsAndPickerRowsByLanguage) {
+    struct Case {
+        const char* language;
+        const char* version;
+        ui::Rect text;
+        double size;
+        int lines;
+    };
+    const std::vector<Case> cases = {
+        {"zh-Hans", "7.0", {52, 11, 235, 20}, 15, 1},
+        {"en", "7.0", {52, 8, 190, 32}, 13, 2},
+        {"ja", "7.0", {52, 8, 170, 32}, 13, 2},
+        {"en", "6.1", {52, 4, 190, 38}, 13, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.version);
+        InternationalUtil::setUserlanguage(c.language);
+        ui::Device::setSystemVersion(c.version);
+        auto o = bookingscreens::sampleRoundTripBooking("2027-03-10", "2027-03-14");
+        ASSERT_TRUE(o);
+        bookingtest::add(*o, {adult("张三", "110101199001010011")});
+        open(o);
+        auto table = screen->orderInfoTableView();
+        ASSERT_EQ(table->numberOfRowsInSection(2), 3) << "both legs offer pieces";
+        ASSERT_TRUE(d().scroll(table, table->rectForRow({2, 0}).y()));
+        for (int row : {1, 2}) {
+            SCOPED_TRACE(row);
+            auto cell = table->cellForRow({2, row});
+            ASSERT_TRUE(cell);
+            auto icon = shownImage(cell, "Order_Baggage.png");
+            ASSERT_TRUE(icon) << d().dump();
+            EXPECT_EQ(icon->frame(), ui::Rect(17, 8, 28, 28));
+            EXPECT_TRUE(shownImage(cell, "arrow_common.png"));
+            std::shared_ptr<ui::Label> text;
+            for (const auto& v : shownIn(cell))
+                if (auto l = std::dynamic_pointer_cast<ui::Label>(v); l && l->frame().x() == 52) text = l;
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->frame(), c.text);
+            EXPECT_EQ(text->font(), ui::Font::system(c.size));
+            EXPECT_EQ(text->numberOfLines(), c.lines);
+            EXPECT_TRUE(showsLine(cell, row == 1 ? ui::Rect(15, 43, 305, 1) : ui::Rect(0, 43, 320, 1)));
+        }
+        ASSERT_TRUE(d().selectRow(table, 2, 1)) << d().lastError();
+        auto picker = d().first<ui::PickerView>();
+        ASSERT_TRUE(picker) << d().dump();
+        EXPECT_TRUE(picker->showsSelectionIndicator());
+        auto label = std::dynamic_pointer_cast<ui::Label>(picker->rowView(1, 0));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), picker->titleForRow(1, 0));
+        EXPECT_EQ(label->font(), ui::Font::boldSystem(18));
+        EXPECT_EQ(label->textAlignment(), ui::TextAlignment::Center);
+        EXPECT_EQ(label->backgroundColor(), ui::Color::clear());
+        ASSERT_TRUE(d().pickRow(picker, 0, 1));
+        d().settle();
+        ASSERT_TRUE(d().back());
+        d().settle();
+    }
 }
 
 TEST_F(OrderInfoScreenTest, TermsAreAskedForAfterTheRules) {
@@ -625,16 +736,45 @@ TEST_F(OrderInfoScreenTest, EnglishCountdownReadsSeconds) {
 TEST_F(OrderInfoScreenTest, ContactComesFromTheAddressBook) {
     device::AddressBook::setPeople({{"小明", "", "王", {"(010) 8888-\xC2\xA0" "1234"}}, {"", "", "", {}}});
     open(sampleBooking());
-    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
-    ASSERT_TRUE(d().tap("通讯录"));
-    ASSERT_TRUE(d().waitUntil([&] {
-        d().settle();
-        return d().find("王小明") != nullptr;
-    }));
+    openContactPicker();
     EXPECT_TRUE(d().find("无姓名"));
     ASSERT_TRUE(d().selectRow("王小明")) << d().lastError();
     EXPECT_EQ(screen->contactorName(), "王小明");
     EXPECT_EQ(screen->contactorPhone(), "01088881234");
+}
+
+// The contact picker draws its own lines: none of the list's, the index clear from version 7
+// on, grey headers with the initial in dark grey between lines at y 0 and 22, and rows closed
+// by an inset line, or one across under the last row of a letter.
+TEST_F(OrderInfoScreenTest, ContactPickerDrawsItsOwnLines) {
+    device::AddressBook::setPeople({{"小明", "", "王", {"1"}}, {"五", "", "王", {"2"}}, {"", "", "", {}}});
+    for (const auto& [version, clearIndex] : std::vector<std::pair<std::string, bool>>{{"6.1", false}, {"7.0", true}}) {
+        SCOPED_TRACE(version);
+        ui::Device::setSystemVersion(version);
+        open(sampleBooking());
+        openContactPicker();
+        auto list = d().first<ui::TableView>();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->separatorColor(), ui::Color::clear());
+        EXPECT_EQ(list->sectionIndexBackgroundColor() == ui::Color::clear(), clearIndex);
+        ASSERT_EQ(list->sectionIndexTitles(), (std::vector<std::string>{"#", "W"}));
+        auto header = list->headerViewForSection(1);
+        ASSERT_TRUE(header);
+        auto initial = std::dynamic_pointer_cast<ui::Label>(header->viewWithTag(10));
+        ASSERT_TRUE(initial);
+        EXPECT_EQ(initial->text(), "W");
+        EXPECT_EQ(initial->textColor(), ui::Color::darkGray());
+        EXPECT_EQ(initial->font(), ui::Font::system(13));
+        EXPECT_TRUE(showsLine(header, ui::Rect(0, 0, 320, 1)));
+        EXPECT_TRUE(showsLine(header, ui::Rect(0, 22, 320, 1)));
+        EXPECT_TRUE(showsLine(list->cellForRow({1, 0}), ui::Rect(15, 43, 305, 1)));
+        EXPECT_TRUE(showsLine(list->cellForRow({1, 1}), ui::Rect(0, 43, 320, 1)));
+        EXPECT_TRUE(showsLine(list->cellForRow({0, 0}), ui::Rect(0, 43, 320, 1)));
+        ASSERT_TRUE(d().back());
+        d().settle();
+        ASSERT_TRUE(d().back());
+        d().settle();
+    }
 }
 
 TEST(ContactsRecordsTest, InitialsAndOrder) {

@@ -25,6 +25,7 @@
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
@@ -250,6 +251,74 @@ TEST_F(PassengerFormsTest, DomesticNewPassengerComesBackTickedInThePicker) {
     d().settle();
     EXPECT_EQ(app->nav->topViewController(), fillIn);
     EXPECT_EQ(fillIn->passengerArray().size(), 1u);
+}
+
+// Both forms: a text row's title (at (17, 11), 91 x 21 on the international form), the product
+// rows on their light blue, the confirm button in bold 18. The domestic type sheet draws its
+// rows as bold labels.
+TEST_F(PassengerFormsTest, FormsLookAsBuilt) {
+    struct Case {
+        const char* area;
+        ui::Rect title;
+    };
+    for (const auto& c : std::vector<Case>{{"1", {15, 11, 100, 21}}, {"3", {17, 11, 91, 21}}}) {
+        SCOPED_TRACE(c.area);
+        auto o = sampleBooking(c.area);
+        if (std::string(c.area) == "3") {
+            passengers->setCardTypes("001", hostsim::samplePassengerCardTypes(false));
+            o->nationalityList = countries();
+        }
+        std::shared_ptr<PassengerFormViewController> form;
+        if (std::string(c.area) == "1") form = newFromPicker<DomesticViewController>(o);
+        else form = newFromPicker<InternationalViewController>(o);
+        ASSERT_TRUE(form);
+        auto table = form->internationalTableView();
+        int textRow = 0;
+        while (textRow < static_cast<int>(form->dataSource().size()) && form->dataSource()[static_cast<std::size_t>(textRow)].isButton) ++textRow;
+        auto cell = table->cellForRow({0, textRow});
+        ASSERT_TRUE(cell);
+        std::shared_ptr<ui::Label> title;
+        for (const auto& v : cell->contentView()->subviews())
+            if (auto l = std::dynamic_pointer_cast<ui::Label>(v)) title = l;
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->frame(), c.title);
+        EXPECT_EQ(title->font(), ui::Font::system(16));
+
+        if (std::string(c.area) == "1") {
+            ASSERT_TRUE(d().tap("成人"));
+            auto types = d().first<ui::PickerView>();
+            ASSERT_TRUE(types);
+            auto row = std::dynamic_pointer_cast<ui::Label>(types->rowView(1, 0));
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row->text(), "儿童");
+            EXPECT_EQ(row->font(), ui::Font::boldSystem(18));
+            EXPECT_EQ(row->textAlignment(), ui::TextAlignment::Center);
+            EXPECT_EQ(row->backgroundColor(), ui::Color::clear());
+            ASSERT_TRUE(d().tap("取消"));
+            d().settle();
+        }
+
+        ASSERT_TRUE(d().scroll(table, 2000));
+        int products = 0;
+        for (const char* kind : {"InsuranceView", "CheckInView", "OverBaggageView"})
+            for (const auto& v : d().findAllByClass(kind)) {
+                SCOPED_TRACE(kind);
+                ++products;
+                EXPECT_EQ(v->backgroundColor(), ui::Color::rgb(241, 250, 255));
+            }
+        EXPECT_GT(products, 0);
+        std::shared_ptr<ui::Button> confirm;
+        for (auto up = d().find("确  定"); up && !confirm; up = up->superview())
+            confirm = std::dynamic_pointer_cast<ui::Button>(up);
+        ASSERT_TRUE(confirm);
+        EXPECT_EQ(confirm->titleLabel()->font(), ui::Font::boldSystem(18));
+        ASSERT_TRUE(d().back());
+        d().settle();
+        ASSERT_TRUE(d().back());
+        d().settle();
+        ASSERT_TRUE(d().back());
+        d().settle();
+    }
 }
 
 TEST_F(PassengerFormsTest, ATapBesideTheFieldsHidesTheKeyboardAndAnOffScreenFormComesBackAsLeft) {

@@ -7,6 +7,8 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/flights/payment/PaymentFixture.h"
 #include "tests/support/ScreenHost.h"
@@ -124,6 +126,27 @@ TEST_F(OrderDisplayTest, SectionsAndRowHeightsFollowTheLegsTicketsAndWelcome) {
             EXPECT_TRUE(d().find("欢迎乘坐"));
             EXPECT_EQ(screen->nameDesArray()[1].back(), "值机");
         }
+        ASSERT_TRUE(d().back());
+        d().settle();
+    }
+}
+
+// An arrival on the next day reads "+1" in the thin face from version 7 on, else in the
+// system font of 11.
+TEST_F(OrderDisplayTest, NextDayMarkFollowsTheSystemVersion) {
+    changeOrder("A20260009", [](json& o) {
+        o["firstTakeOffTime"] = "23:30";
+        o["firstDestTime"] = "01:20";
+    });
+    for (const auto& [version, font] : std::vector<std::pair<std::string, ui::Font>>{
+             {"6.1", ui::Font::system(11)}, {"7.0", ui::Font::named("HelveticaNeue-Thin", 12)}}) {
+        SCOPED_TRACE(version);
+        ui::Device::setSystemVersion(version);
+        auto screen = open("A20260009");
+        ASSERT_TRUE(screen->order());
+        auto mark = std::dynamic_pointer_cast<ui::Label>(d().find("+1"));
+        ASSERT_TRUE(mark) << d().dump();
+        EXPECT_EQ(mark->font(), font);
         ASSERT_TRUE(d().back());
         d().settle();
     }

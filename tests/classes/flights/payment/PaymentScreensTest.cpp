@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageModel.h"
+#include "platform/ui/Device.h"
 #include "tests/classes/flights/payment/PaymentFixture.h"
 #include "tests/support/ScreenHost.h"
 
@@ -105,6 +106,22 @@ TEST_F(PaymentScreensTest, GatewaysAreListedByTabCreditFirst) {
     EXPECT_EQ(events.back().properties.at("BankCard"), "dsf");
     EXPECT_EQ(screen->countdown()->timerLabel()->text(), "29:54") << "an air order shows its time left";
     EXPECT_EQ(screen->countdown()->bubbleview()->alpha(), 0);
+}
+
+// From version 7 on the gateway list starts under a header of 0.01 points; before, none.
+TEST_F(PaymentScreensTest, TheListHasAThinHeaderFromVersionSeven) {
+    for (const auto& [version, header] : std::vector<std::pair<std::string, bool>>{{"6.1", false}, {"7.0", true}}) {
+        SCOPED_TRACE(version);
+        ui::Device::setSystemVersion(version);
+        auto screen = openPayment(ticketOrder());
+        auto shown = screen->myTableView()->tableHeaderView();
+        EXPECT_EQ(shown != nullptr, header);
+        if (shown) {
+            EXPECT_EQ(shown->frame().height(), 0.01); // as wide as the list
+        }
+        app->nav->popToRoot(false);
+        d().settle();
+    }
 }
 
 TEST_F(PaymentScreensTest, AWebGatewayOpensItsPageWithTheShortOrLongAddress) {

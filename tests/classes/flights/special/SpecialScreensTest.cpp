@@ -26,6 +26,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
@@ -82,8 +83,8 @@ protected:
         return found;
     }
     // The separator lines that show in the cell, by where they lie: "top" over the row, "inset"
-    // under it indented, "full" under it across.
-    std::string linesShown(const std::shared_ptr<ui::TableViewCell>& cell) {
+    // under it indented, "full" under it across, for rows of that height.
+    std::string linesShown(const std::shared_ptr<ui::TableViewCell>& cell, double rowHeight = 44) {
         if (!cell) return "no cell";
         std::string out;
         auto has = [&](ui::Rect frame) {
@@ -95,8 +96,8 @@ protected:
             return false;
         };
         if (has({0, 0, 320, 0.5})) out += "top ";
-        if (has({15, 43.5, 305, 0.5})) out += "inset ";
-        if (has({0, 43.5, 320, 0.5})) out += "full ";
+        if (has({15, rowHeight - 0.5, 305, 0.5})) out += "inset ";
+        if (has({0, rowHeight - 0.5, 320, 0.5})) out += "full ";
         return out;
     }
     std::string lastRange() {
@@ -369,6 +370,14 @@ TEST_F(SpecialScreens, TicketsBySpanOfWeeks) {
     EXPECT_EQ(first.minCabinPriceDisplay.rfind(hostsim::sampleMoney("0").symbol, 0), 0u)
         << "the currency text, then the deciphered price";
     EXPECT_GT(first.minCabinPrice, 0);
+    // The ticket rows' lines lie under the 55-point rows, below the arrival time and airport.
+    auto tickets = detail->listTableView();
+    const int rows = tickets->numberOfRowsInSection(0);
+    ASSERT_GE(rows, 2);
+    EXPECT_EQ(linesShown(tickets->cellForRow({0, 0}), 55), "inset ");
+    ASSERT_TRUE(d().scroll(tickets, 5000));
+    EXPECT_EQ(linesShown(tickets->cellForRow({0, rows - 1}), 55), "full ");
+    ASSERT_TRUE(d().scroll(tickets, -5000));
 
     // Opening and closing the week list asks nothing.
     const auto asked = host.requestsTo(SpecialFareHost::kTicketListPath).size();
@@ -468,6 +477,15 @@ TEST_F(SpecialScreens, TheLaterSpanWins) {
     ASSERT_FALSE(detail->allListArray().empty());
     for (const auto& t : detail->allListArray())
         EXPECT_GE(t.flightDateLocal, eighthDay) << "a first-week ticket came back";
+}
+
+// Before version 7 the title's arrow stands after two blanks.
+TEST_F(SpecialScreens, TitleArrowBeforeVersionSeven) {
+    ui::Device::setSystemVersion("6.1");
+    openHome();
+    auto detail = openTickets("成都");
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->title(), "上海  → 成都");
 }
 
 // In English the title names the two codes; a screen left before its tickets came takes no

@@ -11,8 +11,10 @@
 #include "hostsim/sample/Images.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Toast.h"
 #include "tests/classes/flights/status/StatusHost.h"
+#include "tests/support/BundlePictures.h"
 
 namespace {
 using nlohmann::json;
@@ -145,6 +147,19 @@ TEST_F(DetailTest, TheBarMovesEachMinuteOnlyWhileUnderWay) {
             EXPECT_DOUBLE_EQ(detail->rightLabel()->frame().x(), c.share);
         }
     }
+}
+
+// The trail picture, scaled to 30 points high, keeps its whole length as the right cap and
+// starts 5 points shorter than it.
+TEST_F(DetailTest, TheTrailStretchesAlongItsLength) {
+    lanyu::testing::addBundlePictures({{"SmallFlight_Trail.png", 20, 10}});
+    StatusHost s;
+    ASSERT_TRUE(openDetail(s, flight("LY1234", 1, 7200, 0))) << s.d().dump();
+    auto trail = std::dynamic_pointer_cast<ui::ImageView>(s.d().findById("progressTrail"));
+    ASSERT_TRUE(trail && trail->image()) << s.d().dump();
+    EXPECT_EQ(trail->image()->size(), (foundation::Size{60, 30}));
+    EXPECT_EQ(trail->image()->capInsets(), (foundation::CapInsets{0, 0, 30, 60}));
+    EXPECT_EQ(trail->frame().width(), 55);
 }
 
 TEST_F(DetailTest, CaptionsAfterAMinute) {

@@ -4,6 +4,7 @@
 #include "classes/services/hotel/HotelOrderDetailViewController.h"
 #include "classes/services/hotel/HotelOrderEngine.h"
 #include "hostsim/Request.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "tests/classes/services/hotel/HotelScreensFixture.h"
 
@@ -65,6 +66,23 @@ TEST_F(HotelOrderListTest, SixOrdersGiveOneMorePageFiveGiveNone) {
         EXPECT_EQ(listRequests(), asked + (c.orders > 5 ? 1 : 0)) << "no third page";
         EXPECT_FALSE(list->myfooters()->hasMore());
         EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
+        app->nav->popToRoot(false);
+        d().settle();
+    }
+}
+
+// From version 7 on the list starts under an empty header of 0.01 points; before, none.
+TEST_F(HotelOrderListTest, TheListHasAThinHeaderFromVersionSeven) {
+    signIn(hoteltest::kUser);
+    for (const auto& [version, header] : std::vector<std::pair<std::string, bool>>{{"6.1", false}, {"7.0", true}}) {
+        SCOPED_TRACE(version);
+        ui::Device::setSystemVersion(version);
+        openList(5);
+        auto shown = list->uiTableView()->tableHeaderView();
+        EXPECT_EQ(shown != nullptr, header);
+        if (shown) {
+            EXPECT_EQ(shown->frame().height(), 0.01);
+        }
         app->nav->popToRoot(false);
         d().settle();
     }
