@@ -178,9 +178,11 @@ TEST(FlightStatusHome, StatusesFollowTheTimetableAndTheClock) {
         std::snprintf(at, sizeof at, "%sT%02d:%02d+08:00", day.c_str(), now / 60, now % 60);
         SCOPED_TRACE(at);
         StatusHost s;
-        s.h.clock.setWallNow(*foundation::parseInstant(at));
         ASSERT_TRUE(s.open());
-        ASSERT_TRUE(s.searchRoute("北京", "上海"));
+        ASSERT_TRUE(s.chooseCity("fromCityButton", "北京") && s.chooseCity("toCityButton", "上海")) << s.d().dump();
+        s.h.clock.setWallNow(*foundation::parseInstant(at));
+        ASSERT_TRUE(s.d().tap("查询"));
+        s.idle();
         auto list = resultList(s);
         ASSERT_TRUE(list) << s.d().dump();
         std::map<std::string, FlightDynamic> states;
@@ -190,7 +192,8 @@ TEST(FlightStatusHome, StatusesFollowTheTimetableAndTheClock) {
                 if (f.no != shown->flightNo) continue;
                 SCOPED_TRACE(f.no + " " + f.takeoff + "-" + f.arrival + " " + shown->flightState);
                 if (now < clockMinutes(f.takeoff)) EXPECT_TRUE(shown->flightState == "计划" || shown->flightState == "延误");
-                if (now >= clockMinutes(f.arrival) + 60) EXPECT_TRUE(shown->flightState == "到达" || shown->flightState == "备降");
+                const int lands = clockMinutes(f.arrival) + (f.arrival < f.takeoff ? 24 * 60 : 0);
+                if (now >= lands + 60) EXPECT_TRUE(shown->flightState == "到达" || shown->flightState == "备降");
                 if (shown->flightState == "起飞") EXPECT_GE(now, clockMinutes(f.takeoff));
             }
         }
