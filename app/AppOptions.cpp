@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/ProgramLoop.h"
+#include "platform/foundation/StartInstant.h"
 
 namespace {
 bool validPort(const std::string& s) {
@@ -37,6 +38,10 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
             value(o.clock);
             if (o.error.empty() && o.clock != "real" && o.clock != "manual")
                 o.error = "--clock wants real or manual, not \"" + o.clock + "\"";
+        } else if (a == "--now") {
+            value(o.now);
+            if (o.error.empty() && !foundation::parseInstant(o.now))
+                o.error = "--now wants YYYY-MM-DDTHH:MM[:SS] with Z or an offset (+08:00), not \"" + o.now + "\"";
         } else if (a == "--sample") o.sample = true;
         else if (a == "--skip-intro") o.skipIntro = true;
         else if (a == "--help" || a == "-h") o.help = true;
@@ -63,7 +68,7 @@ std::string AppOptions::defaultHome() {
 std::string AppOptions::usage() {
     return "usage: lanyu [--home DIR] [--config FILE] [--host HOST:PORT] [--resources DIR]\n"
            "             [--script FILE] [--ca-file FILE] [--speech FILE] [--clock real|manual]\n"
-           "             [--skip-intro] [--sample]\n"
+           "             [--now INSTANT] [--skip-intro] [--sample]\n"
            "  --home DIR        the device's state (settings, caches, login); kept between runs.\n"
            "                    Without it: $LANYU_HOME, else $XDG_STATE_HOME/lanyu/home, else\n"
            "                    ~/.local/state/lanyu/home (now " + defaultHome() + ").\n"
@@ -79,6 +84,8 @@ std::string AppOptions::usage() {
            "                    command moves it (animations end at once, wait N does not sleep,\n"
            "                    replies are awaited). Default: manual for a script or a pipe,\n"
            "                    real at a terminal\n"
+           "  --now INSTANT     the calendar time at the start, YYYY-MM-DDTHH:MM[:SS] with Z or an\n"
+           "                    offset (2026-12-31T23:50+08:00); time runs on from it\n"
            "  --skip-intro      start past the introduction pages\n"
            "  --sample          the sample screen instead of the client\n"
            "Commands come from --script, a pipe or the terminal, one per line; arguments with\n"

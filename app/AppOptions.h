@@ -13,6 +13,7 @@ struct AppOptions {
     std::string caFile;    // --ca-file FILE: one more trusted certificate authority (PEM)
     std::string speech;    // --speech FILE: the speech service's sample dialog (replies, what is heard)
     std::string clock;     // --clock real|manual: empty for the input's own (manual for a script)
+    std::string now;       // --now INSTANT: the calendar time at the start; empty for the wall's
     bool sample = false;   // --sample: the sample screen instead of the client
     bool skipIntro = false; // --skip-intro: start as if the introduction pages had been seen
     bool help = false;

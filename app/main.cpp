@@ -24,6 +24,7 @@
 #include "platform/device/LocationSimulator.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/StartInstant.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
@@ -105,11 +106,10 @@ int main(int argc, char** argv) {
     // A script plays on the program's own clock: nothing waits for time to pass on the wall.
     // Installed before anything schedules a timer on the real one.
     const bool terminal = options.script.empty() && isatty(STDIN_FILENO);
-    if (options.clock == "manual" || (options.clock.empty() && !terminal)) {
-        auto* ownClock = new foundation::ManualClock(); // never destroyed: threads read it at exit
-        ownClock->setAwaitsOutsideWork(true);
-        foundation::Clock::install(ownClock);
-    }
+    const bool manual = options.clock == "manual" || (options.clock.empty() && !terminal);
+    if (manual || !options.now.empty())
+        foundation::startClockAt(options.now.empty() ? std::chrono::system_clock::now() : *foundation::parseInstant(options.now),
+                                 manual);
 
     foundation::Sandbox::setRoot(std::filesystem::absolute(home));
     // The home screen shows the introduction pages until this is set (its stored spelling).

@@ -1,4 +1,4 @@
-// hostsim --port N [--sample-data]: serves the fake airline host until SIGTERM or SIGINT.
+// hostsim --port N [--sample-data] [--now INSTANT]: serves the fake airline host until SIGTERM or SIGINT.
 // Exits 1 when it cannot listen, 2 on a wrong command line.
 #include <pthread.h>
 #include <signal.h>
@@ -11,13 +11,16 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/sample/SampleData.h"
+#include "platform/foundation/StartInstant.h"
 
 namespace {
 const char* kUsage =
-    "usage: hostsim --port N [--sample-data]\n"
+    "usage: hostsim --port N [--sample-data] [--now INSTANT]\n"
     "  --port N         listen on 127.0.0.1:N (0: a free port, printed when listening)\n"
     "  --sample-data    serve the demo's sample data (accounts, banners, routes, pictures, and\n"
     "                   the payment pages over TLS on a free port, printed once listening)\n"
+    "  --now INSTANT    the calendar time at the start, YYYY-MM-DDTHH:MM[:SS] with Z or an offset\n"
+    "                   (2026-12-31T23:50+08:00); time runs on from it\n"
     "Prints \"hostsim listening on URL\" once it listens; stops on SIGTERM or SIGINT.\n";
 
 int refuse(const std::string& why) {
@@ -42,6 +45,13 @@ int main(int argc, char** argv) {
             if (value.empty() || *end != '\0' || p < 0 || p > 65535)
                 return refuse("--port wants a number from 0 to 65535, not \"" + value + "\"");
             port = static_cast<int>(p);
+        } else if (a == "--now") {
+            if (i + 1 >= argc) return refuse("--now needs a value");
+            const std::string value = argv[++i];
+            const auto instant = foundation::parseInstant(value);
+            if (!instant)
+                return refuse("--now wants YYYY-MM-DDTHH:MM[:SS] with Z or an offset (+08:00), not \"" + value + "\"");
+            foundation::startClockAt(*instant, false);
         } else if (a == "--sample-data") {
             sample = true;
         } else {

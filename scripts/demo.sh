@@ -26,8 +26,8 @@
 # destination's tickets by week and one booked through the login gate) and a promotion banner's
 # flights sorted by price. Then products for the paid round trip: switches, baggage, a seat on the
 # seat map page and a meal on its page, for both passengers, booked and the sub-order paid with
-# the sample gateway. Flight status, signed in: a route query, the airline filter, a flight under
-# way followed from its detail, the followed flights. Then the account: the coupons in both tabs,
+# the sample gateway. Flight status, signed in: a route query, the airline filter, a flight
+# followed from its detail (where it stands by the clock), the followed flights. Then the account: the coupons in both tabs,
 # an avatar saved on the account screen and shown in the user centre, personal information saved,
 # the saved passengers with one over 70 added (its document-type list on the way) and his three
 # proof forms, the international passenger form, the loyalty application with its SMS code, the
@@ -53,6 +53,9 @@
 #   CMAKE_BUILD_PARALLEL_LEVEL  compile jobs (all cores when unset)
 #   LANYU_BIN_DIR               a build folder whose app/lanyu and hostsim/hostsim are used as
 #                               they are, without installing or building anything
+#   LANYU_NOW                   play as if the wall clock read this instant at the start (any
+#                               time `date -d` reads, "2026-12-31 23:50 +08:00"): both programs
+#                               start at it (--now) and keep the time played since
 set -euo pipefail
 caller=$PWD
 cd "$(dirname "$0")/.."
@@ -88,6 +91,20 @@ else
   hostsim="$build/hostsim/hostsim"
 fi
 
+# The seconds from the wall's time to the one the demo plays at.
+shift=0
+if [ -n "${LANYU_NOW:-}" ]; then
+  if ! at=$(date -d "$LANYU_NOW" +%s 2>/dev/null); then
+    echo "demo: LANYU_NOW is no time: $LANYU_NOW" >&2
+    exit 2
+  fi
+  shift=$((at - $(date +%s)))
+fi
+# The programs' --now, the instant the demo plays at by now; nothing without LANYU_NOW.
+now_option() {
+  if [ -n "${LANYU_NOW:-}" ]; then printf -- '--now\n%s\n' "$(date -u -d "@$(($(date +%s) + shift))" +%FT%TZ)"; fi
+}
+
 # Everything temporary lives here: the host's output, the demo's scripts, and the device when
 # LANYU_HOME is unset (its keychain file lies beside it, so inside too).
 work=$(mktemp -d)
@@ -105,7 +122,8 @@ trap 'exit 130' INT TERM
 # Made before the host starts: its shell opens them only after the loop below may look.
 : >"$work/host.out"
 : >"$work/host.err"
-"$hostsim" --port "${LANYU_PORT:-18081}" --sample-data >"$work/host.out" 2>"$work/host.err" &
+mapfile -t now < <(now_option)
+"$hostsim" --port "${LANYU_PORT:-18081}" --sample-data "${now[@]}" >"$work/host.out" 2>"$work/host.err" &
 host_pid=$!
 # The host says where it listens once it does; if it ends first, it could not.
 port=
@@ -132,7 +150,10 @@ home=${LANYU_HOME:-$work/home}
 prefs="$home/Library/Preferences/com.lanyu.client.plist"
 if [ -f "$prefs" ]; then sed -i 's/"userLanguage": *"[^"]*"/"userLanguage": "zh-Hans"/' "$prefs"; fi
 rm -f "$home/Documents/MoneySymbol"
-client() { "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "$@"; }
+client() {
+  mapfile -t now < <(now_option)
+  "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "${now[@]}" "$@"
+}
 # Lines that passages share, written once: a script line "@signin" signs the demo account in
 # on the login screen shown (the phone typed anew, as a remembered one may differ).
 signin=$'clear 手机号/电子邮箱\ntype 手机号/电子邮箱 13800138000\nclear 登录密码\ntype 登录密码 lanyu123\nreturn\nwait 3'
@@ -168,7 +189,8 @@ if [ "${#args[@]}" -gt 0 ] || [ "$#" -gt 0 ]; then
     "scan https://127.0.0.1:$tls_port/Tovane/Mobile/ScanQrCode?token=demo" >&2
   status=0
   if [ "$user_home" = 1 ]; then
-    "$lanyu" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "${args[@]}" || status=$?
+    mapfile -t now < <(now_option)
+    "$lanyu" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "${now[@]}" "${args[@]}" || status=$?
   else
     client "${args[@]}" || status=$?
   fi
@@ -312,8 +334,9 @@ wait 2
 screen
 back
 wait 1
-# The order booked in the demo, issued: one passenger's tickets refunded from its detail.
-select B20260001
+# The order booked in the demo, issued, first in the list (the latest first): one passenger's
+# tickets refunded from its detail.
+select 0 0
 wait 2
 scroll 0 3000
 tap 申请退票
@@ -766,11 +789,13 @@ screen
 select 第1周
 wait 3
 screen
-# A ticket books its cheapest fare one way: signed out, the login gate, then the fill-in screen.
+# A ticket books its cheapest fare one way, a special-price cabin: signed out, the login gate,
+# then the fill-in screen, which first says that such a ticket cannot be refunded or changed.
 select ￥
 wait 3
 @signin
 screen
+alert 0
 # Back on the home screen, the special fares again: their first banner, a promotion, lists its
 # flights, then sorts them by price.
 back
@@ -840,8 +865,8 @@ EOF_PRODUCTS
 passage "flight status" <<'EOF_FSTATUS'
 # Flight status, signed in (through the order list's login gate): the flight tab bar's 航班动态
 # tab; a route query from 北京 to 上海 chosen in the airport picker, its list narrowed to the
-# partner airline and back to all; a flight under way opened and followed; the 关注的航班 tab
-# lists it.
+# partner airline and back to all; the day's second flight opened (planned, under way or landed
+# by the clock) and followed; the 关注的航班 tab lists it.
 wait 2
 tap homeUserButton
 select 0 0
@@ -1250,8 +1275,10 @@ screen
 quit
 EOF_FAREWATCH
 # The sample dialog: what the service answers to each sentence, and what the recording hears.
-tomorrow=$(date -d tomorrow +%F)
-after=$(date -d '2 days' +%F)
+# Days on the device's calendar (its zone: TZ, else Beijing's), from the time the demo plays at.
+day_after() { TZ=${TZ:-Asia/Shanghai} date -d "@$(($(date +%s) + shift + $1 * 86400))" +%F; }
+tomorrow=$(day_after 1)
+after=$(day_after 2)
 cat >"$work/voice-dialog.json" <<EOF_DIALOG
 {
   "replies": {

@@ -119,6 +119,12 @@ std::string StringUtil::lowercase(std::string text) {
     return text;
 }
 
+std::string StringUtil::uppercase(std::string text) {
+    for (auto& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
 bool StringUtil::startsWith(const std::string& text, const std::string& part) {
     return !part.empty() && part.size() <= text.size() && text.compare(0, part.size(), part) == 0;
 }

@@ -46,6 +46,8 @@ public:
                                  const std::optional<std::string>& str2);
     // ASCII letters in lower case; other bytes (and so every multi-byte character) unchanged.
     static std::string lowercase(std::string text);
+    // ASCII letters in upper case (a flight number as typed, as the hosts know it); others unchanged.
+    static std::string uppercase(std::string text);
     static bool startsWith(const std::string& text, const std::string& part);
     static bool endsWith(const std::string& text, const std::string& part);
     static std::string removeEndsWith(const std::string& text, const std::string& part);

@@ -254,10 +254,16 @@ void fillSampleTickets(CheckInHost& ch, const std::string& userId) {
                               {"cardTypeId", row.cardTypeId}, {"cardNo", row.card},     {"flyDateCHN", date + " " + row.time},
                               {"orderHeadId", id},        {"orderNo", "LY2026" + id},   {"seatNo", row.seat}});
     }
-    ch.addTicket("", {{"familyName", "林海"},     {"flightNo", "LY1234"},     {"flightDate", today},
-                      {"oriCityName", "上海"},    {"destCityName", "北京"},   {"cardType", "护照"},
-                      {"cardTypeId", "2"},        {"cardNo", "G12345678"},    {"flyDateCHN", today + " 21:30"},
-                      {"orderHeadId", "880200"},  {"orderNo", "LY2026880200"}, {"seatNo", "16K"}});
+    // The ticket checked in signed out flies every evening: a phone's today, in whatever zone it
+    // keeps, is Beijing's yesterday, today or tomorrow (also after the host passes midnight).
+    for (int day = -1; day <= 2; ++day) {
+        const std::string date = sampleAddDays(today, day);
+        const std::string id = std::to_string(880200 + day);
+        ch.addTicket("", {{"familyName", "林海"},    {"flightNo", "LY1234"},   {"flightDate", date},
+                          {"oriCityName", "上海"},   {"destCityName", "北京"}, {"cardType", "护照"},
+                          {"cardTypeId", "2"},       {"cardNo", "G12345678"},  {"flyDateCHN", date + " 21:30"},
+                          {"orderHeadId", id},       {"orderNo", "LY2026" + id}, {"seatNo", "16K"}});
+    }
 }
 
 } // namespace hostsim

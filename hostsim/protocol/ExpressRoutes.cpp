@@ -2,12 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
 #include "hostsim/protocol/HostProtocol.h"
 #include "hostsim/sample/SampleLocale.h"
+#include "hostsim/sample/SampleTimetable.h"
 
 namespace hostsim {
 
@@ -29,14 +29,8 @@ int expressNumber(const std::string& text, int fallback) {
     }
 }
 
-std::string expressNow(const char* format) {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    char buf[32];
-    std::strftime(buf, sizeof buf, format, &t);
-    return buf;
-}
+// "yyyy-MM-dd HH:mm" on the airline's clock (Beijing time), as its orders are stamped.
+std::string expressNow() { return sampleClockText(sampleAirlineNow()).substr(0, 16); }
 } // namespace
 
 ExpressHost::ExpressHost(CipherKeys keys, PairsOf pairsOf) : cipher_(std::move(keys)), pairsOf_(std::move(pairsOf)) {}
@@ -132,14 +126,14 @@ Reply ExpressHost::order(const Request& r) {
     const Opened& o = std::get<Opened>(opened);
     const json& f = o.fields;
     const std::string userId = expressText(f, "userId");
+    const std::string date = expressNow();
     std::string no;
     {
         std::lock_guard lock(mutex_);
         char buf[16];
         std::snprintf(buf, sizeof buf, "%04d", nextNo_++);
-        no = "E" + expressNow("%Y%m%d") + buf;
+        no = "E" + date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2) + buf;
     }
-    const std::string date = expressNow("%Y-%m-%d %H:%M");
     json waybill = json::object();
     for (const char* key : {"usersId", "flightsDate", "originCode", "destCode", "goodsName", "estimateWeight",
                             "goodsIntroduction", "recipientName", "recipientCodeType", "recipientCodeNo",

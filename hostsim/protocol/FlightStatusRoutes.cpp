@@ -1,6 +1,7 @@
 #include "hostsim/protocol/FlightStatusRoutes.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 
 #include "hostsim/FakeHost.h"
@@ -22,8 +23,8 @@ struct Status {
     int code;
     const char* text;
 };
-// By a flight's place in the day.
-constexpr Status kStatuses[] = {{3, "到达"}, {1, "起飞"}, {0, "计划"}, {4, "延误"}, {6, "备降"}};
+constexpr Status kPlanned = {0, "计划"}, kDeparted = {1, "起飞"}, kArrived = {3, "到达"}, kDelayed = {4, "延误"},
+                 kDiverted = {6, "备降"};
 
 int statusMinutes(const std::string& clock) {
     int h = 0, m = 0;
@@ -54,15 +55,20 @@ json statusWeather(const std::string& city, bool sunny, const std::string& root)
             {"imgUrl", root + kFlightStatusWeatherFolder + (sunny ? "sunny.png" : "cloudy.png")}};
 }
 
+// A flight of today as it stands at `now` (minutes since the airline's midnight): planned until it
+// leaves, under way until it lands, then arrived. By its place in the day some flights run late
+// (delayed until they leave) and some land elsewhere; the times expected and flown follow.
 json statusRecord(const SampleFlight& f, const std::string& no, const std::string& airline, const std::string& code,
-            int place, int shift, const std::string& root) {
-    const Status& s = kStatuses[place % 5];
+                  int place, int shift, int now, const std::string& root) {
     const int dep = statusMinutes(f.takeoff) + shift;
     int arr = statusMinutes(f.arrival) + shift;
     if (arr < dep) arr += 24 * 60;
+    const bool diverted = place % 5 == 4;
+    const int late = place % 5 == 3 ? 40 : diverted ? 25 : 0;
+    const int leaves = dep + late, lands = arr + late;
+    const Status& s = now < leaves ? (late > 0 ? kDelayed : kPlanned) : now < lands ? kDeparted : diverted ? kDiverted : kArrived;
     const int total = (arr - dep) * 60;
-    const bool departed = s.code == 1 || s.code == 3 || s.code == 6;
-    const int late = s.code == 6 ? 25 : s.code == 4 ? 40 : 0;
+    const bool departed = now >= leaves;
     return {{"flightNo", no},
             {"flightCompany", airline},
             {"flightCompanyShort", airline.substr(0, 6)},
@@ -73,10 +79,10 @@ json statusRecord(const SampleFlight& f, const std::string& no, const std::strin
             {"flightDes", f.toName},
             {"flightDepAirport", f.fromName + "机场"},
             {"flightDesAirport", f.toName + "机场"},
-            {"flightDepTimePlan", statusClock(dep)},
-            {"flightDesTimePlan", statusClock(arr + late)},
-            {"flightDepTime", departed ? statusClock(dep + late) : ""},
-            {"flightDesTime", s.code == 3 ? statusClock(arr - 5) : ""},
+            {"flightDepTimePlan", statusClock(leaves)},
+            {"flightDesTimePlan", statusClock(lands)},
+            {"flightDepTime", departed ? statusClock(leaves) : ""},
+            {"flightDesTime", s.code == kArrived.code ? statusClock(lands) : ""},
             {"flightState", s.text},
             {"flightStatusCode", std::to_string(s.code)},
             {"flightHTerminal", "T2"},
@@ -85,7 +91,7 @@ json statusRecord(const SampleFlight& f, const std::string& no, const std::strin
             {"baggageTurntable", std::to_string(3 + place)},
             {"totalMileage", std::to_string(total / 60 * 8)},
             {"totalFlightTime", std::to_string(total)},
-            {"flightTimed", std::to_string(s.code == 1 ? total / 2 : s.code == 3 ? total : 0)},
+            {"flightTimed", std::to_string(s.code == kDeparted.code ? (now - leaves) * 60 : departed ? total : 0)},
             {"airportWeatherList", json::array({statusWeather(f.fromName, true, root), statusWeather(f.toName, place % 2 == 0, root)})}};
 }
 
@@ -95,14 +101,16 @@ json statusRecord(const SampleFlight& f, const std::string& no, const std::strin
 std::vector<json> statusRouteRecords(const std::string& from, const std::string& to, const std::string& root,
                                      const std::string& only = {}) {
     std::vector<json> out;
-    const auto flights = sampleFlights(from, to, sampleToday());
+    const auto at = sampleAirlineNow();
+    const int now = static_cast<int>(std::chrono::floor<std::chrono::minutes>(at - std::chrono::floor<std::chrono::days>(at)).count());
+    const auto flights = sampleFlights(from, to, sampleClockText(at).substr(0, 10));
     for (std::size_t i = 0; i < flights.size(); ++i)
         if (only.empty() || flights[i].no == only)
-            out.push_back(statusRecord(flights[i], flights[i].no, kOwnAirline, "LY", static_cast<int>(i), 0, root));
+            out.push_back(statusRecord(flights[i], flights[i].no, kOwnAirline, "LY", static_cast<int>(i), 0, now, root));
     if (!flights.empty()) {
         const auto& f = flights.front();
         const std::string no = std::string(kPartnerCode) + std::to_string(5000 + std::stoi(f.no.substr(2)) % 1000);
-        if (only.empty() || no == only) out.push_back(statusRecord(f, no, kPartnerAirline, kPartnerCode, 3, 45, root));
+        if (only.empty() || no == only) out.push_back(statusRecord(f, no, kPartnerAirline, kPartnerCode, 3, 45, now, root));
     }
     return out;
 }

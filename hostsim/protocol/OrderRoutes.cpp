@@ -21,11 +21,6 @@ json orderRefusal(const Request& r, const std::string& text) {
     return {{"statusCode", "N"}, {"statusDescription", hostText(r, text)}};
 }
 
-long long orderHostNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 long long cents(const json& text) {
     return static_cast<long long>(foundation::values::doubleValue(text) * 100 + 0.5);
 }
@@ -56,7 +51,7 @@ namespace {
 json servedOrder(json order, const HostCipher& cipher, const std::string& replyKey, bool sealOrderNo,
                  const std::string& lang) {
     if (order.contains("_payDeadline")) {
-        const long long left = order["_payDeadline"].get<long long>() - orderHostNow();
+        const long long left = order["_payDeadline"].get<long long>() - samplePayClock();
         order["remainTimeSec"] = std::to_string(left > 0 ? left : 0);
     }
     auto dropOwn = [](json& dict) {

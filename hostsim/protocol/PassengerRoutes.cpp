@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
 #include "hostsim/sample/SampleLocale.h"
+#include "hostsim/sample/SampleTimetable.h"
 #include "hostsim/protocol/HostProtocol.h"
 
 namespace hostsim {
@@ -36,12 +36,11 @@ std::string passengerDigits(const std::string& date) {
 // Whole years from a "yyyyMMdd" birth date to today (0 when unreadable).
 int passengerAge(const std::string& digits) {
     if (digits.size() != 8) return 0;
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
+    // Today on the airline's clock, "yyyy-MM-dd".
+    const std::string today = sampleToday();
     const int y = std::stoi(digits.substr(0, 4)), md = std::stoi(digits.substr(4, 4));
-    const int todayMd = (t.tm_mon + 1) * 100 + t.tm_mday;
-    int age = t.tm_year + 1900 - y;
+    const int todayMd = std::stoi(today.substr(5, 2)) * 100 + std::stoi(today.substr(8, 2));
+    int age = std::stoi(today.substr(0, 4)) - y;
     if (todayMd < md) --age;
     return age < 0 ? 0 : age;
 }

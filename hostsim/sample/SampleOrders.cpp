@@ -24,11 +24,6 @@ constexpr const char* kTravelInsurance = "境外旅行险";
 constexpr const char* kBaggageService = "行李服务";
 constexpr const char* kChangeFee = "航班变更手续费";
 
-long long nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // "yyyy-MM-dd HH:mm:ss" of a moment some days before now, on the airline's clock: orders are
 // never booked in the future.
 std::string bookedAt(int daysAgo, int secondsIntoDay = -1) {
@@ -205,6 +200,8 @@ BookedLeg sampleLeg(const std::string& flightNo, int daysAhead, bool back = fals
 }
 } // namespace
 
+long long samplePayClock() { return sampleAirlineNow().time_since_epoch().count(); }
+
 std::string moneyText(long long cents) {
     const bool negative = cents < 0;
     if (negative) cents = -cents;
@@ -260,7 +257,7 @@ std::string OrderStore::addBooked(const std::string& userId, const std::vector<B
     s.needPay = true;
     s.canCancel = true;
     json order = makeOrder(orderNo, bookedAt(0), legs, passengers, contactName, contactTel, s, sampleMoney(moneyClassId));
-    order["_payDeadline"] = nowSeconds() + kPaySeconds;
+    order["_payDeadline"] = samplePayClock() + kPaySeconds;
     add(userId, std::move(order));
     return orderNo;
 }
@@ -378,7 +375,7 @@ void addSampleOrders(OrderStore& store, const std::string& userId) {
     auto add = [&](const char* no, const std::string& date, std::vector<BookedLeg> legs, const std::vector<BookedPassenger>& who,
                    const OrderState& s) {
         json order = makeOrder(no, date, legs, who, contact, tel, s);
-        if (s.needPay) order["_payDeadline"] = nowSeconds() + OrderStore::kPaySeconds;
+        if (s.needPay) order["_payDeadline"] = samplePayClock() + OrderStore::kPaySeconds;
         store.add(userId, std::move(order));
     };
     OrderState paid;

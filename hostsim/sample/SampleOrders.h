@@ -92,6 +92,9 @@ OrderStore& sampleOrderStore();
 // refunded and flown (the finished tab holds seven: two pages).
 void addSampleOrders(OrderStore& store, const std::string& userId);
 
+// Seconds on the host's clock, for the payment deadlines orders carry.
+long long samplePayClock();
+
 // Money as the host writes it: "1130" for whole yuan, "12.36" otherwise.
 std::string moneyText(long long cents);
 // The cents of an amount the host wrote (0 for none).

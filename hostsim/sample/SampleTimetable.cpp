@@ -128,6 +128,9 @@ std::vector<SampleFlight> sampleFlights(const std::string& from, const std::stri
     const int count = 3 + static_cast<int>(daily % 3);
     const int duration = (domestic ? 90 : 180) + static_cast<int>(route % (domestic ? 150 : 420));
     const double base = (domestic ? 500 : 1500) + 10 * static_cast<int>(route % 120);
+    // One flight of each day sells the special price, so that a day's cheapest ticket is always
+    // one (the special fares book it); others may offer it as well.
+    const int special = static_cast<int>((daily >> 8) % static_cast<std::uint32_t>(count));
     std::vector<SampleFlight> flights;
     for (int i = 0; i < count; ++i) {
         const std::uint32_t h = hashOf(date + from + to + std::to_string(i));
@@ -144,11 +147,15 @@ std::vector<SampleFlight> sampleFlights(const std::string& from, const std::stri
         f.arrivalDate = textOf(*day + std::chrono::days((takeoff + duration) / (24 * 60)));
         f.aircraft = kAircraft[h % 5];
         f.routeAreaFlag = domestic ? "1" : (a.regional || b.regional ? "2" : "3");
-        f.soldOut = h % 13 == 0;
+        f.soldOut = i != special && h % 13 == 0;
         for (const auto& fare : kFares) {
-            if (std::string(fare.name) == "P1" && h % 4 != 0) continue; // special prices on some flights only
+            const bool first = fare.level[0] == 'F' || fare.level[0] == 'C';
+            if (fare.level[0] == 'S' && i != special && h % 4 != 0) continue; // special prices on some flights only
             SampleCabin c{fare.name, fare.level, fare.disName, 10.0 * static_cast<int>(base * fare.factor / 10), 0};
-            c.seats = f.soldOut ? 0 : static_cast<int>((h >> (2 * (&fare - kFares))) % 10);
+            // First and business may be full; every economy fare of a flight on sale has seats for
+            // two at least, so any fare the results show books a couple.
+            const int drawn = static_cast<int>((h >> (2 * (&fare - kFares))) % 10);
+            c.seats = f.soldOut ? 0 : first ? drawn : 2 + drawn % 8;
             f.cabins.push_back(c);
         }
         flights.push_back(std::move(f));
@@ -181,7 +188,9 @@ std::vector<std::string> sampleWords(const std::string& text) {
 }
 
 std::chrono::sys_seconds sampleAirlineNow() {
-    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) + std::chrono::hours(8);
+    // On the clock of the process the host runs in: the wall's for the program (shifted by its
+    // --now), a test's own when the host runs inside a test that sets the device's time.
+    return std::chrono::floor<std::chrono::seconds>(foundation::Clock::current().wallNow()) + std::chrono::hours(8);
 }
 
 std::string sampleToday() { return textOf(std::chrono::floor<std::chrono::days>(sampleAirlineNow())); }
@@ -199,10 +208,7 @@ bool sampleHasLeft(const std::string& date, const std::string& takeoff) {
     const auto day = dayOf(date);
     int h = 0, m = 0;
     if (!day || std::sscanf(takeoff.c_str(), "%2d:%2d", &h, &m) != 2) return false;
-    // Judged on the clock of the process the host runs in: the wall's for the program, a test's
-    // own when the host runs inside a test that sets the device's time.
-    const auto now = std::chrono::floor<std::chrono::seconds>(foundation::Clock::current().wallNow()) + std::chrono::hours(8);
-    return *day + std::chrono::hours(h) + std::chrono::minutes(m) <= now;
+    return *day + std::chrono::hours(h) + std::chrono::minutes(m) <= sampleAirlineNow();
 }
 
 } // namespace hostsim

@@ -1,8 +1,9 @@
 #pragma once
 // The demo's timetable, generated rather than written out: for every route of the sample
-// network and any day, a few flights with their fares and seats, a few of them sold out or with
-// a special-price fare, and each day's lowest fare. The same route and day always give the same
-// flights, so a search and the calendar agree.
+// network and any day, a few flights with their fares and seats, a few of them sold out, one a
+// day (and a few more) with a special-price fare, and each day's lowest fare. A flight on sale
+// always has economy seats for two. The same route and day always give the same flights, so a
+// search and the calendar agree.
 #include <chrono>
 #include <string>
 #include <utility>
@@ -46,7 +47,7 @@ std::string sampleAddDays(const std::string& date, int days);
 // The words of a text between single spaces.
 std::vector<std::string> sampleWords(const std::string& text);
 // The airline keeps Beijing time (UTC+8), as the device does: now on that clock, its wall time
-// counted as if it were UTC.
+// counted as if it were UTC. Every "now" of the host comes from here.
 std::chrono::sys_seconds sampleAirlineNow();
 // Today on the airline's clock, "yyyy-MM-dd".
 std::string sampleToday();

@@ -133,6 +133,8 @@ TEST(LanyuProgram, WrongOptionsFilesAndFoldersAreOneLineAndStatusTwo) {
         {"resources missing", {"--resources", missing}, "lanyu: --resources " + missing.string() + ": no such folder"},
         {"clock unknown", {"--clock", "fast"},
          "lanyu: --clock wants real or manual, not \"fast\" (lanyu --help lists the options)"},
+        {"start instant no day", {"--now", "2027-02-29T10:00+08:00"},
+         "lanyu: --now wants YYYY-MM-DDTHH:MM[:SS] with Z or an offset (+08:00), not \"2027-02-29T10:00+08:00\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -418,6 +418,8 @@ void CheckInOnlineVC::nextWay() {
         }
         *targets[row] = StringUtil::convertEmpty(text);
     }
+    // The host knows flight numbers in capitals; "ly1234" is the same flight.
+    data.airPortNumber = StringUtil::uppercase(data.airPortNumber);
     ProgressIndicator::showDialWithWindow(nullptr);
     std::weak_ptr<CheckInOnlineVC> weak = selfAs<CheckInOnlineVC>();
     CheckInService().getSecretFromTovane3g(

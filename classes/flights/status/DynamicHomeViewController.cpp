@@ -29,13 +29,6 @@ std::string chooseText() { return localized("dynamic_home_controller_01025", "è¯
 
 bool cityUnset(const std::string& text) { return text.empty() || text == chooseText(); }
 
-// A flight number as titles show it; only ASCII letters change.
-std::string upperCased(std::string text) {
-    for (auto& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // Fetches every record's logo into the record and runs `done` once on the main loop after the
 // last download has ended: fetched, failed, or dropped without an answer (a cancelled
 // operation calls no handler, so its released ticket counts it), so the indicator never stays.
@@ -334,7 +327,7 @@ void DynamicHomeViewController::flightDynamicByNumClick() {
         return;
     }
     // Sent as flight numbers are written, the form the list title shows too.
-    queryFlightDynamic({{"flightNo", upperCased(number)}});
+    queryFlightDynamic({{"flightNo", StringUtil::uppercase(number)}});
 }
 
 bool DynamicHomeViewController::shouldReturn(ui::TextField& field) {
@@ -366,7 +359,7 @@ void DynamicHomeViewController::queryFlightDynamic(const Params& fields) {
                 ProgressIndicator::hideDialWithView(s->view());
                 auto list = std::make_shared<DynamicTableViewController>();
                 if (auto no = fields.find("flightNo"); no != fields.end())
-                    list->setTitle(upperCased(no->second));
+                    list->setTitle(StringUtil::uppercase(no->second));
                 else
                     list->setTitle(fields.at("depCity") + " - " + fields.at("desCity"));
                 list->setDataArr(records);

@@ -5,6 +5,7 @@
 #include "classes/express/DeliveryResultViewController.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "hostsim/Request.h"
+#include "platform/foundation/StartInstant.h"
 #include "tests/classes/express/ExpressScreensFixture.h"
 #include "tests/classes/shell/home/HomeHost.h"
 #include "tests/support/SharedState.h"
@@ -90,6 +91,8 @@ TEST_F(ExpressFormTest, TheChecksTellTheFirstFaultInTheirOrder) {
 }
 
 TEST_F(ExpressFormTest, ASubmissionCarriesTheTypedTextsAndOpensTheResultThenTheList) {
+    // Half past midnight in Beijing: the day the airline stamps differs from the UTC day.
+    clock.setWallNow(*foundation::parseInstant("2031-06-15T00:30+08:00"));
     openForm();
     fillValid("  鲜花 ");
     tickTerms();
@@ -117,6 +120,9 @@ TEST_F(ExpressFormTest, ASubmissionCarriesTheTypedTextsAndOpensTheResultThenTheL
     ASSERT_TRUE(list) << d().dump();
     ASSERT_TRUE(d().waitUntil([&] { return list->expressListArray().size() == 5; }));
     EXPECT_EQ(list->expressListArray().front()->expressNo, no) << "the new application is listed first";
+    // Stamped on the airline's clock (Beijing time), as its orders are.
+    EXPECT_EQ(no.substr(0, 9), "E20310615");
+    EXPECT_TRUE(d().find("2031-06-15 00:30")) << d().dump();
     ASSERT_TRUE(d().back()) << d().lastError();
     d().settle();
     EXPECT_EQ(top(), form) << "back from the list returns to the form, past the result";

@@ -13,6 +13,7 @@
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/StartInstant.h"
 #include "platform/foundation/Uuid.h"
 
 using foundation::Keychain;
@@ -128,6 +129,44 @@ TEST(Clock, CountsFromOutsideKeepTheirSideOfTheClocksSpan) {
     EXPECT_EQ(foundation::wallTimeFromSeconds(1e300), WallTime::max());
     EXPECT_EQ(foundation::wallTimeFromSeconds(-HUGE_VAL), WallTime::min());
     EXPECT_EQ(foundation::wallTimeFromMilliseconds(std::nan("")), WallTime());
+}
+
+// A program's --now: the instant with its offset, or nothing for a text that is not one.
+TEST(Clock, AStartInstantIsReadWithItsOffsetAndTheClockStartsThere) {
+    using namespace std::chrono;
+    const sys_days newYearsEve = year{2026} / December / 31;
+    const struct {
+        const char* text;
+        std::optional<foundation::WallTime> at;
+    } cases[] = {
+        {"2026-12-31T23:50+08:00", newYearsEve + 15h + 50min},
+        {"2026-12-31 23:50:30Z", newYearsEve + 23h + 50min + 30s},
+        {"2026-12-31T20:00-05:30", newYearsEve + 25h + 30min},
+        {"2028-02-29T00:00+00:00", sys_days(year{2028} / February / 29)},
+        {"2027-02-29T10:00Z", std::nullopt},
+        {"2026-12-31T24:00Z", std::nullopt},
+        {"2026-12-31T23:50", std::nullopt},
+        {"2026-12-31T23:50+8", std::nullopt},
+        {"2026-12-31T23:50:3Z", std::nullopt},
+        {"2026-12-31T23:50Zx", std::nullopt},
+        {"2026-1-31T23:50Z", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(foundation::parseInstant(c.text), c.at);
+    }
+    // The program's own clock starts at the instant and stays there; a real one runs on from it.
+    foundation::Clock* before = foundation::Clock::installed();
+    for (const bool manual : {true, false}) {
+        SCOPED_TRACE(manual);
+        const foundation::WallTime at = newYearsEve + 15h + 50min;
+        foundation::startClockAt(at, manual);
+        std::unique_ptr<foundation::Clock> started(foundation::Clock::installed());
+        EXPECT_EQ(started->isManual(), manual);
+        EXPECT_GE(started->wallNow(), at);
+        EXPECT_LT(started->wallNow(), at + 1min);
+        foundation::Clock::install(before);
+    }
 }
 
 TEST(Sandbox, FoldersAreCreatedUnderTheRoot) {

@@ -7,6 +7,8 @@
 #include "classes/flights/checkin/CheckinHistory.h"
 #include "classes/shell/CommonWebViewController.h"
 #include "hostsim/Reply.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/StartInstant.h"
 #include "tests/classes/flights/checkin/CheckInFixture.h"
 
 namespace {
@@ -170,6 +172,39 @@ TEST_F(CheckInFormTest, ASuccessOpensTheBoardingPassAndKeepsItOnceAcrossVisits) 
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].destTotoCity, "上海 → 北京");
     EXPECT_EQ(kept[0].destCity, "北京");
+}
+
+// The sample ticket without account is found from the form's default date whatever zone the
+// phone keeps and at any hour (also after the host passed midnight), and a number typed in
+// lower case is the same flight.
+TEST_F(CheckInFormTest, TheSampleTicketIsFoundFromTheDefaultDateInAnyZoneAndCase) {
+    struct Case {
+        const char* name;
+        const char* zone;
+        const char* hostStarted; // when the host filled its tickets (Beijing time)
+        const char* now;
+        const char* flight;
+    } cases[] = {
+        {"typed in lower case", "Asia/Shanghai", "2031-06-15T10:00+08:00", "2031-06-15T10:00+08:00", "ly1234"},
+        {"the phone a day behind Beijing", "America/Los_Angeles", "2031-07-15T09:00+08:00", "2031-07-15T09:00+08:00", "LY1234"},
+        {"the phone a day ahead of Beijing", "Pacific/Kiritimati", "2031-08-15T21:00+08:00", "2031-08-15T21:00+08:00", "LY1234"},
+        {"the host started before midnight", "Asia/Shanghai", "2031-09-15T23:50+08:00", "2031-09-16T00:10+08:00", "LY1234"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        foundation::Locale::setTimeZoneId(c.zone);
+        clock.setWallNow(*foundation::parseInstant(c.hostStarted));
+        hostsim::fillSampleTickets(*checkIn, "U-later");
+        clock.setWallNow(*foundation::parseInstant(c.now));
+        open();
+        checkInByDocument(c.flight);
+        ASSERT_TRUE(waitForTop("CommonWebViewController")) << takeAlert();
+        const auto opened = checkIn->lastOpened(CheckInHost::kNoLoginCheckInPath);
+        EXPECT_EQ(opened.value("flightNo", ""), "LY1234");
+        EXPECT_EQ(opened.value("flightDate", ""), DeviceCalendar::format(DeviceCalendar::now(), "yyyy-MM-dd"));
+        app->nav->popToRoot(false);
+        d().settle();
+    }
 }
 
 TEST_F(CheckInFormTest, TheNoticePagesCarryTheLanguageCode) {

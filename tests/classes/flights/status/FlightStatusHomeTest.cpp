@@ -2,6 +2,8 @@
 // and by route into the result list and its airline filter, logos that fail or never come, and
 // the followed mode.
 #include <algorithm>
+#include <cstdio>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@
 #include "classes/refdata/route/AirlinesPicker.h"
 #include "hostsim/protocol/FlightStatusRoutes.h"
 #include "platform/net/URLRequest.h"
+#include "hostsim/sample/SampleTimetable.h"
+#include "platform/foundation/StartInstant.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/flights/status/StatusHost.h"
 #include "tests/support/ScreenHost.h"
@@ -218,6 +222,74 @@ TEST(FlightStatusHome, AFollowedListNeverHoldsMoreThanCanBeFollowed) {
     EXPECT_EQ(home->attentFlights().size(), std::size_t(FlightDynamicDataCenter::kMaxAttentFlights));
     EXPECT_LE(s.h.host.requestsTo(hostsim::kFlightStatusLogoFolder + std::string("LY.png")).size(),
               std::size_t(FlightDynamicDataCenter::kMaxAttentFlights));
+}
+
+int clockMinutes(const std::string& hhmm) { return std::stoi(hhmm.substr(0, 2)) * 60 + std::stoi(hhmm.substr(3, 2)); }
+
+// A day's statuses follow its timetable and the clock: a flight is planned (or delayed) until
+// it takes off, under way with the minutes flown until it lands, then landed; the query by number
+// tells the same. Instants of one day: before the first takeoff, the first flight half an hour
+// out, late in the evening.
+TEST(FlightStatusHome, StatusesFollowTheTimetableAndTheClock) {
+    const std::string day = "2031-06-15";
+    const auto flights = hostsim::sampleFlights("PEK", "SHA", day);
+    ASSERT_GE(flights.size(), 3u);
+    const int first = clockMinutes(flights[0].takeoff);
+    const int duration = clockMinutes(flights[0].arrival) - first;
+    for (const int now : {first - 60, first + 30, 23 * 60 + 50}) {
+        char at[32];
+        std::snprintf(at, sizeof at, "%sT%02d:%02d+08:00", day.c_str(), now / 60, now % 60);
+        SCOPED_TRACE(at);
+        StatusHost s;
+        ASSERT_TRUE(s.open());
+        ASSERT_TRUE(s.chooseCity("fromCityButton", "北京") && s.chooseCity("toCityButton", "上海")) << s.d().dump();
+        s.h.clock.setWallNow(*foundation::parseInstant(at));
+        ASSERT_TRUE(s.d().tap("查询"));
+        s.idle();
+        auto list = resultList(s);
+        ASSERT_TRUE(list) << s.d().dump();
+        std::map<std::string, FlightDynamic> states;
+        for (const auto& shown : list->dataArrCopy()) {
+            states[shown->flightNo] = *shown;
+            for (const auto& f : flights) {
+                if (f.no != shown->flightNo) continue;
+                SCOPED_TRACE(f.no + " " + f.takeoff + "-" + f.arrival + " " + shown->flightState);
+                if (now < clockMinutes(f.takeoff)) EXPECT_TRUE(shown->flightState == "计划" || shown->flightState == "延误");
+                const int lands = clockMinutes(f.arrival) + (f.arrival < f.takeoff ? 24 * 60 : 0);
+                if (now >= lands + 60) EXPECT_TRUE(shown->flightState == "到达" || shown->flightState == "备降");
+                if (shown->flightState == "起飞") EXPECT_GE(now, clockMinutes(f.takeoff));
+            }
+        }
+        ASSERT_EQ(states.size(), flights.size() + 1) << "the partner's flight besides";
+        if (now != first + 30) continue;
+        EXPECT_EQ(states[flights[0].no].flightState, "起飞");
+        ASSERT_TRUE(s.d().selectRow(flights[0].no)) << s.d().lastError();
+        s.idle();
+        auto detail = std::dynamic_pointer_cast<DynamicDetailViewController>(s.top());
+        ASSERT_TRUE(detail) << s.d().dump();
+        EXPECT_EQ(detail->leftFontLabel()->text(), "已飞行30分钟");
+        EXPECT_EQ(detail->rightFontLabel()->text(), "剩余" + std::to_string(duration - 30) + "分钟");
+        ASSERT_TRUE(s.d().back());
+        ASSERT_TRUE(s.d().back());
+        s.idle();
+        int compared = 0;
+        for (const auto& f : flights) {
+            SCOPED_TRACE(f.no);
+            ASSERT_TRUE(s.searchNumber(f.no)) << s.d().dump();
+            auto byNumber = resultList(s);
+            ASSERT_TRUE(byNumber && byNumber->dataArrCopy().size() == 1) << s.d().dump();
+            // A generated number may also fly an earlier route, which the number finds first.
+            const FlightDynamic& found = *byNumber->dataArrCopy().front();
+            if (found.flightDepAirport == states[f.no].flightDepAirport) {
+                EXPECT_EQ(found.flightState, states[f.no].flightState);
+                EXPECT_EQ(found.flightDepTimePlan, states[f.no].flightDepTimePlan);
+                ++compared;
+            }
+            ASSERT_TRUE(s.d().back());
+            s.idle();
+        }
+        EXPECT_GT(compared, 0);
+    }
 }
 
 TEST(FlightStatusHome, TheFollowedModeShowsTheFollowedFlightsOrItsEmptyRow) {
