@@ -158,8 +158,10 @@ TEST(LanyuProgram, HelpOfBothProgramsExitsZeroAndHostsimRefusesWrongLines) {
         {lanyu({"--help"}), 0, false, "  --skip-intro      start past the introduction pages\n"},
         {lanyu({"--help"}), 0, false, "  swipe left|right|up|down [TEXT]"},
         {lanyu({"--help"}), 0, false, "~/.local/state/lanyu/home"},
-        {{HOSTSIM_PROGRAM, "--help"}, 0, false, "usage: hostsim --port N [--sample-data]\n"},
+        {{HOSTSIM_PROGRAM, "--help"}, 0, false, "usage: hostsim --port N [--sample-data] [--now INSTANT]\n"},
         {{HOSTSIM_PROGRAM, "--port", "x"}, 2, true, "hostsim: --port wants a number from 0 to 65535, not \"x\"\n"},
+        {{HOSTSIM_PROGRAM, "--port", "0", "--now", "2026-12-31T23:50"}, 2, true,
+         "hostsim: --now wants YYYY-MM-DDTHH:MM[:SS] with Z or an offset (+08:00), not \"2026-12-31T23:50\"\n"},
         {{HOSTSIM_PROGRAM}, 2, true, "hostsim: --port is needed\n"},
     };
     for (const auto& c : cases) {

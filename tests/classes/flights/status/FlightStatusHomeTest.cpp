@@ -254,10 +254,16 @@ TEST(FlightStatusHome, StatusesFollowTheTimetableAndTheClock) {
             for (const auto& f : flights) {
                 if (f.no != shown->flightNo) continue;
                 SCOPED_TRACE(f.no + " " + f.takeoff + "-" + f.arrival + " " + shown->flightState);
-                if (now < clockMinutes(f.takeoff)) EXPECT_TRUE(shown->flightState == "计划" || shown->flightState == "延误");
+                if (now < clockMinutes(f.takeoff)) {
+                    EXPECT_TRUE(shown->flightState == "计划" || shown->flightState == "延误");
+                }
                 const int lands = clockMinutes(f.arrival) + (f.arrival < f.takeoff ? 24 * 60 : 0);
-                if (now >= lands + 60) EXPECT_TRUE(shown->flightState == "到达" || shown->flightState == "备降");
-                if (shown->flightState == "起飞") EXPECT_GE(now, clockMinutes(f.takeoff));
+                if (now >= lands + 60) {
+                    EXPECT_TRUE(shown->flightState == "到达" || shown->flightState == "备降");
+                }
+                if (shown->flightState == "起飞") {
+                    EXPECT_GE(now, clockMinutes(f.takeoff));
+                }
             }
         }
         ASSERT_EQ(states.size(), flights.size() + 1) << "the partner's flight besides";
