@@ -11,7 +11,7 @@
 #include "classes/common/Notify.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/services/hotel/HotelOrderListViewController.h"
-#include "classes/travel/BespeakMainViewController.h"
+#include "classes/flights/watch/BespeakMainViewController.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "classes/flights/search/FlightCalendar.h"
 #include "classes/flights/search/FlightQueryArgs.h"
 #include "classes/flights/search/MatchRecords.h"
-#include "classes/shell/banner/AdItem.h"
+#include "classes/ads/banner/AdItem.h"
 
 class FlightProvider;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "classes/shell/banner/Activity.h"
+#include "classes/ads/banner/Activity.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "hostsim/sample/Banners.h"
