@@ -4,12 +4,11 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Url.h"
 #include "classes/common/controls/ProgressIndicator.h"
-#include "classes/flights/search/FlightQueryViewController.h"
-#include "classes/shell/home/FlightTabBar.h"
+#include "classes/screens/PromotionReminders.h"
+#include "classes/screens/ShellScreens.h"
+#include "classes/screens/WebFlightLinks.h"
 #include "classes/web/COShareView.h"
-#include "classes/flights/search/FlightLinkActions.h"
 #include "classes/web/PageLinkKeys.h"
-#include "classes/travel/TRLocalPushService.h"
 #include "platform/net/URLConnection.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
@@ -220,11 +219,11 @@ void CommonWebViewController::applyPageFlags() {
 bool CommonWebViewController::remindBarWanted() const {
     // A promotion without a start date counts as not started: it shows the bar, whose tap then
     // has no date to schedule at and does nothing.
-    return isAct_ && !TRLocalPushService::isExpiredDate(adDate_);
+    return isAct_ && !PromotionReminders::isExpiredDate(adDate_);
 }
 
 void CommonWebViewController::setRemindTitle() {
-    noteAd_ = TRLocalPushService::hasLocalPushWithUrl(urlString_);
+    noteAd_ = PromotionReminders::hasLocalPushWithUrl(urlString_);
     remindBtn_->setTitle(remindTitle(noteAd_));
 }
 
@@ -265,7 +264,7 @@ bool CommonWebViewController::shouldStartLoad(ui::WebView&, const net::URLReques
         const auto queryDic = getGotoFlightQueryDic(url);
         if (!queryDic.empty()) openFlightTabBar(queryDic);
         const auto listDic = getGotoFlightListDic(url);
-        if (!listDic.empty()) FlightLinkActions::runResultSearch(selfAs<CommonWebViewController>(), listDic);
+        if (!listDic.empty()) WebFlightLinks::runResultSearch(selfAs<CommonWebViewController>(), listDic);
         if (!url.empty() && url.find("gotoActivityFlights=0") != std::string::npos) pushToActivityFlights(url);
         return false;
     }
@@ -293,13 +292,11 @@ std::vector<std::string> CommonWebViewController::splitUrl(const std::string& te
 // ---- flight links -------------------------------------------------------------------------
 
 void CommonWebViewController::openFlightTabBar(const nlohmann::json& queryDic) {
-    auto query = std::make_shared<FlightQueryViewController>("FlightQueryViewController");
-    query->setIsJumpMode(true);
-    query->setJumpParamDict(queryDic);
+    auto query = WebFlightLinks::queryScreen(queryDic);
     std::weak_ptr<CommonWebViewController> weak = selfAs<CommonWebViewController>();
-    auto tabBar = FlightTabBar::create(query, ifAlive(weak, &CommonWebViewController::flightBack));
+    auto tabBar = ShellScreens::flightTabBar(query, ifAlive(weak, &CommonWebViewController::flightBack));
     auto nav = navigationController();
-    if (!nav) return;
+    if (!nav || !query || !tabBar) return;
     nav->setNavigationBarHidden(false);
     isBack_ = true;
     nav->push(tabBar, true);
@@ -315,7 +312,7 @@ void CommonWebViewController::flightBack() {
 }
 
 void CommonWebViewController::pushToActivityFlights(const std::string& url) {
-    FlightLinkActions::pushToActivityFlights(selfAs<CommonWebViewController>(), url);
+    WebFlightLinks::pushToActivityFlights(selfAs<CommonWebViewController>(), url);
 }
 
 // ---- sharing and reminders ----------------------------------------------------------------
@@ -338,16 +335,16 @@ void CommonWebViewController::noteBtnClicked() {
     if (noteAd_) {
         noteAd_ = false;
         remindBtn_->setTitle(remindTitle(false));
-        TRLocalPushService::stopAdLocalPush(urlString_);
+        PromotionReminders::stopAdLocalPush(urlString_);
         return;
     }
     // Nothing is scheduled without a date, nor for a start that passed while the page was open.
-    if (!adDate_ || TRLocalPushService::isExpiredDate(adDate_)) return;
+    if (!adDate_ || PromotionReminders::isExpiredDate(adDate_)) return;
     noteAd_ = true;
     remindBtn_->setTitle(remindTitle(true));
     const std::string content =
         title() + "," + localized("common_components_webView_CommonWebViewController_01003", "已经开始") + "!";
-    TRLocalPushService::startLocalPushWithDate(*adDate_, content, urlString_, title(), shareContent_.value_or(""),
+    PromotionReminders::startLocalPushWithDate(*adDate_, content, urlString_, title(), shareContent_.value_or(""),
                                                isAct_, isShare_);
 }
 

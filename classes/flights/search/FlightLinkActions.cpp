@@ -8,6 +8,7 @@
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/search/FlightDataCenter.h"
 #include "classes/flights/search/FlightDisplayViewController.h"
+#include "classes/flights/search/FlightQueryViewController.h"
 #include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/flights/special/ActivityFlightDisplayViewController.h"
 #include "classes/screens/MyNavigationViewController.h"
@@ -43,6 +44,13 @@ void showIndicator(ui::ViewController& screen, FlightLinkActions::Indicator indi
         ProgressIndicator::showDialWithView(view);
 }
 } // namespace
+
+std::shared_ptr<FlightQueryViewController> FlightLinkActions::queryScreen(const nlohmann::json& queryDic) {
+    auto query = std::make_shared<FlightQueryViewController>("FlightQueryViewController");
+    query->setIsJumpMode(true);
+    query->setJumpParamDict(queryDic);
+    return query;
+}
 
 void FlightLinkActions::runResultSearch(const std::weak_ptr<MyNavigationViewController>& screen,
                                         const nlohmann::json& listDic, Indicator indicator) {

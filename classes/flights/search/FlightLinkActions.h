@@ -13,11 +13,15 @@
 
 #include <nlohmann/json.hpp>
 
+class FlightQueryViewController;
 class MyNavigationViewController;
 
 class FlightLinkActions {
 public:
     enum class Indicator { OverView, OverWindow };
+
+    // The query screen a "gotoFlightQuery" link opens, filled from the link's fields.
+    static std::shared_ptr<FlightQueryViewController> queryScreen(const nlohmann::json& queryDic);
 
     static void runResultSearch(const std::weak_ptr<MyNavigationViewController>& screen, const nlohmann::json& listDic,
                                 Indicator indicator = Indicator::OverView);
