@@ -49,10 +49,15 @@ CardType::BookingSources CardType::bookingSources() {
     return gCardTypeSources;
 }
 
+std::optional<CardType::List> CardType::localCardTypes(const std::string& routeType) {
+    const auto local = bookingSources().localCardTypes;
+    return local ? local(routeType) : std::nullopt;
+}
+
 std::optional<CardType> CardType::getCardTypeById(std::int32_t id, const std::string& routeType) {
     const BookingSources sources = bookingSources();
     std::optional<List> list = sources.bookingList ? sources.bookingList() : std::nullopt;
-    if (!list && sources.localCardTypes) list = sources.localCardTypes(routeType);
+    if (!list) list = localCardTypes(routeType);
     return getCardTypeById(id, list);
 }
 

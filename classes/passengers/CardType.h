@@ -31,6 +31,9 @@ public:
         std::function<std::optional<List>(const std::string& routeType)> localCardTypes;
     };
     static BookingSources bookingSources();
+    // Booking's cached document types of a route kind; nothing when not cached or before
+    // booking has named its sources.
+    static std::optional<List> localCardTypes(const std::string& routeType);
 
     // What the document-type picker further asks of booking.
     struct PickerSources {
