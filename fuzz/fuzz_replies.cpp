@@ -1,4 +1,4 @@
-// links: lanyu_app_features
+// links: lanyu_shell
 // Any reply body through the typed readers of the host's replies; the first byte picks the
 // reader, the rest is the body. A reader may refuse a body (nothing, a failure text, an empty
 // record); a crash, a hang or an escaping exception is a finding.
