@@ -54,12 +54,12 @@ set(LANYU_UNITY_SKIP
     classes/refdata/route/RouteNetworkBuilder.cpp
     classes/refdata/route/VersionBaseAirlinesCache.cpp
     classes/shell/CircleViewBoard.cpp
-    classes/shell/CommonWebViewController.cpp
+    classes/web/CommonWebViewController.cpp
     classes/screens/MyNavigationViewController.cpp
-    classes/shell/banner/AdItem.cpp
-    classes/shell/banner/QueryActivityImgsDataCenter.cpp
+    classes/ads/banner/AdItem.cpp
+    classes/ads/banner/QueryActivityImgsDataCenter.cpp
     classes/shell/home/HomeViewController.cpp
-    classes/shell/web/COShareView.cpp
+    classes/web/COShareView.cpp
     hostsim/sample/RouteNetwork.cpp)
 
 function(lanyu_unity target batch)

@@ -1,4 +1,4 @@
-// links: lanyu_app_features
+// links: lanyu_shell
 // Any scanned text as a contact card, both forms (vCard, MECARD): reading gives a card of
 // named fields or an empty one, never a crash or a hang; an address comes out without empty
 // pieces and reads the same again.

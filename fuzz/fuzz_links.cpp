@@ -6,7 +6,7 @@
 #include <string>
 
 #include "classes/common/UrlScheme.h"
-#include "classes/shell/web/PageLinkKeys.h"
+#include "classes/web/PageLinkKeys.h"
 #include "platform/sdk/Alipay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

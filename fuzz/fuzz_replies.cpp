@@ -1,4 +1,4 @@
-// links: lanyu_app_features
+// links: lanyu_shell
 // Any reply body through the typed readers of the host's replies; the first byte picks the
 // reader, the rest is the body. A reader may refuse a body (nothing, a failure text, an empty
 // record); a crash, a hang or an escaping exception is a finding.
@@ -18,17 +18,17 @@
 #include "classes/flights/orders/AirTicket.h"
 #include "classes/flights/orders/NewOrder.h"
 #include "classes/flights/orders/NewTicketOrder.h"
-#include "classes/flights/passengers/FrequentFlyer.h"
-#include "classes/flights/passengers/NewPassengerModel.h"
-#include "classes/flights/passengers/PassengerService.h"
+#include "classes/passengers/FrequentFlyer.h"
+#include "classes/passengers/NewPassengerModel.h"
+#include "classes/passengers/PassengerService.h"
 #include "classes/flights/products/Insurance.h"
 #include "classes/flights/products/XProdFactory.h"
 #include "classes/flights/products/XprodBeanOfGetSubProd.h"
 #include "classes/flights/search/FlightCalendar.h"
 #include "classes/flights/search/FlightFactory.h"
 #include "classes/refdata/route/VersionBaseAirlinesCache.h"
-#include "classes/shell/banner/AdItem.h"
-#include "classes/shell/banner/QueryActivityImagesEngine.h"
+#include "classes/ads/banner/AdItem.h"
+#include "classes/ads/banner/QueryActivityImagesEngine.h"
 #include "classes/shell/news/LatestNewsEngine.h"
 #include "classes/shell/version/CloudCommand.h"
 #include "fuzz/FuzzClient.h"

@@ -13,7 +13,7 @@
 #include "classes/common/Notify.h"
 #include "classes/common/Url.h"
 #include "classes/common/controls/ProgressIndicator.h"
-#include "classes/flights/passengers/PassengerViewController.h"
+#include "classes/passengers/PassengerViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"

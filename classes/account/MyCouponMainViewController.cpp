@@ -3,6 +3,7 @@
 #include <exception>
 #include <mutex>
 
+#include "classes/account/LoginGate.h"
 #include "classes/account/coupon/CouponService.h"
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
@@ -36,6 +37,12 @@ double MyCouponMainViewController::rowHeight(const CouponData& c) {
 
 double MyCouponMainViewController::rangeHeight(const CouponData& c) {
     return couponRangeLength(c) < 19 ? 26 : 19 * static_cast<double>(couponRangeLines(c)) + 7;
+}
+
+void MyCouponMainViewController::openThroughLoginGate(const std::shared_ptr<ui::ViewController>& caller) {
+    LoginGate::open(caller, LoginGate::make<MyCouponMainViewController>("MyCouponMainViewController", [](auto& s) {
+                        s.setTitle(localized("trip_coupon_controller_010011", "我的优惠券"));
+                    }));
 }
 
 void MyCouponMainViewController::viewDidLoad() {

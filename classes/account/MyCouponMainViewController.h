@@ -22,6 +22,8 @@ class MyCouponMainViewController : public MyNavigationViewController,
 public:
     using MyNavigationViewController::MyNavigationViewController;
     std::string className() const override { return "MyCouponMainViewController"; }
+    // Pushes the titled coupon list on the caller's stack through the login gate.
+    static void openThroughLoginGate(const std::shared_ptr<ui::ViewController>& caller);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

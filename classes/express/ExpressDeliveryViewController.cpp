@@ -18,7 +18,7 @@
 #include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/refdata/pickers/CitySelectViewController.h"
 #include "classes/refdata/route/AirlinesPicker.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Animation.h"

@@ -16,7 +16,7 @@
 #include "classes/express/CredentialListViewControllerDelegate.h"
 #include "classes/express/DeliveryObjectDescriptionViewControllerDelegate.h"
 #include "classes/common/controls/TapOutsideButtons.h"
-#include "classes/flights/search/DestCity.h"
+#include "classes/refdata/route/DestCity.h"
 #include "classes/refdata/calendar/ZQCalendarViewController.h"
 #include "classes/refdata/pickers/CitySelectViewControllerDelegate.h"
 #include "classes/screens/MyNavigationViewController.h"

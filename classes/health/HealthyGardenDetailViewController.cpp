@@ -5,7 +5,7 @@
 #include "classes/common/Utf8.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/health/HealthyGardenDataCenter.h"
-#include "classes/shell/web/COShareView.h"
+#include "classes/web/COShareView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 

@@ -2,7 +2,7 @@
 
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
-#include "classes/health/ScreenGone.h"
+#include "classes/screens/ScreenGone.h"
 #include "platform/ui/NavigationController.h"
 
 void HealthyGardenScreen::viewDidDisappear(bool animated) {

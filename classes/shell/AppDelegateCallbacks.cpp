@@ -13,7 +13,7 @@
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/PaymentViewController.h"
 #include "classes/shell/CircleViewBoard.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "classes/travel/TRLocalPushService.h"
 #include "classes/voice/VAHomeViewController.h"

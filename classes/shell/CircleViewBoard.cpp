@@ -7,7 +7,7 @@
 #include "classes/shell/board/DragButton.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
-#include "classes/shell/web/COShareView.h"
+#include "classes/web/COShareView.h"
 #include "classes/voice/VAHomeViewController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"

@@ -4,11 +4,16 @@
 #include "classes/common/FestivalLookup.h"
 #include "classes/common/SignedInUser.h"
 #include "classes/flights/booking/OrderInfo.h"
+#include "classes/flights/search/FlightLinkActions.h"
+#include "classes/flights/search/FlightQueryViewController.h"
 #include "classes/refdata/calendar/LunarHelper.h"
+#include "classes/screens/PromotionReminders.h"
 #include "classes/screens/ShellScreens.h"
+#include "classes/screens/WebFlightLinks.h"
 #include "classes/shell/CircleViewBoard.h"
 #include "classes/shell/home/FlightTabBar.h"
 #include "classes/shell/home/HomeViewController.h"
+#include "classes/travel/TRLocalPushService.h"
 
 void registerClientProviders() {
     SignedInUser::setProvider([] {
@@ -28,4 +33,16 @@ void registerClientProviders() {
     ShellScreens::setHomeTest([](const ui::ViewController& screen) {
         return dynamic_cast<const HomeViewController*>(&screen) != nullptr;
     });
+    WebFlightLinks::setActions(
+        {[](const nlohmann::json& queryDic) -> std::shared_ptr<ui::ViewController> {
+             return FlightLinkActions::queryScreen(queryDic);
+         },
+         [](const WebFlightLinks::Screen& screen, const nlohmann::json& listDic) {
+             FlightLinkActions::runResultSearch(screen, listDic);
+         },
+         [](const WebFlightLinks::Screen& screen, const std::string& url) {
+             FlightLinkActions::pushToActivityFlights(screen, url);
+         }});
+    PromotionReminders::setScheduler({&TRLocalPushService::hasLocalPushWithUrl, &TRLocalPushService::isExpiredDate,
+                                      &TRLocalPushService::startLocalPushWithDate, &TRLocalPushService::stopAdLocalPush});
 }

@@ -17,12 +17,18 @@ cases=(
   "classes/common/controls/Control.h|classes/common/Core.h|pass"
   "classes/account/Feature.h|classes/screens/Base.h|pass"
   "classes/shell/Board.h|classes/account/Feature.h|pass"
+  "classes/account/Feature.h|classes/shell/Board.h|fail"
+  "classes/account/Feature.h|classes/flights/search/Flight.h|fail"
+  "classes/flights/search/Flight.h|classes/account/Feature.h|pass"
+  "classes/flights/search/Flight.h|classes/flights/booking/Order.h|pass"
+  "classes/unplaced/Thing.h|classes/common/Core.h|fail"
   "classes/common/Core.h|platform/ui/View.h|pass"
   "classes/common/Core.h|Sibling.h|pass"
   "classes/common/Core.h|nlohmann/json.hpp|pass"
 )
 files=(classes/common/Core.h classes/common/controls/Control.h classes/screens/Base.h classes/shell/Board.h
-       classes/account/Feature.h platform/ui/View.h tests/support/Helper.h)
+       classes/account/Feature.h classes/flights/search/Flight.h classes/flights/booking/Order.h platform/ui/View.h
+       tests/support/Helper.h)
 
 failures=0
 for c in "${cases[@]}"; do
@@ -30,6 +36,7 @@ for c in "${cases[@]}"; do
   tree="$work/tree"
   rm -rf "$tree"
   for f in "${files[@]}"; do mkdir -p "$tree/$(dirname "$f")"; echo '#pragma once' >"$tree/$f"; done
+  mkdir -p "$tree/$(dirname "$file")"
   echo "#include \"$included\"" >>"$tree/$file"
   if "$script" "$tree" >/dev/null 2>&1; then got=pass; else got=fail; fi
   if [[ "$got" != "$expected" ]]; then
@@ -37,4 +44,13 @@ for c in "${cases[@]}"; do
     failures=1
   fi
 done
+# Two subfolders of one feature folder may include each other; the folder is the unit.
+rm -rf "$tree"
+for f in "${files[@]}"; do mkdir -p "$tree/$(dirname "$f")"; echo '#pragma once' >"$tree/$f"; done
+echo '#include "classes/flights/booking/Order.h"' >>"$tree/classes/flights/search/Flight.h"
+echo '#include "classes/flights/search/Flight.h"' >>"$tree/classes/flights/booking/Order.h"
+if ! "$script" "$tree" >/dev/null 2>&1; then
+  echo "FAIL: two subfolders of one feature folder including each other were refused"
+  failures=1
+fi
 exit $failures

@@ -3,7 +3,7 @@
 #include "classes/common/CacheUtil.h"
 #include "classes/common/Notify.h"
 #include "classes/common/controls/ProgressIndicator.h"
-#include "classes/flights/passengers/PassengerService.h"
+#include "classes/passengers/PassengerService.h"
 #include "platform/foundation/Values.h"
 
 namespace {

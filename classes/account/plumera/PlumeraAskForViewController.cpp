@@ -16,7 +16,6 @@
 #include "classes/common/controls/NumberPadButton.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/common/controls/TableViewSeparatorColorView.h"
-#include "classes/flights/booking/OrderDataCenter.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Values.h"
@@ -125,7 +124,7 @@ void PlumeraAskForViewController::getNameDesArray() {
 }
 
 void PlumeraAskForViewController::getCardType() {
-    auto list = OrderDataCenter().getLocalCardType("100");
+    auto list = CardType::localCardTypes("100");
     if (!list || list->empty()) return;
     cardTypeList_ = *list;
     cardType_ = cardTypeList_.front();

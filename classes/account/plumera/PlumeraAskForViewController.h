@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "classes/account/plumera/PlumeraAskFor.h"
-#include "classes/flights/passengers/CardType.h"
-#include "classes/flights/passengers/CardTypeSelectViewController.h"
+#include "classes/passengers/CardType.h"
+#include "classes/passengers/CardTypeSelectViewController.h"
 #include "classes/screens/MyNavigationViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"

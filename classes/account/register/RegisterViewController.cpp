@@ -18,7 +18,6 @@
 #include "classes/common/Utf8.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/common/controls/TableViewSeparatorColorView.h"
-#include "classes/flights/booking/OrderDataCenter.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
@@ -361,7 +360,7 @@ void RegisterViewController::changePlumeraSwitch() {
 }
 
 void RegisterViewController::getCardType() {
-    auto local = OrderDataCenter().getLocalCardType("100");
+    auto local = CardType::localCardTypes("100");
     if (!local || local->empty()) return;
     cardTypeList_ = *local;
     cardType_ = cardTypeList_.front();

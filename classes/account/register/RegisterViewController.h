@@ -12,7 +12,7 @@
 
 #include "classes/account/register/Register.h"
 #include "classes/account/register/RegisterArguments.h"
-#include "classes/flights/passengers/CardTypeSelectViewController.h"
+#include "classes/passengers/CardTypeSelectViewController.h"
 #include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Switch.h"

@@ -12,9 +12,9 @@
 
 #include "classes/common/controls/ZQActionSheet.h"
 #include "classes/flights/booking/OrderInfo.h"
-#include "classes/flights/passengers/FrequentFlyer.h"
-#include "classes/flights/passengers/FrequentFlyerCache.h"
-#include "classes/flights/passengers/PassengerRequest.h"
+#include "classes/passengers/FrequentFlyer.h"
+#include "classes/passengers/FrequentFlyerCache.h"
+#include "classes/passengers/PassengerRequest.h"
 #include "classes/screens/MyNavigationViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"

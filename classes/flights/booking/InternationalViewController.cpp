@@ -6,7 +6,7 @@
 #include "classes/common/Notify.h"
 #include "classes/common/StringUtil.h"
 #include "classes/flights/booking/OrderDataCenter.h"
-#include "classes/flights/passengers/CountrySelectViewController.h"
+#include "classes/passengers/CountrySelectViewController.h"
 #include "platform/ui/NavigationController.h"
 
 InternationalViewController::InternationalViewController(std::string nibName)

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "classes/flights/booking/PassengerFormViewController.h"
-#include "classes/flights/passengers/Country.h"
+#include "classes/passengers/Country.h"
 
 class InternationalViewController : public PassengerFormViewController {
 public:

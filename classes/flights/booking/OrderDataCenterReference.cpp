@@ -4,8 +4,8 @@
 #include "classes/common/ReplyExamination.h"
 #include "classes/common/RequestResult.h"
 #include "classes/flights/booking/OrderDataCenter.h"
-#include "classes/flights/passengers/CardType.h"
-#include "classes/flights/passengers/Country.h"
+#include "classes/passengers/CardType.h"
+#include "classes/passengers/Country.h"
 #include "platform/foundation/Values.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "classes/flights/booking/Passenger.h"
-#include "classes/flights/passengers/CardType.h"
-#include "classes/flights/passengers/Country.h"
+#include "classes/passengers/CardType.h"
+#include "classes/passengers/Country.h"
 #include "classes/flights/products/ProductOffers.h"
 #include "classes/flights/products/SupportService.h"
 #include "classes/flights/search/Flight.h"

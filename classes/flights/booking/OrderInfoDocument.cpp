@@ -3,7 +3,7 @@
 #include "classes/common/CacheUtil.h"
 #include "classes/common/StringUtil.h"
 #include "classes/flights/booking/OrderInfo.h"
-#include "classes/health/SpecialPassengerApply.h"
+#include "classes/flights/booking/SpecialPassengerApply.h"
 
 void OrderInfo::buyAddedService() {
     const bool roundTrip = flightType == 1;

@@ -7,7 +7,7 @@
 #include "classes/flights/booking/BookingValidation.h"
 #include "classes/flights/booking/FlightHelper.h"
 #include "classes/flights/booking/OrderInfo.h"
-#include "classes/health/SpecialPassengerApply.h"
+#include "classes/flights/booking/SpecialPassengerApply.h"
 
 namespace {
 using booking::refuse;

@@ -8,7 +8,7 @@
 #include "classes/common/StringUtil.h"
 #include "classes/flights/booking/BookingValidation.h"
 #include "classes/flights/booking/OrderInfo.h"
-#include "classes/flights/passengers/FrequentFlyer.h"
+#include "classes/passengers/FrequentFlyer.h"
 #include "platform/foundation/Values.h"
 
 namespace {

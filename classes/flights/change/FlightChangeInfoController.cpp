@@ -8,8 +8,8 @@
 #include "classes/flights/change/FlightChangeText.h"
 #include "classes/flights/change/FlightChangeUtil.h"
 #include "classes/flights/orders/AirOrderEngine.h"
+#include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/AirOrderServiceDataCenter.h"
-#include "classes/shell/ControllerUtil.h"
 #include "platform/foundation/Dispatch.h"
 
 void FlightChangeInfoController::viewDidLoad() {
@@ -178,5 +178,6 @@ void FlightChangeInfoController::cancelFlightChange() {
 
 void FlightChangeInfoController::clickedButtonAtIndex(ui::AlertView& alert, int index) {
     if (alert.tag() == kConfirmCancelTag && index == 1) cancelFlightChange();
-    else if (alert.tag() == kCancelledTag && index == 0) ControllerUtil::toOrderListController(selfAs<FlightChangeInfoController>());
+    else if (alert.tag() == kCancelledTag && index == 0)
+        AirOrderListViewController::openThroughLoginGate(selfAs<FlightChangeInfoController>());
 }

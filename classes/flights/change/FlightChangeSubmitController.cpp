@@ -7,7 +7,7 @@
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/change/FlightChangeDataCenter.h"
 #include "classes/flights/change/FlightChangeUtil.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/NavigationController.h"
 

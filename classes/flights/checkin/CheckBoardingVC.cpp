@@ -5,7 +5,7 @@
 #include "classes/common/StringUtil.h"
 #include "classes/flights/checkin/CheckBoardingCell.h"
 #include "classes/flights/checkin/CheckinHistory.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/NavigationController.h"
 

@@ -20,7 +20,7 @@
 #include "classes/flights/checkin/CheckInService.h"
 #include "classes/flights/checkin/CheckinHistory.h"
 #include "classes/flights/checkin/NoLoginCheckInModel.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"

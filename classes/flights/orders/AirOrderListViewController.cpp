@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "classes/account/LoginGate.h"
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
@@ -34,6 +35,11 @@ bool AirOrderListViewController::returnToOrderList(ui::NavigationController& nav
             return true;
         }
     return false;
+}
+
+void AirOrderListViewController::openThroughLoginGate(const std::shared_ptr<ui::ViewController>& caller) {
+    LoginGate::open(caller, LoginGate::make<AirOrderListViewController>("AirOrderListViewController"),
+                    [](ui::ViewController& list) { static_cast<AirOrderListViewController&>(list).setIfRefresh(false); });
 }
 
 AirOrderListViewController::AirOrderListViewController(std::string nibName)

@@ -37,6 +37,8 @@ public:
     // Finds the first order list on the stack, sets its `ifRefresh` and pops back to it;
     // false when the stack holds none.
     static bool returnToOrderList(ui::NavigationController& nav, bool refresh);
+    // Pushes a list without its refresh on the caller's stack through the login gate.
+    static void openThroughLoginGate(const std::shared_ptr<ui::ViewController>& caller);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -9,7 +9,7 @@
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/flights/orders/AirOrderServiceDataCenter.h"
 #include "classes/flights/orders/ConfirmRefundViewController.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"

@@ -17,7 +17,7 @@
 #include "classes/flights/products/IncrementSelectWebViewController.h"
 #include "classes/flights/products/IncrementServiceDataCenter.h"
 #include "classes/flights/products/InrementServiceListViewController.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/URL.h"
 #include "platform/ui/NavigationController.h"

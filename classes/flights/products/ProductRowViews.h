@@ -13,7 +13,7 @@
 #include <string>
 
 #include "classes/common/controls/RichTextLabel.h"
-#include "classes/flights/passengers/ViewCallBackDelegate.h"
+#include "classes/passengers/ViewCallBackDelegate.h"
 #include "classes/flights/products/Insurance.h"
 #include "classes/flights/products/ProductOffers.h"
 #include "platform/ui/Button.h"

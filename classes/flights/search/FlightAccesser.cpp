@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "classes/common/CacheException.h"
 #include "classes/common/GetSecretUtil.h"
 #include "classes/common/HttpRequest.h"
 #include "classes/common/InternationalUtil.h"
@@ -17,7 +16,6 @@
 #include "classes/flights/search/FlightFactory.h"
 #include "classes/flights/search/FlightReplyReader.h"
 #include "classes/flights/search/FlightSearchEngine.h"
-#include "classes/refdata/route/RoutePaths.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Values.h"
@@ -150,14 +148,6 @@ std::optional<FlightCalendarDto> FlightAccesser::queryFlightCalendarOncache(cons
     auto it = stored->flightCalendarMap.find(FlightCalendarResult::routeKey(arg.oriCityCode, arg.destCityCode));
     if (it == stored->flightCalendarMap.end()) return std::nullopt;
     return it->second;
-}
-
-std::string FlightAccesser::queryAirlinesData() {
-    try {
-        return send(routepaths::kAirlines, {}).value_or(std::string());
-    } catch (const std::exception&) {
-        throw CacheException("CacheException", localized("trip_flights_application_03002", "航线资源更新失败!"));
-    }
 }
 
 std::vector<AdItem> FlightAccesser::queryAdList() {

@@ -3,9 +3,9 @@
 // synchronous request (fields in the URL query), waits for the reply on the calling background
 // thread, and returns a record or raises a named failure whose reason is the text to show. It
 // asks what the asynchronous engine asks (flights, the lowest fares of a route, the low-fare
-// calendar, the route network, the query screen's advertisements, the matching and analysis of
-// a travel message) and keeps the low-fare calendar in a file per interface language. The
-// accessor holds nothing, so any instance serves.
+// calendar, the query screen's advertisements, the matching and analysis of a travel message)
+// and keeps the low-fare calendar in a file per interface language. The accessor holds nothing,
+// so any instance serves.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,7 +17,7 @@
 #include "classes/flights/search/FlightCalendar.h"
 #include "classes/flights/search/FlightQueryArgs.h"
 #include "classes/flights/search/MatchRecords.h"
-#include "classes/shell/banner/AdItem.h"
+#include "classes/ads/banner/AdItem.h"
 
 class FlightProvider;
 
@@ -41,9 +41,6 @@ public:
     void cacheFlightCalendar(const std::optional<FlightCalendarResult>& calendar);
     std::optional<FlightCalendarDto> queryFlightCalendarOncache(const FlightCalendarArg& arg);
     std::filesystem::path getLocalCalendarFilePath() const;
-    // The reply body of "flightQueryService.wr?action=getAirlines". Any failure is raised as
-    // CacheException "CacheException" with "航线资源更新失败!".
-    std::string queryAirlinesData();
     std::vector<AdItem> queryAdList();
     RecordResult analysisAirlinesWithMessage(const std::string& msg);
     RecordFlightResult analysisRecordMsgFlightInfo(const std::string& msg);

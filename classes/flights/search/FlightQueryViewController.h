@@ -20,8 +20,8 @@
 #include "classes/refdata/pickers/CitySelectViewControllerDelegate.h"
 #include "classes/refdata/route/RouteTables.h"
 #include "classes/screens/MyNavigationViewController.h"
-#include "classes/shell/ads/ValueClickDelegate.h"
-#include "classes/shell/banner/AdItem.h"
+#include "classes/ads/ValueClickDelegate.h"
+#include "classes/ads/banner/AdItem.h"
 
 class BVScrollerView;
 namespace ui {

@@ -20,7 +20,7 @@
 #include "classes/flights/search/FlightSearchEngine.h"
 #include "classes/flights/search/MatchRecords.h"
 #include "classes/flights/special/ActivityFlightFilerArg.h"
-#include "classes/shell/banner/AdItem.h"
+#include "classes/ads/banner/AdItem.h"
 
 class FlightSearchDataCenter {
 public:

@@ -18,7 +18,7 @@
 #include "classes/flights/search/FlightQueryArgs.h"
 #include "classes/flights/search/MatchRecords.h"
 #include "classes/flights/special/ActivityFlightFilerArg.h"
-#include "classes/shell/banner/AdItem.h"
+#include "classes/ads/banner/AdItem.h"
 
 class FlightProvider;
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "classes/common/Result.h"
-#include "classes/flights/search/DestCity.h"
+#include "classes/refdata/route/DestCity.h"
 
 struct RecordResult {
     std::string goDateStr;

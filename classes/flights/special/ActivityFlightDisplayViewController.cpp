@@ -14,7 +14,7 @@
 #include "classes/flights/search/FlightSearchEngine.h"
 #include "classes/flights/special/SpecialCells.h"
 #include "classes/flights/special/SpecialFillInGate.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -14,7 +14,7 @@
 
 #include "classes/flights/special/SpecialListDelegete.h"
 #include "classes/screens/MyNavigationViewController.h"
-#include "classes/shell/ads/ValueClickDelegate.h"
+#include "classes/ads/ValueClickDelegate.h"
 #include "platform/ui/TableView.h"
 
 class BVScrollerView;

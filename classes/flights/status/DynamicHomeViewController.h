@@ -15,7 +15,7 @@
 #include "classes/flights/status/FlightDynamic.h"
 #include "classes/refdata/pickers/AirPortSelectDataDelegate.h"
 #include "classes/screens/MyNavigationViewController.h"
-#include "classes/shell/ads/ValueClickDelegate.h"
+#include "classes/ads/ValueClickDelegate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 

@@ -2,7 +2,7 @@
 
 #include "classes/common/CacheUtil.h"
 #include "classes/common/SharedInstance.h"
-#include "classes/shell/web/PageLinkKeys.h"
+#include "classes/web/PageLinkKeys.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 

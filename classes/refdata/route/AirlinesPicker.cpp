@@ -1,12 +1,17 @@
 #include "classes/refdata/route/AirlinesPicker.h"
 
+#include <exception>
+
+#include "classes/common/CacheException.h"
+#include "classes/common/HttpRequest.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/NamedException.h"
 #include "classes/common/RemoteAccessException.h"
 #include "classes/common/SharedInstance.h"
-#include "classes/flights/search/FlightAccesser.h"
+#include "classes/common/Url.h"
 #include "classes/refdata/route/LocalAirlinesPicker.h"
 #include "classes/refdata/route/RouteNetworkBuilder.h"
+#include "classes/refdata/route/RoutePaths.h"
 #include "classes/refdata/route/VersionBaseAirlinesCache.h"
 
 namespace {
@@ -14,6 +19,18 @@ SharedInstance<AirlinesPicker> gAirlinesPickerInstance;
 
 NamedException parseFailure() {
     return NamedException("", localized("trip_flights_infrastructure_01001", "解析失败"));
+}
+
+// The reply body of the route network, asked with the blocking request. Any failure is raised as
+// CacheException "CacheException" with "航线资源更新失败!".
+std::string queryAirlinesData() {
+    try {
+        HttpRequest request(Url::appendToTovane3GRootUrl(routepaths::kAirlines), HttpRequest::kTimeout, "POST",
+                            HttpRequest::Params{});
+        return request.doRequest().value_or(std::string());
+    } catch (const std::exception&) {
+        throw CacheException("CacheException", localized("trip_flights_application_03002", "航线资源更新失败!"));
+    }
 }
 } // namespace
 
@@ -36,7 +53,7 @@ bool AirlinesPicker::isMemoryDataEmpty() { return needsLoad(); }
 bool AirlinesPicker::isUnloadinglocalAirlines() { return needsLoad(); }
 
 void AirlinesPicker::requestAirlineData() {
-    std::string body = FlightAccesser().queryAirlinesData();
+    std::string body = queryAirlinesData();
     if (!body.empty()) parseDataForAirline(body);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "classes/flights/search/DestCity.h"
+#include "classes/refdata/route/DestCity.h"
 
 using CityList = std::vector<DestCity>;
 // Section key (a letter, or an area key as the service sends it) -> cities sorted by jxName.

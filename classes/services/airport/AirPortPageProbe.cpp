@@ -4,7 +4,7 @@
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/screens/MyNavigationViewController.h"
 #include "classes/services/airport/ResponseErrorViewController.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "platform/net/URL.h"
 #include "platform/net/URLConnection.h"
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "classes/account/LoginViewController.h"
+#include "classes/account/MyCouponMainViewController.h"
 #include "classes/account/User.h"
 #include "classes/common/CacheUtil.h"
 #include "classes/common/IfAlive.h"
@@ -18,7 +19,6 @@
 #include "classes/services/hotel/HotelScript.h"
 #include "classes/services/hotel/HotelViews.h"
 #include "classes/services/hotel/HotleYhqDataCenter.h"
-#include "classes/shell/ControllerUtil.h"
 #include "platform/net/URL.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -227,7 +227,7 @@ bool HotelWebViewController::shouldStartLoad(ui::WebView& w, const net::URLReque
 
     const bool signedIn = User::sharedInstance()->isLoggedIn();
     if (hotelHook(url, "gotomyyhqUrl")) {
-        ControllerUtil::toMyCouponListController(selfAs<HotelWebViewController>());
+        MyCouponMainViewController::openThroughLoginGate(selfAs<HotelWebViewController>());
         return false;
     }
     // A link handler that fails says why, and its link is not loaded.

@@ -6,7 +6,7 @@
 #include "classes/services/taxi/BookTaxiModel.h"
 #include "classes/services/taxi/HomeBookTaxiVC.h"
 #include "classes/services/taxi/MyBookTaxiVC.h"
-#include "classes/shell/web/COShareView.h"
+#include "classes/web/COShareView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 

@@ -5,10 +5,10 @@
 #include "classes/common/Notify.h"
 #include "classes/common/Url.h"
 #include "classes/flights/search/FlightQueryViewController.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "classes/shell/home/HomeViewController.h"
-#include "classes/shell/web/FlightLinkActions.h"
-#include "classes/shell/web/PageLinkKeys.h"
+#include "classes/flights/search/FlightLinkActions.h"
+#include "classes/web/PageLinkKeys.h"
 #include "platform/ui/NavigationController.h"
 
 nlohmann::json HomeViewController::getGotoFlightQueryDic(const std::string& url) {

@@ -10,7 +10,7 @@
 #include "classes/common/RequestResult.h"
 #include "classes/common/Url.h"
 #include "classes/common/controls/ProgressIndicator.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/qr/AddContactPersonViewController.h"
 #include "classes/shell/qr/OverlayView.h"

@@ -7,7 +7,7 @@
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
-#include "classes/shell/banner/QueryActivityImgsDataCenter.h"
+#include "classes/ads/banner/QueryActivityImgsDataCenter.h"
 #include "classes/shell/home/NewFunctionViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "classes/shell/home/UserCenterViewController.h"

@@ -17,7 +17,7 @@
 
 #include "classes/common/MyNetConnectionDelegate.h"
 #include "classes/screens/LoginViewCallbackDelegate.h"
-#include "classes/shell/banner/Activity.h"
+#include "classes/ads/banner/Activity.h"
 #include "classes/screens/MyNavigationViewController.h"
 #include "classes/shell/version/CloudCommand.h"
 #include "platform/device/ScanViewController.h"

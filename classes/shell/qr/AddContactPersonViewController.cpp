@@ -6,7 +6,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Utf8.h"
 #include "classes/common/controls/ProgressIndicator.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "classes/shell/qr/AddContactPersonEngine.h"
 #include "classes/shell/qr/ContactPersonsListViewController.h"
 #include "platform/device/Pasteboard.h"

@@ -3,7 +3,7 @@
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/controls/ProgressIndicator.h"
-#include "classes/shell/banner/QueryActivityImgsDataCenter.h"
+#include "classes/ads/banner/QueryActivityImgsDataCenter.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/UserCenterViewController.h"
 #include "classes/shell/settings/SettingChoiceList.h"

@@ -9,7 +9,7 @@
 
 #include "classes/common/Language.h"
 #include "classes/screens/MyNavigationViewController.h"
-#include "classes/shell/banner/Activity.h"
+#include "classes/ads/banner/Activity.h"
 #include "platform/ui/TableView.h"
 
 class SettingLanguageViewController : public MyNavigationViewController,

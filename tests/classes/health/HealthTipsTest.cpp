@@ -6,7 +6,7 @@
 #include "classes/health/HealthyGardenDetailViewController.h"
 #include "classes/health/HealthyGardenListCell.h"
 #include "classes/health/HealthyGardenListViewController.h"
-#include "classes/shell/web/COShareView.h"
+#include "classes/web/COShareView.h"
 #include "hostsim/protocol/HealthTipRoutes.h"
 #include "hostsim/sample/Images.h"
 #include "platform/foundation/Clock.h"

@@ -4,7 +4,7 @@
 #include "classes/account/SinaWeiboWebViewController.h"
 #include "classes/account/User.h"
 #include "classes/services/hotel/HotelWebViewController.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "classes/screens/MyNavigationViewController.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Device.h"

@@ -2,8 +2,8 @@
 
 #include "classes/common/controls/CacheImageView.h"
 #include "classes/screens/MyNavigationViewController.h"
-#include "classes/shell/ads/BVImageView.h"
-#include "classes/shell/ads/BVScrollerView.h"
+#include "classes/ads/BVImageView.h"
+#include "classes/ads/BVScrollerView.h"
 #include "hostsim/FakeHost.h"
 #include "hostsim/sample/Images.h"
 #include "platform/foundation/RunLoop.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/screens/FunctionListController.h"
-#include "classes/flights/passengers/NewPassengerModel.h"
+#include "classes/passengers/NewPassengerModel.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "tests/support/ScreenHost.h"

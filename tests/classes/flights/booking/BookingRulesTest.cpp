@@ -6,7 +6,7 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/NamedException.h"
 #include "classes/flights/booking/FlightHelper.h"
-#include "classes/health/SpecialPassengerApply.h"
+#include "classes/flights/booking/SpecialPassengerApply.h"
 #include "platform/foundation/Clock.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
 #include "tests/support/SharedState.h"

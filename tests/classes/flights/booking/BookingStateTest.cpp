@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "classes/flights/passengers/FrequentFlyer.h"
+#include "classes/passengers/FrequentFlyer.h"
 #include "classes/flights/products/XProdFactory.h"
 #include "hostsim/sample/BookingSample.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"

@@ -14,7 +14,7 @@
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/booking/PassengerInfoCell.h"
 #include "classes/flights/booking/PassengerInfoViewController.h"
-#include "classes/flights/passengers/FrequentFlyerCache.h"
+#include "classes/passengers/FrequentFlyerCache.h"
 #include "classes/flights/products/ProductRowViews.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/OrderRoutes.h"

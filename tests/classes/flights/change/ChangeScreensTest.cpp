@@ -14,7 +14,7 @@
 #include "classes/flights/orders/PaymentViewController.h"
 #include "classes/refdata/calendar/ZQCalendarGridView.h"
 #include "classes/refdata/calendar/ZQCalendarViewController.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "hostsim/sample/SampleTimetable.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/flights/change/ChangeScreensFixture.h"

@@ -5,7 +5,7 @@
 #include "classes/common/DeviceCalendar.h"
 #include "classes/flights/checkin/CheckInRequest.h"
 #include "classes/flights/checkin/CheckinHistory.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "hostsim/Reply.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/StartInstant.h"

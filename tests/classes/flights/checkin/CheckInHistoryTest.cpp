@@ -5,7 +5,7 @@
 #include "classes/flights/checkin/CheckBoardingCell.h"
 #include "classes/flights/checkin/CheckBoardingVC.h"
 #include "classes/flights/checkin/CheckinHistory.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Sandbox.h"
 #include "tests/classes/flights/checkin/CheckInFixture.h"

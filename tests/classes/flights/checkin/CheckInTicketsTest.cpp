@@ -6,7 +6,7 @@
 #include "classes/flights/checkin/CheckInListCell.h"
 #include "classes/flights/checkin/CheckInRequest.h"
 #include "classes/flights/checkin/CheckinHistory.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "hostsim/Reply.h"
 #include "platform/ui/RefreshView.h"
 #include "tests/classes/flights/checkin/CheckInFixture.h"

@@ -8,7 +8,7 @@
 #include "classes/refdata/calendar/ZQCalendarViewController.h"
 #include "classes/refdata/pickers/CityHistory.h"
 #include "classes/refdata/pickers/CitySelectViewController.h"
-#include "classes/shell/ads/BVScrollerView.h"
+#include "classes/ads/BVScrollerView.h"
 #include "hostsim/Reply.h"
 #include "hostsim/sample/Banners.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -7,7 +7,7 @@
 #include "classes/flights/booking/OrderInfo.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/search/FlightResultCells.h"
-#include "classes/travel/Bespeak.h"
+#include "classes/flights/watch/Bespeak.h"
 #include "classes/refdata/calendar/ZQCalendarGridView.h"
 #include "classes/refdata/calendar/ZQCalendarViewController.h"
 #include "hostsim/Reply.h"

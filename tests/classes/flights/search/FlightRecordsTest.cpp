@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "classes/flights/search/DestCity.h"
+#include "classes/refdata/route/DestCity.h"
 #include "classes/flights/search/Flight.h"
 #include "classes/flights/search/FlightCalendar.h"
 #include "classes/flights/search/FlightFactory.h"

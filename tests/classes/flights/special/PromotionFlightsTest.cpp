@@ -8,7 +8,7 @@
 #include "classes/flights/search/Flight.h"
 #include "classes/flights/search/FlightSearchDataCenter.h"
 #include "classes/flights/special/ActivityFlightDisplayViewController.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "hostsim/sample/SampleTimetable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/common/StringUtil.h"
-#include "classes/travel/Bespeak.h"
+#include "classes/flights/watch/Bespeak.h"
 #include "hostsim/Request.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"

@@ -2,7 +2,7 @@
 
 #include "classes/flights/search/Flight.h"
 #include "classes/flights/search/FlightDisplayViewController.h"
-#include "classes/travel/Bespeak.h"
+#include "classes/flights/watch/Bespeak.h"
 #include "hostsim/Request.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

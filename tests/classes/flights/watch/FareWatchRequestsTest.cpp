@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "classes/travel/Bespeak.h"
-#include "classes/travel/bespeak/GetBespeakDataCenter.h"
+#include "classes/flights/watch/Bespeak.h"
+#include "classes/flights/watch/GetBespeakDataCenter.h"
 #include "hostsim/Request.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/classes/flights/watch/WatchFixture.h"

@@ -16,7 +16,7 @@
 #include "classes/services/airport/ShoppingDetailCell.h"
 #include "classes/services/airport/ShoppingDetailViewController.h"
 #include "classes/services/airport/ShoppingHTLDetailCell.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "hostsim/protocol/AirportGuideRoutes.h"
 #include "hostsim/sample/AirportGuideSample.h"
 #include "platform/ui/Application.h"

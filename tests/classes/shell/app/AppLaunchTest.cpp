@@ -20,7 +20,7 @@
 #include "classes/refdata/location/LocationNetwork.h"
 #include "classes/shell/AppDelegate.h"
 #include "classes/shell/CircleViewBoard.h"
-#include "classes/shell/banner/Activity.h"
+#include "classes/ads/banner/Activity.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "classes/travel/TRSQLiteService.h"

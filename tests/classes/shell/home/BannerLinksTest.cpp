@@ -6,7 +6,7 @@
 #include "classes/common/controls/WaitHUD.h"
 #include "classes/flights/search/FlightDisplayViewController.h"
 #include "classes/flights/search/FlightQueryViewController.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "platform/ui/Application.h"

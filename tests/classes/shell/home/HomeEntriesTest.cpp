@@ -7,7 +7,7 @@
 #include "classes/flights/special/SpecialViewController.h"
 #include "classes/services/hotel/HotelWebViewController.h"
 #include "classes/services/taxi/HomeBookTaxiVC.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "classes/shell/news/MainPageViewController.h"

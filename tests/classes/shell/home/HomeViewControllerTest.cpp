@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "classes/shell/banner/Activity.h"
-#include "classes/shell/banner/QueryActivityImagesEngine.h"
+#include "classes/ads/banner/Activity.h"
+#include "classes/ads/banner/QueryActivityImagesEngine.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "hostsim/sample/Banners.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/account/LoginViewController.h"
-#include "classes/shell/CommonWebViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "classes/shell/qr/AddContactPersonViewController.h"

@@ -1,0 +1,40 @@
+#pragma once
+// Booking's copy of the signed-in user's saved passengers on the device: one archive file per
+// user in the documents folder ("<userId>frequentFlyerCache.txt"), read whole and written whole
+// by every operation, so the instance itself holds nothing. The file holds document numbers and
+// birth dates, so it is readable by its owner only, and it is named only from a user id made of
+// letters, digits, "_" and "-": any other id (or nobody signed in) reads an empty list and
+// writes nothing.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "classes/passengers/FrequentFlyer.h"
+
+class FrequentFlyerCache {
+public:
+    static std::shared_ptr<FrequentFlyerCache> getInstance();
+
+    std::filesystem::path getFullPath(const std::string& fileName) const;
+    // The current user's file; nothing when the user id cannot name a file.
+    std::optional<std::filesystem::path> cacheFile() const;
+
+    // A new list; empty when there is no file or it is not a readable archive.
+    std::vector<FrequentFlyer> readData() const;
+    bool writeData(const std::vector<FrequentFlyer>& list) const;
+    // Replaces the first cached record the new one stands for, else appends it.
+    void insertFrequentFlyer(const std::optional<FrequentFlyer>& record) const;
+    // An index outside the list leaves the file as it is.
+    void modifyFrequentFlyer(const std::optional<FrequentFlyer>& record, std::int32_t index) const;
+    void deleteData() const;
+    // Keeps only the records entered on the device.
+    void deleteDataFromNet() const;
+};
+
+// The documents-folder path of a file name.
+class PassengerCache {
+public:
+    static std::filesystem::path creatFilerPath(const std::string& fileName);
+};
