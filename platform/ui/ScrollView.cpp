@@ -75,6 +75,7 @@ void ScrollView::beginDragging() {
     if (!scrollEnabled_ || dragging_) return;
     auto keep = selfAs<ScrollView>();
     dragging_ = true;
+    dragAxis_ = DragAxis::Free;
     if (auto d = delegate()) d->willBeginDragging(*this);
 }
 
@@ -84,6 +85,10 @@ void ScrollView::dragBy(Point delta) {
     Point lo = minContentOffset(), hi = maxContentOffset();
     bool canX = contentSize_.width > bounds().width() || bounceH_;
     bool canY = contentSize_.height > bounds().height() || bounceV_ || !canX;
+    if (directionalLock_ && dragAxis_ == DragAxis::Free && (delta.x != 0 || delta.y != 0))
+        dragAxis_ = std::abs(delta.x) >= std::abs(delta.y) ? DragAxis::Horizontal : DragAxis::Vertical;
+    if (dragAxis_ == DragAxis::Horizontal) canY = false;
+    if (dragAxis_ == DragAxis::Vertical) canX = false;
     if (canX) o.x -= delta.x;
     if (canY) o.y -= delta.y;
     if (!bounces_) o = {std::clamp(o.x, lo.x, hi.x), std::clamp(o.y, lo.y, hi.y)};

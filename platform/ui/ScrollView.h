@@ -49,6 +49,9 @@ public:
     void setScrollIndicatorInsets(EdgeInsets e) { indicatorInsets_ = e; }
     bool isPagingEnabled() const { return paging_; }
     void setPagingEnabled(bool p) { paging_ = p; }
+    // With the lock on, a drag moves along the axis its first movement mostly took.
+    bool isDirectionalLockEnabled() const { return directionalLock_; }
+    void setDirectionalLockEnabled(bool on) { directionalLock_ = on; }
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool s) { scrollEnabled_ = s; }
     bool bounces() const { return bounces_; }
@@ -109,6 +112,8 @@ private:
     Size contentSize_;
     EdgeInsets inset_, indicatorInsets_;
     bool paging_ = false;
+    bool directionalLock_ = false;
+    enum class DragAxis { Free, Horizontal, Vertical } dragAxis_ = DragAxis::Free;
     bool scrollEnabled_ = true;
     bool bounces_ = true;
     bool bounceV_ = false, bounceH_ = false;

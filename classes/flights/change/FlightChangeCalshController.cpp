@@ -110,6 +110,7 @@ std::shared_ptr<ui::TableViewCell> FlightChangeCalshController::cellForRow(ui::T
     auto scroll = std::make_shared<ui::ScrollView>(ui::Rect(0, 30, 155, area.frame().height()));
     scroll->setTag(ip.section);
     scroll->setPagingEnabled(true);
+    scroll->setDirectionalLockEnabled(true);
     scroll->setShowsHorizontalScrollIndicator(false);
     scroll->setShowsVerticalScrollIndicator(false);
     const double line = drawnSize(flightChangeNOImage_, kStatusSize).height + drawnSize(flightChangeXZ1Image_, kSeatSize).height + 25;

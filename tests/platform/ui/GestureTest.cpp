@@ -213,4 +213,29 @@ TEST(GestureTest, APagingScrollViewSettlesByHowFarAndHowFastTheFingerWent) {
     }
 }
 
+TEST(GestureTest, ADirectionallyLockedScrollViewMovesAlongTheAxisTheDragBeganOn) {
+    struct Case {
+        const char* what;
+        bool lock;
+        std::vector<Point> steps; // finger movements of one drag
+        Point expected;
+    };
+    std::vector<Case> cases = {
+        {"unlocked, diagonal", false, {{-40, -30}}, {40, 30}},
+        {"locked, mostly across", true, {{-40, -30}}, {40, 0}},
+        {"locked, mostly down", true, {{-10, -30}}, {0, 30}},
+        {"locked, turning after the start", true, {{-20, 0}, {0, -50}, {-20, 0}}, {40, 0}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sv = std::make_shared<ScrollView>(Rect(0, 0, 320, 150));
+        sv->setContentSize({640, 600});
+        sv->setDirectionalLockEnabled(c.lock);
+        sv->beginDragging();
+        for (Point step : c.steps) sv->dragBy(step);
+        EXPECT_EQ(sv->contentOffset(), c.expected);
+        sv->endDragging({0, 0});
+    }
+}
+
 } // namespace

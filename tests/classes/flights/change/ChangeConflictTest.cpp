@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "tests/classes/flights/change/ChangeScreensFixture.h"
 
 namespace {
@@ -65,6 +66,11 @@ TEST_F(ChangeConflictTest, ASeatLeftToChanceSettlesTheConflictAndTheResubmission
     auto calsh = submitToConflict();
     ASSERT_TRUE(calsh);
     EXPECT_EQ(lineText(0), "座位 LY1307 (12A)");
+    // The entries page within a row and move along one axis a drag.
+    auto entries = std::dynamic_pointer_cast<ui::ScrollView>(lineOf(0)->superview());
+    ASSERT_TRUE(entries);
+    EXPECT_TRUE(entries->isPagingEnabled());
+    EXPECT_TRUE(entries->isDirectionalLockEnabled());
     EXPECT_EQ(calsh->nextButton()->currentTitle(), "提交变更 | ￥27.0");
     ASSERT_TRUE(d().tap(calsh->nextButton()));
     EXPECT_EQ(settleAlert(), "请选择同意条款后继续！");
