@@ -44,7 +44,7 @@ void TWRegisterViewController::buildViews() {
         field->setDelegate(selfAs<TWRegisterViewController>());
         bgview_->addSubview(label);
         bgview_->addSubview(field);
-        if (i < 3) bgview_->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(ui::Rect(15, 44.0 * i + 43, 305, 1)));
+        bgview_->addSubview(TableViewSeparatorColorView::setTableViewSeparatorColor(ui::Rect(15, 44.0 * i + 43, 305, 1)));
     };
     row(0, label2_, name_);
     row(1, label3_, email_);

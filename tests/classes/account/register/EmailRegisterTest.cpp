@@ -6,6 +6,7 @@
 #include "classes/account/login/RememberedLogin.h"
 #include "classes/account/register/RegistEngine.h"
 #include "classes/account/register/TWRegisterViewController.h"
+#include "classes/common/controls/TableViewSeparatorColorView.h"
 #include "tests/classes/account/register/AccountFixture.h"
 
 namespace {
@@ -95,6 +96,20 @@ TEST_F(EmailRegisterTest, RefusalShowsTheHostsTextAndKeepsTheForm) {
     EXPECT_TRUE(indicatorDown());
     EXPECT_EQ(screen->email()->text(), "traveller@lanyu-air.example");
     EXPECT_EQ(screen->pwdText2()->text(), "fly2027");
+}
+
+TEST_F(EmailRegisterTest, EveryRowOfTheFormHasItsLineUnderneath) {
+    // The lines are the form's own 1-point views in the separator colour.
+    auto form = screen->name()->superview();
+    ASSERT_TRUE(form);
+    std::vector<double> lineTops;
+    for (const auto& v : form->subviews())
+        if (v->frame().height() == 1 && v->backgroundColor() == TableViewSeparatorColorView::separatorColor()) {
+            EXPECT_EQ(v->frame().x(), 15);
+            EXPECT_EQ(v->frame().width(), 305);
+            lineTops.push_back(v->frame().y());
+        }
+    EXPECT_EQ(lineTops, (std::vector<double>{43, 87, 131, 175}));
 }
 
 } // namespace
