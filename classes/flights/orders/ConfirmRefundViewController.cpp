@@ -38,7 +38,7 @@ void ConfirmRefundViewController::viewDidLoad() {
     }
     button_ = std::make_shared<ui::Button>(ui::Rect(15, 355, 290, 38));
     button_->layer().setCornerRadius(3);
-    button_->setBackgroundColor(ui::Color{0.13, 0.6, 0.3, 1});
+    button_->setBackgroundColor(ui::Color{0, 1, 0, 1}); // the system's green, under the picture
     button_->setBackgroundImage(ui::Image::named("btnGreenBg.png"));
     const std::string title = confirmRefundText("04011", "确认退票");
     button_->setTitle(title, ui::StateNormal);

@@ -11,6 +11,7 @@
 #include "classes/flights/orders/ConfirmRefundViewController.h"
 #include "classes/web/CommonWebViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -36,7 +37,9 @@ void RefundAirOrderViewController::viewDidLoad() {
     myTableView_->setShowsVerticalScrollIndicator(false);
     myTableView_->setShowsHorizontalScrollIndicator(false);
     myTableView_->setBackgroundColor(ui::Color{0.94, 0.94, 0.96, 1});
-    myTableView_->setTableHeaderView(std::make_shared<ui::View>(ui::Rect(0, 0, 320, 0.01)));
+    // From version 7 a near-zero header keeps an empty band from opening the list.
+    if (ui::Device::systemVersionNumber() >= 7.0)
+        myTableView_->setTableHeaderView(std::make_shared<ui::View>(ui::Rect(0, 0, 320, 0.01)));
     myTableView_->setDataSource(selfAs<RefundAirOrderViewController>());
     myTableView_->setDelegate(selfAs<RefundAirOrderViewController>());
     view()->addSubview(myTableView_);

@@ -19,7 +19,7 @@ std::shared_ptr<IncrementSelectButtonCell> IncrementSelectButtonCell::make() {
 void IncrementSelectButtonCell::update() {
     if (!incrementService_) return;
     showChoice(*suggestionLabel_);
-    clickButton_->setTintColor(ui::Color::rgb(255, 165, 0));
+    clickButton_->setTintColor(ui::Color{1, 0.5, 0, 1}); // the system's orange
     incrementLogo_->setImage(incrementService_->incrementIcon);
     setIcon();
     showDescription(*contentView(), 14, true);

@@ -11,6 +11,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "hostsim/protocol/SubOrderRoutes.h"
 #include "hostsim/sample/SampleTimetable.h"
@@ -345,6 +348,30 @@ TEST_F(OrderScreensTest, PayingReadsTheOrderAgainAndTwoTapsOpenOnePaymentScreen)
     EXPECT_EQ(host.requestsTo(OrderHost::kDetailPath).back().field("payFlag"), "0");
 }
 
+// The refund list opens with a hairline header from version 7 on, with none before.
+TEST_F(OrderScreensTest, TheRefundListTakesItsHairlineHeaderFromVersionSeven) {
+    const std::string was = ui::Device::systemVersion();
+    const struct {
+        const char* version;
+        bool header;
+    } cases[] = {{"6.1", false}, {"7.0", true}, {"8.0", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        ui::Device::setSystemVersion(c.version);
+        auto refund = std::make_shared<RefundAirOrderViewController>();
+        std::shared_ptr<ui::TableView> table;
+        for (const auto& v : refund->view()->subviews())
+            if (auto t = std::dynamic_pointer_cast<ui::TableView>(v)) table = t;
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->backgroundColor(), (ui::Color{0.94, 0.94, 0.96, 1}));
+        ASSERT_EQ(table->tableHeaderView() != nullptr, c.header);
+        if (c.header) {
+            EXPECT_EQ(table->tableHeaderView()->frame().height(), 0.01);
+        }
+    }
+    ui::Device::setSystemVersion(was);
+}
+
 TEST_F(OrderScreensTest, ARefundOfChosenTicketsGoesBackToTheReloadedList) {
     store.update(orderstest::kUser, "A20260007", [](json& o) { o["tickets"][1]["ticketCanRefund"] = "false"; });
     const auto order = *store.find(orderstest::kUser, "A20260007");
@@ -426,6 +453,18 @@ TEST_F(OrderScreensTest, APaidChangeShowsTheNewFlightAndItsFeeOnTheDetail) {
     EXPECT_EQ(confirm->label(14)->text(), "￥27");
     EXPECT_EQ(confirm->label(16)->text(), "￥90.28") << "56.50 charge, the 27 fee, 6.78 gateway";
     EXPECT_EQ(confirm->label(18)->text(), "￥1116.72");
+    // The total stands in the system's orange; the button is green under its picture.
+    const ui::Color orange{1, 0.5, 0, 1};
+    EXPECT_EQ(confirm->label(1)->textColor(), orange);
+    EXPECT_EQ(confirm->label(2)->textColor(), orange);
+    auto title = d().find("确认退票");
+    ASSERT_TRUE(title) << d().dump();
+    auto button = std::dynamic_pointer_cast<ui::Button>(title);
+    if (!button) button = std::dynamic_pointer_cast<ui::Button>(title->superview());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->backgroundColor(), (ui::Color{0, 1, 0, 1}));
+    EXPECT_EQ(button->layer().cornerRadius(), 3);
+    EXPECT_EQ(button->titleLabel()->font(), ui::Font::named("Arial-BoldMT", 18));
 }
 
 TEST_F(OrderScreensTest, ProductsPaidAfterBookingCountInTheTicketTheOrderAndTheRefund) {

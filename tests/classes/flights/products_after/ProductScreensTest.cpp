@@ -113,6 +113,13 @@ TEST_F(ProductScreens, TwoSegmentsShowTheirLegsOutboundFirstAndDefaultSwitchesCo
 TEST_F(ProductScreens, TheBaggagePickerChoosesAWeightAndBuyingNothingDropsIt) {
     openChoice();
     switchOffInsurance();
+    // The prompt reads in orange-red inside a button tinted in the system's orange.
+    auto prompt = std::dynamic_pointer_cast<ui::Label>(d().find("请选择"));
+    ASSERT_TRUE(prompt) << d().dump();
+    EXPECT_EQ(prompt->textColor(), ui::Color::rgb(255, 87, 4));
+    auto button = std::dynamic_pointer_cast<ui::Button>(prompt->superview());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->tintColor(), (ui::Color{1, 0.5, 0, 1}));
     ASSERT_TRUE(d().tap("请选择")) << d().lastError();
     d().settle();
     ASSERT_TRUE(d().pickRow("逾重行李 10公斤 ￥180")) << d().lastError() << d().dump();

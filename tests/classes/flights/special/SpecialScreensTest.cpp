@@ -239,6 +239,19 @@ TEST_F(SpecialScreens, DeparturePickerOpensAtTheLastChoice) {
     EXPECT_NEAR(row.origin.y + row.height() / 2, middle, row.height()) << "about the middle of the list";
 }
 
+// City rows read in the 15-point system font, dark grey (68), and highlight in grey 217.
+TEST_F(SpecialScreens, CityRowsReadDarkGrey) {
+    openHome();
+    auto picker = openPicker("endCity");
+    auto cell = picker->listTableView()->cellForRow({2, 0});
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textLabel()->text().rfind("长沙", 0), 0u);
+    EXPECT_EQ(cell->textLabel()->font(), ui::Font::system(15));
+    EXPECT_EQ(cell->textLabel()->textColor(), ui::Color::rgb(68, 68, 68));
+    ASSERT_TRUE(cell->selectedBackgroundView());
+    EXPECT_EQ(cell->selectedBackgroundView()->backgroundColor(), ui::Color::rgb(217, 217, 217));
+}
+
 // The city rows draw thin lines: over the first row of a section, indented under the others
 // but the last of the section, across under the very last row; the letter index stands on a
 // clear background.
