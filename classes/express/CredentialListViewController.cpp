@@ -37,7 +37,7 @@ std::shared_ptr<ui::TableViewCell> CredentialListViewController::cellForRow(ui::
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "NormalCell");
         cell->setExclusiveTouch(true);
         auto check = std::make_shared<ui::ImageView>(ui::Rect(294, 18, 17, 13));
-        check->setImage(ui::Image::named("Selectedend.png"));
+        check->setImage(ui::Image::named("Selectedend"));
         check->setTag(kCredentialCheckTag);
         check->setAccessibilityIdentifier("Selectedend");
         cell->contentView()->addSubview(check);

@@ -92,7 +92,7 @@ void ExpressesDetailViewController::addFooterView() {
     auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, activeTableView_->bounds().width(), 118));
     footer->setBackgroundColor(ui::Color::clear());
     auto button = std::make_shared<ui::Button>(ui::Rect(15, 40, 290, 38));
-    button->setBackgroundImage(ui::Image::named("btnGreenBg.png"));
+    button->setBackgroundImage(ui::Image::named("btnGreenBg"));
     button->setTitle(localized("trip_expressdelivery_controller_030002", "返 回"));
     button->setTitleColor(ui::Color::white());
     button->titleLabel()->setFont(ui::Font::named("Arial", 18));

@@ -70,6 +70,7 @@ int TRHintViewController::numberOfRows(ui::TableView&, int) { return static_cast
 
 std::shared_ptr<ui::TableViewCell> TRHintViewController::cellForRow(ui::TableView& t, ui::IndexPath ip) {
     auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "cell");
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Gray);
     const auto width = t.frame().width();
     auto background = std::make_shared<ui::View>(ui::Rect(0, 0, width, 44));
     background->setBackgroundColor(ip.row % 2 == 1 ? ui::Color::rgb(245, 245, 245) : ui::Color::white());

@@ -139,7 +139,7 @@ std::shared_ptr<ui::TableViewCell> HotelOrderDetailViewController::cellForRow(ui
         break;
     }
     case 1: drawSecondSectionSuperView(*card(content, height, localized("trip_hotel_order_controller_02010", "   酒店信息"))); break;
-    case 2: drawThirdSectionSuperView(*card(content, height, localized("trip_hotel_order_controller_02011", "   入住人信息"))); break;
+    case 2: drawThirdSectionSuperView(*card(content, height, "   入住人信息")); break; // one wording in every language
     case 3: {
         auto box = card(content, height, localized("trip_hotel_order_controller_02012", "   联系人信息"));
         drawFouthSectionWithLine(0, localized("trip_hotel_order_controller_02013", "联系人姓名"), o.userName, *box);

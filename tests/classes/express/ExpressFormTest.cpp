@@ -6,6 +6,7 @@
 #include "classes/shell/home/HomeViewController.h"
 #include "hostsim/Request.h"
 #include "platform/foundation/StartInstant.h"
+#include "platform/ui/ImageView.h"
 #include "tests/classes/express/ExpressScreensFixture.h"
 #include "tests/classes/shell/home/HomeHost.h"
 #include "tests/support/SharedState.h"
@@ -175,6 +176,9 @@ TEST_F(ExpressFormTest, TheDocumentListMarksTheCurrentTypeAndHandsBackTheChosenE
     };
     EXPECT_FALSE(marked(0));
     EXPECT_TRUE(marked(1));
+    auto check = std::dynamic_pointer_cast<ui::ImageView>(list->activeTableView()->cellForRow({0, 1})->viewWithTag(51));
+    ASSERT_TRUE(check && check->image());
+    EXPECT_EQ(check->image()->name(), "Selectedend");
     ASSERT_TRUE(d().selectRow("身份证"));
     d().settle();
     EXPECT_EQ(form->credentialDict().at("CredentialValue"), "1");

@@ -3,6 +3,7 @@
 #include "classes/express/ExpressCell.h"
 #include "classes/express/ExpressesDetailViewController.h"
 #include "hostsim/Request.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshView.h"
 #include "tests/classes/express/ExpressScreensFixture.h"
@@ -143,6 +144,11 @@ TEST_F(ExpressListTest, AWaybillShowsItsHistoryAndTheFailedStatussReason) {
     EXPECT_EQ(takeAlert(), "所寄物品含锂电池，不符合航空运输规定");
 
     d().scroll(table, 2000);
+    std::shared_ptr<ui::Button> back;
+    for (auto v = d().find("返 回"); v && !back; v = v->superview()) back = std::dynamic_pointer_cast<ui::Button>(v);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->backgroundImageForState(ui::StateNormal));
+    EXPECT_EQ(back->backgroundImageForState(ui::StateNormal)->name(), "btnGreenBg");
     ASSERT_TRUE(d().tap("返 回")) << d().lastError() << d().dump();
     d().settle();
     EXPECT_EQ(top(), list);

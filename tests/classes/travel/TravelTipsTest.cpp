@@ -61,6 +61,12 @@ TEST(TravelTips, ListAndPages) {
     EXPECT_EQ(request->field("etag"), "10");
     EXPECT_EQ(request->field("userId"), "") << "user-less base fields";
     EXPECT_EQ(request->field("lang"), "zh_CN");
+    // A touched row, odd or even, lights up grey.
+    for (int row : {0, 1}) {
+        auto cell = tips->customTableView->cellForRow({0, row});
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->selectionStyle(), ui::TableViewCellSelectionStyle::Gray);
+    }
 
     ASSERT_TRUE(t.h.driver.selectRow("行李整理")) << t.h.driver.lastError();
     lanyu::testing::waitUntilIdle(t.h.driver);

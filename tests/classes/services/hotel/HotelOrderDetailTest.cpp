@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "classes/common/InternationalUtil.h"
 #include "classes/services/hotel/HotelOrderDetailViewController.h"
 #include "classes/services/hotel/HotelOrderEngine.h"
 #include "hostsim/Request.h"
@@ -119,6 +120,19 @@ TEST_F(HotelOrderDetailTest, TheGuestCardHasARowPerRoomAndNoNameBeyondTheList) {
         app->nav->popToRoot(false);
         d().settle();
     }
+}
+
+// The guest card keeps its Chinese title in every language; the other cards follow the language.
+TEST_F(HotelOrderDetailTest, TheGuestCardsTitleIsTheSameInEnglish) {
+    InternationalUtil::setUserlanguage("en");
+    openDetail("R1005");
+    EXPECT_TRUE(d().find("   Order")) << d().dump();
+    showSection(2);
+    EXPECT_TRUE(d().find("   入住人信息")) << d().dump();
+    EXPECT_FALSE(d().find("   Guests"));
+    app->nav->popToRoot(false);
+    d().settle();
+    InternationalUtil::setUserlanguage("zh-Hans");
 }
 
 TEST_F(HotelOrderDetailTest, ButtonsFollowTheOrdersFlags) {
