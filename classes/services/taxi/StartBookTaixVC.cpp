@@ -237,7 +237,7 @@ void StartBookTaixVC::isExistCheckMsg(bool known) {
     userInfoBG_->setFrame(ui::Rect(frame.origin.x, frame.origin.y, frame.width(), known ? 90 : 140));
     auto submit = commitOrderBtn_->frame();
     commitOrderBtn_->setFrame(ui::Rect(submit.origin.x, known ? 300 : 350, submit.width(), submit.size.height));
-    scrollView_->setContentSize({320, known ? 290.0 : 330.0});
+    scrollView_->setContentSize({320, known ? 350.0 : 400.0});
 }
 
 void StartBookTaixVC::sendPhoneVerificationCode() {

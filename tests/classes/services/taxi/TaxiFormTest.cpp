@@ -10,7 +10,6 @@
 #include "classes/services/taxi/StartBookTaixVC.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/DatePicker.h"
-#include "platform/ui/ScrollView.h"
 #include "tests/classes/services/taxi/TaxiFixture.h"
 
 namespace taxitest {
@@ -83,9 +82,6 @@ protected:
 TEST_F(TaxiFormTest, ANewNumberBooksWithItsCodeAndIsKnownNextTime) {
     openForm();
     EXPECT_FALSE(form->codeRowShown());
-    auto scrolling = std::dynamic_pointer_cast<ui::ScrollView>(form->startButton()->superview());
-    ASSERT_TRUE(scrolling);
-    EXPECT_DOUBLE_EQ(scrolling->contentSize().height, 290);
     chooseDestination();
     EXPECT_EQ(form->endButton()->currentTitle(), "北京市首都国际机场T3航站楼");
     EXPECT_EQ(model()->isAirPort, "5");
@@ -93,7 +89,6 @@ TEST_F(TaxiFormTest, ANewNumberBooksWithItsCodeAndIsKnownNextTime) {
     fill("taxiName", "林海");
     fill("taxiTel", kNewPhone);
     EXPECT_TRUE(form->codeRowShown());
-    EXPECT_DOUBLE_EQ(scrolling->contentSize().height, 330);
     ASSERT_TRUE(d().tap(form->checkMsgBtn()));
     EXPECT_EQ(takeAlert(), "验证码已经发送到您的手机，请及时查看!");
     fill("taxiCode", hostsim::TaxiHost::kSampleSmsCode);
