@@ -206,6 +206,30 @@ std::optional<Point> Driver::reach(const std::shared_ptr<View>& view, std::optio
         if (shown.isEmpty()) return refuse(nameOf(*view) + " is off screen");
         p = shown.center();
     }
+    auto hit = w->hitTest(p);
+    if (!hit) return refuse(nameOf(*view) + " takes no touches");
+    // A view partly under another (a field running under the button beside it) is touched
+    // where it shows, as a person aims; one shown nowhere is covered.
+    // Points spread over what shows, top row first.
+    auto firstPointWhere = [&shown](auto&& takes) -> std::optional<Point> {
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 5; ++col) {
+                const Point q{shown.minX() + shown.width() * (col + 0.5) / 5, shown.minY() + shown.height() * (row + 0.5) / 5};
+                if (takes(q)) return q;
+            }
+        return std::nullopt;
+    };
+    if (!at && !interactiveChain(view, hit)) {
+        auto there = firstPointWhere([&](Point q) {
+            auto h = w->hitTest(q);
+            return h && interactiveChain(view, h);
+        });
+        if (there) {
+            p = *there;
+            hit = w->hitTest(p);
+        }
+    }
+    if (!interactiveChain(view, hit)) return refuse(nameOf(*view) + " is covered by " + nameOf(*hit));
     // A window above takes the touch wherever it shows something (the keyboard's own window
     // stands for keys this stand-in does not draw).
     auto windows = app.windows();
@@ -220,9 +244,6 @@ std::optional<Point> Driver::reach(const std::shared_ptr<View>& view, std::optio
             if (hit && hit != other) return refuse(nameOf(*view) + " is under " + nameOf(*hit) + " in a window above");
         }
     }
-    auto hit = w->hitTest(p);
-    if (!hit) return refuse(nameOf(*view) + " takes no touches");
-    if (!interactiveChain(view, hit)) return refuse(nameOf(*view) + " is covered by " + nameOf(*hit));
     // A live control whose point lies beyond an enclosing view's edge (a form row lifted under
     // the keyboard, past the screen's foot) would never see the touch: the view around it would.
     // So would the control a view is drawn in (a button's title named by its text).
@@ -236,11 +257,7 @@ std::optional<Point> Driver::reach(const std::shared_ptr<View>& view, std::optio
     // finger goes where the surface itself shows, top first, as a person aims beside the panel.
     if (!at && hit != view && hit->isDescendantOf(view.get()) && !view->accessibilityIdentifier().empty() &&
         !dynamic_cast<Control*>(view.get())) {
-        for (int row = 0; row < 5; ++row)
-            for (int col = 0; col < 5; ++col) {
-                const Point q{shown.minX() + shown.width() * (col + 0.5) / 5, shown.minY() + shown.height() * (row + 0.5) / 5};
-                if (w->hitTest(q) == view) return q;
-            }
+        if (auto there = firstPointWhere([&](Point q) { return w->hitTest(q) == view; })) return there;
     }
     return p;
 }

@@ -30,6 +30,9 @@ public:
     void setRightCalloutAccessoryView(std::shared_ptr<View> v) { right_ = std::move(v); }
     bool isSelected() const { return selected_; }
     void setSelected(bool s) { selected_ = s; }
+    // Recorded only: how the mark is drawn, apart from the map's selection.
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool h) { highlighted_ = h; }
     // Recorded only: the stand-in moves no annotation under a finger.
     bool isDraggable() const { return draggable_; }
     void setDraggable(bool d) { draggable_ = d; }
@@ -44,6 +47,7 @@ private:
     Point centerOffset_;
     std::shared_ptr<View> left_, right_;
     bool selected_ = false;
+    bool highlighted_ = false;
     bool draggable_ = false;
 };
 

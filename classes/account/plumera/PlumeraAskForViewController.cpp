@@ -154,8 +154,8 @@ std::shared_ptr<ui::TableViewCell> PlumeraAskForViewController::cellForRow(ui::T
     label->setTextColor(kPlumeraTextColor);
     label->setText(row < static_cast<int>(names_.size()) ? names_[static_cast<std::size_t>(row)] : "");
     content->addSubview(label);
-    // The code row's field stops short of the SMS button beside it.
-    auto text = std::make_shared<ui::TextField>(ui::Rect(123, 11, row == 1 ? 90 : 190, 21));
+    // Every row's field runs the same width; on the code row the SMS button lies over its end.
+    auto text = std::make_shared<ui::TextField>(ui::Rect(123, 11, 190, 21));
     text->setTextColor(kPlumeraTextColor);
     text->setDelegate(selfAs<PlumeraAskForViewController>());
     text->setTag(kPhoneTag + row);

@@ -167,7 +167,7 @@ std::shared_ptr<ui::AnnotationView> HomeBookTaxiVC::viewForAnnotation(ui::MapVie
     pin->setCanShowCallout(false);
     pin->setPinColor(ui::PinColor::Red);
     pin->setAnimatesDrop(false);
-    pin->setSelected(true);
+    pin->setHighlighted(true);
     pin->setDraggable(false);
     return pin;
 }

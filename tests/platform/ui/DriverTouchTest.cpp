@@ -199,6 +199,10 @@ TEST_F(FormActions, TargetsOffScreenOrUnderAnotherViewAreRefused) {
     EXPECT_NE(d.lastError().find("covered by View"), std::string::npos) << d.lastError();
     EXPECT_EQ(field->text(), "");
     EXPECT_EQ(taps, 0);
+    // Half shown beside the cover: the finger goes to the half that shows.
+    cover->setFrame(field->frame().offsetBy(field->frame().width() / 2, 0));
+    EXPECT_TRUE(d.type(field, "张三")) << d.lastError();
+    EXPECT_EQ(field->text(), "张三");
 }
 
 TEST_F(Form, PickerWheelsTurnByTapsNearAndStrokesFar) {

@@ -123,6 +123,8 @@ TEST_F(PlumeraScreenTest, CodeFailuresLeaveTheButtonUsable) {
 TEST_F(PlumeraScreenTest, AnApplicationIsCheckedSentAndPutUnderReview) {
     User::sharedInstance()->setFfpStatus("");
     openApplication();
+    // The code field runs under the SMS button; it is typed into where it shows.
+    EXPECT_EQ(field(PlumeraAskForViewController::kCodeTag)->frame(), ui::Rect(123, 11, 190, 21));
     struct Step {
         int tag;
         const char* text;

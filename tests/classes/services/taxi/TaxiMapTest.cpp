@@ -78,6 +78,7 @@ TEST_F(TaxiMapTest, ThePinTakesTheBubbleAndComingBackLocatesAgain) {
         ASSERT_TRUE(pin);
         EXPECT_EQ(pin->pinColor(), ui::PinColor::Red);
         EXPECT_FALSE(pin->animatesDrop());
+        EXPECT_TRUE(pin->isHighlighted());
         EXPECT_FALSE(pin->isDraggable());
         EXPECT_FALSE(pin->canShowCallout());
     };
