@@ -27,6 +27,7 @@ std::shared_ptr<BVScrollerView> BVScrollerView::initWithNameArr(const std::vecto
 
     strip->imageSV_ = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, kBVScrollerViewWidth, height));
     auto& sv = *strip->imageSV_;
+    sv.setDirectionalLockEnabled(true);
     sv.setPagingEnabled(true);
     sv.setDelegate(strip);
     sv.setShowsHorizontalScrollIndicator(false);

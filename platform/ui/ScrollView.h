@@ -49,6 +49,9 @@ public:
     void setScrollIndicatorInsets(EdgeInsets e) { indicatorInsets_ = e; }
     bool isPagingEnabled() const { return paging_; }
     void setPagingEnabled(bool p) { paging_ = p; }
+    // Kept as set; dragging does not consult it.
+    bool isDirectionalLockEnabled() const { return directionalLock_; }
+    void setDirectionalLockEnabled(bool d) { directionalLock_ = d; }
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool s) { scrollEnabled_ = s; }
     bool bounces() const { return bounces_; }
@@ -110,6 +113,7 @@ private:
     EdgeInsets inset_, indicatorInsets_;
     bool paging_ = false;
     bool scrollEnabled_ = true;
+    bool directionalLock_ = false;
     bool bounces_ = true;
     bool bounceV_ = false, bounceH_ = false;
     bool showsH_ = true, showsV_ = true;

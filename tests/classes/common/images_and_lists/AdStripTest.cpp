@@ -58,6 +58,7 @@ TEST_F(AdStripTest, SlidesInAboveTheContentWithOnePagePerPicture) {
     EXPECT_EQ(screen->view()->bounds(), ui::Rect(0, -60, 320, viewHeight));
     EXPECT_EQ(strip->imageSV()->contentSize(), (ui::Size{960, 60}));
     EXPECT_TRUE(strip->imageSV()->isPagingEnabled());
+    EXPECT_TRUE(strip->imageSV()->isDirectionalLockEnabled());
     EXPECT_EQ(strip->pageControl()->numberOfPages(), 3);
     EXPECT_FALSE(strip->pageControl()->isHidden());
     ASSERT_EQ(strip->imageSV()->subviews().size(), 3u);
