@@ -9,6 +9,8 @@ namespace ui {
 
 enum class TextAlignment { Left, Center, Right, Justified, Natural };
 enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+// Where a shrunk text's baseline goes: kept, or moved so that its centre stays put.
+enum class BaselineAdjustment { AlignBaselines, AlignCenters, None };
 
 class Label : public View {
 public:
@@ -37,6 +39,8 @@ public:
     void setAdjustsFontSizeToFitWidth(bool a) { adjustsFont_ = a; }
     double minimumScaleFactor() const { return minimumScale_; }
     void setMinimumScaleFactor(double s) { minimumScale_ = s; }
+    BaselineAdjustment baselineAdjustment() const { return baseline_; }
+    void setBaselineAdjustment(BaselineAdjustment b) { baseline_ = b; }
     std::optional<Color> shadowColor() const { return shadowColor_; }
     void setShadowColor(std::optional<Color> c) { shadowColor_ = c; }
     Size shadowOffset() const { return shadowOffset_; }
@@ -60,6 +64,7 @@ private:
     LineBreakMode lineBreak_ = LineBreakMode::TruncateTail;
     bool adjustsFont_ = false;
     double minimumScale_ = 0;
+    BaselineAdjustment baseline_ = BaselineAdjustment::AlignBaselines;
     std::optional<Color> shadowColor_;
     Size shadowOffset_{0, -1};
     double preferredMaxWidth_ = 0;

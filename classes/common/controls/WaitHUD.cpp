@@ -107,6 +107,7 @@ void WaitHUD::hudCreate(Layout layout) {
         label_->setTextColor(ui::Color::white());
         label_->setBackgroundColor(ui::Color::clear());
         label_->setTextAlignment(ui::TextAlignment::Center);
+        label_->setBaselineAdjustment(ui::BaselineAdjustment::AlignCenters);
         label_->setNumberOfLines(0);
         label_->setTag(2);
     }

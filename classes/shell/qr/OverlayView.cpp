@@ -22,7 +22,7 @@ OverlayView::OverlayView(ui::Rect frame, bool cancelEnabled, bool oneDMode, bool
     const double w = frame.size.width, h = frame.size.height;
     cropRect_ = oneDMode ? ui::Rect(10, 10, w - 20, h - 20) : ui::Rect(10, (h - (w - 20)) / 2, w - 20, w - 20);
     if (cancelEnabled) {
-        cancelButton_ = std::make_shared<ui::Button>(ui::Rect(), ui::ButtonType::RoundedRect);
+        cancelButton_ = std::make_shared<ui::Button>(ui::Rect());
         cancelButton_->setTitleColor(ui::Color::blue());
         setCancelButtonTitle({});
     }

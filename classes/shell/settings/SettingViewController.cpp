@@ -243,6 +243,7 @@ std::shared_ptr<ui::TableViewCell> SettingViewController::cellForRow(ui::TableVi
             cell->valueLab()->setText(moneyTypeStr_);
             if (!ifMoneyOK_) {
                 auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorStyle::Gray);
+                spinner->setColor(ui::Color::black());
                 spinner->setFrame({250, 15, 20, 20});
                 spinner->setTag(kSettingSpinnerTag);
                 cell->contentView()->addSubview(spinner);

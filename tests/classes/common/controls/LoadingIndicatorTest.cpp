@@ -59,6 +59,10 @@ TEST_F(LoadingIndicatorTest, CaptionReplacesTheLoadingTextForOneShowing) {
     EXPECT_EQ(hud->hud()->bounds().size, (ui::Size{100, 100}));
     EXPECT_EQ(hud->hud()->center(), (ui::Point{160, 568 / 2.0 - 64}));
     EXPECT_EQ(hud->label()->frame(), ui::Rect(0, 66, 100, 20));
+    EXPECT_EQ(hud->label()->font(), ui::Font::boldSystem(13));
+    EXPECT_EQ(hud->label()->textColor(), ui::Color::white());
+    EXPECT_EQ(hud->label()->textAlignment(), ui::TextAlignment::Center);
+    EXPECT_EQ(hud->label()->baselineAdjustment(), ui::BaselineAdjustment::AlignCenters);
     EXPECT_EQ(hud->spinner()->center(), (ui::Point{50, 36}));
     EXPECT_TRUE(hud->spinner()->isAnimating());
 

@@ -120,6 +120,8 @@ TEST(ScanDispatch, OverlayGeometryLineAndPoints) {
     overlay->layoutIfNeeded();
     EXPECT_EQ(overlay->cropRect(), ui::Rect(10, 90, 300, 300));
     EXPECT_EQ(overlay->cancelButton()->frame(), ui::Rect(110, 410, 100, 50));
+    EXPECT_EQ(overlay->cancelButton()->buttonType(), ui::ButtonType::Custom);
+    EXPECT_EQ(overlay->cancelButton()->currentTitleColor(), ui::Color::blue());
     std::vector<double> ys;
     for (int i = 0; i < 80; ++i) {
         overlay->setPoints(std::nullopt);

@@ -102,6 +102,13 @@ TEST(Settings, CurrencyRowWaitsForTheHostList) {
     auto cell = s->myTable()->cellForRow({0, 1});
     ASSERT_TRUE(cell);
     EXPECT_TRUE(hasSpinner(*cell));
+    std::shared_ptr<ui::ActivityIndicatorView> spinner;
+    for (auto& v : cell->contentView()->subviews())
+        if (auto a = std::dynamic_pointer_cast<ui::ActivityIndicatorView>(v)) spinner = a;
+    ASSERT_TRUE(spinner);
+    EXPECT_EQ(spinner->frame(), ui::Rect(250, 15, 20, 20));
+    EXPECT_EQ(spinner->color(), std::optional<ui::Color>(ui::Color::black()));
+    EXPECT_TRUE(spinner->isAnimating());
     ASSERT_TRUE(h.driver.selectRow("支付币种")) << h.driver.lastError();
     EXPECT_EQ(h.top(), s);
 
