@@ -11,6 +11,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Animation.h"
@@ -36,6 +37,8 @@ int g_layoutGeneration = 0;
 std::filesystem::path notificationsFile() { return foundation::Sandbox::preferences() / "LocalNotifications.json"; }
 // A reminder takes a few hundred bytes and a device keeps a few dozen: a larger file is damage.
 constexpr std::size_t kMaxNotificationsFileBytes = 4 * 1024 * 1024;
+// A list of reminders whose user info nests a few levels at most.
+constexpr int kMaxNotificationsDepth = 32;
 
 std::set<std::string> schemesFromEnvironment() {
     std::set<std::string> out;
@@ -322,10 +325,11 @@ void Application::loadLocalNotifications() {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
     // Read as every stored file is: only a regular file (a folder or a pipe in its place would
-    // stop or hang every start), and only so far as a list of reminders can reach. A file that
+    // stop or hang every start), and only so far and so deep as a list of reminders can reach. A file that
     // cannot be read is kept aside, so that the next save does not destroy it unseen.
     auto text = foundation::AtomicFile::readPrefix(path, kMaxNotificationsFileBytes + 1);
-    if (!text || text->size() > kMaxNotificationsFileBytes) {
+    if (!text || text->size() > kMaxNotificationsFileBytes ||
+        !foundation::values::jsonWithinDepth(*text, kMaxNotificationsDepth)) {
         foundation::PropertyList::keepAside(path);
         return;
     }

@@ -142,7 +142,7 @@ TEST(ApplicationTest, ASaveThatCannotBeWrittenKeepsTheStoredReminders) {
 
 // Something other than a readable list in the file's place neither stops nor hangs the start:
 // it is kept aside, and what is scheduled next is stored.
-TEST(ApplicationTest, AFolderPipeOrHugeFileInPlaceOfTheRemindersIsKeptAside) {
+TEST(ApplicationTest, AFolderPipeHugeOrDeepFileInPlaceOfTheRemindersIsKeptAside) {
     namespace fs = std::filesystem;
     foundation::ScopedManualClock clock;
     const auto path = foundation::Sandbox::preferences() / "LocalNotifications.json";
@@ -156,6 +156,7 @@ TEST(ApplicationTest, AFolderPipeOrHugeFileInPlaceOfTheRemindersIsKeptAside) {
         {"pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
         {"huge", [&] { std::ofstream(path) << "[" << std::string(5 * 1024 * 1024, ' ') << "]"; }},
         {"empty", [&] { std::ofstream{path}; }},
+        {"deep", [&] { std::ofstream(path) << std::string(100000, '[') << std::string(100000, ']'); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
