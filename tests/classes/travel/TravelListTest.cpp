@@ -26,6 +26,19 @@ std::shared_ptr<TRThingView> row(TRTravelTaskViewController& list, int task, int
     return list.arrTaskView()[task]->arrThingView.at(thing);
 }
 
+// The first thing of the domestic preset's first task, stored reminded at 2026-12-16 09:00 and
+// 15 minutes before; nothing when the store refuses it.
+std::shared_ptr<TRThingInfo> remindFirstDomesticThing(TravelApp& t, bool finished) {
+    auto inner = t.home->arrPreOrderList()[0];
+    auto task = TRSQLiteService::inquireTableTask(inner->inventory_id)[0];
+    auto thing = TRSQLiteService::inquireTableThing(task->plan_id)[0];
+    thing->finish_status = finished;
+    thing->remind_status = true;
+    thing->remind_date = "2026-12-16 09:00";
+    thing->before_date = "1";
+    return TRSQLiteService::uploadTableItem(*thing) ? thing : nullptr;
+}
+
 TEST(TravelList, TickingAThingTakesThePresetOver) {
     TravelApp t;
     auto& d = t.app->driver;
@@ -75,14 +88,7 @@ TEST(TravelList, TickingAThingTakesThePresetOver) {
 TEST(TravelList, UntickingKeepsAPresetAndRemindsAgain) {
     TravelApp t;
     auto& d = t.app->driver;
-    auto inner = t.home->arrPreOrderList()[0];
-    auto task = TRSQLiteService::inquireTableTask(inner->inventory_id)[0];
-    auto thing = TRSQLiteService::inquireTableThing(task->plan_id)[0];
-    thing->finish_status = true;
-    thing->remind_status = true;
-    thing->remind_date = "2026-12-16 09:00";
-    thing->before_date = "1";
-    TRSQLiteService::uploadTableItem(*thing);
+    ASSERT_TRUE(remindFirstDomesticThing(t, true));
 
     auto list = openList(t, "说走就走(国内游)");
     ASSERT_TRUE(list);
@@ -104,14 +110,9 @@ TEST(TravelList, UntickingKeepsAPresetAndRemindsAgain) {
 TEST(TravelList, ARefusedThingEditKeepsTheStoredThingAndItsReminder) {
     TravelApp t;
     auto& d = t.app->driver;
-    auto inner = t.home->arrPreOrderList()[0];
-    auto task = TRSQLiteService::inquireTableTask(inner->inventory_id)[0];
-    auto thing = TRSQLiteService::inquireTableThing(task->plan_id)[0];
+    auto thing = remindFirstDomesticThing(t, false);
+    ASSERT_TRUE(thing);
     const std::string name = thing->item_name.value_or("");
-    thing->remind_status = true;
-    thing->remind_date = "2026-12-16 09:00";
-    thing->before_date = "1";
-    ASSERT_TRUE(TRSQLiteService::uploadTableItem(*thing));
     TRLocalPushService::startPushWith(*thing);
     const auto before = ui::Application::shared().scheduledLocalNotifications();
     ASSERT_EQ(before.size(), 1u);
@@ -128,19 +129,14 @@ TEST(TravelList, ARefusedThingEditKeepsTheStoredThingAndItsReminder) {
     ASSERT_TRUE(d.type(editor->textFieldThing, "带好转换插头"));
     ASSERT_TRUE(d.tap(editor->switchControl)) << d.lastError();
     ASSERT_TRUE(d.tap("完成"));
-    d.settle();
-    auto alert = ui::Application::shared().visibleAlert();
-    ASSERT_TRUE(alert) << d.dump();
-    EXPECT_EQ(alert->message(), "未能保存，请检查存储空间后重试");
-    ASSERT_TRUE(d.tapAlertButton(0));
-    d.settle();
+    EXPECT_EQ(t.dismissAlert(), "未能保存，请检查存储空间后重试") << d.dump();
 
     ASSERT_EQ(t.top(), list);
     const auto after = ui::Application::shared().scheduledLocalNotifications();
     ASSERT_EQ(after.size(), 1u) << "the reminder is neither cancelled nor moved";
     EXPECT_EQ(after[0].fireDate, before[0].fireDate);
     EXPECT_EQ(after[0].userInfo, before[0].userInfo);
-    auto stored = TRSQLiteService::inquireTableThing(task->plan_id)[0];
+    auto stored = TRSQLiteService::inquireTableThing(thing->plan_id)[0];
     EXPECT_EQ(stored->item_name, name);
     EXPECT_TRUE(stored->remind_status);
     EXPECT_EQ(list->arrTaskView()[0]->arrThingInfo[0]->item_name, name) << "the list shows what is stored";
