@@ -25,6 +25,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageZoomViewer.h"
 #include "platform/ui/TextField.h"
 #include "tests/support/HttpTestSupport.h"
@@ -180,6 +181,11 @@ TEST_F(ProofFormsTest, HealthCertificateFromTheEditorBackToTheReloadedList) {
     ASSERT_TRUE(ui::ImageZoomViewer::lastShownImage());
     EXPECT_EQ(ui::ImageZoomViewer::lastShownImage()->width(), 300);
     d().findAllByClass("ImageZoomViewer").front()->removeFromSuperview();
+    ui::ImageZoomViewer::reset();
+    ui::Device::setSystemVersion("5.1");
+    ASSERT_TRUE(d().tap(form->imageView())) << d().lastError();
+    EXPECT_FALSE(ui::ImageZoomViewer::lastShownImage()) << "no zoom viewer before system version 6";
+    ui::Device::setSystemVersion("8.0");
 
     const auto listRequests = host.requestsTo(hostsim::PassengerHost::kListPath).size();
     EXPECT_EQ(commit(), "提交成功");
