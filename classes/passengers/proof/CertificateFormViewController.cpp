@@ -220,8 +220,10 @@ void CertificateFormViewController::clickedButtonAtIndex(ui::ActionSheet& sheet,
         return;
     }
     if (title != t.camera) return;
-    isCameraValid_ =
-        device::ImagePickerController::cameraAuthorizationStatus() != device::CameraAuthorizationStatus::Denied;
+    // Systems before 7 have no camera permission to read: the last finding stands.
+    if (ui::Device::systemVersionNumber() >= 7)
+        isCameraValid_ =
+            device::ImagePickerController::cameraAuthorizationStatus() != device::CameraAuthorizationStatus::Denied;
     if (isCameraValid_) {
         openPicker(device::ImagePickerSourceType::Camera);
         return;

@@ -323,6 +323,18 @@ TEST_F(ProofFormsTest, FlightDatesAndTheCamera) {
     ASSERT_TRUE(d().tap(ImagePickerController::kCancelTitle)) << d().dump();
     d().settle();
     EXPECT_EQ(app->nav->topViewController(), form);
+
+    // Before system version 7 the permission is not read: a fresh form opens the camera.
+    ui::Device::setSystemVersion("6.1");
+    auto older = pushForm<OtherCertificationVC>();
+    ASSERT_TRUE(d().selectRow("证件材料图片")) << d().lastError();
+    ASSERT_TRUE(d().tapAlertButton("拍照"));
+    d().settle();
+    EXPECT_TRUE(older->isCameraValid());
+    ASSERT_TRUE(d().tap(ImagePickerController::kCancelTitle)) << d().dump();
+    d().settle();
+    EXPECT_EQ(app->nav->topViewController(), older);
+    ui::Device::setSystemVersion("8.0");
 }
 
 // The own-airline form draws its rows in its own cell: the caption, the row's field and the
