@@ -390,6 +390,28 @@ TEST_F(ProductScreens, NoOffersSayNoProductAndAFailureAlertClosesTheScreen) {
     EXPECT_NE(top(), choice);
 }
 
+TEST_F(ProductScreens, AnEmptyOrNumericStatusRefusesTheOffers) {
+    const json persons = json::array(
+        {{{"personName", "张晓岚"},
+          {"personTickets", json::array({{{"orderHeadId", headOf("张晓岚", 1)}, {"ticketType", 1},
+                                          {"xprods", json::array({{{"xTypeId", "1"}, {"price", "20"}, {"displayContent", "航空意外险"}}})}}})}}});
+    // Told: the host's text, and its button closes the screen.
+    subOrders->failNext(SubOrderHost::kOffersPath,
+                        Reply::json({{"statusCode", 0}, {"statusDescription", "订单不可购买"}, {"persons", persons}}));
+    openChoice();
+    EXPECT_EQ(takeAlert(), "订单不可购买");
+    idle();
+    EXPECT_NE(top(), choice);
+
+    // Untold: nothing is said and the screen stays, empty.
+    subOrders->failNext(SubOrderHost::kOffersPath, Reply::json({{"statusCode", ""}, {"persons", persons}}));
+    openChoice();
+    EXPECT_EQ(ui::Application::shared().visibleAlert(), nullptr);
+    EXPECT_EQ(top(), choice);
+    EXPECT_TRUE(choice->persons().empty());
+    EXPECT_FALSE(d().find("航空意外险")) << d().dump();
+}
+
 TEST_F(ProductScreens, ANoticeRowStandsTallForAOneSegmentPassengerAndItsLinkOpensThePage) {
     const json lounge = {{"xTypeId", "8"}, {"xTypeName", "贵宾休息室"}, {"selectType", 1}, {"tip", "请提前两小时到达"},
                          {"suggestion", "选择休息室"}, {"price", "80"}, {"goUrl", url(SubOrderHost::kLoungePath) + "?x=1"},
