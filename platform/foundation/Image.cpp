@@ -249,6 +249,38 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, Box box, std::ve
     return true;
 }
 
+// The size in a JPEG header (its frame marker), read by libjpeg without decoding anything.
+bool readJpegHeaderSize(const std::uint8_t* data, std::size_t size, unsigned& width, unsigned& height) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    err.mgr.emit_message = jpegWarning;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    const bool read = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
+    width = cinfo.image_width;
+    height = cinfo.image_height;
+    jpeg_destroy_decompress(&cinfo);
+    return read && width > 0 && height > 0;
+}
+
+// The size in a PNG's first chunk, which must be its header ("IHDR": width and height as
+// 4-byte big-endian numbers).
+std::optional<Size> pngHeaderSize(const std::uint8_t* p, std::size_t n) {
+    if (n < 24 || std::memcmp(p + 12, "IHDR", 4) != 0) return std::nullopt;
+    auto number = [&](std::size_t at) {
+        return std::uint32_t{p[at]} << 24 | std::uint32_t{p[at + 1]} << 16 | std::uint32_t{p[at + 2]} << 8 | p[at + 3];
+    };
+    const std::uint32_t w = number(16), h = number(20);
+    if (w == 0 || h == 0) return std::nullopt;
+    return Size{double(w), double(h)};
+}
+
 bool encodeJpegFrom(const std::vector<std::uint8_t>& rgb, int width, int height, int quality,
                     unsigned char*& out, unsigned long& outSize) {
     jpeg_compress_struct cinfo;
@@ -319,6 +351,14 @@ std::optional<Image> Image::decodeForBox(const std::string& bytes, int width, in
     const Box box{static_cast<std::size_t>(std::max(0, width)), static_cast<std::size_t>(std::max(0, height))};
     if (isPng(p, bytes.size())) return decodePngForBox(p, bytes.size(), box);
     if (isJpeg(p, bytes.size())) return decodeJpeg(p, bytes.size(), box);
+    return std::nullopt;
+}
+
+std::optional<Size> Image::encodedSize(const std::string& bytes) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (isPng(p, bytes.size())) return pngHeaderSize(p, bytes.size());
+    unsigned w = 0, h = 0;
+    if (isJpeg(p, bytes.size()) && readJpegHeaderSize(p, bytes.size(), w, h)) return Size{double(w), double(h)};
     return std::nullopt;
 }
 
