@@ -5,6 +5,7 @@ set -uo pipefail
 script="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-raw-parse.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/verdict.sh"
 # The allowed readers, each parsing as it does in the tree.
 allowed=$(sed -n 's/^  "\([^|]*\)|.*/\1/p' "$script")
 
@@ -27,7 +28,6 @@ cases=(
   "app/A.cpp|auto j = nlohmann::json::parse(body);|pass"
 )
 
-failures=0
 tree="$work/tree"
 lay() {
   rm -rf "$tree"
@@ -41,17 +41,10 @@ for c in "${cases[@]}"; do
   lay
   mkdir -p "$tree/$(dirname "$file")"
   echo "$line" >>"$tree/$file"
-  if "$script" "$tree" >/dev/null 2>&1; then got=pass; else got=fail; fi
-  if [[ "$got" != "$expected" ]]; then
-    echo "FAIL: $file holding '$line': expected $expected, got $got"
-    failures=1
-  fi
+  expect_verdict "$expected" "$file holding '$line'" "$script" "$tree"
 done
 # An allowed reader that no longer parses is named, so that the list stays short.
 lay
 echo '// reads through parseBounded now' >"$tree/$(head -n 2 <<<"$allowed" | tail -n 1)"
-if "$script" "$tree" >/dev/null 2>&1; then
-  echo "FAIL: an allowed file that no longer parses was not named"
-  failures=1
-fi
+expect_verdict fail "an allowed file that no longer parses" "$script" "$tree"
 exit $failures
