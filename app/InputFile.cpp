@@ -6,7 +6,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/foundation/Values.h"
+
 namespace fs = std::filesystem;
+
+namespace {
+// A configuration is a dictionary of settings a few levels deep; far deeper is no configuration,
+// and a value nested that deep could not be copied or printed.
+constexpr int kMaxObjectDepth = 64;
+} // namespace
 
 std::optional<std::string> InputFile::read(const std::string& path, std::string& why) {
     std::error_code ec;
@@ -41,6 +49,10 @@ std::optional<std::string> InputFile::read(const std::string& path, std::string&
 std::optional<nlohmann::json> InputFile::readObject(const std::string& path, std::string& why) {
     auto text = read(path, why);
     if (!text) return std::nullopt;
+    if (!foundation::values::jsonWithinDepth(*text, kMaxObjectDepth)) {
+        why = "nests deeper than " + std::to_string(kMaxObjectDepth) + " levels";
+        return std::nullopt;
+    }
     nlohmann::json value;
     try {
         value = nlohmann::json::parse(*text);

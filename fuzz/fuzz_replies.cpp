@@ -30,7 +30,7 @@
 #include "classes/ads/banner/AdItem.h"
 #include "classes/ads/banner/QueryActivityImagesEngine.h"
 #include "classes/shell/news/LatestNewsEngine.h"
-#include "classes/shell/version/CloudCommand.h"
+#include "classes/shell/version/UpdateService.h"
 #include "fuzz/FuzzClient.h"
 
 namespace {
@@ -86,9 +86,6 @@ void readJson(std::uint8_t reader, const nlohmann::json& reply) {
         (void)QueryActivityImagesEngine::activitiesOf(reply);
         (void)AdItem::fromJson(reply);
         break;
-    case 9: // cloud commands
-        (void)CloudCommand::initWithDictionary(reply);
-        break;
     case 10: // the account; anything but a dictionary is refused with the documented exception
         try {
             (void)User::initWithDic(reply);
@@ -112,6 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (reader == 12) { // the route network's version, read from the body's text
         (void)VersionBaseAirlinesCache::versionFromReply(std::string(body));
+        return 0;
+    }
+    if (reader == 9) { // the cloud command, read as the version check reads its reply
+        try {
+            (void)UpdateService::commandFromBody(std::string(body));
+        } catch (const NamedException&) {
+            // an empty body or a non-empty list: the documented refusal
+        }
         return 0;
     }
     if (const auto reply = parseReplyBody(body)) readJson(reader, *reply);

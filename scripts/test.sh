@@ -14,8 +14,10 @@ LANYU_FUZZ=$([ "$fuzz_seconds" != 0 ] && echo 1 || echo 0) scripts/deps.sh
 # Let ccache serve builds of other checkouts and build folders, precompiled headers included.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-# No file includes from a layer above its own (cheap, so it runs before the build).
+# No file includes from a layer above its own, and no file of the client parses JSON outside
+# the bounded reader (cheap, so they run before the build).
 scripts/check-layers.sh
+scripts/check-raw-parse.sh
 if [[ "${1:-}" == "--tsan" ]]; then
   build=${BUILD_DIR:-build/tsan}
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANYU_TSAN=ON -DLANYU_TESTS=ON >/dev/null

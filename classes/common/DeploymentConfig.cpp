@@ -3,10 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
 #include "classes/common/ProcessState.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Values.h"
 
@@ -17,6 +17,8 @@ nlohmann::json gFile = nlohmann::json::object();
 nlohmann::json gOverrides = nlohmann::json::object();
 // Moves on every change of the values, so copies made before know they are stale.
 std::atomic<std::uint64_t> gGeneration{1};
+// Values and a few dictionaries of them.
+constexpr int kMaxDeploymentDepth = 32;
 
 nlohmann::json loadFile() {
     auto bundle = foundation::Bundle::main();
@@ -24,9 +26,9 @@ nlohmann::json loadFile() {
     std::string path = bundle->pathForResource("config/deployment", "json");
     if (path.empty()) path = bundle->pathForResource("deployment", "json");
     if (path.empty()) return nlohmann::json::object();
-    std::ifstream in(path);
-    auto parsed = nlohmann::json::parse(in, nullptr, false);
-    return parsed.is_object() ? parsed : nlohmann::json::object();
+    auto text = foundation::AtomicFile::read(path);
+    auto parsed = text ? foundation::values::parseBounded(*text, kMaxDeploymentDepth) : std::nullopt;
+    return parsed && parsed->is_object() ? std::move(*parsed) : nlohmann::json::object();
 }
 
 // Back to a fresh process's values: no override, the file read again at the next value.

@@ -10,6 +10,7 @@
 
 #include "classes/common/ETagStore.h"
 #include "classes/common/MyMD5.h"
+#include "classes/common/ReplyExamination.h"
 #include "classes/common/RequestResult.h"
 #include "classes/common/Url.h"
 #include "classes/common/Utf8.h"
@@ -573,9 +574,7 @@ std::optional<std::string> HNNetworkOperation::responseString() const {
 std::optional<nlohmann::json> HNNetworkOperation::responseJSON() const {
     const std::string* d = responseBody();
     if (!d || d->empty()) return std::nullopt;
-    auto j = nlohmann::json::parse(*d, nullptr, false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
+    return parseReplyBody(*d);
 }
 
 std::optional<foundation::Image> HNNetworkOperation::responseImage() const {

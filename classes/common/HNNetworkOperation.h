@@ -89,7 +89,8 @@ public:
     std::optional<std::string> responseData() const;
     // Nothing when there is no body or it is not UTF-8.
     std::optional<std::string> responseString() const;
-    // Nothing when there is no body or it is not JSON.
+    // Nothing when there is no body or it is not JSON (nesting deeper than any reply counts as
+    // not JSON: parseReplyBody).
     std::optional<nlohmann::json> responseJSON() const;
     // Nothing when there is no body or it is no picture.
     std::optional<foundation::Image> responseImage() const;

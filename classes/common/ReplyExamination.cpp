@@ -2,7 +2,6 @@
 
 #include "classes/common/HNNetworkOperation.h"
 #include "classes/common/RequestResult.h"
-#include "platform/foundation/Values.h"
 
 bool withinReplyDepth(std::string_view body) { return foundation::values::jsonWithinDepth(body, kMaxReplyDepth); }
 
@@ -20,13 +19,6 @@ ReplyTexts ReplyTexts::plain() {
     ReplyTexts texts;
     texts.successValues.clear();
     return texts;
-}
-
-std::optional<nlohmann::json> parseReplyBody(std::string_view body) {
-    if (!withinReplyDepth(body)) return std::nullopt;
-    auto parsed = nlohmann::json::parse(body, nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
 }
 
 Result<nlohmann::json> examineStatus(nlohmann::json reply, const ReplyTexts& texts) {

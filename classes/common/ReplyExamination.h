@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "classes/common/Result.h"
+#include "platform/foundation/Values.h"
 
 class HNNetworkOperation;
 
@@ -50,12 +51,16 @@ struct ReplyTexts {
 
 // The deepest nesting a reply may have; deeper bodies read as not JSON (a hostile reply must
 // not overflow the stack when copied or printed).
-inline constexpr int kMaxReplyDepth = 64;
+inline constexpr int kMaxReplyDepth = foundation::values::kMaxReplyDepth;
 
-// False when `body` nests deeper than kMaxReplyDepth, for parsers of other JSON flavours.
+// False when `body` nests deeper than kMaxReplyDepth, for readers of their own (a SAX reader).
 bool withinReplyDepth(std::string_view body);
-// Parses `body` with the depth bound; nothing when it is not JSON.
-std::optional<nlohmann::json> parseReplyBody(std::string_view body);
+// Parses `body` with the depth bound; nothing when it is not JSON. Every body received is read
+// here (nlohmann::ordered_json as `Json` keeps the host's key order).
+template <class Json = nlohmann::json>
+std::optional<Json> parseReplyBody(std::string_view body) {
+    return foundation::values::parseBounded<Json>(body, kMaxReplyDepth);
+}
 
 // Examines a finished operation's body.
 Result<nlohmann::json> examineReply(const HNNetworkOperation& done, const ReplyTexts& texts);

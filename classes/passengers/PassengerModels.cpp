@@ -1,5 +1,6 @@
 #include "classes/passengers/PassengerModels.h"
 
+#include "classes/common/ReplyExamination.h"
 #include "classes/common/SharedInstance.h"
 #include "classes/common/Url.h"
 #include "classes/passengers/PassengerRequest.h"
@@ -16,7 +17,9 @@ nlohmann::json PassengerModels::send(const std::string& path, const Params& fiel
     if (personal) request.setPersonal();
     const auto body = request.doRequest();
     if (!body || body->empty()) return nullptr;
-    return nlohmann::json::parse(*body, nullptr, false); // discarded (unreadable) when not JSON
+    // Discarded (unreadable) when not JSON or nested too deep.
+    auto reply = parseReplyBody(*body);
+    return reply ? std::move(*reply) : nlohmann::json(nlohmann::json::value_t::discarded);
 }
 
 std::optional<nlohmann::json> PassengerModels::nonEmpty(nlohmann::json reply) {

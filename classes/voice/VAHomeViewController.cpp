@@ -393,7 +393,6 @@ void VAHomeViewController::hideMenuView(const void*) {
 }
 
 void VAHomeViewController::setSentoutText(const std::string& text) {
-    sentTexts_.push_back(text);
     if (isRunning_ && engine_) engine_->stop();
     isRunning_ = false;
     stopSpeaking();

@@ -57,8 +57,6 @@ public:
     const std::string& textString() const { return textString_; }
     // Sends the text as a typed request at once.
     void setSentoutText(const std::string& text);
-    // Every text sent, oldest first.
-    const std::vector<std::string>& sentTexts() const { return sentTexts_; }
     void hideMenuView(const void* /*unused*/);
     bool isMenuHidden() const { return !menuView_ || menuView_->isHidden(); }
     std::shared_ptr<device::LocationManager> locationManager();
@@ -161,7 +159,6 @@ private:
     bool speakTypeClick_ = true;
     bool noVoice_ = false;
     std::string textString_;
-    std::vector<std::string> sentTexts_;
 
     std::vector<std::shared_ptr<ui::View>> itemViewArray_;
     double allItemHeight_ = 0;

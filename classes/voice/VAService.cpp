@@ -1,5 +1,6 @@
 #include "classes/voice/VAService.h"
 
+#include "classes/common/ReplyExamination.h"
 #include "platform/foundation/Values.h"
 
 namespace {
@@ -10,12 +11,6 @@ std::optional<json> member(const std::optional<json>& object, const char* key) {
     auto it = object->find(key);
     if (it == object->end() || it->is_null()) return std::nullopt;
     return *it;
-}
-
-std::optional<json> parsed(const std::string& reply) {
-    auto j = json::parse(reply, nullptr, false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
 }
 
 std::optional<json> request(const std::string& reply) {
@@ -29,7 +24,7 @@ std::optional<std::string> asText(const std::optional<json>& v) {
 } // namespace
 
 std::optional<json> VAService::getResult(const std::string& reply) {
-    auto r = member(parsed(reply), "result");
+    auto r = member(parseReplyBody(reply), "result");
     if (r && !r->is_object()) return std::nullopt;
     return r;
 }
@@ -59,7 +54,7 @@ std::optional<std::string> VAService::getRoundTrip(const std::string& reply) {
 }
 
 int VAService::errorReturn(const std::string& reply) {
-    auto id = member(parsed(reply), "errId");
+    auto id = member(parseReplyBody(reply), "errId");
     // A real or a number past an integer's range is read within it (1e300 is no number to trust
     // a plain conversion with); a text by its leading digits.
     if (!id || !(id->is_number() || id->is_string())) return 0;

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/Values.h"
 
 #ifndef LANYU_DEFAULT_RESOURCES
 #define LANYU_DEFAULT_RESOURCES "resources"
@@ -14,6 +15,9 @@ namespace foundation {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The bundle's description: keys and a few lists of dictionaries.
+constexpr int kMaxInfoDepth = 32;
 
 struct MainState {
     std::mutex mutex;
@@ -183,7 +187,7 @@ nlohmann::json Bundle::infoValue(const std::string& key) const {
     if (!infoLoaded_) {
         infoLoaded_ = true;
         if (auto text = AtomicFile::read(path_ / "Info.json")) {
-            info_ = nlohmann::json::parse(*text, nullptr, false);
+            info_ = values::parseBounded(*text, kMaxInfoDepth).value_or(nlohmann::json());
             if (!info_.is_object()) info_ = nlohmann::json::object();
         }
     }

@@ -9,6 +9,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/HexBytes.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Values.h"
 
 namespace foundation {
 
@@ -16,6 +17,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+// A list of items whose attributes nest a few levels at most.
+constexpr int kMaxKeychainDepth = 32;
 
 std::recursive_mutex& mutex() {
     static std::recursive_mutex m;
@@ -83,7 +87,7 @@ std::vector<KeychainItem> load() {
     std::vector<KeychainItem> items;
     auto text = AtomicFile::read(Keychain::filePath());
     if (!text) return items;
-    const json doc = json::parse(*text, nullptr, false);
+    const json doc = values::parseBounded(*text, kMaxKeychainDepth).value_or(json());
     const auto list = doc.is_object() ? doc.find("items") : doc.end();
     if (list == doc.end() || !list->is_array()) {
         if (!text->empty()) warnOnce("the keychain file is no list of items: read as empty");

@@ -2,6 +2,7 @@
 // The platform's loose readings of values, in one place: a reply may carry a number where a
 // text was expected, "12abc" where a number was, or "yes" for a flag. Every class reads
 // reply fields through these instead of guessing per call site.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,5 +42,20 @@ const nlohmann::json& field(const nlohmann::json& dict, const std::string& key);
 // texts do not count): a scan before parsing, so that a deep document never reaches a recursive
 // reader or destructor.
 bool jsonWithinDepth(std::string_view text, int maxDepth);
+
+// The deepest nesting a reply from outside may have (a host's reply, another application's):
+// far more than any real one needs, far less than copying or printing a value can survive.
+inline constexpr int kMaxReplyDepth = 64;
+
+// The one reader of JSON that comes from outside: the value, or nothing when the text is not
+// JSON or nests deeper than `maxDepth`. `Json` may be nlohmann::ordered_json for a reader that
+// keeps the writer's key order.
+template <class Json = nlohmann::json>
+std::optional<Json> parseBounded(std::string_view text, int maxDepth) {
+    if (!jsonWithinDepth(text, maxDepth)) return std::nullopt;
+    auto parsed = Json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) return std::nullopt;
+    return parsed;
+}
 
 } // namespace foundation::values

@@ -1,6 +1,7 @@
 #include "platform/sdk/ReplyUrl.h"
 
 #include "platform/foundation/HexBytes.h"
+#include "platform/foundation/Values.h"
 
 namespace sdk::replyurl {
 namespace {
@@ -18,8 +19,11 @@ std::optional<nlohmann::json> parse(const std::string& url, const std::string& s
     if (url.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
     auto bytes = foundation::bytesFromHex(url.substr(prefix.size()));
     if (!bytes) return std::nullopt;
-    auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (!j.is_object()) return std::nullopt;
+    // Read as every reply from outside is: nested too deep, it is no reply.
+    auto j = foundation::values::parseBounded(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+        foundation::values::kMaxReplyDepth);
+    if (!j || !j->is_object()) return std::nullopt;
     return j;
 }
 } // namespace sdk::replyurl

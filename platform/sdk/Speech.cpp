@@ -1,11 +1,13 @@
 #include "platform/sdk/Speech.h"
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <mutex>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Values.h"
 
 namespace sdk {
 namespace {
@@ -14,7 +16,7 @@ struct State {
     int speechEngines = 0;
     int synthesisEngines = 0;
     std::vector<SynthesisParams> spoken;
-    std::map<std::string, nlohmann::json> replies;
+    std::map<std::string, std::string> replies; // as the service sends them
     std::deque<std::string> heard;
     std::vector<double> volumes;
     std::deque<int> errors;
@@ -45,7 +47,7 @@ Outcome outcomeFor(const std::optional<std::string>& sentence) {
     }
     if (!sentence) return {true, nlohmann::json{{"errId", Speech::kNoSpeech}}.dump()};
     auto it = s.replies.find(*sentence);
-    if (it != s.replies.end()) return {false, it->second.dump()};
+    if (it != s.replies.end()) return {false, it->second};
     return {false, nlohmann::json{{"result", {{"input", *sentence}, {"output", Speech::kFallbackAnswer}}}}.dump()};
 }
 } // namespace
@@ -171,7 +173,10 @@ void Speech::finishSpeaking() {
     for (auto& weak : state().players)
         if (auto e = weak.lock()) e->playState_ = 1;
 }
-void Speech::setReply(const std::string& sentence, nlohmann::json reply) {
+void Speech::setReply(const std::string& sentence, const nlohmann::json& reply) {
+    setReplyText(sentence, reply.dump());
+}
+void Speech::setReplyText(const std::string& sentence, std::string reply) {
     std::lock_guard g(lock());
     state().replies[sentence] = std::move(reply);
 }
@@ -194,8 +199,11 @@ std::vector<DialogParams> Speech::requests() {
 bool Speech::loadDialogFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) return false;
-    const auto file = nlohmann::json::parse(in, nullptr, false);
-    if (!file.is_object()) return false;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Replies of the service, two levels down, nested no deeper than one it sends.
+    const auto read = foundation::values::parseBounded(text, foundation::values::kMaxReplyDepth + 2);
+    if (!read || !read->is_object()) return false;
+    const nlohmann::json& file = *read;
     auto replies = file.find("replies");
     if (replies != file.end() && replies->is_object())
         for (const auto& [sentence, reply] : replies->items()) setReply(sentence, reply);

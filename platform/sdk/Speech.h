@@ -111,7 +111,9 @@ public:
     // The service's reply to a sentence (typed, or heard by a recording). A sentence without
     // one gets what the service says to a sentence it cannot act on: the sentence as "input"
     // and its chat answer kFallbackAnswer as "output", with no semantic request.
-    static void setReply(const std::string& sentence, nlohmann::json reply);
+    static void setReply(const std::string& sentence, const nlohmann::json& reply);
+    // The same with the reply's text as the service sends it, readable or not.
+    static void setReplyText(const std::string& sentence, std::string reply);
     static constexpr const char* kFallbackAnswer = "这个问题我还不会回答，您可以换个说法试试";
     // What the next recordings hear, one each, in order (a recording that hears nothing gets
     // the error "no speech", 70904).

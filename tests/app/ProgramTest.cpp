@@ -99,6 +99,8 @@ TEST(LanyuProgram, WrongOptionsFilesAndFoldersAreOneLineAndStatusTwo) {
     writeFile(file, "text");
     writeFile(broken, "{\n  \"a\": 1,\n  oops\n}\n");
     writeFile(list, "[1, 2]");
+    const fs::path deep = scratch() / "deep.json";
+    writeFile(deep, "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
     // Cipher keys the hosts share: of another length or type, every enciphered request fails.
     const fs::path shortKey = scratch() / "short-key.json", numberIv = scratch() / "number-iv.json";
     writeFile(shortKey, "{\"mobileHost\": \"m.example\", \"fieldKey\": \"0123456789\"}");
@@ -121,6 +123,7 @@ TEST(LanyuProgram, WrongOptionsFilesAndFoldersAreOneLineAndStatusTwo) {
          "lanyu: --config " + broken.string() + ": is not JSON: line 3, column 3: syntax error while parsing object key"},
         {"config not an object", {"--config", list},
          "lanyu: --config " + list.string() + ": is JSON but not an object (it holds array)"},
+        {"config nested too deep", {"--config", deep}, "lanyu: --config " + deep.string() + ": nests deeper than 64 levels"},
         {"cipher key too short", {"--config", shortKey},
          "lanyu: --config " + shortKey.string() + ": \"fieldKey\" must be a text of 24 characters, not 10"},
         {"cipher key a number", {"--config", numberIv},

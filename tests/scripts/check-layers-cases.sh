@@ -4,6 +4,7 @@ set -uo pipefail
 script="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-layers.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/verdict.sh"
 
 # file | what it includes | expected verdict
 cases=(
@@ -30,7 +31,6 @@ files=(classes/common/Core.h classes/common/controls/Control.h classes/screens/B
        classes/account/Feature.h classes/flights/search/Flight.h classes/flights/booking/Order.h platform/ui/View.h
        tests/support/Helper.h)
 
-failures=0
 for c in "${cases[@]}"; do
   IFS='|' read -r file included expected <<<"$c"
   tree="$work/tree"
@@ -38,19 +38,12 @@ for c in "${cases[@]}"; do
   for f in "${files[@]}"; do mkdir -p "$tree/$(dirname "$f")"; echo '#pragma once' >"$tree/$f"; done
   mkdir -p "$tree/$(dirname "$file")"
   echo "#include \"$included\"" >>"$tree/$file"
-  if "$script" "$tree" >/dev/null 2>&1; then got=pass; else got=fail; fi
-  if [[ "$got" != "$expected" ]]; then
-    echo "FAIL: $file including $included: expected $expected, got $got"
-    failures=1
-  fi
+  expect_verdict "$expected" "$file including $included" "$script" "$tree"
 done
 # Two subfolders of one feature folder may include each other; the folder is the unit.
 rm -rf "$tree"
 for f in "${files[@]}"; do mkdir -p "$tree/$(dirname "$f")"; echo '#pragma once' >"$tree/$f"; done
 echo '#include "classes/flights/booking/Order.h"' >>"$tree/classes/flights/search/Flight.h"
 echo '#include "classes/flights/search/Flight.h"' >>"$tree/classes/flights/booking/Order.h"
-if ! "$script" "$tree" >/dev/null 2>&1; then
-  echo "FAIL: two subfolders of one feature folder including each other were refused"
-  failures=1
-fi
+expect_verdict pass "two subfolders of one feature folder including each other" "$script" "$tree"
 exit $failures

@@ -7,6 +7,7 @@
 #include "classes/common/HttpRequest.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/NamedException.h"
+#include "classes/common/ReplyExamination.h"
 #include "classes/common/SharedInstance.h"
 #include "classes/common/Url.h"
 #include "platform/foundation/Values.h"
@@ -19,10 +20,11 @@ std::string airPaymentText(const nlohmann::json& dic, const char* key) {
     return values::stringValue(values::field(dic, key));
 }
 
-// A body that is not a JSON object reads as an empty object, a failed status.
+// A body that is not a JSON object (or nests too deep to read) reads as an empty object, a
+// failed status.
 nlohmann::json airPaymentBody(const std::optional<std::string>& body) {
-    auto parsed = nlohmann::json::parse(body.value_or(std::string()), nullptr, false);
-    return parsed.is_object() ? parsed : nlohmann::json::object();
+    auto parsed = parseReplyBody(body.value_or(std::string()));
+    return parsed && parsed->is_object() ? std::move(*parsed) : nlohmann::json::object();
 }
 
 bool airPaymentNonEmptyArray(const nlohmann::json& dic, const char* key) {

@@ -87,12 +87,13 @@ std::string RouteNetworkBuilder::letterOf(const std::string& jxName) {
 }
 
 std::optional<ojson> RouteNetworkBuilder::topLevel(const std::string& body, bool* malformed) {
-    ojson top = withinReplyDepth(body) ? ojson::parse(body, nullptr, false) : ojson(ojson::value_t::discarded);
-    const bool shortList = top.is_discarded() || !top.is_array() || top.size() < 2;
+    auto top = parseReplyBody<ojson>(body);
+    const bool shortList = !top || !top->is_array() || top->size() < 2;
     if (malformed) *malformed = shortList;
     if (shortList) return std::nullopt;
-    if (!top[0].is_object() || top[0].empty() || !top[1].is_object() || top[1].empty())
-        return std::nullopt;
+    const ojson& cities = (*top)[0];
+    const ojson& routes = (*top)[1];
+    if (!cities.is_object() || cities.empty() || !routes.is_object() || routes.empty()) return std::nullopt;
     return top;
 }
 

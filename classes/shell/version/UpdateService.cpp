@@ -3,6 +3,7 @@
 #include "classes/common/HttpRequest.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/NamedException.h"
+#include "classes/common/ReplyExamination.h"
 #include "classes/common/SharedInstance.h"
 #include "classes/common/Url.h"
 
@@ -14,14 +15,17 @@ std::shared_ptr<UpdateService> UpdateService::getInstance() { return gUpdateServ
 
 CloudCommand UpdateService::checkVersion() {
     HttpRequest request(Url::appendToTovane3GRootUrl(kPath));
-    const auto body = request.doRequest();
+    return commandFromBody(request.doRequest());
+}
+
+CloudCommand UpdateService::commandFromBody(const std::optional<std::string>& body) {
     auto unreadable = [] { return NamedException("JSONException", localized("trip_flights_application_01003", "其他异常")); };
     if (!body || body->empty()) throw unreadable();
-    const auto root = nlohmann::json::parse(*body, nullptr, false);
-    if (root.is_discarded() || !root.is_structured()) return {};
-    if (root.is_array()) {
-        if (root.empty()) return {};
+    const auto root = parseReplyBody(*body);
+    if (!root || !root->is_structured()) return {};
+    if (root->is_array()) {
+        if (root->empty()) return {};
         throw unreadable();
     }
-    return CloudCommand::initWithDictionary(root);
+    return CloudCommand::initWithDictionary(*root);
 }

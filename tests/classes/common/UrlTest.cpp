@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "classes/common/DeploymentConfig.h"
 #include "tests/support/SharedState.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Md5.h"
 #include "classes/common/Url.h"
 #include "classes/common/UrlScheme.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Sandbox.h"
+#include "tests/support/DeepJson.h"
 
 namespace {
 
@@ -38,6 +44,18 @@ TEST(UrlTest, BundleConfigurationIsReadWhenNotOverridden) {
     EXPECT_EQ(DeploymentConfig::text(DeploymentConfig::kInitVector).size(), 8u);
     EXPECT_EQ(DeploymentConfig::text(DeploymentConfig::kAesKeyWord).size(), 8u);
     EXPECT_EQ(DeploymentConfig::text(DeploymentConfig::kDeviceHashPrefix).size(), 9u);
+}
+
+// A bundled configuration nested far too deep is unread: no value of it is taken.
+TEST(UrlTest, AConfigurationFileNestedTooDeepIsUnread) {
+    const auto root = foundation::Sandbox::tmp() / "deep-bundle";
+    std::filesystem::create_directories(root / "config");
+    std::ofstream(root / "config" / "deployment.json")
+        << lanyu::testing::deepUnder("ports", R"("mobileHost":"m.example")");
+    foundation::Bundle::setResourcesRoot(root);
+    lanyu::testing::dropShared<DeploymentConfig>();
+    EXPECT_TRUE(DeploymentConfig::value(DeploymentConfig::kMobileHost).is_null());
+    lanyu::testing::dropShared<DeploymentConfig>();
 }
 
 TEST(UrlTest, EscapeAddressEscapesWhatNoAddressHoldsAndNothingTwice) {

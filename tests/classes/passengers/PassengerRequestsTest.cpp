@@ -11,6 +11,7 @@
 #include "hostsim/sample/SamplePassengers.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/HttpTestSupport.h"
 
 namespace {
@@ -256,6 +257,11 @@ TEST_F(PassengerRequestsTest, TheBlockingTwinReadsAPageOfTheMainServiceInTheClea
         {"none saved", Reply::json({{"statusCode", "Y"}, {"queryUserCustDto", {{"custNumSum", "0"}}}}), "1",
          std::nullopt},
         {"unreadable", Reply::nonJson(), "1", std::nullopt},
+        {"nested too deep",
+         Reply::bytes(R"({"statusCode":"Y","queryUserCustDto":{"custNumSum":"1","list":)" +
+                          lanyu::testing::nestedArrays() + "}}",
+                      "application/json"),
+         "1", std::nullopt},
         {"an international page", Reply::json(page), "2", 2},
     };
     for (const auto& c : cases) {
@@ -286,6 +292,9 @@ TEST_F(PassengerRequestsTest, TheBlockingTwinReadsAPageOfTheMainServiceInTheClea
     ph->failNext(PassengerHost::kCardTypePath, Reply::json(json::object()));
     offMain([&] { none = PassengerModels::shareTance()->getCardTypeGuoWai(); });
     EXPECT_FALSE(none) << "an empty reply gives nothing";
+    ph->failNext(PassengerHost::kDeletePath, Reply::bytes(lanyu::testing::nestedArrays(), "application/json"));
+    offMain([&] { deleted = PassengerModels::shareTance()->deletePaessngerWithNo("C42"); });
+    EXPECT_TRUE(deleted.is_discarded()) << "nested too deep: unreadable, as a body that is not JSON";
 }
 
 TEST_F(PassengerRequestsTest, ATaggingHostNeverGetsOneTravellersPassengersServedToTheNext) {

@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "tests/classes/shell/home/HomeHost.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/ScreenHost.h"
 
 namespace {
@@ -120,6 +121,33 @@ TEST(TravelTips, Failures) {
         EXPECT_EQ(t.h.alertMessage(), c.text);
         EXPECT_EQ(t.h.top(), tips);
     }
+}
+
+// A reply nested far too deep reads as one that is not JSON: the list shows the format text in
+// its place, a tip shows it in an alert.
+TEST(TravelTips, RepliesNestedTooDeepAreUnreadable) {
+    const auto deep = [](const char* key) {
+        return [key](const hostsim::Request&) {
+            return hostsim::Reply::bytes(lanyu::testing::deepUnder(key, R"("ifSuccess":"Y")"), "application/json");
+        };
+    };
+    {
+        TipsHost t;
+        t.h.host.route(hostsim::kTipListPath, deep("tipScheduleResponseBean"));
+        auto tips = t.open();
+        ASSERT_TRUE(tips) << t.h.driver.lastError();
+        EXPECT_TRUE(tips->customTableView->isHidden());
+        ASSERT_TRUE(tips->tipLable);
+        EXPECT_EQ(tips->tipLable->text(), "返回数据格式错误");
+    }
+    TipsHost t;
+    t.h.host.route(hostsim::kTipShowPath, deep("tipScheduleShowResponseBean"));
+    auto tips = t.open();
+    ASSERT_TRUE(tips) << t.h.driver.lastError();
+    ASSERT_TRUE(t.h.driver.selectRow("行李整理"));
+    lanyu::testing::waitUntilIdle(t.h.driver);
+    EXPECT_EQ(t.h.alertMessage(), "返回数据格式错误");
+    EXPECT_EQ(t.h.top(), tips);
 }
 
 // A tip that answers after another screen came on top pushes nothing.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
 
 #include "classes/voice/VAService.h"
 #include "hostsim/sample/SampleTimetable.h"
+#include "platform/foundation/Sandbox.h"
 #include "tests/classes/voice/VoiceFixture.h"
+#include "tests/support/DeepJson.h"
 
 namespace {
 using namespace voicetest;
@@ -37,7 +40,56 @@ TEST(VoiceReplyReaders, AnErrorNumberIsReadWithinAnIntegersRange) {
     for (const auto& [text, id] : cases) EXPECT_EQ(VAService::errorReturn(text), id) << text;
 }
 
+// A reply nested far deeper than any the service sends reads as no reply at all, at whatever
+// level the nesting sits.
+TEST(VoiceReplyReaders, AReplyNestedTooDeepGivesNothing) {
+    const std::string deep = lanyu::testing::nestedArrays();
+    const std::vector<std::pair<std::string, std::string>> replies = {
+        {"whole", deep},
+        {"result", R"({"errId":70904,"result":)" + deep + "}"},
+        {"input", R"({"errId":70904,"result":{"input":"去北京","output":)" + deep + "}}"},
+        {"param", R"({"errId":70904,"result":{"input":"去北京","semantics":{"request":{"action":"机票预订","param":)" +
+                      deep + "}}}}"},
+    };
+    for (const auto& [name, r] : replies) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(VAService::getResult(r));
+        EXPECT_FALSE(VAService::getInput(r));
+        EXPECT_FALSE(VAService::getOutput(r));
+        EXPECT_FALSE(VAService::getAction(r));
+        EXPECT_FALSE(VAService::getParamDic(r));
+        EXPECT_FALSE(VAService::getLocalQuery(r));
+        EXPECT_EQ(VAService::errorReturn(r), 0);
+    }
+}
+
+// The stand-in's dialog file holds the service's replies: one nested deeper than any the service
+// sends makes the file unreadable.
+TEST(SpeechDialogFile, AFileNestedTooDeepIsRefused) {
+    const auto path = foundation::Sandbox::tmp() / "dialog.json";
+    const std::pair<std::string, bool> files[] = {
+        {json{{"replies", {{"去北京", reply("去北京", "好的")}}}, {"heard", {"去北京"}}}.dump(), true},
+        {R"({"replies":{"去北京":)" + lanyu::testing::deepUnder("result") + "}}", false},
+    };
+    for (const auto& [text, read] : files) {
+        std::ofstream(path, std::ios::trunc) << text;
+        EXPECT_EQ(sdk::Speech::loadDialogFile(path.string()), read) << text.substr(0, 40);
+        sdk::Speech::reset();
+    }
+}
+
 class VoiceReplyTest : public VoiceFixture {};
+
+TEST_F(VoiceReplyTest, AReplyNestedTooDeepShowsAndSpeaksNothing) {
+    open();
+    const auto shown = assistant->itemViewArray().size();
+    sdk::Speech::setReplyText("深", R"({"result":{"input":"深","output":"好的","semantics":)" +
+                                        lanyu::testing::nestedArrays() + "}}");
+    typeAndSend("深");
+    idle();
+    EXPECT_EQ(assistant->itemViewArray().size(), shown);
+    EXPECT_TRUE(spokenTexts().empty());
+}
 
 TEST_F(VoiceReplyTest, AnAnswerWithoutASentenceStandsAloneAndAReplyWithoutResultShowsNothing) {
     open();

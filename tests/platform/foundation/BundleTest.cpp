@@ -6,6 +6,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Sandbox.h"
+#include "tests/support/DeepJson.h"
 
 using foundation::Bundle;
 namespace fs = std::filesystem;
@@ -72,6 +73,15 @@ TEST_F(BundleFixture, InformationAndResources) {
     EXPECT_EQ(b->pathForResource("absent", "png"), "");
     EXPECT_EQ(b->pathForLocalization("en"), (root_ / "en.lproj").string());
     EXPECT_EQ(b->pathForLocalization("fr"), "");
+}
+
+// An information file nested far too deep reads as none at all.
+TEST_F(BundleFixture, AnInformationFileNestedTooDeepIsUnread) {
+    std::ofstream(root_ / "Info.json", std::ios::trunc)
+        << lanyu::testing::deepUnder("CFBundleName", R"("CFBundleVersion":"3.2.1")");
+    Bundle::setResourcesRoot(root_);
+    EXPECT_EQ(Bundle::main()->bundleName(), "");
+    EXPECT_EQ(Bundle::main()->version(), "");
 }
 
 TEST_F(BundleFixture, LookupByLanguageFolderFallsBackToTheDefault) {

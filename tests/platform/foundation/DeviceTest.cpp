@@ -15,6 +15,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/StartInstant.h"
 #include "platform/foundation/Uuid.h"
+#include "tests/support/DeepJson.h"
 
 using foundation::Keychain;
 using foundation::KeychainItem;
@@ -84,10 +85,15 @@ TEST(Keychain, SurvivesReinstallInAnOwnerOnlyFile) {
 }
 
 TEST(Keychain, DamagedFileReadsAsEmptyAndIsRewritten) {
-    std::ofstream(Keychain::filePath()) << "not json";
-    EXPECT_EQ(Keychain::query(byGeneric(), nullptr), KeychainStatus::ItemNotFound);
-    EXPECT_EQ(Keychain::add(uuidItem("A")), KeychainStatus::Success);
-    EXPECT_EQ(Keychain::queryAll(byGeneric()).size(), 1u);
+    const std::string deep = R"({"items":[{"service":"","account":"","accessGroup":"","data":"4b","attributes":)" +
+                             lanyu::testing::deepUnder("x", R"("generic":"UUID")") + "}]}";
+    for (const std::string& damage : {std::string("not json"), deep}) {
+        SCOPED_TRACE(damage.substr(0, 40));
+        std::ofstream(Keychain::filePath(), std::ios::trunc) << damage;
+        EXPECT_EQ(Keychain::query(byGeneric(), nullptr), KeychainStatus::ItemNotFound);
+        EXPECT_EQ(Keychain::add(uuidItem("A")), KeychainStatus::Success);
+        EXPECT_EQ(Keychain::queryAll(byGeneric()).size(), 1u);
+    }
 }
 
 TEST(Keychain, ItemsOfTheWrongShapeAreLeftOutAndTheRestIsRead) {

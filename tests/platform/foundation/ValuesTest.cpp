@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Values.h"
+#include "tests/support/DeepJson.h"
 
 using nlohmann::json;
 namespace values = foundation::values;
@@ -81,4 +82,32 @@ TEST(Values, FieldOfAnythingIsSafe) {
     EXPECT_TRUE(values::field(reply, "missing").is_null());
     EXPECT_TRUE(values::field(json::array(), "code").is_null());
     EXPECT_TRUE(values::field(json(), "code").is_null());
+}
+
+// The reader of outside JSON: a value only for JSON within its depth; brackets in texts do not
+// count; the ordered flavour keeps the writer's key order.
+TEST(Values, ParseBoundedReadsOnlyJsonWithinItsDepth) {
+    const struct {
+        std::string text;
+        int depth;
+        bool read;
+    } cases[] = {
+        {"[[1]]", 2, true},
+        {"[[1]]", 1, false},
+        {R"({"a":[{}]})", 3, true},
+        {R"({"a":[{}]})", 2, false},
+        {R"({"a":"[[[[{{{{"})", 1, true},
+        {R"({"a":"\"[[[["})", 1, true},
+        {"7", 0, true},
+        {"{\"a\":", 8, false},
+        {"", 8, false},
+        {lanyu::testing::nestedArrays(), values::kMaxReplyDepth, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40) + " within " + std::to_string(c.depth));
+        EXPECT_EQ(values::parseBounded(c.text, c.depth).has_value(), c.read);
+    }
+    const auto ordered = values::parseBounded<nlohmann::ordered_json>(R"({"b":1,"a":2})", 1);
+    ASSERT_TRUE(ordered);
+    EXPECT_EQ(ordered->begin().key(), "b");
 }

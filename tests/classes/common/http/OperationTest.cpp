@@ -9,12 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "classes/common/BaseEngine.h"
+#include "classes/common/ReplyExamination.h"
 #include "classes/common/RequestResult.h"
 #include "hostsim/Reply.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/NetError.h"
 #include "platform/ui/Application.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/HttpTestSupport.h"
 
 namespace {
@@ -112,6 +114,29 @@ TEST_F(OperationTest, EmptyReplyHasEmptyDataAndNoJson) {
     EXPECT_EQ(op->responseData(), std::string());
     EXPECT_EQ(op->responseJSON(), std::nullopt);
     EXPECT_EQ(op->HTTPStatusCode(), 200);
+}
+
+// The body read as JSON through the bounded reader: nested deeper than any reply, it is no
+// JSON, as a body that does not parse.
+TEST_F(OperationTest, ABodyNestedTooDeepHasNoJson) {
+    const struct {
+        const char* name;
+        std::string body;
+        bool json;
+    } cases[] = {
+        {"as deep as a reply may be", lanyu::testing::nestedArrays(kMaxReplyDepth), true},
+        {"one level deeper", lanyu::testing::nestedArrays(kMaxReplyDepth + 1), false},
+        {"hostile", lanyu::testing::nestedArrays(), false},
+        {"not JSON", "{\"a\":", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.route("POST", "deep", Reply::text(200, c.body));
+        auto op = HNNetworkOperation::initWithURLString(url("deep"), std::nullopt, "POST");
+        ASSERT_EQ(runToEnd(op)->completions, 1);
+        EXPECT_EQ(op->responseData(), c.body);
+        EXPECT_EQ(op->responseJSON().has_value(), c.json);
+    }
 }
 
 TEST_F(OperationTest, UnparsableUrlFailsOnceWithTheNetworkMessage) {

@@ -16,6 +16,7 @@
 #include "platform/ui/PageModel.h"
 #include "platform/ui/Device.h"
 #include "tests/classes/flights/payment/PaymentFixture.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/ScreenHost.h"
 
 namespace {
@@ -311,6 +312,15 @@ TEST_F(PaymentScreensTest, RefusalsAndMissingClientsAreShownAndLeaveTheScreen) {
              });
          },
          "订单已支付"},
+        // Nested far too deep to read: no status, so a failure without a text of its own.
+        {"gateway reply nested too deep",
+         [&] {
+             host.route(PaymentHost::kGatewayPath, [](const hostsim::Request&) {
+                 return hostsim::Reply::bytes(lanyu::testing::deepUnder("gatewayPackageDTO", R"("statusCode":"Y")"),
+                                              "application/json");
+             });
+         },
+         "网络连接失败，请重新尝试连接！"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include "classes/flights/special/SpecialTicketData.h"
 #include "hostsim/protocol/HostCipher.h"
 #include "tests/classes/flights/special/SpecialFaresHost.h"
+#include "tests/support/DeepJson.h"
 
 namespace {
 using hostsim::Reply;
@@ -44,6 +45,7 @@ TEST_F(SpecialRequests, EmptyRepliesAreFailures) {
                  {"empty dictionary", Reply::json(json::object()), true},
                  {"no body", Reply::empty(), true},
                  {"not JSON", Reply::nonJson(), true},
+                 {"too deep", Reply::bytes(lanyu::testing::deepUnder("specialTicketDic"), "application/json"), true},
                  {"HTTP 500", Reply::status(500), true},
                  {"a refusal", Reply::json({{"statusCode", "N"}, {"statusDescription", "暂停服务"}}), false}};
     for (const auto& c : cases) {
@@ -57,6 +59,11 @@ TEST_F(SpecialRequests, EmptyRepliesAreFailures) {
     }
     auto themes = hear([](auto ok, auto fail) { SpecialService().getThemeDestWithsuccess(ok, fail); });
     EXPECT_TRUE(themes.value.is_array() && !themes.value.empty());
+    // The theme list is kept by the screen as it comes: one nested too deep never reaches it.
+    sh->failNext(SpecialFareHost::kThemePath,
+                 Reply::bytes("[" + lanyu::testing::nestedArrays() + "]", "application/json"));
+    themes = hear([](auto ok, auto fail) { SpecialService().getThemeDestWithsuccess(ok, fail); });
+    EXPECT_EQ(themes.error, "网络连接异常,请稍后再试!");
 }
 
 TEST_F(SpecialRequests, BannersAskTheirTemplateOnly) {

@@ -28,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
+#include "tests/support/DeepJson.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "tests/classes/flights/special/SpecialFaresHost.h"
@@ -300,6 +301,9 @@ TEST_F(SpecialScreens, CityReplyFailures) {
         {"not a dictionary", Reply::json(json::array({1})), "加载信息失败", false},
         {"refused", Reply::json({{"statusCode", "N"}, {"statusDescription", "系统维护"}}), "系统维护", false},
         {"dropped", Reply::closeWithoutReply(), "网络连接异常,请稍后再试!", false},
+        {"too deep",
+         Reply::bytes(lanyu::testing::deepUnder("specialTicketDic", R"("statusCode":"Y")"), "application/json"),
+         "网络连接异常,请稍后再试!", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@
 #include "classes/shell/home/HomeViewController.h"
 #include "classes/shell/home/RootViewController.h"
 #include "classes/web/COShareView.h"
+#include "platform/foundation/HexBytes.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/Alipay.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "tests/classes/shell/app/AppHarness.h"
+#include "tests/support/DeepJson.h"
 
 namespace {
 
@@ -162,6 +164,19 @@ TEST_F(AppCallbacksTest, ShareRepliesOfWeChatAndWeiboShowTheirResult) {
         EXPECT_EQ(h.alertMessage(), c.text);
         dismissAlert();
     }
+}
+
+// A reply nested far too deep is no reply: nothing shown, as for one that is not JSON.
+TEST_F(AppCallbacksTest, AReplyNestedTooDeepShowsNothing) {
+    const std::string sent = sdk::WeChat::replyURL({sdk::WeChatResponse::Kind::SendMessage, 0, "", "", ""});
+    const std::string data = sent.substr(0, sent.find("data=") + 5);
+    const std::string deep = lanyu::testing::deepUnder("extra", R"("kind":"send","errCode":0)");
+    app().deliverURL(data + foundation::hexFromBytes(std::vector<std::uint8_t>(deep.begin(), deep.end())),
+                     "com.tencent.xin");
+    EXPECT_FALSE(alertShows());
+    app().deliverURL(sent, "com.tencent.xin");
+    EXPECT_TRUE(alertShows()) << "the same reply without the nesting";
+    dismissAlert();
 }
 
 TEST_F(AppCallbacksTest, AWeChatPaymentFailureNamesItsCode) {

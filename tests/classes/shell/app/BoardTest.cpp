@@ -7,6 +7,7 @@
 #include "classes/shell/board/BoardView.h"
 #include "classes/shell/board/CircleView.h"
 #include "classes/voice/VAHomeViewController.h"
+#include "platform/sdk/Speech.h"
 #include "platform/ui/ImageView.h"
 #include "tests/support/ScreenHost.h"
 
@@ -203,7 +204,16 @@ TEST_F(BoardTest, TheRingOpensAroundTheCentreButtonShowingItsSide) {
     EXPECT_EQ(centreImage(), "VA_19.png");
 }
 
+// The texts typed or picked on the assistant, as the speech service received them, oldest first.
+std::vector<std::string> typedRequests() {
+    std::vector<std::string> texts;
+    for (const auto& r : sdk::Speech::requests())
+        if (r.dialogType == sdk::DialogParams::kText) texts.push_back(r.refText);
+    return texts;
+}
+
 TEST_F(BoardTest, APhraseGoesToTheVoiceAssistant) {
+    sdk::Speech::reset();
     // From another screen: a new assistant screen with the phrase.
     ASSERT_TRUE(host.driver.tap(board->centerView()));
     ASSERT_TRUE(host.driver.tap("订酒店")) << host.driver.lastError();
@@ -222,7 +232,7 @@ TEST_F(BoardTest, APhraseGoesToTheVoiceAssistant) {
     EXPECT_TRUE(assistant->isMenuHidden());
     ASSERT_TRUE(host.driver.tap("航班动态"));
     EXPECT_EQ(host.nav->topViewController(), assistant);
-    EXPECT_EQ(assistant->sentTexts(), (std::vector<std::string>{"订酒店", "航班动态"}))
+    EXPECT_EQ(typedRequests(), (std::vector<std::string>{"订酒店", "航班动态"}))
         << "the phrase it was opened with once its engine started, then the one asked there";
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/ScreenHost.h"
 #include "tests/support/SharedState.h"
 
@@ -97,24 +98,34 @@ TEST_F(Feedback, SendsThenThanksAndClosesThreeSecondsLater) {
 }
 
 TEST_F(Feedback, TheBlockingSenderPostsTheSameFieldsAndAnswersTheReply) {
+    // Its callers run it on a background thread.
+    auto send = [] {
+        nlohmann::json reply;
+        std::atomic<bool> done{false};
+        foundation::Dispatch::globalAsync([&] {
+            reply = GetFeedbackData().saveFeedBackMessage({"座椅很舒服", "NULL", "13800000000"});
+            done = true;
+            foundation::RunLoop::main().wakeUp();
+        });
+        EXPECT_TRUE(foundation::RunLoop::main().runUntil([&] { return done.load(); }));
+        return reply;
+    };
     host.route(hostsim::kFeedbackPath, [](const hostsim::Request&) {
         return hostsim::Reply::json({{"statusCode", "Y"}, {"statusDescription", "ok"}});
     });
-    nlohmann::json reply;
-    std::atomic<bool> done{false};
-    // Its callers run it on a background thread.
-    foundation::Dispatch::globalAsync([&] {
-        reply = GetFeedbackData().saveFeedBackMessage({"座椅很舒服", "NULL", "13800000000"});
-        done = true;
-        foundation::RunLoop::main().wakeUp();
-    });
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return done.load(); }));
-    EXPECT_EQ(reply.value("statusCode", ""), "Y");
+    EXPECT_EQ(send().value("statusCode", ""), "Y");
     const auto sent = host.requestsTo(hostsim::kFeedbackPath);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].query.at("content"), "座椅很舒服");
     EXPECT_EQ(sent[0].query.at("email"), "");
     EXPECT_EQ(sent[0].query.at("cellphoneNo"), "13800000000");
+
+    // A reply nested far too deep is unreadable, as one that is no dictionary: an empty one.
+    host.route(hostsim::kFeedbackPath, [](const hostsim::Request&) {
+        return hostsim::Reply::bytes(lanyu::testing::deepUnder("statusDescription", R"("statusCode":"Y")"),
+                                     "application/json");
+    });
+    EXPECT_EQ(send(), nlohmann::json::object());
 }
 
 // Leaving while the opinion is on its way: the late answer shows nothing and closes nothing.

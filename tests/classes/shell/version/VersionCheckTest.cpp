@@ -7,6 +7,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "tests/classes/shell/home/HomeHost.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/MonitorTestSupport.h"
 
 namespace {
@@ -80,6 +81,13 @@ TEST(VersionCheck, RepliesWithoutAnUpdate) {
         {"JSON true is not \"true\"", [] { return command({{"needUpdate", true}, {"isforce", true}}); }, false},
         {"up to date", [] { return command({{"needUpdate", "false"}}); }, false},
         {"not JSON", [] { return hostsim::Reply::nonJson(); }, false},
+        // Nested far too deep to read: not JSON either, though it would ask for a forced update.
+        {"too deep",
+         [] {
+             return hostsim::Reply::bytes(lanyu::testing::deepUnder("updateNotice", R"("isforce":"true")"),
+                                          "application/json");
+         },
+         false},
         {"non-empty list", [] { return hostsim::Reply::json({1, 2}); }, true},
         {"server error", [] { return hostsim::Reply::status(500); }, true},
     };

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs scripts/check-raw-parse.sh on small trees, one line each beside the allowed readers, and
+# checks its verdict.
+set -uo pipefail
+script="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-raw-parse.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/verdict.sh"
+# The allowed readers, each parsing as it does in the tree.
+allowed=$(sed -n 's/^  "\([^|]*\)|.*/\1/p' "$script")
+
+# file | its one line | expected verdict
+cases=(
+  "classes/common/A.cpp|auto j = nlohmann::json::parse(body, nullptr, false);|fail"
+  "platform/sdk/A.cpp|auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);|fail"
+  "classes/refdata/A.cpp|ojson top = ojson::parse(body, nullptr, false);|fail"
+  "classes/voice/A.h|inline bool ok(const std::string& b) { return json::accept(b); }|fail"
+  "classes/common/A.cpp|auto j = json::from_msgpack(bytes);|fail"
+  "classes/common/A.cpp|auto j = from_cbor(bytes);|fail"
+  "classes/common/A.cpp|json::sax_parse(body, &reader);|fail"
+  "classes/common/A.cpp|auto u = net::URL::parse(address); auto j = json::parse(body);|fail"
+  "classes/common/A.cpp|auto j = parseReplyBody(body);|pass"
+  "platform/sdk/A.cpp|auto j = foundation::values::parseBounded(text, 64);|pass"
+  "classes/common/A.cpp|// a body is never read with json::parse(body) here|pass"
+  "classes/common/A.cpp|auto u = net::URL::parse(address);|pass"
+  "classes/common/A.cpp|auto d = DeviceCalendar::parse(text, \"yyyy-MM-dd\");|pass"
+  "hostsim/A.cpp|auto j = nlohmann::json::parse(body);|pass"
+  "app/A.cpp|auto j = nlohmann::json::parse(body);|pass"
+)
+
+tree="$work/tree"
+lay() {
+  rm -rf "$tree"
+  while IFS= read -r f; do
+    mkdir -p "$tree/$(dirname "$f")"
+    echo 'auto j = json::parse(text, nullptr, false);' >"$tree/$f"
+  done <<<"$allowed"
+}
+for c in "${cases[@]}"; do
+  IFS='|' read -r file line expected <<<"$c"
+  lay
+  mkdir -p "$tree/$(dirname "$file")"
+  echo "$line" >>"$tree/$file"
+  expect_verdict "$expected" "$file holding '$line'" "$script" "$tree"
+done
+# An allowed reader that no longer parses is named, so that the list stays short.
+lay
+echo '// reads through parseBounded now' >"$tree/$(head -n 2 <<<"$allowed" | tail -n 1)"
+expect_verdict fail "an allowed file that no longer parses" "$script" "$tree"
+exit $failures
