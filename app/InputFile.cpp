@@ -14,6 +14,8 @@ namespace {
 // A configuration is a dictionary of settings a few levels deep; far deeper is no configuration,
 // and a value nested that deep could not be copied or printed.
 constexpr int kMaxObjectDepth = 64;
+// A script or sample file is a few pages; a larger one is no file meant for the program.
+constexpr std::size_t kMaxFileBytes = 64u * 1024 * 1024;
 } // namespace
 
 std::optional<std::string> InputFile::read(const std::string& path, std::string& why) {
@@ -37,6 +39,10 @@ std::optional<std::string> InputFile::read(const std::string& path, std::string&
     for (;;) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
         text.append(buffer, n);
+        if (text.size() > kMaxFileBytes) {
+            why = "is larger than 64 MiB";
+            return std::nullopt;
+        }
         if (n < sizeof buffer) break;
     }
     if (std::ferror(file.get())) {

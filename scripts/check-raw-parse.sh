@@ -19,7 +19,6 @@ allowed=(
   "platform/foundation/ArchiveFormat.cpp|stored archives and settings, refused past kMaxDocumentDepth before parsing"
   "platform/ui/Application.cpp|the stored reminders, read within a size bound and a depth bound"
   "classes/flights/search/FlightReplyReader.cpp|a SAX reader that stops past kMaxReplyDepth and leaves the rest to examineBody"
-  "classes/flights/products/IncrementServiceForListEngine.cpp|a reply kept in the host's key order, refused past withinReplyDepth just before; to move to parseReplyBody<nlohmann::ordered_json>"
 )
 # Readers named parse that read no JSON.
 others='(net::)?URL::parse|DeviceCalendar::parse|replyurl::parse'

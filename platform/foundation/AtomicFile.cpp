@@ -8,11 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <set>
-#include <sstream>
 
 namespace foundation {
 
@@ -32,14 +30,19 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-// A file that cannot be written is told once: a full disk must not flood the log, but what
-// could not be kept must not pass unseen either.
-void tellNotKeptOnce(const std::filesystem::path& path, int error) {
+// A file that cannot be written or read is told once: a full disk must not flood the log, but
+// what could not be kept must not pass unseen either.
+void tellOnce(const std::string& line) {
     static std::mutex mutex;
     static auto* told = new std::set<std::string>; // never destroyed: writes may run at exit
     std::lock_guard lock(mutex);
-    if (told->insert(path.string()).second)
-        std::cerr << "files: could not keep " << path.string() << ": " << std::strerror(error) << "\n";
+    if (told->insert(line).second) std::cerr << line << "\n";
+}
+void tellNotKeptOnce(const std::filesystem::path& path, int error) {
+    tellOnce("files: could not keep " + path.string() + ": " + std::strerror(error));
+}
+void tellTooLargeOnce(const std::filesystem::path& path, std::size_t maxBytes) {
+    tellOnce("files: " + path.string() + " is larger than " + std::to_string(maxBytes) + " bytes: read as missing");
 }
 // The process id of a temporary name "NAME.tmp.PID.N", or nothing for any other name.
 std::optional<long> temporaryOwner(const std::string& name) {
@@ -147,15 +150,13 @@ std::optional<std::string> AtomicFile::readPrefix(const std::filesystem::path& p
     return out;
 }
 
-std::optional<std::string> AtomicFile::read(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(ss).str();
+std::optional<std::string> AtomicFile::read(const std::filesystem::path& path, std::size_t maxBytes) {
+    auto text = readPrefix(path, maxBytes + 1);
+    if (text && text->size() > maxBytes) {
+        tellTooLargeOnce(path, maxBytes);
+        return std::nullopt;
+    }
+    return text;
 }
 
 } // namespace foundation

@@ -14,8 +14,12 @@ public:
     // `mode` is applied exactly (not through the umask), e.g. 0600 for private files.
     static bool write(const std::filesystem::path& path, std::string_view data,
                       unsigned mode = 0644);
-    // The whole file, or nothing when it is missing or unreadable.
-    static std::optional<std::string> read(const std::filesystem::path& path);
+    // The largest file `read` takes: a stored file is at most a kept reply or picture (whose
+    // transfers stop at 32 and 64 MiB), so anything larger is damage, not data.
+    static constexpr std::size_t kReadLimit = 64u * 1024 * 1024;
+    // The whole file, or nothing when it is missing, unreadable or larger than `maxBytes`
+    // (logged once per file, so that a damaged file cannot exhaust memory at every start).
+    static std::optional<std::string> read(const std::filesystem::path& path, std::size_t maxBytes = kReadLimit);
     // At most the first `maxBytes` of the file.
     static std::optional<std::string> readPrefix(const std::filesystem::path& path, std::size_t maxBytes);
     // Removes the temporary files ("NAME.tmp.PID.N") that a process killed between writing and

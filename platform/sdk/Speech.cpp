@@ -1,11 +1,10 @@
 #include "platform/sdk/Speech.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <mutex>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Values.h"
 
@@ -197,11 +196,10 @@ std::vector<DialogParams> Speech::requests() {
     return state().requests;
 }
 bool Speech::loadDialogFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return false;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto text = foundation::AtomicFile::read(path);
+    if (!text) return false;
     // Replies of the service, two levels down, nested no deeper than one it sends.
-    const auto read = foundation::values::parseBounded(text, foundation::values::kMaxReplyDepth + 2);
+    const auto read = foundation::values::parseBounded(*text, foundation::values::kMaxReplyDepth + 2);
     if (!read || !read->is_object()) return false;
     const nlohmann::json& file = *read;
     auto replies = file.find("replies");

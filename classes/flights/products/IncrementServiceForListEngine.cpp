@@ -48,9 +48,9 @@ std::string IncrementServiceForListEngine::formatText() {
 Result<IncrementSubOrder> IncrementServiceForListEngine::readList(const std::string& body) {
     if (body.empty()) return Failure{noBodyText(), {}};
     // Read in the reply's own key order: the groups are listed (and cancelled) as the host wrote them.
-    if (!withinReplyDepth(body)) return Failure{formatText(), {}};
-    const ordered reply = ordered::parse(body, nullptr, false);
-    if (reply.is_discarded() || !reply.is_object()) return Failure{formatText(), {}};
+    const auto parsed = parseReplyBody<ordered>(body);
+    if (!parsed || !parsed->is_object()) return Failure{formatText(), {}};
+    const ordered& reply = *parsed;
     auto status = reply.find("statusCode");
     if (status == reply.end() || !status->is_string() || status->get<std::string>() != "Y") {
         auto d = reply.find("statusDescription");

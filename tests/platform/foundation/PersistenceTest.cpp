@@ -306,6 +306,16 @@ TEST(AtomicFile, ABoundedReadTakesWhatTheFileHoldsUpToTheBound) {
     EXPECT_FALSE(AtomicFile::readPrefix(dir / "absent", kBound));
 }
 
+// A whole read takes a file up to its limit; a larger one is no file at all, not its first part.
+TEST(AtomicFile, AWholeReadRefusesAFileBeyondItsLimit) {
+    const fs::path file = Sandbox::documents() / "f.txt";
+    ASSERT_TRUE(AtomicFile::write(file, "abcd"));
+    EXPECT_EQ(AtomicFile::read(file, 4), "abcd");
+    EXPECT_EQ(AtomicFile::read(file, 3), std::nullopt);
+    EXPECT_EQ(AtomicFile::read(file), "abcd");
+    EXPECT_EQ(AtomicFile::read(Sandbox::documents() / "absent"), std::nullopt);
+}
+
 TEST(AtomicFile, FailedRenameLeavesNoTemporaryFile) {
     fs::path dir = Sandbox::documents();
     // A target that is a non-empty folder cannot be replaced by a file.
