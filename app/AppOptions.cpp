@@ -40,8 +40,8 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
                 o.error = "--clock wants real or manual, not \"" + o.clock + "\"";
         } else if (a == "--now") {
             value(o.now);
-            if (o.error.empty() && !foundation::parseInstant(o.now))
-                o.error = "--now wants YYYY-MM-DDTHH:MM[:SS] with Z or an offset (+08:00), not \"" + o.now + "\"";
+            if (o.error.empty())
+                if (const auto why = foundation::instantRefusal(o.now); !why.empty()) o.error = "--now " + why;
         } else if (a == "--sample") o.sample = true;
         else if (a == "--skip-intro") o.skipIntro = true;
         else if (a == "--help" || a == "-h") o.help = true;
@@ -85,7 +85,9 @@ std::string AppOptions::usage() {
            "                    replies are awaited). Default: manual for a script or a pipe,\n"
            "                    real at a terminal\n"
            "  --now INSTANT     the calendar time at the start, YYYY-MM-DDTHH:MM[:SS] with Z or an\n"
-           "                    offset (2026-12-31T23:50+08:00); time runs on from it\n"
+           "                    offset (2026-12-31T23:50+08:00), in the years " + std::to_string(foundation::kFirstStartYear) +
+           " to " + std::to_string(foundation::kLastStartYear) + ";\n"
+           "                    time runs on from it\n"
            "  --skip-intro      start past the introduction pages\n"
            "  --sample          the sample screen instead of the client\n"
            "Commands come from --script, a pipe or the terminal, one per line; arguments with\n"

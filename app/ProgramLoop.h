@@ -4,8 +4,8 @@
 // echoes each command and stops at the first that fails, naming its line; at a terminal a
 // failure is reported and the next command is read. A line longer than kLongestLine is refused
 // whole, as a failing command. Besides the driver's commands, `open NAME` pushes a screen that
-// no entry of the product reaches, from the openers the program was given: something a person
-// cannot do, and `help` says so.
+// no screen opens, from the openers the program was given, so that it can still be seen and
+// used: something a person cannot do, and `help` says so.
 #include <cstddef>
 #include <functional>
 #include <iosfwd>

@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) return refuse("--now needs a value");
             const std::string value = argv[++i];
             const auto instant = foundation::parseInstant(value);
-            if (!instant)
-                return refuse("--now wants YYYY-MM-DDTHH:MM[:SS] with Z or an offset (+08:00), not \"" + value + "\"");
+            if (!instant) return refuse("--now " + foundation::instantRefusal(value));
             foundation::startClockAt(*instant, false);
         } else if (a == "--sample-data") {
             sample = true;

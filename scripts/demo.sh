@@ -105,6 +105,9 @@ now_option() {
   if [ -n "${LANYU_NOW:-}" ]; then printf -- '--now\n%s\n' "$(date -u -d "@$(($(date +%s) + shift))" +%FT%TZ)"; fi
 }
 
+# Days on the device's calendar (its zone: TZ, else Beijing's), from the time the demo plays at.
+day_after() { TZ=${TZ:-Asia/Shanghai} date -d "@$(($(date +%s) + shift + $1 * 86400))" +%F; }
+
 # Everything temporary lives here: the host's output, the demo's scripts, and the device when
 # LANYU_HOME is unset (its keychain file lies beside it, so inside too).
 work=$(mktemp -d)
@@ -654,15 +657,17 @@ wait 2
 screen
 quit
 EOF_AIRPORT
-passage "online check-in" <<'EOF_CHECKIN'
-# 在线值机 signed out opens on the form: a ticket by flight number, date (today, from the date
-# sheet), name and document number; its boarding pass; then the device's history.
+passage "online check-in" <<EOF_CHECKIN
+# 在线值机 signed out opens on the form: a ticket by flight number, date (tomorrow, from the date
+# sheet: the evening flight's check-in closes 45 minutes before it leaves, so today's may have
+# closed), name and document number; its boarding pass; then the device's history.
 wait 2
 tap 在线值机
 wait 1
 screen
 type 请输入办理值机的航班号 LY1234
 tap 请选择出发日期
+date $(day_after 1)
 tap 確定
 type 请输入办理值机的乘机人姓名 林海
 type 乘机人的证件号码 G12345678
@@ -1276,8 +1281,6 @@ screen
 quit
 EOF_FAREWATCH
 # The sample dialog: what the service answers to each sentence, and what the recording hears.
-# Days on the device's calendar (its zone: TZ, else Beijing's), from the time the demo plays at.
-day_after() { TZ=${TZ:-Asia/Shanghai} date -d "@$(($(date +%s) + shift + $1 * 86400))" +%F; }
 tomorrow=$(day_after 1)
 after=$(day_after 2)
 cat >"$work/voice-dialog.json" <<EOF_DIALOG

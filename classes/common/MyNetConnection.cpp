@@ -2,7 +2,6 @@
 
 #include <unicode/ucnv.h>
 
-#include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
 #include "classes/common/RequestResult.h"
 #include "classes/common/Url.h"
@@ -55,8 +54,8 @@ void MyNetConnection::didFinishLoading(net::URLConnection& c) {
 
 void MyNetConnection::didFailWithError(net::URLConnection& c, const net::NetError&) {
     auto keep = running_;
-    // The title is a fixed text here, not looked up.
-    Notify::showAlertDialog({}, localized("trip_common_util_notify_001", "提示"), RequestResult::connectFailedOrderText());
+    // The title is a fixed text here, not looked up: "提示" in every language.
+    Notify::showAlertDialog({}, "提示", RequestResult::connectFailedOrderText());
     finish(c);
 }
 

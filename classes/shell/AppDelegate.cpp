@@ -223,8 +223,8 @@ void AppDelegate::autoLogin() {
         LoginArgument argument;
         argument.setLoginId(plain("userName"));
         argument.setLoginPwd(plain("userPwd"));
-        // The flag without a name and password to go with it (left by an earlier version) signs
-        // no one in: it is turned off without a request and without a word.
+        // The flag without a name and password to go with it (a refused or unanswered login, or
+        // an earlier version) signs no one in: it is turned off without a request and without a word.
         if (argument.loginId().empty() || argument.loginPwd().empty()) {
             RememberedLogin::forgetKeptPassword();
             return;

@@ -3,7 +3,7 @@
 namespace trpresets {
 
 namespace {
-// Shared by both presets' departure day.
+// The departure day: each preset has its own list; the outbound one adds the plug adapter.
 const std::vector<std::string> kDayDomestic = {
     "锁好贵重物品", "关水电煤", "关好门窗", "倒掉垃圾", "带好家里的钥匙", "带好现金", "带好双币信用卡",
     "带好出行证件", "手机别忘了", "各种数码设备的充电器", "别忘了充电宝", "相机或者DV记得带",

@@ -409,7 +409,12 @@ void TRTravelTaskViewController::deleteTask(int index) {
 
 void TRTravelTaskViewController::modifyThing(int, const std::shared_ptr<TRThingInfo>& thing) {
     if (!thing) return;
-    travelui::tellIfNotStored(TRSQLiteService::uploadTableItem(*thing));
+    if (!travelui::tellIfNotStored(TRSQLiteService::uploadTableItem(*thing))) {
+        // The editor changed the shown record in place: the blocks are read again from the
+        // store, and the reminders stay those of the stored thing.
+        redrawTaskView();
+        return;
+    }
     if (orderInfo) arrTask_ = TRSQLiteService::inquireTableTask(orderInfo->inventory_id);
     redrawTaskView();
     TRLocalPushService::stopLocalPush(*thing);

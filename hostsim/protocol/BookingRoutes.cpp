@@ -23,6 +23,10 @@ json bookingMainRefusal(const std::string& code, const std::string& text) {
     return {{"statusCode", code}, {"statusDescription", text}};
 }
 
+constexpr HostText kReturnSaleClosed = {"返程航班已停止售票，请选择其他航班", "返程航班已停止售票，請選擇其他航班",
+                                        "Sales for the return flight have closed; please choose another flight",
+                                        "復路便の販売は終了しました。別の便をお選びください"};
+
 std::string bookingText(const json& d, const char* key) {
     auto it = d.is_object() ? d.find(key) : d.end();
     return it != d.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -73,6 +77,8 @@ Reply BookingHost::price(const Request& r) const {
     const SampleMoney& money = sampleMoney(r);
     const auto out = bookingSampleFlight(r.field("gs"));
     const auto outFares = out ? bookingSampleLegFares(*out, r.field("gcf"), money) : std::nullopt;
+    if (!outFares && bookingSampleSaleClosed(r.field("gs")))
+        return Reply::json(bookingMainRefusal("3G_ERR100_003", hostText(r, kSampleSaleClosedText)));
     if (!outFares) return Reply::json(bookingMainRefusal("3G_ERR100_002", hostText(r, "航班信息已变更，请重新查询")));
     json dto = {{"goFlight", *outFares}};
     const bool roundTrip = r.field("d") == "1";
@@ -80,6 +86,8 @@ Reply BookingHost::price(const Request& r) const {
     if (roundTrip) {
         const auto back = bookingSampleFlight(r.field("bs"));
         backFares = back ? bookingSampleLegFares(*back, r.field("bcf"), money) : std::nullopt;
+        if (!backFares && bookingSampleSaleClosed(r.field("bs")))
+            return Reply::json(bookingMainRefusal("3G_ERR100_003", hostText(r, kReturnSaleClosed)));
         if (!backFares) return Reply::json(bookingMainRefusal("3G_ERR100_002", hostText(r, "返程航班信息已变更，请重新查询")));
         dto["backFlight"] = *backFares;
     }
@@ -152,6 +160,12 @@ Reply BookingHost::reserve(const Request& r) {
     if (userId.empty() || custId.empty()) return sealed(bookingRefusal("ERR803-003", hostText(lang, "请先登录")));
     const json& bean = (*document)["orderBean"];
     const auto passengers = bookingLegPassengers(bean, "first");
+    // A flight whose sales closed while the traveller filled in the order.
+    const bool roundTrip = bookingText(bean, "lcType") == "Y";
+    if (bookingSampleSaleClosed(bookingText(bean, "firstSegId")))
+        return sealed(bookingRefusal(kSaleClosedCode, kSampleSaleClosedText[sampleLanguageIndex(lang)]));
+    if (roundTrip && bookingSampleSaleClosed(bookingText(bean, "secondSegId")))
+        return sealed(bookingRefusal(kSaleClosedCode, kReturnSaleClosed[sampleLanguageIndex(lang)]));
     if (passengers.empty() || !bookingSampleFlight(bookingText(bean, "firstSegId")))
         return sealed(bookingRefusal("ERR803-004", hostText(lang, "订单信息不完整")));
     // The SMS check is the host's to verify: the order's own flag proves nothing.
@@ -171,7 +185,7 @@ Reply BookingHost::reserve(const Request& r) {
         for (const auto& c : f->cabins)
             if (c.name == leg.cabinName) leg.price = static_cast<int>(c.price);
         legs.push_back(std::move(leg));
-        if (bookingText(bean, "lcType") != "Y") break;
+        if (!roundTrip) break;
     }
     // Each passenger pays the fare of their type and what they bought on each leg; the return
     // leg's entries are matched by list and place.

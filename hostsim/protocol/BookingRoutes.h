@@ -5,7 +5,8 @@
 // special-fare ticket. A submitted order joins the host's order store, where the order routes
 // list it and read it back. The host checks what it receives: a submission that does not
 // decipher or lacks "orderBean", "custId" or a base field is refused; a booking whose user must
-// pass the SMS check is refused until the contact's phone passed it, whatever the order says.
+// pass the SMS check is refused until the contact's phone passed it, whatever the order says; a
+// fare or a booking of a flight whose sales have closed is refused with its own text.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,8 @@ public:
     static constexpr const char* kSampleSmsCode = "246810";
     // A second unpaid order for a passenger already booked on the same flight.
     static constexpr const char* kDuplicateOrderCode = "ERR803-021";
+    // A flight whose sales have closed (an hour before it leaves).
+    static constexpr const char* kSaleClosedCode = "ERR803-011";
 
     BookingHost(CipherKeys keys, KeyPair pair, OrderStore& store);
 

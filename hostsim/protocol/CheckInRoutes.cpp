@@ -1,5 +1,6 @@
 #include "hostsim/protocol/CheckInRoutes.h"
 
+#include <chrono>
 #include <regex>
 
 #include "hostsim/FakeHost.h"
@@ -17,6 +18,12 @@ using nlohmann::json;
 constexpr HostText kCheckInLoginFirst = {"请先登录", "請先登入", "Please sign in first", "ログインしてください"};
 constexpr HostText kCheckInNoTicket = {"未查询到可办理值机的客票", "未查詢到可辦理值機的客票",
                                        "No ticket found that can be checked in", "チェックインできる航空券が見つかりません"};
+constexpr HostText kCheckInDeparted = {"该航班已起飞，无法办理值机", "該航班已起飛，無法辦理值機",
+                                       "This flight has left; it can no longer be checked in",
+                                       "この便はすでに出発したため、チェックインできません"};
+constexpr HostText kCheckInClosed = {"该航班值机已截止（起飞前45分钟停止办理）", "該航班值機已截止（起飛前45分鐘停止辦理）",
+                                     "Check-in for this flight has closed (it closes 45 minutes before departure)",
+                                     "この便のチェックインは締め切りました（出発の45分前に締め切ります）"};
 constexpr HostText kCheckInShareWords = {"我已通过岚羽航空手机客户端办理值机，这是我的电子登机牌",
                                          "我已透過嵐羽航空手機客戶端辦理值機，這是我的電子登機牌",
                                          "I checked in with the Lanyu Airlines app: here is my boarding pass",
@@ -41,6 +48,29 @@ int checkInNumber(const std::string& text, int fallback) {
     } catch (...) {
         return fallback;
     }
+}
+
+// The airline closes check-in 45 minutes before departure.
+constexpr std::chrono::minutes kCheckInCloses{45};
+
+// A ticket's departure, its date and its "HH:mm" (the time of "flyDateCHN").
+std::pair<std::string, std::string> checkInDeparture(const json& ticket) {
+    const std::string at = checkInText(ticket, "flyDateCHN");
+    const auto space = at.rfind(' ');
+    return {checkInText(ticket, "flightDate"), space == std::string::npos ? std::string() : at.substr(space + 1)};
+}
+
+bool checkInOpen(const json& ticket) {
+    const auto [date, time] = checkInDeparture(ticket);
+    return !sampleLeavesWithin(date, time, kCheckInCloses);
+}
+
+// The refusal of a ticket whose flight has left or whose check-in has closed; nothing while open.
+std::optional<json> checkInRefusalOf(const Request& r, const json& ticket) {
+    const auto [date, time] = checkInDeparture(ticket);
+    if (sampleHasLeft(date, time)) return checkInRefusal(r, kCheckInDeparted);
+    if (!checkInOpen(ticket)) return checkInRefusal(r, kCheckInClosed);
+    return std::nullopt;
 }
 
 std::string checkInHtml(const std::string& title, const std::string& body) {
@@ -110,7 +140,9 @@ Reply CheckInHost::list(const Request& r) {
     std::vector<json> all;
     {
         std::lock_guard lock(mutex_);
-        if (auto it = tickets_.find(userId); it != tickets_.end()) all = it->second;
+        if (auto it = tickets_.find(userId); it != tickets_.end())
+            for (const auto& t : it->second)
+                if (checkInOpen(t)) all.push_back(t);
     }
     json rows = json::array();
     for (int i = (page - 1) * size; i < page * size && i < static_cast<int>(all.size()); ++i) {
@@ -139,6 +171,7 @@ Reply CheckInHost::loginCheckIn(const Request& r) {
     }
     if (auto fault = faults_.take(kLoginCheckInPath)) return *fault;
     if (!ticket) return Reply::json(checkInRefusal(r, kCheckInNoTicket));
+    if (auto refused = checkInRefusalOf(r, *ticket)) return Reply::json(*refused);
     return passReply(r, *ticket);
 }
 
@@ -164,6 +197,7 @@ Reply CheckInHost::noLoginCheckIn(const Request& r) {
         return true;
     });
     if (!ticket) return Reply::json(checkInRefusal(r, kCheckInNoTicket));
+    if (auto refused = checkInRefusalOf(r, *ticket)) return Reply::json(*refused);
     return passReply(r, *ticket);
 }
 
@@ -254,8 +288,10 @@ void fillSampleTickets(CheckInHost& ch, const std::string& userId) {
                               {"cardTypeId", row.cardTypeId}, {"cardNo", row.card},     {"flyDateCHN", date + " " + row.time},
                               {"orderHeadId", id},        {"orderNo", "LY2026" + id},   {"seatNo", row.seat}});
     }
-    // The ticket checked in signed out flies every evening: a phone's today, in whatever zone it
-    // keeps, is Beijing's yesterday, today or tomorrow (also after the host passes midnight).
+    // The ticket checked in signed out flies every evening at 21:30 Beijing time: a phone's today,
+    // in whatever zone it keeps, is Beijing's yesterday, today or tomorrow (also after the host
+    // passes midnight). Its check-in on the phone's today may have closed; the phone's tomorrow
+    // is always open.
     for (int day = -1; day <= 2; ++day) {
         const std::string date = sampleAddDays(today, day);
         const std::string id = std::to_string(880200 + day);

@@ -4,7 +4,9 @@
 // ticket (its "orderHeadId" enciphered) and the check-in by flight, date, name and document
 // (all four enciphered), each deciphered under the request texts of the pairs the host issued,
 // newest first. A check-in answers with one boarding pass whose page the host serves, and the
-// two notice pages in the request's language. Also the airline's own push back-end
+// two notice pages in the request's language. As the airline's, check-in closes 45 minutes
+// before departure: a ticket whose flight has left or whose check-in has closed is refused,
+// each with its own text, and no longer listed. Also the airline's own push back-end
 // ("//tovane3g/remote/push.do", with the double slash its clients send). A test can make the
 // next answer on a path anything a real host sends.
 #include <deque>
@@ -82,8 +84,9 @@ private:
 std::shared_ptr<CheckInHost> installCheckIn(FakeHost& host, CipherKeys keys, std::shared_ptr<HostProtocol> protocol);
 std::shared_ptr<CheckInHost> installCheckIn(FakeHost& host, CipherKeys keys, CheckInHost::KeyPair pair);
 
-// Six tickets for `userId` (flights from tomorrow on) and one more, for today, of a traveller
-// without account: "林海", flight "LY1234", document "G12345678".
+// Six tickets for `userId` (flights from tomorrow on) and the evening flight "LY1234" of a
+// traveller without account, "林海", document "G12345678", from Beijing's yesterday to the day
+// after tomorrow.
 void fillSampleTickets(CheckInHost& ch, const std::string& userId);
 
 } // namespace hostsim

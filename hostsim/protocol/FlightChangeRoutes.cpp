@@ -6,6 +6,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
+#include "hostsim/sample/BookingSample.h"
 #include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/SampleTimetable.h"
@@ -198,7 +199,7 @@ Reply FlightChangeHost::flightList(const Request& r) {
     }
     json flights = json::array();
     for (const auto& f : kFlights)
-        if (f.outbound == outbound && !sampleHasLeft(date, f.takeOff))
+        if (f.outbound == outbound && sampleOnSale(date, f.takeOff))
             flights.push_back({{"segHeadId", segmentId(f.flightNo, date)},
                                {"flightNo", f.flightNo},
                                {"oriTimeBJ", date + " " + f.takeOff + ":00"},
@@ -292,6 +293,7 @@ Reply FlightChangeHost::calc(const Request& r) {
         orderNo = t->second;
         auto to = segment(parts[1]);
         if (!to || to->flight->outbound != (parts[2] == "1")) return Reply::json(refusal(r, kFlightGone));
+        if (!sampleOnSale(to->date, to->flight->takeOff)) return Reply::json(refusal(r, kSampleSaleClosedText));
         const std::string card = t->first.value("cardNo", "");
         auto at = std::find_if(passengers.begin(), passengers.end(), [&](const auto& p) { return p.first == card; });
         if (at == passengers.end()) at = passengers.insert(passengers.end(), {card, {}});
@@ -395,7 +397,10 @@ Reply FlightChangeHost::submit(const Request& r) {
             }
     const json reply = payFixture(submitted(app.scheme));
     const std::string orderNo = app.orderNo, appId = it->first;
-    const json pending = app.pending;
+    // Paying puts the passenger whose seat conflicted in the seat settled here, or in none.
+    json pending = app.pending;
+    for (auto& c : pending)
+        if (appId + "-" + c.value("orderHeadId", "") == app.conflictHeadId) c["seat"] = seat->second;
     lock.unlock();
     store_.update(user, orderNo, [&](json& o) {
         o["existNotPayFlightChange"] = "true";

@@ -6,8 +6,10 @@
 // submission reports one seat conflict on its first passenger's first changed leg ("(12A)",
 // marked "N"); once the seat is settled (a seat picked on the seat page, or left to chance by
 // the seat answer) the next submission asks for payment and the order shows the unpaid change,
-// which the sample gateway then pays. A request reaches only its own user's tickets. The
-// fixtures give the other replies a real host sends (refusals, conflicts, success).
+// which the sample gateway then pays: that passenger then sits in the seat settled (or in none,
+// the seat bought for the old flight returned). Only flights still on sale are offered or
+// taken. A request reaches only its own user's tickets. The fixtures give the other replies a
+// real host sends (refusals, conflicts, success).
 #include <map>
 #include <optional>
 #include <utility>

@@ -135,7 +135,7 @@ Reply FlightSearchHost::flights(const Request& r) const {
     auto seal = [&](const std::string& plain) { return cipher_.encryptField(plain, key); };
     json list = json::array();
     for (const auto& f : sampleFlights(*from, *to, *date)) {
-        if (sampleHasLeft(f.date, f.takeoff)) continue;
+        if (!sampleOnSale(f.date, f.takeoff)) continue;
         const SampleCabin* cheapest = f.cheapest();
         const double port = f.routeAreaFlag == "1" ? 50 : 90;
         json normal = json::array(), super = json::array();
@@ -284,7 +284,7 @@ Reply FlightSearchHost::activityFlights(const Request& r) const {
     // A promotion flight in the platform's keys; the seats left travel as text.
     for (const auto& f : sampleFlights(from, to, query.value("flightDateBegin", ""))) {
         const SampleCabin* cheapest = f.cheapest();
-        if (!cheapest || sampleHasLeft(f.date, f.takeoff)) continue;
+        if (!cheapest || !sampleOnSale(f.date, f.takeoff)) continue;
         const auto no = static_cast<unsigned>(std::hash<std::string>{}(f.no));
         list.push_back({{"flightNo", f.no},
                         {"acType", f.aircraft},

@@ -229,16 +229,7 @@ Reply OrderHost::cancel(const Request& r) const {
     if (!order) return Reply::json({{"ifSuccess", "N"}, {"message", hostText(r, kNoOrderText)}});
     if (order->value("canCanCel", "") != "true")
         return Reply::json({{"ifSuccess", "N"}, {"message", hostText(r, kNotCancellableText)}});
-    store_.update(user, orderNo, [](json& o) {
-        o["orderStatusDescript"] = "已取消";
-        o["needPay"] = "false";
-        o["canCanCel"] = "false";
-        o["payFlag"] = "1";
-        o["_tab"] = 1;
-        o.erase("_payDeadline");
-        o["remainTimeSec"] = "0";
-        for (auto& t : o["tickets"]) t["ticketStatusDescript"] = "已取消";
-    });
+    store_.update(user, orderNo, [](json& o) { markCancelled(o); });
     return Reply::json({{"ifSuccess", "Y"}});
 }
 

@@ -20,7 +20,22 @@ json paymentGateway(int gateFlag, int payGate, const std::string& second, const 
 std::string paymentHtml(const std::string& title, const std::string& body) {
     return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
 }
+
+constexpr HostText kPayTimedOut = {"订单已超过支付时限，已自动取消", "訂單已超過支付時限，已自動取消",
+                                   "The time to pay for this order ran out; it has been cancelled",
+                                   "お支払い期限を過ぎたため、注文は自動的にキャンセルされました"};
+constexpr HostText kPayCancelled = {"订单已取消，不能支付", "訂單已取消，不能支付", "This order has been cancelled and cannot be paid",
+                                    "この注文はキャンセル済みのため、お支払いできません"};
+constexpr HostText kPaidAlready = {"订单已支付，请勿重复支付", "訂單已支付，請勿重複支付", "This order has already been paid",
+                                   "この注文はお支払い済みです"};
 } // namespace
+
+const HostText* PaymentHost::refusalOf(const std::string& userId, const std::string& orderNo) const {
+    const auto order = store_.find(userId, orderNo);
+    if (!order || order->value("needPay", "") == "true") return nullptr;
+    if (order->value("_lapsed", false)) return &kPayTimedOut;
+    return order->value("orderStatusDescript", "") == "已取消" ? &kPayCancelled : &kPaidAlready;
+}
 
 std::string PaymentHost::param(const Request& r, const std::string& name) {
     const std::string v = r.field(name);
@@ -62,6 +77,10 @@ json PaymentHost::gatewayList(const Request& r) const {
 }
 
 Reply PaymentHost::gateways(const Request& r) const {
+    // An air order is offered no way to pay once it has lapsed, been cancelled or been paid.
+    if (param(r, "orderSigFlag") == "0")
+        if (const HostText* refused = refusalOf(param(r, "userId"), param(r, "orderSig")))
+            return Reply::json({{"statusCode", "N"}, {"statusDescription", (*refused)[sampleLanguageIndex(param(r, "lang"))]}});
     const auto list = gatewayList(r);
     if (list.empty()) return Reply::json({{"statusCode", "Y"}, {"gatewayPackageDTO", {{"gatewayList", json::array()}}}});
     return Reply::json({{"statusCode", "Y"}, {"gatewayPackageDTO", {{"gatewayList", list}}}});
@@ -93,17 +112,24 @@ Reply PaymentHost::samplePage(const Request& r) const {
 
 Reply PaymentHost::samplePaid(const Request& r) const {
     const std::string sig = param(r, "orderSig");
-    bool done = store_.markPaid(param(r, "userId"), sig);
-    // A flight-change application is paid under its own id: the change takes effect on its order.
-    if (!done) done = store_.applyPaidChange(param(r, "userId"), sig).has_value();
-    // A product sub-order is paid under its own number.
-    if (!done && otherPayment_) done = otherPayment_(param(r, "userId"), sig);
-    const std::string root = payRoot_();
     auto say = [&](const char* simplified) { return hostText(r, simplified); };
-    const std::string body = "<p>" + say(done ? "支付成功" : "订单不存在") + "</p><a href=\"" + root +
-                             "pay/jumpToOrderList\">" + say("查看订单") + "</a> <a href=\"" + root +
-                             "pay/goXprod?orderNo=" + sig + "&moneyClassId=0&coverMoneyClassId=141\">" +
-                             say("购买增值服务") + "</a> <a href=\"" + root + "pay/newAppCannotBack\">" + say("完成") + "</a>";
+    std::string outcome;
+    bool done = false;
+    if (const HostText* refused = refusalOf(param(r, "userId"), sig)) {
+        outcome = (*refused)[sampleLanguageIndex(param(r, "lang"))];
+    } else {
+        done = store_.markPaid(param(r, "userId"), sig);
+        // A flight-change application is paid under its own id: the change takes effect on its order.
+        if (!done) done = store_.applyPaidChange(param(r, "userId"), sig).has_value();
+        // A product sub-order is paid under its own number.
+        if (!done && otherPayment_) done = otherPayment_(param(r, "userId"), sig);
+        outcome = say(done ? "支付成功" : "订单不存在");
+    }
+    const std::string root = payRoot_();
+    const std::string body = "<p>" + outcome + "</p><a href=\"" + root + "pay/jumpToOrderList\">" + say("查看订单") +
+                             "</a> <a href=\"" + root + "pay/goXprod?orderNo=" + sig +
+                             "&moneyClassId=0&coverMoneyClassId=141\">" + say("购买增值服务") + "</a> <a href=\"" + root +
+                             "pay/newAppCannotBack\">" + say("完成") + "</a>";
     return Reply::text(200, paymentHtml(say(done ? "支付成功" : "支付失败"), body), {{"Content-Type", "text/html; charset=utf-8"}});
 }
 

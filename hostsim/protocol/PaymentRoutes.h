@@ -3,7 +3,9 @@
 // one Alipay group for a traveller signed in with Alipay, the product and change payments their
 // own), the WeChat prepayment and the Alipay order string of a gateway, and the gateway pages,
 // served on the host's TLS listener. The sample gateway's page has a pay link whose page marks
-// the order paid and links back into the application by the marker addresses.
+// the order paid and links back into the application by the marker addresses. An air order
+// that lapsed unpaid, was cancelled or is paid already is refused both its gateways and its
+// payment, with a text that says which.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hostsim/Reply.h"
+#include "hostsim/sample/SampleLocale.h"
 
 namespace hostsim {
 
@@ -52,6 +55,10 @@ public:
     static std::string param(const Request& r, const std::string& name);
 
 private:
+    // Why an air order of the owner cannot be paid: it lapsed, was cancelled or is paid; null
+    // while it waits for its payment or when the number is no air order of the owner.
+    const HostText* refusalOf(const std::string& userId, const std::string& orderNo) const;
+
     OrderStore& store_;
     std::function<std::string()> payRoot_;
     std::optional<nlohmann::json> override_;

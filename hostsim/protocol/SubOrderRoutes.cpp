@@ -369,6 +369,8 @@ bool SubOrderHost::pay(const std::string& userId, const std::string& subOrderNo)
                     booked["moneyClassId"] = currency.id;
                     t["xprodBeanOfGetSubProdBooked3s"].push_back(booked);
                     chargeTicket(o, t, text(line, "subProdTypeId") == "1" ? "insFee" : "xprodFee", cents);
+                    // A seat bought is the ticket's seat.
+                    if (text(line, "subProdTypeId") == "3") t["seatNo"] = text(line, "seatName");
                 }
     });
     refreshFlags(userId, paid->orderNo);

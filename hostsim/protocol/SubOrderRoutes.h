@@ -58,8 +58,8 @@ public:
     Reply seatMap(const Request& r) const;
     Reply productPage(const Request& r) const;
 
-    // Marks the owner's unpaid sub-order paid, its products then booked on the tickets; false
-    // when the number is no unpaid sub-order of that owner.
+    // Marks the owner's unpaid sub-order paid, its products then booked on the tickets (a seat
+    // becomes the ticket's "seatNo"); false when the number is no unpaid sub-order of that owner.
     bool pay(const std::string& userId, const std::string& subOrderNo);
     // The owner's unpaid sub-orders of an order (each {"otherOrderNo", "lines", ...}).
     std::vector<nlohmann::json> unpaid(const std::string& userId, const std::string& orderNo);

@@ -99,14 +99,28 @@ SampleProductCost bookingSampleProductCost(const json& passenger) {
     return cost;
 }
 
-std::optional<SampleFlight> bookingSampleFlight(const std::string& segmentId) {
+namespace {
+// The flight a segment id names, sold or not.
+std::optional<SampleFlight> timetableFlight(const std::string& segmentId) {
     if (segmentId.size() < 12) return std::nullopt;
     const std::string date = segmentId.substr(segmentId.size() - 10);
     const std::string no = segmentId.substr(0, segmentId.size() - 11);
     for (const auto& [from, to] : sampleRoutes())
         for (const auto& f : sampleFlights(from, to, date))
-            if (f.no == no && !sampleHasLeft(f.date, f.takeoff)) return f;
+            if (f.no == no) return f;
     return std::nullopt;
+}
+} // namespace
+
+std::optional<SampleFlight> bookingSampleFlight(const std::string& segmentId) {
+    auto f = timetableFlight(segmentId);
+    if (f && !sampleOnSale(f->date, f->takeoff)) return std::nullopt;
+    return f;
+}
+
+bool bookingSampleSaleClosed(const std::string& segmentId) {
+    const auto f = timetableFlight(segmentId);
+    return f && !sampleOnSale(f->date, f->takeoff);
 }
 
 std::optional<json> bookingSampleLegFares(const SampleFlight& flight, const std::string& cabinName,

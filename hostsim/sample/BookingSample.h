@@ -14,8 +14,14 @@
 namespace hostsim {
 
 // The flight behind a segment id of the sample flight search ("<flight no>-<yyyy-MM-dd>"), while
-// it is still sold (not yet left).
+// it is still sold (sampleOnSale).
 std::optional<SampleFlight> bookingSampleFlight(const std::string& segmentId);
+// Whether the segment names a flight of the timetable whose sales have closed.
+bool bookingSampleSaleClosed(const std::string& segmentId);
+// The refusal of a flight whose sales have closed.
+inline constexpr HostText kSampleSaleClosedText = {"该航班已停止售票，请选择其他航班", "該航班已停止售票，請選擇其他航班",
+                                                   "Sales for this flight have closed; please choose another flight",
+                                                   "この便の販売は終了しました。別の便をお選びください"};
 // What one passenger of a type (1 adult, 2 child, 3 infant) pays for a leg, in yuan: children
 // half the fare, infants a tenth; taxes by the route's area.
 struct SampleFare {

@@ -24,13 +24,17 @@ constexpr const char* kTravelInsurance = "境外旅行险";
 constexpr const char* kBaggageService = "行李服务";
 constexpr const char* kChangeFee = "航班变更手续费";
 
-// "yyyy-MM-dd HH:mm:ss" of a moment some days before now, on the airline's clock: orders are
-// never booked in the future.
-std::string bookedAt(int daysAgo, int secondsIntoDay = -1) {
+// A moment some days before now, on the airline's clock: orders are never booked in the future.
+std::chrono::sys_seconds bookedAt(int daysAgo, int secondsIntoDay = -1) {
     auto at = sampleAirlineNow() - std::chrono::days(daysAgo);
     if (secondsIntoDay >= 0 && daysAgo > 0)
         at = std::chrono::floor<std::chrono::days>(at) + std::chrono::seconds(secondsIntoDay);
-    return sampleClockText(at);
+    return at;
+}
+
+// An unpaid order may be paid for half an hour from its booking.
+void setPayDeadline(json& order, std::chrono::sys_seconds bookedAt) {
+    order["_payDeadline"] = (bookedAt + std::chrono::seconds(OrderStore::kPaySeconds)).time_since_epoch().count();
 }
 
 std::string ticketNumber(const std::string& orderNo, std::size_t leg, std::size_t passenger) {
@@ -193,6 +197,35 @@ json makeOrder(const std::string& orderNo, const std::string& orderDate, const s
     return order;
 }
 
+// What a ticket holds on its old flight moves with it to the new one. A seat the change's
+// conflict re-chose ("seat" of the change) becomes that seat; with none (left to chance) the seat
+// bought is gone and its money returned.
+void moveHoldings(json& order, json& ticket, const json& change) {
+    const std::string oldFlight = ticket.value("flightNo", ""), newFlight = change.value("flightNo", "");
+    const bool reseated = change.contains("seat");
+    const std::string seat = change.value("seat", "");
+    json kept = json::array();
+    for (json line : ticket.value("xprodBeanOfGetSubProdBooked3s", json::array())) {
+        if (line.value("flightsNo", "") == oldFlight) line["flightsNo"] = newFlight;
+        if (reseated && line.value("subProdTypeId", "") == "3") {
+            if (seat.empty()) {
+                chargeTicket(order, ticket, "xprodFee", -moneyCents(line.value("bookPrice", json("0"))));
+                continue;
+            }
+            // "座位 12A" names the seat last.
+            const std::string was = line.value("seatName", "");
+            std::string name = line.value("subProdName", "");
+            if (!was.empty() && name.size() >= was.size() && name.compare(name.size() - was.size(), was.size(), was) == 0)
+                name.replace(name.size() - was.size(), was.size(), seat);
+            line["subProdName"] = name;
+            line["seatName"] = seat;
+        }
+        kept.push_back(std::move(line));
+    }
+    ticket["xprodBeanOfGetSubProdBooked3s"] = std::move(kept);
+    if (reseated) ticket["seatNo"] = seat;
+}
+
 BookedLeg sampleLeg(const std::string& flightNo, int daysAhead, bool back = false) {
     const std::string date = sampleAddDays(sampleToday(), daysAhead);
     if (back) return {flightNo, date, "上海", "北京", "SHA", "PEK", "SHA", "PEK", "18:30", "20:45", "Y", 1130};
@@ -256,14 +289,18 @@ std::string OrderStore::addBooked(const std::string& userId, const std::vector<B
     s.ticketStatus = "未出票";
     s.needPay = true;
     s.canCancel = true;
-    json order = makeOrder(orderNo, bookedAt(0), legs, passengers, contactName, contactTel, s, sampleMoney(moneyClassId));
-    order["_payDeadline"] = samplePayClock() + kPaySeconds;
+    const auto at = bookedAt(0);
+    json order = makeOrder(orderNo, sampleClockText(at), legs, passengers, contactName, contactTel, s, sampleMoney(moneyClassId));
+    setPayDeadline(order, at);
     add(userId, std::move(order));
     return orderNo;
 }
 
 bool OrderStore::markPaid(const std::string& userId, const std::string& orderNo) {
-    return update(userId, orderNo, [&](json& o) {
+    bool paid = false;
+    update(userId, orderNo, [&](json& o) {
+        if (o.value("needPay", "") != "true") return;
+        paid = true;
         o["needPay"] = "false";
         o["payFlag"] = "1";
         o["orderStatusDescript"] = "已出票";
@@ -283,6 +320,18 @@ bool OrderStore::markPaid(const std::string& userId, const std::string& orderNo)
             t["tktNo"] = ticketNumber(orderNo, leg, seen[t.value("ticketOrderType", "1")]++);
         }
     });
+    return paid;
+}
+
+void markCancelled(json& order) {
+    order["orderStatusDescript"] = "已取消";
+    order["needPay"] = "false";
+    order["canCanCel"] = "false";
+    order["payFlag"] = "1";
+    order["_tab"] = 1;
+    order.erase("_payDeadline");
+    order["remainTimeSec"] = "0";
+    for (auto& t : order["tickets"]) t["ticketStatusDescript"] = "已取消";
 }
 
 std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId, const std::string& appId) {
@@ -296,6 +345,7 @@ std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId
                 if (t.value("orderHeadId", "") != c.value("orderHeadId", "")) continue;
                 const long long fee = static_cast<long long>(sampleConvert(c.value("fee", 0.0), currency)) * 100;
                 const std::string date = c.value("date", "");
+                moveHoldings(o, t, c);
                 t["flightNo"] = c.value("flightNo", "");
                 t["oriDate"] = date;
                 t["oriTime"] = c.value("takeOff", "");
@@ -324,8 +374,21 @@ std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId
     return orderNo;
 }
 
+void OrderStore::lapseDue() const {
+    const long long now = samplePayClock();
+    for (auto& e : orders_) {
+        const auto deadline = e.order.find("_payDeadline");
+        if (deadline == e.order.end() || !deadline->is_number() || deadline->get<long long>() > now ||
+            e.order.value("needPay", "") != "true")
+            continue;
+        markCancelled(e.order);
+        e.order["_lapsed"] = true;
+    }
+}
+
 std::optional<json> OrderStore::find(const std::string& userId, const std::string& orderNo) const {
     std::lock_guard lock(mutex_);
+    lapseDue();
     for (const auto& e : orders_)
         if (e.userId == userId && e.order.value("orderNo", "") == orderNo) return e.order;
     return std::nullopt;
@@ -333,6 +396,7 @@ std::optional<json> OrderStore::find(const std::string& userId, const std::strin
 
 std::vector<json> OrderStore::list(const std::string& userId, int tab) const {
     std::lock_guard lock(mutex_);
+    lapseDue();
     std::vector<json> out;
     for (auto it = orders_.rbegin(); it != orders_.rend(); ++it)
         if (it->userId == userId && it->order.value("_tab", 0) == tab) out.push_back(it->order);
@@ -342,6 +406,7 @@ std::vector<json> OrderStore::list(const std::string& userId, int tab) const {
 bool OrderStore::update(const std::string& userId, const std::string& orderNo,
                         const std::function<void(json&)>& change) {
     std::lock_guard lock(mutex_);
+    lapseDue();
     for (auto& e : orders_)
         if (e.userId == userId && e.order.value("orderNo", "") == orderNo) {
             change(e.order);
@@ -352,6 +417,7 @@ bool OrderStore::update(const std::string& userId, const std::string& orderNo,
 
 std::optional<std::string> OrderStore::orderOfChange(const std::string& userId, const std::string& appId) const {
     std::lock_guard lock(mutex_);
+    lapseDue();
     for (const auto& e : orders_)
         if (e.userId == userId && !appId.empty() && e.order.value("_changeAppId", "") == appId)
             return e.order.value("orderNo", "");
@@ -372,10 +438,10 @@ void addSampleOrders(OrderStore& store, const std::string& userId) {
     const std::vector<BookedPassenger> one = {{"张晓岚", "110101198805201234", 1}};
     const std::vector<BookedPassenger> two = {{"张晓岚", "110101198805201234", 1}, {"李明", "E12345678", 2}};
     const std::string contact = "张晓岚", tel = "13800138000";
-    auto add = [&](const char* no, const std::string& date, std::vector<BookedLeg> legs, const std::vector<BookedPassenger>& who,
-                   const OrderState& s) {
-        json order = makeOrder(no, date, legs, who, contact, tel, s);
-        if (s.needPay) order["_payDeadline"] = samplePayClock() + OrderStore::kPaySeconds;
+    auto add = [&](const char* no, std::chrono::sys_seconds at, std::vector<BookedLeg> legs,
+                   const std::vector<BookedPassenger>& who, const OrderState& s) {
+        json order = makeOrder(no, sampleClockText(at), legs, who, contact, tel, s);
+        if (s.needPay) setPayDeadline(order, at);
         store.add(userId, std::move(order));
     };
     OrderState paid;
@@ -417,14 +483,15 @@ void addSampleOrders(OrderStore& store, const std::string& userId) {
     open.canBuyXprod = true;
     open.ticketsRefundable = true;
     add("A20260007", bookedAt(12, 37215), {sampleLeg("LY1301", 20), sampleLeg("LY1306", 25, true)}, two, open);
-    // Unfinished tab.
+    // Unfinished tab: booked minutes before the host started, so their half hour to pay runs on.
     OrderState unpaid;
     unpaid.status = "未付款";
     unpaid.ticketStatus = "未出票";
     unpaid.needPay = true;
     unpaid.canCancel = true;
-    add("A20260008", bookedAt(3, 70802), {sampleLeg("LY1303", 30), sampleLeg("LY1308", 34, true)}, one, unpaid);
-    add("A20260009", bookedAt(1, 32631), {sampleLeg("LY1301", 28)}, two, unpaid);
+    add("A20260008", sampleAirlineNow() - std::chrono::minutes(6), {sampleLeg("LY1303", 30), sampleLeg("LY1308", 34, true)},
+        one, unpaid);
+    add("A20260009", sampleAirlineNow() - std::chrono::minutes(2), {sampleLeg("LY1301", 28)}, two, unpaid);
 }
 
 } // namespace hostsim

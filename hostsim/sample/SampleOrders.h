@@ -6,11 +6,15 @@
 // lists first on the unfinished tab.
 //
 // Fields of the host's own, never served, start with "_": "_tab" (0 unfinished, 1 finished),
-// "_payDeadline" (seconds since 1970 by the host's clock; the served "remainTimeSec" counts
-// down to it), "_changeAppId" (the unpaid flight change's application id) and "_pendingChange"
-// (what that change does: per ticket "orderHeadId", "flightNo", "date", "takeOff", "arrive" and
-// "fee" in yuan). A ticket's "_changeFee" is what its paid flight changes cost (the airline keeps
-// it on a refund).
+// "_payDeadline" (seconds since 1970 by the host's clock, half an hour after the booking; the
+// served "remainTimeSec" counts down to it), "_lapsed" (an unpaid order the airline cancelled at
+// its deadline), "_changeAppId" (the unpaid flight change's application id) and "_pendingChange"
+// (what that change does: per ticket "orderHeadId", "flightNo", "date", "takeOff", "arrive",
+// "fee" in yuan and, when its seat conflict was settled, "seat": the seat chosen, "" for none).
+// A ticket's "_changeFee" is what its paid flight changes cost (the airline keeps it on a refund).
+//
+// An unpaid order past its deadline is cancelled, as the airline does, the next time the store
+// is read: it shows as cancelled on the finished tab and can no longer be paid.
 #include <array>
 #include <functional>
 #include <mutex>
@@ -59,7 +63,8 @@ public:
     std::string addBooked(const std::string& userId, const std::vector<BookedLeg>& legs,
                           const std::vector<BookedPassenger>& passengers, const std::string& contactName,
                           const std::string& contactTel, const std::string& moneyClassId = "0");
-    // The order paid: tickets issued and refundable, products on sale. False when there is none.
+    // The order paid: tickets issued and refundable, products on sale. False when there is no
+    // such order waiting for its payment.
     bool markPaid(const std::string& userId, const std::string& orderNo);
     std::optional<nlohmann::json> find(const std::string& userId, const std::string& orderNo) const;
     // The owner's orders on a tab, the latest added first.
@@ -67,9 +72,10 @@ public:
     // Changes the owner's order in place; false when there is none.
     bool update(const std::string& userId, const std::string& orderNo,
                 const std::function<void(nlohmann::json&)>& change);
-    // The owner's flight change with this id paid: its tickets moved to their new flights, the
-    // fee on them and on the order (each ticket lists it), those tickets no longer changeable.
-    // The changes wait on the order under "_pendingChange" (below). Returns the order's number.
+    // The owner's flight change with this id paid: its tickets moved to their new flights with
+    // what they hold there (a re-chosen seat in place of the old one, or none), the fee on them
+    // and on the order (each ticket lists it), those tickets no longer changeable. The changes
+    // wait on the order under "_pendingChange" (above). Returns the order's number.
     std::optional<std::string> applyPaidChange(const std::string& userId, const std::string& appId);
     // The number of the owner's order whose unpaid flight change has this id.
     std::optional<std::string> orderOfChange(const std::string& userId, const std::string& appId) const;
@@ -80,8 +86,12 @@ private:
         std::string userId;
         nlohmann::json order;
     };
+    // Cancels the unpaid orders past their deadline (under the lock): reading the store sees
+    // them as the airline has them by now.
+    void lapseDue() const;
+
     mutable std::mutex mutex_;
-    std::vector<Entry> orders_; // in the order added
+    mutable std::vector<Entry> orders_; // in the order added
     int nextNumber_ = 1;
 };
 
@@ -94,6 +104,9 @@ void addSampleOrders(OrderStore& store, const std::string& userId);
 
 // Seconds on the host's clock, for the payment deadlines orders carry.
 long long samplePayClock();
+
+// The unpaid order cancelled: nothing left to pay, on the finished tab, its tickets cancelled.
+void markCancelled(nlohmann::json& order);
 
 // Money as the host writes it: "1130" for whole yuan, "12.36" otherwise.
 std::string moneyText(long long cents);

@@ -166,7 +166,7 @@ std::vector<SampleFlight> sampleFlights(const std::string& from, const std::stri
 double sampleLowestFare(const std::string& from, const std::string& to, const std::string& date) {
     double lowest = -1;
     for (const auto& f : sampleFlights(from, to, date))
-        if (const auto* c = f.cheapest(); c && !sampleHasLeft(f.date, f.takeoff) && (lowest < 0 || c->price < lowest))
+        if (const auto* c = f.cheapest(); c && sampleOnSale(f.date, f.takeoff) && (lowest < 0 || c->price < lowest))
             lowest = c->price;
     return lowest;
 }
@@ -205,10 +205,18 @@ std::string sampleClockText(std::chrono::sys_seconds at) {
 }
 
 bool sampleHasLeft(const std::string& date, const std::string& takeoff) {
+    return sampleLeavesWithin(date, takeoff, std::chrono::minutes(0));
+}
+
+bool sampleLeavesWithin(const std::string& date, const std::string& takeoff, std::chrono::minutes margin) {
     const auto day = dayOf(date);
     int h = 0, m = 0;
     if (!day || std::sscanf(takeoff.c_str(), "%2d:%2d", &h, &m) != 2) return false;
-    return *day + std::chrono::hours(h) + std::chrono::minutes(m) <= sampleAirlineNow();
+    return *day + std::chrono::hours(h) + std::chrono::minutes(m) <= sampleAirlineNow() + margin;
+}
+
+bool sampleOnSale(const std::string& date, const std::string& takeoff) {
+    return !sampleLeavesWithin(date, takeoff, kSampleSalesClose);
 }
 
 } // namespace hostsim

@@ -40,7 +40,7 @@ const std::vector<std::pair<std::string, std::string>>& sampleRoutes();
 bool isSampleRoute(const std::string& from, const std::string& to);
 // The flights of a route on a day; none off the network or for a day that is not "yyyy-MM-dd".
 std::vector<SampleFlight> sampleFlights(const std::string& from, const std::string& to, const std::string& date);
-// The day's lowest fare with seats on a flight yet to leave, -1 when none.
+// The day's lowest fare with seats on a flight still on sale, -1 when none.
 double sampleLowestFare(const std::string& from, const std::string& to, const std::string& date);
 // "yyyy-MM-dd" n days later; empty for an unreadable day.
 std::string sampleAddDays(const std::string& date, int days);
@@ -53,7 +53,13 @@ std::chrono::sys_seconds sampleAirlineNow();
 std::string sampleToday();
 // "yyyy-MM-dd HH:mm:ss" on the airline's clock.
 std::string sampleClockText(std::chrono::sys_seconds at);
-// Whether a flight of that day and "HH:mm" has left by now: such a flight is no longer sold.
+// Whether a flight of that day and "HH:mm" has left by now.
 bool sampleHasLeft(const std::string& date, const std::string& takeoff);
+// Whether it leaves within `margin` from now, or has left.
+bool sampleLeavesWithin(const std::string& date, const std::string& takeoff, std::chrono::minutes margin);
+// The airline stops selling a flight an hour before it leaves: searches no longer offer it and
+// bookings of it are refused.
+inline constexpr std::chrono::minutes kSampleSalesClose{60};
+bool sampleOnSale(const std::string& date, const std::string& takeoff);
 
 } // namespace hostsim

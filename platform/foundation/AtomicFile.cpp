@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -113,12 +114,36 @@ bool AtomicFile::write(const std::filesystem::path& path, std::string_view data,
 std::optional<std::string> AtomicFile::readPrefix(const std::filesystem::path& path, std::size_t maxBytes) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string out(maxBytes, '\0');
-    in.read(out.data(), static_cast<std::streamsize>(maxBytes));
-    if (in.bad()) return std::nullopt;
-    out.resize(static_cast<std::size_t>(in.gcount()));
+    // Non-blocking, so that a pipe put in the file's place since that check cannot hang the
+    // open; the check on what was opened then refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // Room for what the file holds and one byte more, so that its end is seen without growing;
+    // a file that grows meanwhile gets more room step by step. Never more than the bound: a
+    // small file under a large bound costs its own size, not the bound's.
+    constexpr std::size_t kStep = 64 * 1024;
+    const auto held = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    std::string out;
+    out.resize(std::min(maxBytes, held + 1));
+    std::size_t used = 0;
+    while (used < maxBytes) {
+        if (used == out.size()) out.resize(used + std::min(maxBytes - used, std::max(kStep, used)));
+        const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.resize(used);
     return out;
 }
 

@@ -199,8 +199,9 @@ void jpegWarning(j_common_ptr cinfo, int level) {
 }
 
 // No C++ object with a destructor lives between setjmp and a longjmp in these two functions:
-// the buffers are owned by the callers.
-bool decodeJpegInto(const std::uint8_t* data, std::size_t size, Box box, std::vector<std::uint8_t>& rgb,
+// the buffers are owned by the callers. Without `rgb` only the header is read: `width` and
+// `height` are then the size it gives, however large.
+bool decodeJpegInto(const std::uint8_t* data, std::size_t size, Box box, std::vector<std::uint8_t>* rgb,
                     int& width, int& height) {
     jpeg_decompress_struct cinfo;
     JpegError err;
@@ -215,10 +216,15 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, Box box, std::ve
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     // The size is judged from the header, before decoding starts: a progressive picture gets
     // buffers for its whole claimed size at the start.
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width == 0 || cinfo.image_height == 0 ||
-        static_cast<std::size_t>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
+    const bool header = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK && cinfo.image_width > 0 && cinfo.image_height > 0;
+    const bool headerOnly = header && !rgb;
+    if (headerOnly) {
+        width = static_cast<int>(cinfo.image_width);
+        height = static_cast<int>(cinfo.image_height);
+    }
+    if (!header || headerOnly || static_cast<std::size_t>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return headerOnly;
     }
     cinfo.out_color_space = JCS_RGB;
     // Reduced in eighths while decoding, to the least that still covers the box.
@@ -238,8 +244,8 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, Box box, std::ve
     }
     // Grown row by row: a picture refused half-way has not cost its whole size.
     while (cinfo.output_scanline < cinfo.output_height) {
-        rgb.resize((static_cast<std::size_t>(cinfo.output_scanline) + 1) * w * 3);
-        JSAMPROW row = rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * w * 3;
+        rgb->resize((static_cast<std::size_t>(cinfo.output_scanline) + 1) * w * 3);
+        JSAMPROW row = rgb->data() + static_cast<std::size_t>(cinfo.output_scanline) * w * 3;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
@@ -247,6 +253,18 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, Box box, std::ve
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+// The size in a PNG's first chunk, which must be its header ("IHDR": width and height as
+// 4-byte big-endian numbers).
+std::optional<Size> pngHeaderSize(const std::uint8_t* p, std::size_t n) {
+    if (n < 24 || std::memcmp(p + 12, "IHDR", 4) != 0) return std::nullopt;
+    auto number = [&](std::size_t at) {
+        return std::uint32_t{p[at]} << 24 | std::uint32_t{p[at + 1]} << 16 | std::uint32_t{p[at + 2]} << 8 | p[at + 3];
+    };
+    const std::uint32_t w = number(16), h = number(20);
+    if (w == 0 || h == 0) return std::nullopt;
+    return Size{double(w), double(h)};
 }
 
 bool encodeJpegFrom(const std::vector<std::uint8_t>& rgb, int width, int height, int quality,
@@ -281,7 +299,7 @@ bool encodeJpegFrom(const std::vector<std::uint8_t>& rgb, int width, int height,
 std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size, Box box = {}) {
     std::vector<std::uint8_t> rgb;
     int w = 0, h = 0;
-    if (!decodeJpegInto(data, size, box, rgb, w, h)) return std::nullopt;
+    if (!decodeJpegInto(data, size, box, &rgb, w, h)) return std::nullopt;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
     for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
         rgba[i * 4] = rgb[i * 3];
@@ -319,6 +337,14 @@ std::optional<Image> Image::decodeForBox(const std::string& bytes, int width, in
     const Box box{static_cast<std::size_t>(std::max(0, width)), static_cast<std::size_t>(std::max(0, height))};
     if (isPng(p, bytes.size())) return decodePngForBox(p, bytes.size(), box);
     if (isJpeg(p, bytes.size())) return decodeJpeg(p, bytes.size(), box);
+    return std::nullopt;
+}
+
+std::optional<Size> Image::encodedSize(const std::string& bytes) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (isPng(p, bytes.size())) return pngHeaderSize(p, bytes.size());
+    int w = 0, h = 0;
+    if (isJpeg(p, bytes.size()) && decodeJpegInto(p, bytes.size(), {}, nullptr, w, h)) return Size{double(w), double(h)};
     return std::nullopt;
 }
 

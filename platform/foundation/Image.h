@@ -32,6 +32,10 @@ public:
     // (JPEG in eighths, PNG by whole factors), so a huge picture costs what the box needs.
     // A box of 0 reduces nothing.
     static std::optional<Image> decodeForBox(const std::string& bytes, int width, int height);
+    // The width and height the picture's header gives, as encoded (before any reduction for a
+    // box), without decoding it; nothing for bytes that are not a PNG or JPEG picture or whose
+    // header cannot be read.
+    static std::optional<Size> encodedSize(const std::string& bytes);
     // From the bundle's images ("name", "name.png", "name@2x.png", "images/..."); the name is
     // kept even when no file exists, so code and tests can see which picture was meant.
     static Image named(const std::string& name);

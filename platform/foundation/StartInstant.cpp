@@ -1,34 +1,90 @@
 #include "platform/foundation/StartInstant.h"
 
-#include <cstdio>
+#include <string_view>
 
 namespace foundation {
 
-std::optional<WallTime> parseInstant(const std::string& text) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
-    char sep = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d%n", &y, &mo, &d, &sep, &h, &mi, &used) != 6 ||
-        (sep != 'T' && sep != ' ') || used != 16)
-        return std::nullopt;
-    std::string rest = text.substr(16);
-    if (rest.size() >= 3 && rest[0] == ':') {
-        int n = 0;
-        if (std::sscanf(rest.c_str(), ":%2d%n", &s, &n) != 1 || n != 3) return std::nullopt;
-        rest.erase(0, 3);
+namespace {
+
+enum class Reading { Instant, NotOne, OutOfRange };
+
+// The number written by exactly `count` digits at `at`; nothing for a sign, a space or any
+// other character (scanf would take "-1" or " 1" for two digits).
+std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t count) {
+    if (at + count > text.size()) return std::nullopt;
+    int n = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        n = n * 10 + (text[i] - '0');
+    }
+    return n;
+}
+
+bool charAt(std::string_view text, std::size_t at, std::string_view oneOf) {
+    return at < text.size() && oneOf.find(text[at]) != std::string_view::npos;
+}
+
+Reading read(std::string_view text, WallTime& out) {
+    using namespace std::chrono;
+    const auto y = digitsAt(text, 0, 4), mo = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2),
+               h = digitsAt(text, 11, 2), mi = digitsAt(text, 14, 2);
+    if (!y || !mo || !d || !h || !mi || !charAt(text, 4, "-") || !charAt(text, 7, "-") ||
+        !charAt(text, 10, "T ") || !charAt(text, 13, ":"))
+        return Reading::NotOne;
+    std::size_t at = 16;
+    int s = 0;
+    if (charAt(text, at, ":")) {
+        const auto secs = digitsAt(text, at + 1, 2);
+        if (!secs) return Reading::NotOne;
+        s = *secs;
+        at += 3;
     }
     int offset = 0; // minutes east of UTC
-    if (rest != "Z") {
-        int oh = 0, om = 0, n = 0;
-        if (rest.size() != 6 || (rest[0] != '+' && rest[0] != '-') ||
-            std::sscanf(rest.c_str() + 1, "%2d:%2d%n", &oh, &om, &n) != 2 || n != 5 || oh > 14 || om > 59)
-            return std::nullopt;
-        offset = (rest[0] == '-' ? -1 : 1) * (oh * 60 + om);
+    const std::string_view zone = text.substr(at);
+    if (zone != "Z") {
+        const auto oh = digitsAt(zone, 1, 2), om = digitsAt(zone, 4, 2);
+        if (zone.size() != 6 || !charAt(zone, 0, "+-") || !charAt(zone, 3, ":") || !oh || !om || *oh > 14 || *om > 59)
+            return Reading::NotOne;
+        offset = (zone[0] == '-' ? -1 : 1) * (*oh * 60 + *om);
     }
-    const std::chrono::year_month_day day{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(mo)},
-                                          std::chrono::day{static_cast<unsigned>(d)}};
-    if (!day.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
-    return WallTime(std::chrono::sys_days(day)) + std::chrono::hours(h) + std::chrono::minutes(mi - offset) +
-           std::chrono::seconds(s);
+    const year_month_day day{year{*y}, month{static_cast<unsigned>(*mo)}, std::chrono::day{static_cast<unsigned>(*d)}};
+    if (!day.ok() || *h > 23 || *mi > 59 || s > 59) return Reading::NotOne;
+    // Reckoned in seconds, which hold any four-digit year, before it becomes the clock's time.
+    const sys_seconds instant = sys_days(day) + hours(*h) + minutes(*mi - offset) + std::chrono::seconds(s);
+    if (instant < sys_days(year{kFirstStartYear} / January / 1) ||
+        instant >= sys_days(year{kLastStartYear + 1} / January / 1))
+        return Reading::OutOfRange;
+    out = time_point_cast<WallTime::duration>(instant);
+    return Reading::Instant;
+}
+
+} // namespace
+
+std::optional<WallTime> parseInstant(const std::string& text) {
+    WallTime at;
+    if (read(text, at) != Reading::Instant) return std::nullopt;
+    return at;
+}
+
+std::string instantRefusal(const std::string& text) {
+    WallTime at;
+    switch (read(text, at)) {
+    case Reading::Instant: return {};
+    case Reading::OutOfRange:
+        return "wants an instant in the years " + std::to_string(kFirstStartYear) + " to " +
+               std::to_string(kLastStartYear) + ", not \"" + text + "\"";
+    case Reading::NotOne: break;
+    }
+    return "wants YYYY-MM-DDTHH:MM[:SS] with Z or an offset (+08:00), not \"" + text + "\"";
+}
+
+WallTime ShiftedClock::wallNow() const {
+    // The wall's time since the start is small (either way: the wall may be set back); at the
+    // ends of what the clock holds the time stays there instead of wrapping.
+    const auto since = RealClock::wallNow() - wallAtStart_;
+    if (since > WallTime::duration::zero() && start_ > WallTime::max() - since) return WallTime::max();
+    if (since < WallTime::duration::zero() && start_ < WallTime::min() - since) return WallTime::min();
+    return start_ + since;
 }
 
 void startClockAt(WallTime instant, bool manual) {
@@ -37,7 +93,7 @@ void startClockAt(WallTime instant, bool manual) {
         clock->setAwaitsOutsideWork(true);
         Clock::install(clock);
     } else {
-        Clock::install(new ShiftedClock(instant - std::chrono::system_clock::now()));
+        Clock::install(new ShiftedClock(instant));
     }
 }
 

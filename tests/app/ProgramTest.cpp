@@ -135,6 +135,10 @@ TEST(LanyuProgram, WrongOptionsFilesAndFoldersAreOneLineAndStatusTwo) {
          "lanyu: --clock wants real or manual, not \"fast\" (lanyu --help lists the options)"},
         {"start instant no day", {"--now", "2027-02-29T10:00+08:00"},
          "lanyu: --now wants YYYY-MM-DDTHH:MM[:SS] with Z or an offset (+08:00), not \"2027-02-29T10:00+08:00\""},
+        {"start instant signed hour", {"--now", "2026-12-31T-1:50+08:00"},
+         "lanyu: --now wants YYYY-MM-DDTHH:MM[:SS] with Z or an offset (+08:00), not \"2026-12-31T-1:50+08:00\""},
+        {"start instant beyond the clock", {"--now", "3000-01-01T00:00Z"},
+         "lanyu: --now wants an instant in the years 1678 to 2261, not \"3000-01-01T00:00Z\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,19 +17,12 @@
 #include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/SampleTimetable.h"
+#include "tests/hostsim/RouteCalls.h"
 
 namespace hostsim {
 namespace {
 
 using nlohmann::json;
-
-Request formOf(std::map<std::string, std::string> form) {
-    Request r;
-    r.form = std::move(form);
-    return r;
-}
-
-json replyOf(const Reply& reply) { return json::parse(reply.body); }
 
 // An adult's paid one-way ticket on a domestic flight, with the accident insurance bought with it.
 std::string paidInsuredOrder(OrderStore& store, const std::string& user, const std::string& date) {
@@ -190,14 +183,15 @@ TEST(SampleHost, APassengerHoldingInsuranceIsNotOfferedASecondSwitchedOn) {
     }
 }
 
-TEST(SampleHost, TheTimetableKeepsBeijingTimeAndSellsNoFlightThatHasLeft) {
+TEST(SampleHost, TheTimetableKeepsBeijingTimeAndSellsNoFlightAboutToLeave) {
     const auto beijing = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) + std::chrono::hours(8);
     const auto today = std::chrono::floor<std::chrono::days>(beijing);
     EXPECT_EQ(sampleToday(), sampleClockText(today).substr(0, 10));
     EXPECT_TRUE(sampleHasLeft(sampleAddDays(sampleToday(), -1), "23:59"));
     EXPECT_FALSE(sampleHasLeft(sampleAddDays(sampleToday(), 1), "00:00"));
 
-    // Today's search offers only what is still to leave; a booking of a flight that left is refused.
+    // Today's search offers only what is still on sale; a booking of a flight no longer sold is
+    // refused.
     const HostCipher cipher(bundleCipherKeys());
     FlightSearchHost fs(bundleCipherKeys(), sampleKeyPair());
     const std::string key = HostCipher::shorten(sampleKeyPair().first);
@@ -207,13 +201,13 @@ TEST(SampleHost, TheTimetableKeepsBeijingTimeAndSellsNoFlightThatHasLeft) {
                                                  {"fd", cipher.encryptField(sampleToday(), key)}})));
     std::set<std::string> offered;
     for (const auto& f : list["flightQueryList"]) {
-        EXPECT_FALSE(sampleHasLeft(sampleToday(), f["tkTime"])) << f["NO"];
+        EXPECT_FALSE(sampleLeavesWithin(sampleToday(), f["tkTime"], std::chrono::minutes(60))) << f["NO"];
         offered.insert(f["NO"].get<std::string>());
     }
     for (const auto& f : sampleFlights(from, to, sampleToday())) {
         SCOPED_TRACE(f.no + " " + f.takeoff);
-        EXPECT_EQ(offered.count(f.no) == 0, sampleHasLeft(f.date, f.takeoff));
-        EXPECT_EQ(bookingSampleFlight(f.no + "-" + f.date).has_value(), !sampleHasLeft(f.date, f.takeoff));
+        EXPECT_EQ(offered.count(f.no) == 1, sampleOnSale(f.date, f.takeoff));
+        EXPECT_EQ(bookingSampleFlight(f.no + "-" + f.date).has_value(), sampleOnSale(f.date, f.takeoff));
     }
 
     // A booking made now is stamped with the airline's time of day.

@@ -5,7 +5,6 @@
 #include "classes/common/HttpRequest.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/NamedException.h"
-#include "classes/common/RequestResult.h"
 #include "classes/common/ReplyExamination.h"
 #include "classes/common/SharedInstance.h"
 #include "classes/common/StringUtil.h"
@@ -56,10 +55,10 @@ std::string couponValidDateName(const std::string& date) {
     return "至" + date.substr(0, 4) + "年" + date.substr(5, 2) + "月" + date.substr(8, 2) + "日";
 }
 
+// The host's "errCode" is the reason; a refusal without one (or an unreadable reply) has none,
+// since the network did reach the host.
 [[noreturn]] void couponRefused(const json& reply) {
-    std::string reason = StringUtil::convertEmpty(field(reply, "errCode"));
-    if (reason.empty()) reason = RequestResult::networkMessage();
-    throw NamedException("ERROR", reason);
+    throw NamedException("ERROR", StringUtil::convertEmpty(field(reply, "errCode")));
 }
 } // namespace
 

@@ -14,6 +14,9 @@ void ChangePersonInfoEngine::changPersonInfo(const ChangInfoArguments& args,
         [args, success, error](const OperationPtr& done) {
             ReplyTexts texts = ReplyTexts::standard();
             texts.emptyIsNotObject = true;
+            // A refusal shows the host's "statusDescription" only, empty when it sends none: the
+            // network did not fail.
+            texts.refusalTextAsIs = true;
             auto reply = examineReply(*done, texts);
             if (!reply) {
                 if (error) error(reply.error());

@@ -33,22 +33,20 @@ bool RememberedLogin::hasStoredChoice() {
 }
 
 void RememberedLogin::storeAttempt(const std::string& name, bool rememberUserName, bool autoLogin) {
-    // Automatic login is off until the host accepts this attempt's password: a refusal, or a
-    // kill before the reply, must not leave the flag on with no password behind it. First,
-    // so that no moment has the flag on beside the password dropped below.
-    writeFlag(false, kIsAutoLogin);
-    writeFlag(rememberUserName, kIsRememberUserName);
+    // Whatever this attempt types stays unstored until the host accepts it, and a password kept
+    // before goes first, so that it never sits beside another name. The choices are stored as
+    // made, also when the host then refuses: a start that finds automatic login on with no
+    // password turns it off without a word. A password that cannot be dropped turns it off now.
+    const bool dropped = storeCipher(kUserPwd, std::string());
     const bool keepName = autoLogin || rememberUserName;
-    writeFlag(!keepName, kBothUnSelect);
     storeCipher(kUserName, keepName ? name : std::string());
-    // Whatever this attempt types stays unstored until the host accepts it.
-    storeCipher(kUserPwd, std::string());
+    writeFlag(autoLogin && dropped, kIsAutoLogin);
+    writeFlag(rememberUserName, kIsRememberUserName);
+    writeFlag(!keepName, kBothUnSelect);
 }
 
 void RememberedLogin::storeAcceptedPassword(const std::string& password, bool autoLogin) {
-    // The password first, the flag after it: the flag is never on without the password kept.
-    if (!storeCipher(kUserPwd, autoLogin ? password : std::string())) return;
-    if (autoLogin && !password.empty()) writeFlag(true, kIsAutoLogin);
+    if (autoLogin) storeCipher(kUserPwd, password);
 }
 
 void RememberedLogin::passwordChanged(const std::optional<std::string>& forName, const std::string& newPassword) {

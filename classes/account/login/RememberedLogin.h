@@ -2,7 +2,8 @@
 // The login choices and credentials kept on the device between launches: the two choices and
 // "bothUnSelect" in user defaults, the name and the password as field ciphers in the cache
 // (the password in the keychain behind it). A password is written only after the host has
-// accepted it, and only for automatic login; a new attempt or a logout drops it.
+// accepted it, and only for automatic login; a new attempt or a logout drops it. Automatic login
+// may be on with no password behind it (a refused attempt); the start then turns it off.
 #include <optional>
 #include <string>
 
@@ -20,11 +21,10 @@ public:
     // Whether either choice has ever been stored (not on first use).
     static bool hasStoredChoice();
 
-    // A login attempt: the name choice, "bothUnSelect" and the name (kept when either choice is
-    // on); any password kept so far is dropped and automatic login is off until it is accepted.
+    // A login attempt: the two choices as made, "bothUnSelect" and the name (kept when either
+    // choice is on); any password kept so far is dropped, this attempt's waits for acceptance.
     static void storeAttempt(const std::string& name, bool rememberUserName, bool autoLogin);
-    // The host accepted the password: when automatic login was chosen, the password is kept and
-    // then the choice stored, so the flag is only ever on with a password behind it.
+    // The host accepted the password: kept when automatic login was chosen.
     static void storeAcceptedPassword(const std::string& password, bool autoLogin);
     // A reset or change took effect: a password kept for automatic login (of `forName`, when
     // given) becomes the new one, so the next launch does not sign in with the old.

@@ -229,9 +229,7 @@ void PlumeraAskForViewController::viewWillDisappear(bool animated) {
 
 void PlumeraAskForViewController::creatDoneBtn() {
     if (doneBtn_) return;
-    doneBtn_ = NumberPadButton::create(ui::Screen::bounds().height() - NumberPadButton::kHeight);
-    NumberPadButton::setTitle(*doneBtn_, NumberPadButton::doneTitle());
-    doneBtn_->setHidden(true);
+    doneBtn_ = NumberPadButton::createHiddenDone();
     doneBtn_->addAction(ui::TouchUpInside, ifAlive(selfAs<PlumeraAskForViewController>(),
                                                    [](PlumeraAskForViewController& me) { me.hiddenKeyboard(); }));
 }
@@ -252,8 +250,7 @@ void PlumeraAskForViewController::changeViewPosition() {
 }
 
 void PlumeraAskForViewController::keyboardWillShow(const foundation::Notification&) {
-    if (doneBtn_ && !doneBtn_->superview())
-        if (auto window = NumberPadButton::keyboardWindow()) window->addSubview(doneBtn_);
+    NumberPadButton::placeInKeyboardWindow(doneBtn_);
 }
 
 void PlumeraAskForViewController::hiddenKeyboard() {

@@ -20,8 +20,8 @@ std::shared_ptr<DivizActionSheet> owningSheet(ui::View& v) {
 
 DivizActionSheet::DivizActionSheet(unsigned height, const std::string& sheetTitle) {
     rightButtonClickHidden_ = true;
-    // The original unsigned subtraction wrapped for small heights into billions of buttons;
-    // a height below the bar simply adds none.
+    // Counted in signed numbers: a height below the bar adds no blank buttons (an unsigned
+    // difference would wrap into billions of them).
     const long long h = height;
     const long long blanks = flatStyle() ? (h - 23) / 44 : (h - 44) / 53;
     for (long long i = 0; i < blanks; ++i) addButton(" ");

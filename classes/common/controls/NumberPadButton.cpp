@@ -2,6 +2,7 @@
 
 #include "classes/common/InternationalUtil.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 
 std::shared_ptr<ui::Button> NumberPadButton::create(double y) {
     auto button = std::make_shared<ui::Button>(ui::Rect(0, y, kWidth, kHeight));
@@ -23,4 +24,16 @@ std::string NumberPadButton::doneTitle() { return localized("trip_bespeak_contro
 void NumberPadButton::setTitle(ui::Button& button, const std::string& title) {
     button.setTitle(title, ui::StateNormal);
     button.setTitle(title, ui::StateHighlighted);
+}
+
+std::shared_ptr<ui::Button> NumberPadButton::createHiddenDone() {
+    auto key = create(ui::Screen::bounds().height() - kHeight);
+    setTitle(*key, doneTitle());
+    key->setHidden(true);
+    return key;
+}
+
+void NumberPadButton::placeInKeyboardWindow(const std::shared_ptr<ui::Button>& key) {
+    if (!key || key->superview()) return;
+    if (auto window = keyboardWindow()) window->addSubview(key);
 }

@@ -20,4 +20,9 @@ public:
     static std::string doneTitle(); // "完成"
     // Both the normal and the highlighted title.
     static void setTitle(ui::Button& button, const std::string& title);
+    // A form's own "完成" key at the bottom-left of the screen, hidden until a number-pad field
+    // edits.
+    static std::shared_ptr<ui::Button> createHiddenDone();
+    // Into the keyboard's window, unless the key is in a window already.
+    static void placeInKeyboardWindow(const std::shared_ptr<ui::Button>& key);
 };

@@ -132,7 +132,9 @@ void RemoteImageView::didFinishLoading(net::URLConnection& c) {
     if (isImage_) {
         if (auto picture = ui::decodeToShow(data_, bounds().size)) {
             setImage(*picture);
-            notifyImageSize(picture->size().width, picture->size().height);
+            // The picture's own size, not the one it was reduced to for this view.
+            const auto size = foundation::Image::encodedSize(data_).value_or(picture->size());
+            notifyImageSize(size.width, size.height);
         }
         saveImage();
         data_.clear();

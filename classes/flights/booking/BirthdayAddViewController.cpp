@@ -27,9 +27,17 @@
 namespace {
 const ui::Color kBirthdayTextColor = ui::Color::rgb(68, 68, 68);
 
-// The list scrolls, capped at this height, once its rows reach the cap.
-constexpr double kBirthdayListCap = 365, kBirthdayListCapped = 366;
-constexpr double kBirthdayNextCappedY = 439;
+// The list scrolls, capped at a height, once its rows no longer fit the screen; the next button
+// then stands at a fixed place under it.
+struct BirthdayListFit {
+    bool tall;
+    double capped, nextY;
+    bool scrolls(double rows) const { return tall ? rows >= 365 : rows > 272; }
+};
+BirthdayListFit birthdayListFit() {
+    if (MyNavigationViewController::getScreenHeight() > 480) return {true, 366, 439};
+    return {false, 275, 348};
+}
 
 std::string birthdayTitle() { return localized("trip_flights_controller_normal_order_WrongString_01001", "提示"); }
 
@@ -87,8 +95,9 @@ void BirthdayAddViewController::registerSubmitOrderNeedCancelURL() {
 
 void BirthdayAddViewController::setSureAndNextBtn() {
     const double rows = kRowHeight * static_cast<double>(frequentFlyerArray_.size());
-    const bool capped = rows >= kBirthdayListCap;
-    dataTableView_->setFrame(ui::Rect(0, 48, 320, capped ? kBirthdayListCapped : rows));
+    const BirthdayListFit fit = birthdayListFit();
+    const bool capped = fit.scrolls(rows);
+    dataTableView_->setFrame(ui::Rect(0, 48, 320, capped ? fit.capped : rows));
     dataTableView_->setScrollEnabled(capped);
 
     if (!sureAndNextBtn_) {
@@ -104,7 +113,7 @@ void BirthdayAddViewController::setSureAndNextBtn() {
                                                               &BirthdayAddViewController::clickSureAndNextBtn));
         view()->addSubview(sureAndNextBtn_);
     }
-    sureAndNextBtn_->setFrame(ui::Rect(15, capped ? kBirthdayNextCappedY : rows + 82, 290, 38));
+    sureAndNextBtn_->setFrame(ui::Rect(15, capped ? fit.nextY : rows + 82, 290, 38));
 }
 
 void BirthdayAddViewController::changePassengerToFrequentFlyer() {

@@ -12,6 +12,7 @@
 #include "classes/common/RequestResult.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
+#include "classes/common/controls/NumberPadButton.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/common/controls/TableViewSeparatorColorView.h"
 #include "classes/common/monitor/MonitorCenter.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -148,11 +150,14 @@ void OrderInfoViewController::didReceiveMemoryWarning() {
 
 void OrderInfoViewController::viewWillAppear(bool animated) {
     MyNavigationViewController::viewWillAppear(animated);
+    creatDoneBtn();
     setPassengerInfo();
 }
 
 void OrderInfoViewController::viewWillDisappear(bool animated) {
     MyNavigationViewController::viewWillDisappear(animated);
+    if (doneBtn_) doneBtn_->removeFromSuperview();
+    doneBtn_.reset();
     // The base ends every observation; "SubmitOrder" must outlive it, as the side steps pushed
     // on top post it.
     observeSubmitOrder();
@@ -603,8 +608,12 @@ std::shared_ptr<ui::View> OrderInfoViewController::setThreeSectionView(int row) 
 }
 
 bool OrderInfoViewController::shouldBeginEditing(ui::TextField& field) {
-    if (field.tag() == kPhoneTag) field.setText(contactorPhone_);
-    return MyNavigationViewController::shouldBeginEditing(field);
+    setActivtyTextField(std::static_pointer_cast<ui::TextField>(field.shared_from_this()));
+    const bool numberPad = field.keyboardType() == ui::KeyboardType::NumberPad;
+    if (numberPad) field.setText(contactorPhone_);
+    if (doneBtn_) doneBtn_->setHidden(!numberPad);
+    changeViewPosition();
+    return true;
 }
 
 bool OrderInfoViewController::shouldReturn(ui::TextField& field) {
@@ -613,7 +622,45 @@ bool OrderInfoViewController::shouldReturn(ui::TextField& field) {
         return true;
     }
     field.resignFirstResponder();
+    putViewBack();
     return true;
+}
+
+void OrderInfoViewController::creatDoneBtn() {
+    if (doneBtn_) return;
+    doneBtn_ = NumberPadButton::createHiddenDone();
+    doneBtn_->addAction(ui::TouchUpInside, ifAlive(selfAs<OrderInfoViewController>(), &OrderInfoViewController::keyBoardResign));
+}
+
+void OrderInfoViewController::keyboardWillShow(const foundation::Notification&) {
+    NumberPadButton::placeInKeyboardWindow(doneBtn_);
+}
+
+void OrderInfoViewController::keyBoardResign() {
+    if (auto window = ui::Application::shared().keyWindow()) window->endEditing(true);
+    if (doneBtn_) doneBtn_->setHidden(true);
+    putViewBack();
+}
+
+// The list scrolls the contact rows up to a fixed distance from its end, and the view rises by
+// a fixed amount for the row, both by system version (the bars cover the view from version 7).
+void OrderInfoViewController::changeViewPosition() {
+    auto field = activtyTextField();
+    if (!field || !isViewLoaded()) return;
+    const bool code = field->tag() == kCodeTag;
+    if (!code && field->tag() != kNameTag && field->tag() != kPhoneTag) return;
+    const bool flat = ui::Device::systemVersionNumber() >= 7;
+    const bool tall = ui::Screen::bounds().height() > 480;
+    const double fromEnd = !flat ? 416 : tall ? 508 : code ? 420 : 468;
+    const double top = flat ? -60 : code ? -120 : -75;
+    const double content = orderInfoTableView_->contentSize().height;
+    orderInfoTableView_->setContentOffset({orderInfoTableView_->contentOffset().x, content - fromEnd});
+    view()->setFrame({0, top, view()->frame().width(), ui::Screen::bounds().height() - 64});
+}
+
+void OrderInfoViewController::putViewBack() {
+    if (!isViewLoaded()) return;
+    view()->setFrame({0, getScreenHeightS(), view()->frame().width(), ui::Screen::bounds().height() - 64});
 }
 
 void OrderInfoViewController::didEndEditing(ui::TextField& field) {

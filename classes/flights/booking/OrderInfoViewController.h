@@ -66,6 +66,14 @@ public:
     bool shouldReturn(ui::TextField& field) override;
     void didEndEditing(ui::TextField& field) override;
 
+    // Keyboard: the screen's own "完成" key over the number pad (the contact phone), and the
+    // list and view shifted by the edited field's row rather than by the keyboard's height.
+    void creatDoneBtn() override;
+    void keyboardWillShow(const foundation::Notification& n) override;
+    void keyBoardResign() override;
+    void changeViewPosition();
+    std::shared_ptr<ui::Button> doneBtn() const { return doneBtn_; }
+
     void clickedButtonAtIndex(ui::AlertView& alert, int index) override;
 
     // Passengers and contact.
@@ -161,4 +169,8 @@ private:
     std::vector<std::string> numBagDataSource_;
     std::shared_ptr<ZQActionSheet> bagSheet_;
     std::shared_ptr<ui::TableView> orderInfoTableView_;
+    std::shared_ptr<ui::Button> doneBtn_;
+
+    // The view back under the navigation bar.
+    void putViewBack();
 };

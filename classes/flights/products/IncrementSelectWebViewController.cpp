@@ -39,13 +39,15 @@ bool IncrementSelectWebViewController::shouldStartLoad(ui::WebView&, const net::
         else if (key == "xprodName") name = PageBridge::decoded(value);
         else if (key == "xprodPrice") price = PageBridge::decoded(value);
     }
-    // Only a whole purchase is taken: one without a product, a name or a price that is an
-    // amount leaves the choice as it was, so that leaving afterwards does not hand back a
-    // product at no price.
-    if (sid.empty() || name.empty() || !PageBridge::price(price)) return false;
+    // A price that is no amount is not taken at all, so that leaving afterwards does not hand
+    // back a product at no price; the earlier choice stands.
+    if (!PageBridge::price(price)) return false;
     sid_ = std::move(sid);
     xprodName_ = std::move(name);
     xprodPrice_ = std::move(price);
+    // Without a product or a name the values are kept as read and the page stays open: only
+    // the back action hands them back then.
+    if (sid_.empty() || xprodName_.empty()) return false;
     if (isOnTop()) handBackAndLeave();
     return false;
 }

@@ -36,10 +36,17 @@ std::string IncrementServiceEngine::formatText() {
 
 Result<IncrementOffers> IncrementServiceEngine::readOffers(const std::string& body) {
     ReplyTexts texts = offerTexts();
-    texts.successValues = {"Y", ""}; // no status is success too
-    texts.refusalTextAsIs = true;
+    texts.successValues.clear();
     auto reply = examineBody(body, texts);
     if (!reply) return reply.failure();
+    // No "statusCode" at all is success; present, only "Y" is. An empty, null or numeric status
+    // is a refusal, told with the host's "statusDescription" as it is.
+    if (reply->contains("statusCode")) {
+        texts.successValues = {"Y"};
+        texts.refusalTextAsIs = true;
+        auto checked = examineStatus(*reply, texts);
+        if (!checked) return checked.failure();
+    }
     IncrementOffers offers;
     const json& persons = field(*reply, "persons");
     if (persons.is_array())

@@ -4,7 +4,7 @@
 // shows the route's daily fares (from its opener, or later from the low-fare calendar
 // notification) and lists the month's festivals and activities under the calendar. The
 // calendar draws one pass at a time: redraws asked for during a pass are merged into one more.
-// No entry of the product opens it; the opener sets it up, pushes it, then calls refreshView.
+// No screen opens it; the opener sets it up, pushes it, then calls refreshView.
 #include <memory>
 
 #include <nlohmann/json.hpp>

@@ -16,6 +16,7 @@
 #include "classes/flights/search/FlightFactory.h"
 #include "classes/flights/search/FlightReplyReader.h"
 #include "classes/flights/search/FlightSearchEngine.h"
+#include "classes/refdata/route/AirlinesPicker.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Values.h"
@@ -149,6 +150,9 @@ std::optional<FlightCalendarDto> FlightAccesser::queryFlightCalendarOncache(cons
     if (it == stored->flightCalendarMap.end()) return std::nullopt;
     return it->second;
 }
+
+// The download belongs to the route-network holder, below the flight search.
+std::string FlightAccesser::queryAirlinesData() { return AirlinesPicker::queryAirlinesData(); }
 
 std::vector<AdItem> FlightAccesser::queryAdList() {
     const json reply = getResultDic({}, FlightSearchEngine::kAdPath);

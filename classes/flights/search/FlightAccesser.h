@@ -3,8 +3,8 @@
 // synchronous request (fields in the URL query), waits for the reply on the calling background
 // thread, and returns a record or raises a named failure whose reason is the text to show. It
 // asks what the asynchronous engine asks (flights, the lowest fares of a route, the low-fare
-// calendar, the query screen's advertisements, the matching and analysis of a travel message)
-// and keeps the low-fare calendar in a file per interface language. The accessor holds nothing,
+// calendar, the route network, the query screen's advertisements, the matching and analysis of
+// a travel message) and keeps the low-fare calendar in a file per interface language. The accessor holds nothing,
 // so any instance serves.
 #include <filesystem>
 #include <memory>
@@ -41,6 +41,9 @@ public:
     void cacheFlightCalendar(const std::optional<FlightCalendarResult>& calendar);
     std::optional<FlightCalendarDto> queryFlightCalendarOncache(const FlightCalendarArg& arg);
     std::filesystem::path getLocalCalendarFilePath() const;
+    // The route network's raw reply body, unparsed (the route-network holder reads it); any
+    // failure is a CacheException named "CacheException" with "航线资源更新失败!".
+    std::string queryAirlinesData();
     std::vector<AdItem> queryAdList();
     RecordResult analysisAirlinesWithMessage(const std::string& msg);
     RecordFlightResult analysisRecordMsgFlightInfo(const std::string& msg);

@@ -19,7 +19,7 @@
 #include "classes/screens/FunctionListController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/Animation.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageZoomViewer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -31,15 +31,6 @@ namespace {
 const ui::Color kProofBackground = ui::Color::rgb(246, 246, 249);
 const ui::Color kProofText = ui::Color::rgb(68, 68, 68);
 constexpr double kProofRowHeight = 44, kProofPhotoRowHeight = 80;
-
-// A touch on the form's background; controls, fields and the picture keep theirs.
-class ProofBackgroundTap : public ui::GestureRecognizerDelegate {
-public:
-    bool shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& t) override {
-        auto hit = t.view.lock();
-        return hit && !std::dynamic_pointer_cast<ui::Control>(hit) && !std::dynamic_pointer_cast<ui::ImageView>(hit);
-    }
-};
 } // namespace
 
 void CertificateFormViewController::viewDidLoad() {
@@ -81,17 +72,6 @@ void CertificateFormViewController::viewDidLoad() {
     for (const auto& r : rows_)
         if (r.field && r.field->isUserInteractionEnabled()) inputs.push_back(r.field);
     inputUIArray().assign(inputs.begin(), inputs.end());
-
-    if (t.fullScreenToggle) {
-        auto tap = std::make_shared<ui::TapGestureRecognizer>(
-            ifAlive(self, [](CertificateFormViewController& me, ui::GestureRecognizer& g) {
-                me.toggleFullScreen(g.locationInView(me.view().get()));
-            }));
-        static const auto kTapDelegate = std::make_shared<ProofBackgroundTap>();
-        tap->setDelegate(kTapDelegate);
-        tap->setCancelsTouchesInView(false);
-        view()->addGestureRecognizer(tap);
-    }
 }
 
 void CertificateFormViewController::viewDidDisappear(bool animated) {
@@ -240,8 +220,10 @@ void CertificateFormViewController::clickedButtonAtIndex(ui::ActionSheet& sheet,
         return;
     }
     if (title != t.camera) return;
-    isCameraValid_ =
-        device::ImagePickerController::cameraAuthorizationStatus() != device::CameraAuthorizationStatus::Denied;
+    // Systems before 7 have no camera permission to read: the last finding stands.
+    if (ui::Device::systemVersionNumber() >= 7)
+        isCameraValid_ =
+            device::ImagePickerController::cameraAuthorizationStatus() != device::CameraAuthorizationStatus::Denied;
     if (isCameraValid_) {
         openPicker(device::ImagePickerSourceType::Camera);
         return;
@@ -276,22 +258,9 @@ void CertificateFormViewController::didFinishPickingImage(device::ImagePickerCon
 
 void CertificateFormViewController::didCancel(device::ImagePickerController& picker) { picker.dismissViewController(true); }
 
-void CertificateFormViewController::magnifyImage() { ui::ImageZoomViewer::showImage(*imageView_); }
-
-void CertificateFormViewController::toggleFullScreen(ui::Point at) {
-    // Before a picture is chosen there is nothing to enlarge: a stretched hidden view would show
-    // over the form once a picture came.
-    if (imageView_->isHidden()) return;
-    isFullScreen_ = !isFullScreen_;
-    const auto origin = getShowViewPoint(*imageView_, view().get());
-    const auto frame = imageView_->frame();
-    if (at.x < origin.x || at.y < origin.y || at.x > origin.x + frame.width() || at.y > origin.y + frame.height())
-        return;
-    const bool full = isFullScreen_;
-    auto picture = imageView_;
-    ui::Animation::animate(1.0, [picture, full] {
-        picture->setFrame(full ? ui::Rect(0, 0, 320, 480) : ui::Rect(50, 65, 90, 115));
-    });
+void CertificateFormViewController::magnifyImage() {
+    // The zoom viewer needs system version 6.
+    if (ui::Device::systemVersionNumber() >= 6) ui::ImageZoomViewer::showImage(*imageView_);
 }
 
 // ---- Document types

@@ -5,10 +5,10 @@
 // photo row opens a sheet offering the album and, on a device with a camera, the camera (the
 // camera alone asks for its permission). The picked picture is drawn at 440 x 440 and encoded
 // as JPEG, held in memory for the upload only; the cropped part is what the form shows, and a
-// tap on it shows it full screen. The flight forms choose the document type from the list the
-// passenger's tab offers, and look its id up in that same list. A success alert shows only
-// while the form is on top; its button takes the traveller back to the saved-passenger list,
-// marked for reloading. Leaving with Back cancels the key-pair fetch and the submission.
+// tap on it opens it in the zoom viewer. The flight forms choose the document type from the
+// list the passenger's tab offers, and look its id up in that same list. A success alert shows
+// only while the form is on top; its button takes the traveller back to the saved-passenger
+// list, marked for reloading. Leaving with Back cancels the key-pair fetch and the submission.
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +71,7 @@ public:
     void didCancel(device::ImagePickerController& picker) override;
     void textFromeIndex(const std::string& text, int tableIndex) override;
 
+    // The shown picture in the zoom viewer (from system version 6).
     void magnifyImage();
     // The commit button: checks, then the key pair and the submission.
     virtual void btnCommitClick() = 0;
@@ -100,8 +101,7 @@ protected:
         std::string success; // when the host's "Y" has no description
         int resultTag = 0;
         int pictureTag = 0;
-        bool fullScreenToggle = false; // a touch on the picture enlarges it, the next shrinks it
-        std::string note;              // a line under the rows, when the form has one
+        std::string note; // a line under the rows, when the form has one
     };
 
     virtual FormTexts texts() const = 0;
@@ -156,7 +156,6 @@ private:
     void openDateSheet();
     void openPhotoSheet();
     void openPicker(device::ImagePickerSourceType source);
-    void toggleFullScreen(ui::Point at);
     void buildCommitButton(double y);
 
     std::vector<Row> rows_;
@@ -167,5 +166,4 @@ private:
     std::shared_ptr<ui::ImageView> imageView_;
     std::optional<std::string> pictureJpeg_;
     bool isCameraValid_ = true;
-    bool isFullScreen_ = false;
 };

@@ -20,10 +20,9 @@ SharedInstance<AirlinesPicker> gAirlinesPickerInstance;
 NamedException parseFailure() {
     return NamedException("", localized("trip_flights_infrastructure_01001", "解析失败"));
 }
+} // namespace
 
-// The reply body of the route network, asked with the blocking request. Any failure is raised as
-// CacheException "CacheException" with "航线资源更新失败!".
-std::string queryAirlinesData() {
+std::string AirlinesPicker::queryAirlinesData() {
     try {
         HttpRequest request(Url::appendToTovane3GRootUrl(routepaths::kAirlines), HttpRequest::kTimeout, "POST",
                             HttpRequest::Params{});
@@ -32,7 +31,6 @@ std::string queryAirlinesData() {
         throw CacheException("CacheException", localized("trip_flights_application_03002", "航线资源更新失败!"));
     }
 }
-} // namespace
 
 std::shared_ptr<AirlinesPicker> AirlinesPicker::initSingletonInstance() {
     return gAirlinesPickerInstance.get();

@@ -19,6 +19,10 @@ public:
     // drops the network of the old one.
     bool isMemoryDataEmpty();
     bool isUnloadinglocalAirlines();
+    // The route network's reply body as it came, asked with the blocking request (the flight
+    // accessor offers it as its own). Any failure is a CacheException named "CacheException"
+    // with "航线资源更新失败!".
+    static std::string queryAirlinesData();
     // Blocking download and parse; raises CacheException or the parse failure.
     void requestAirlineData();
     // Replaces the network with the one in the reply; nothing for an empty body. Raises the

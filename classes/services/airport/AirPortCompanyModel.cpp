@@ -1,6 +1,5 @@
 #include "classes/services/airport/AirPortCompanyModel.h"
 
-#include "classes/common/InternationalUtil.h"
 #include "classes/common/StringUtil.h"
 #include "platform/foundation/Values.h"
 
@@ -10,8 +9,7 @@ AirPortCompanyModel AirPortCompanyModel::initWithDic(const nlohmann::json& dic) 
             value("stopPoint"),   value("tel"),         value("checkIn"),         value("web")};
 }
 
+// The airline detail's titles read the same in every language.
 std::vector<std::string> AirPortCompanyModel::getAirPortCompanyTitleArray() {
-    return {localized("trip_airpoitHelp_controller_00035", "公司代码"), localized("trip_airpoitHelp_controller_00036", "服务电话"),
-            localized("trip_airpoitHelp_controller_00037", "值机柜台"), localized("trip_airpoitHelp_controller_00038", "最近停靠口"),
-            localized("trip_airpoitHelp_controller_00039", "网址")};
+    return {"公司代码", "服务电话", "值机柜台", "最近停靠口", "网址"};
 }

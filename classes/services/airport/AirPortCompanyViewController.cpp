@@ -1,6 +1,5 @@
 #include "classes/services/airport/AirPortCompanyViewController.h"
 
-#include "classes/common/InternationalUtil.h"
 #include "platform/ui/NavigationController.h"
 #include "classes/common/Url.h"
 #include "classes/common/controls/LogoImageView.h"
@@ -18,7 +17,7 @@ constexpr double kRowHeight = 60;
 } // namespace
 
 AirPortCompanyViewController::AirPortCompanyViewController() {
-    setTitle(localized("trip_airpoitHelp_controller_00029", "入驻航空公司"));
+    setTitle("入驻航空公司"); // the same in every language, as is the empty terminal's message
 }
 
 void AirPortCompanyViewController::viewDidLoad() {
@@ -36,7 +35,7 @@ void AirPortCompanyViewController::requestTerminalList(const std::optional<std::
 }
 
 std::string AirPortCompanyViewController::emptyListText() const {
-    return localized("trip_airpoitHelp_controller_00030", "暂无该航站楼入驻航空公司的信息");
+    return "暂无该航站楼入驻航空公司的信息";
 }
 
 std::string AirPortCompanyViewController::terminalRequestPath() const { return AirPortHelpHttpRequest::kAirLinePath; }

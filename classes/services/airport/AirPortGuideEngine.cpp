@@ -1,9 +1,13 @@
 #include "classes/services/airport/AirPortGuideEngine.h"
 
 #include "classes/common/ReplyExamination.h"
-#include "classes/common/RequestResult.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
+
+namespace {
+// These services say it in one wording, whatever the interface language.
+constexpr const char* kGuideNetworkText = "网络连接异常,请稍后再试!";
+} // namespace
 
 void AirPortGuideEngine::post(const std::string& path, const Params& fields,
                               std::function<void(const nlohmann::json&)> reply, TextHandler error) {
@@ -13,6 +17,7 @@ void AirPortGuideEngine::post(const std::string& path, const Params& fields,
     op->addCompletionHandler(
         [reply, error](const OperationPtr& done) {
             ReplyTexts texts;
+            texts.noBody = texts.notJson = texts.notObject = kGuideNetworkText;
             texts.statusKey = "ifSuccess";
             texts.messageKeys = {"description"};
             texts.refusalTextAsIs = true;
@@ -24,7 +29,7 @@ void AirPortGuideEngine::post(const std::string& path, const Params& fields,
             if (reply) reply(*examined);
         },
         [error](const OperationPtr&, const net::NetError&) {
-            if (error) error(RequestResult::networkMessage());
+            if (error) error(kGuideNetworkText);
         });
     enqueueOperation(op, true);
 }

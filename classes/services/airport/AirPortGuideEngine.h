@@ -2,7 +2,8 @@
 // What the facility and shop engines share: a POST to the e-business platform with the
 // user-less base fields (every value through StringUtil::convertEmpty), forced past stored
 // replies, read as the platform's envelope ("ifSuccess" "Y", else "description"). Any body
-// that cannot be read, and any transport failure, is the network message.
+// that cannot be read, and any transport failure, is the network message in its Chinese wording,
+// the same in every language.
 #include <functional>
 #include <string>
 

@@ -76,6 +76,6 @@ void AirPortHelpHttpRequest::getTrafficDetailWithTrafficId(const Id& trafficId, 
 
 void AirPortHelpHttpRequest::getAirPortPhoneWithAirPortId(const Id& airPortId, JsonHandler success,
                                                           TextHandler error) {
-    send(kPhoneListPath, {{"airPortId", airPortField(airPortId)}}, RequestResult::parseFailedText(),
-         std::move(success), std::move(error));
+    // The telephone list's own wording, the same in every language.
+    send(kPhoneListPath, {{"airPortId", airPortField(airPortId)}}, "解析失败", std::move(success), std::move(error));
 }

@@ -4,7 +4,7 @@
 // parsed reply and the error handler the text to show. Every field value goes out through
 // StringUtil::convertEmpty, except the transport-type request's terminal id, sent as given.
 // A body that is no JSON object (nothing, "{}", "[]", a bare text) is the network message; the
-// telephone list's empty reply reads "解析失败".
+// telephone list's empty reply reads "解析失败", in every language.
 #include <functional>
 #include <optional>
 #include <string>

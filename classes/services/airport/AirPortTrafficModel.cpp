@@ -1,6 +1,5 @@
 #include "classes/services/airport/AirPortTrafficModel.h"
 
-#include "classes/common/InternationalUtil.h"
 #include "platform/foundation/Values.h"
 
 AirPortTrafficModel AirPortTrafficModel::initWithDic(const nlohmann::json& dic) {
@@ -10,8 +9,5 @@ AirPortTrafficModel AirPortTrafficModel::initWithDic(const nlohmann::json& dic) 
             stringValue(field(dic, "isHtmlContent")), stringValue(field(dic, "url"))};
 }
 
-std::vector<std::string> AirPortTrafficModel::returnTitleArray() {
-    return {localized("trip_airpoitHelp_controller_00011", "起点站"), localized("trip_airpoitHelp_controller_00012", "终点站"),
-            localized("trip_airpoitHelp_controller_00032", "停靠站"), localized("trip_airpoitHelp_controller_00033", "首班车"),
-            localized("trip_airpoitHelp_controller_00034", "末班车")};
-}
+// The line detail's titles read the same in every language.
+std::vector<std::string> AirPortTrafficModel::returnTitleArray() { return {"起点站", "终点站", "停靠站", "首班车", "末班车"}; }

@@ -114,9 +114,8 @@ bool HomeViewController::shouldRecognizeSimultaneously(ui::GestureRecognizer& /*
 void HomeViewController::buildTitleBar() {
     const double s = statusShift();
     titleView_->setFrame({0, 0, screenWidth() + 320, 64 - s});
-    auto background = std::make_shared<ui::ImageView>(ui::Image::named("titleBg.png"));
-    background->setFrame(titleView_->bounds());
-    titleView_->addSubview(background);
+    // Repeated across the whole bar, never stretched, however wide it runs.
+    titleView_->setBackgroundPattern(ui::Image::named("titleBg.png"));
 
     std::weak_ptr<HomeViewController> weak = selfAs<HomeViewController>();
     auto userButton = std::make_shared<ui::Button>(ui::Rect(5, 30 - s, 60, 25));

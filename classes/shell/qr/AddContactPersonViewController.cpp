@@ -12,6 +12,7 @@
 #include "platform/device/Pasteboard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -258,13 +259,17 @@ void AddContactPersonViewController::createPhoneNum(const std::string& number) {
 }
 
 void AddContactPersonViewController::showPersonScreen(device::AddressBookPerson person) {
-    auto nav = navigationController();
-    if (!nav) return;
+    if (auto nav = navigationController()) pushNewPersonScreen(*nav, std::move(person), selfAs<AddContactPersonViewController>());
+}
+
+void AddContactPersonViewController::pushNewPersonScreen(
+    ui::NavigationController& nav, device::AddressBookPerson person,
+    const std::shared_ptr<device::NewPersonViewControllerDelegate>& delegate) {
     auto screen = std::make_shared<device::NewPersonViewController>(std::move(person));
-    screen->setNewPersonViewDelegate(selfAs<AddContactPersonViewController>());
-    nav->setNavigationBarHidden(false);
-    nav->navigationBar()->setTintColor(ui::Color::white());
-    nav->push(screen, true);
+    screen->setNewPersonViewDelegate(delegate);
+    nav.setNavigationBarHidden(false);
+    if (ui::Device::systemVersionNumber() >= 7) nav.navigationBar()->setTintColor(ui::Color::white());
+    nav.push(screen, true);
 }
 
 std::optional<std::string> AddContactPersonViewController::birthdayOf(const std::string& text) {

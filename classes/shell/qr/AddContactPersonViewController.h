@@ -64,6 +64,11 @@ public:
     static std::optional<std::string> birthdayOf(const std::string& text);
     void setPersonHeadLogoFromUri(const std::string& address);
 
+    // Pushes the phone's new-person screen for `person`, heard by `delegate`: the navigation
+    // bar shown, tinted white on the flat systems (version 7 and later).
+    static void pushNewPersonScreen(ui::NavigationController& nav, device::AddressBookPerson person,
+                                    const std::shared_ptr<device::NewPersonViewControllerDelegate>& delegate);
+
     void newPersonViewControllerDidComplete(device::NewPersonViewController& screen,
                                             const std::optional<device::AddressBookPerson>& person) override;
     bool shouldPerformDefaultActionForPerson(const device::AddressBookPerson&, const std::string&) override {

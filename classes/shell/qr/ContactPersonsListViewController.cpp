@@ -10,7 +10,6 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -134,13 +133,9 @@ void ContactPersonsListViewController::selectCell(const Contacts& contact) {
 
 void ContactPersonsListViewController::updatePhoneNum(const std::string& number, device::AddressBookPerson person) {
     person.phones.push_back({number, device::kLabelMain});
-    auto nav = navigationController();
-    if (!nav) return;
-    auto editor = std::make_shared<device::NewPersonViewController>(std::move(person));
-    editor->setNewPersonViewDelegate(selfAs<ContactPersonsListViewController>());
-    nav->setNavigationBarHidden(false);
-    nav->navigationBar()->setTintColor(ui::Color::white());
-    nav->push(editor, true);
+    if (auto nav = navigationController())
+        AddContactPersonViewController::pushNewPersonScreen(*nav, std::move(person),
+                                                            selfAs<ContactPersonsListViewController>());
 }
 
 void ContactPersonsListViewController::newPersonViewControllerDidComplete(

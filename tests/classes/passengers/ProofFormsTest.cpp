@@ -25,6 +25,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageZoomViewer.h"
 #include "platform/ui/TextField.h"
 #include "tests/support/HttpTestSupport.h"
@@ -180,6 +181,11 @@ TEST_F(ProofFormsTest, HealthCertificateFromTheEditorBackToTheReloadedList) {
     ASSERT_TRUE(ui::ImageZoomViewer::lastShownImage());
     EXPECT_EQ(ui::ImageZoomViewer::lastShownImage()->width(), 300);
     d().findAllByClass("ImageZoomViewer").front()->removeFromSuperview();
+    ui::ImageZoomViewer::reset();
+    ui::Device::setSystemVersion("5.1");
+    ASSERT_TRUE(d().tap(form->imageView())) << d().lastError();
+    EXPECT_FALSE(ui::ImageZoomViewer::lastShownImage()) << "no zoom viewer before system version 6";
+    ui::Device::setSystemVersion("8.0");
 
     const auto listRequests = host.requestsTo(hostsim::PassengerHost::kListPath).size();
     EXPECT_EQ(commit(), "提交成功");
@@ -317,6 +323,18 @@ TEST_F(ProofFormsTest, FlightDatesAndTheCamera) {
     ASSERT_TRUE(d().tap(ImagePickerController::kCancelTitle)) << d().dump();
     d().settle();
     EXPECT_EQ(app->nav->topViewController(), form);
+
+    // Before system version 7 the permission is not read: a fresh form opens the camera.
+    ui::Device::setSystemVersion("6.1");
+    auto older = pushForm<OtherCertificationVC>();
+    ASSERT_TRUE(d().selectRow("证件材料图片")) << d().lastError();
+    ASSERT_TRUE(d().tapAlertButton("拍照"));
+    d().settle();
+    EXPECT_TRUE(older->isCameraValid());
+    ASSERT_TRUE(d().tap(ImagePickerController::kCancelTitle)) << d().dump();
+    d().settle();
+    EXPECT_EQ(app->nav->topViewController(), older);
+    ui::Device::setSystemVersion("8.0");
 }
 
 // The own-airline form draws its rows in its own cell: the caption, the row's field and the

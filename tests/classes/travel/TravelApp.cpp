@@ -6,6 +6,7 @@
 #include "platform/device/AudioPlayer.h"
 #include "platform/foundation/Locale.h"
 #include "platform/testing/Driver.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toast.h"
 
@@ -47,6 +48,17 @@ int TravelApp::storedThings() { return static_cast<int>(TRSQLiteService::inquire
 int TravelApp::storedTasks() { return static_cast<int>(TRSQLiteService::inquireTable(1).tasks.size()); }
 
 std::vector<std::string> TravelApp::toasts() const { return ui::Toast::visible(); }
+
+std::string TravelApp::dismissAlert() {
+    auto& d = app->driver;
+    d.settle();
+    auto alert = ui::Application::shared().visibleAlert();
+    if (!alert) return "";
+    const std::string message = alert->message();
+    d.tapAlertButton(0);
+    d.settle();
+    return message;
+}
 
 std::shared_ptr<TRTravelTaskViewController> openList(TravelApp& t, const std::string& name) {
     auto& d = t.app->driver;

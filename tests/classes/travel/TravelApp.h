@@ -28,6 +28,8 @@ public:
     static int storedThings();
     static int storedTasks();
     std::vector<std::string> toasts() const;
+    // The message of the alert on screen ("" when none), which is then dismissed.
+    std::string dismissAlert();
 
     foundation::ScopedManualClock clock;
     std::shared_ptr<TROrderListViewController> home;

@@ -138,12 +138,7 @@ TEST(TravelHome, ANewListThatIsNotStoredIsSaidAndOpensNothing) {
     ASSERT_TRUE(d.pickDate(form->datePicker(), at("2026-12-25 10:00"))) << d.lastError();
     ASSERT_TRUE(d.tap("確定")) << d.lastError();
     ASSERT_TRUE(d.tap("保存"));
-    d.settle();
-    auto alert = ui::Application::shared().visibleAlert();
-    ASSERT_TRUE(alert) << d.dump();
-    EXPECT_EQ(alert->message(), "未能保存，请检查存储空间后重试");
-    ASSERT_TRUE(d.tapAlertButton(0));
-    d.settle();
+    EXPECT_EQ(t.dismissAlert(), "未能保存，请检查存储空间后重试") << d.dump();
     EXPECT_EQ(t.top(), form) << "no list opens";
     EXPECT_EQ(form->orderNameTextField->text(), "海岛游");
     EXPECT_EQ(names(t.home->arrMyOrderList()), std::vector<std::string>{"旧清单"});

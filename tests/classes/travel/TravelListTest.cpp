@@ -2,6 +2,7 @@
 
 #include "classes/travel/TRAddTaskViewController.h"
 #include "classes/travel/TRLocalPushService.h"
+#include "classes/travel/TRSQLiteOperate.h"
 #include "classes/travel/TRSQLiteService.h"
 #include "classes/travel/TRTaskEditViewController.h"
 #include "classes/travel/TRTravelTaskViewController.h"
@@ -23,6 +24,19 @@ using traveltest::openList;
 
 std::shared_ptr<TRThingView> row(TRTravelTaskViewController& list, int task, int thing) {
     return list.arrTaskView()[task]->arrThingView.at(thing);
+}
+
+// The first thing of the domestic preset's first task, stored reminded at 2026-12-16 09:00 and
+// 15 minutes before; nothing when the store refuses it.
+std::shared_ptr<TRThingInfo> remindFirstDomesticThing(TravelApp& t, bool finished) {
+    auto inner = t.home->arrPreOrderList()[0];
+    auto task = TRSQLiteService::inquireTableTask(inner->inventory_id)[0];
+    auto thing = TRSQLiteService::inquireTableThing(task->plan_id)[0];
+    thing->finish_status = finished;
+    thing->remind_status = true;
+    thing->remind_date = "2026-12-16 09:00";
+    thing->before_date = "1";
+    return TRSQLiteService::uploadTableItem(*thing) ? thing : nullptr;
 }
 
 TEST(TravelList, TickingAThingTakesThePresetOver) {
@@ -74,14 +88,7 @@ TEST(TravelList, TickingAThingTakesThePresetOver) {
 TEST(TravelList, UntickingKeepsAPresetAndRemindsAgain) {
     TravelApp t;
     auto& d = t.app->driver;
-    auto inner = t.home->arrPreOrderList()[0];
-    auto task = TRSQLiteService::inquireTableTask(inner->inventory_id)[0];
-    auto thing = TRSQLiteService::inquireTableThing(task->plan_id)[0];
-    thing->finish_status = true;
-    thing->remind_status = true;
-    thing->remind_date = "2026-12-16 09:00";
-    thing->before_date = "1";
-    TRSQLiteService::uploadTableItem(*thing);
+    ASSERT_TRUE(remindFirstDomesticThing(t, true));
 
     auto list = openList(t, "说走就走(国内游)");
     ASSERT_TRUE(list);
@@ -96,6 +103,44 @@ TEST(TravelList, UntickingKeepsAPresetAndRemindsAgain) {
     auto scheduled = ui::Application::shared().scheduledLocalNotifications();
     ASSERT_EQ(scheduled.size(), 1u);
     EXPECT_EQ(traveltest::local(scheduled[0].fireDate), "2026-12-16 08:45");
+}
+
+// An edit the store refuses is said; the list shows the stored thing, whose reminder stays as it
+// was, and a preset stays a preset.
+TEST(TravelList, ARefusedThingEditKeepsTheStoredThingAndItsReminder) {
+    TravelApp t;
+    auto& d = t.app->driver;
+    auto thing = remindFirstDomesticThing(t, false);
+    ASSERT_TRUE(thing);
+    const std::string name = thing->item_name.value_or("");
+    TRLocalPushService::startPushWith(*thing);
+    const auto before = ui::Application::shared().scheduledLocalNotifications();
+    ASSERT_EQ(before.size(), 1u);
+
+    auto list = openList(t, "说走就走(国内游)");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(d.tap("出发前30天")) << d.lastError();
+    ASSERT_TRUE(d.tap(row(*list, 0, 0))) << d.lastError();
+    auto editor = t.topAs<TRTaskEditViewController>();
+    ASSERT_TRUE(editor) << d.dump();
+    ASSERT_TRUE(TRSQLiteOperate::executeSQL(
+        "CREATE TRIGGER refuseThing BEFORE UPDATE ON TableThing BEGIN SELECT RAISE(ABORT,'refused'); END"));
+    ASSERT_TRUE(d.clearText(editor->textFieldThing));
+    ASSERT_TRUE(d.type(editor->textFieldThing, "带好转换插头"));
+    ASSERT_TRUE(d.tap(editor->switchControl)) << d.lastError();
+    ASSERT_TRUE(d.tap("完成"));
+    EXPECT_EQ(t.dismissAlert(), "未能保存，请检查存储空间后重试") << d.dump();
+
+    ASSERT_EQ(t.top(), list);
+    const auto after = ui::Application::shared().scheduledLocalNotifications();
+    ASSERT_EQ(after.size(), 1u) << "the reminder is neither cancelled nor moved";
+    EXPECT_EQ(after[0].fireDate, before[0].fireDate);
+    EXPECT_EQ(after[0].userInfo, before[0].userInfo);
+    auto stored = TRSQLiteService::inquireTableThing(thing->plan_id)[0];
+    EXPECT_EQ(stored->item_name, name);
+    EXPECT_TRUE(stored->remind_status);
+    EXPECT_EQ(list->arrTaskView()[0]->arrThingInfo[0]->item_name, name) << "the list shows what is stored";
+    EXPECT_TRUE(list->orderInfo->is_preinstall);
 }
 
 // A task block and the thing editor: the number of things in the thin face from version 7 on,

@@ -131,42 +131,74 @@ TEST(Clock, CountsFromOutsideKeepTheirSideOfTheClocksSpan) {
     EXPECT_EQ(foundation::wallTimeFromMilliseconds(std::nan("")), WallTime());
 }
 
-// A program's --now: the instant with its offset, or nothing for a text that is not one.
+// A program's --now: the instant with its offset, or nothing for a text that is not one or an
+// instant the clock cannot run on from.
 TEST(Clock, AStartInstantIsReadWithItsOffsetAndTheClockStartsThere) {
     using namespace std::chrono;
     const sys_days newYearsEve = year{2026} / December / 31;
+    const sys_days firstDay = year{1678} / January / 1;
+    const sys_days lastDay = year{2261} / December / 31;
+    const char* const shape = "wants YYYY-MM-DDTHH:MM[:SS] with Z or an offset (+08:00), not \"";
+    const char* const range = "wants an instant in the years 1678 to 2261, not \"";
     const struct {
         const char* text;
         std::optional<foundation::WallTime> at;
+        const char* refusal;
     } cases[] = {
-        {"2026-12-31T23:50+08:00", newYearsEve + 15h + 50min},
-        {"2026-12-31 23:50:30Z", newYearsEve + 23h + 50min + 30s},
-        {"2026-12-31T20:00-05:30", newYearsEve + 25h + 30min},
-        {"2028-02-29T00:00+00:00", sys_days(year{2028} / February / 29)},
-        {"2027-02-29T10:00Z", std::nullopt},
-        {"2026-12-31T24:00Z", std::nullopt},
-        {"2026-12-31T23:50", std::nullopt},
-        {"2026-12-31T23:50+8", std::nullopt},
-        {"2026-12-31T23:50:3Z", std::nullopt},
-        {"2026-12-31T23:50Zx", std::nullopt},
-        {"2026-1-31T23:50Z", std::nullopt},
+        {"2026-12-31T23:50+08:00", newYearsEve + 15h + 50min, ""},
+        {"2026-12-31 23:50:30Z", newYearsEve + 23h + 50min + 30s, ""},
+        {"2026-12-31T20:00-05:30", newYearsEve + 25h + 30min, ""},
+        {"2028-02-29T00:00+00:00", sys_days(year{2028} / February / 29), ""},
+        {"2027-02-29T10:00Z", std::nullopt, shape},
+        {"2026-12-31T24:00Z", std::nullopt, shape},
+        {"2026-12-31T23:50", std::nullopt, shape},
+        {"2026-12-31T23:50+8", std::nullopt, shape},
+        {"2026-12-31T23:50:3Z", std::nullopt, shape},
+        {"2026-12-31T23:50Zx", std::nullopt, shape},
+        {"2026-1-31T23:50Z", std::nullopt, shape},
+        // Every field is digits: no sign, no space, no plus.
+        {"2026-12-31T-1:50Z", std::nullopt, shape},
+        {"2026-12-31T23:-5Z", std::nullopt, shape},
+        {"2026-12-31T23:50:-1Z", std::nullopt, shape},
+        {"2026-12-31T 1:50Z", std::nullopt, shape},
+        {"2026-12-31T+1:50Z", std::nullopt, shape},
+        {"2026-12-31T23:50+-5:00", std::nullopt, shape},
+        {"2026-12-31T23:50+05:-1", std::nullopt, shape},
+        {"-999-12-31T23:50Z", std::nullopt, shape},
+        // The years the clock holds with room to run, the offset counted.
+        {"1678-01-01T00:00Z", firstDay, ""},
+        {"2261-12-31T23:59:59Z", lastDay + 23h + 59min + 59s, ""},
+        {"1677-12-31T23:59:59Z", std::nullopt, range},
+        {"1678-01-01T00:00+00:01", std::nullopt, range},
+        {"2261-12-31T23:59-00:01", std::nullopt, range},
+        {"3000-01-01T00:00Z", std::nullopt, range},
+        {"0000-01-01T00:00Z", std::nullopt, range},
+        {"9999-12-31T23:59:59-14:00", std::nullopt, range},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(foundation::parseInstant(c.text), c.at);
+        const std::string refusal = foundation::instantRefusal(c.text);
+        EXPECT_EQ(refusal, *c.refusal ? c.refusal + std::string(c.text) + "\"" : "");
     }
-    // The program's own clock starts at the instant and stays there; a real one runs on from it.
+    // The program's own clock starts at the instant and stays there; a real one runs on from it,
+    // at either end of the years as well as today.
     foundation::Clock* before = foundation::Clock::installed();
-    for (const bool manual : {true, false}) {
-        SCOPED_TRACE(manual);
-        const foundation::WallTime at = newYearsEve + 15h + 50min;
-        foundation::startClockAt(at, manual);
-        std::unique_ptr<foundation::Clock> started(foundation::Clock::installed());
-        EXPECT_EQ(started->isManual(), manual);
-        EXPECT_GE(started->wallNow(), at);
-        EXPECT_LT(started->wallNow(), at + 1min);
-        foundation::Clock::install(before);
+    for (const foundation::WallTime at : {foundation::WallTime(newYearsEve + 15h + 50min), foundation::WallTime(firstDay),
+                                          foundation::WallTime(lastDay + 23h + 59min + 59s)}) {
+        for (const bool manual : {true, false}) {
+            SCOPED_TRACE(std::to_string(at.time_since_epoch().count()) + (manual ? " manual" : " real"));
+            foundation::startClockAt(at, manual);
+            std::unique_ptr<foundation::Clock> started(foundation::Clock::installed());
+            EXPECT_EQ(started->isManual(), manual);
+            EXPECT_GE(started->wallNow(), at);
+            EXPECT_LT(started->wallNow(), at + 1min);
+            foundation::Clock::install(before);
+        }
     }
+    // At the last instant the clock holds, a running clock stays there instead of wrapping.
+    const foundation::ShiftedClock atTheEnd(foundation::WallTime::max());
+    EXPECT_EQ(atTheEnd.wallNow(), foundation::WallTime::max());
 }
 
 TEST(Sandbox, FoldersAreCreatedUnderTheRoot) {

@@ -155,6 +155,38 @@ TEST(Image, APictureForABoxIsReducedToWhatCoversTheBoxInItsOwnColours) {
     EXPECT_FALSE(Image::decodeForBox("not a picture", 100, 100));
 }
 
+// The size a picture's header gives, whatever box it is later decoded for: its own, read
+// without decoding (even one claiming more than it holds), and nothing for a header that is
+// not there.
+TEST(Image, TheHeaderGivesThePicturesEncodedSize) {
+    using foundation::Size;
+    const Solid wide{1000, 400, 200, 100, 50, 120};
+    const std::string png = solidPng(wide, PNG_COLOR_TYPE_RGB_ALPHA, true);
+    const std::string jpeg = solidJpeg(wide);
+    const auto progressive = progressiveJpeg();
+    const auto claiming = claimingSize(progressiveJpeg(), 30000, 20000);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::optional<Size> size;
+    } cases[] = {
+        {"PNG", png, Size{1000, 400}},
+        {"PNG, its header only", png.substr(0, 24), Size{1000, 400}},
+        {"JPEG", jpeg, Size{1000, 400}},
+        {"progressive JPEG", std::string(progressive.begin(), progressive.end()), Size{8, 8}},
+        {"JPEG claiming more than it holds", std::string(claiming.begin(), claiming.end()), Size{30000, 20000}},
+        {"PNG cut in its header", png.substr(0, 23), std::nullopt},
+        {"PNG whose first chunk is no header", png.substr(0, 12) + "IDAT" + png.substr(16), std::nullopt},
+        {"PNG of no width", png.substr(0, 16) + std::string(4, '\0') + png.substr(20), std::nullopt},
+        {"JPEG cut before its frame", jpeg.substr(0, 20), std::nullopt},
+        {"not a picture", "GIF89a", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Image::encodedSize(c.bytes), c.size);
+    }
+}
+
 TEST(Image, PngRoundTripIsExact) {
     Image img = gradient(17, 9, 77);
     auto bytes = img.encodePNG();

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -261,6 +263,47 @@ TEST(AtomicFile, MissingFolderFailsAndLeavesNothing) {
     EXPECT_FALSE(fs::exists(dir / "no-such-folder"));
     EXPECT_FALSE(PropertyList::write(dir / "no-such-folder" / "f.plist", Value(1)));
     EXPECT_TRUE(filesIn(dir).empty());
+}
+
+// A bounded read holds what the file holds up to the bound: a small file under a large bound
+// costs its own size, a larger one gives its first bytes, a file that says it holds nothing
+// (as the kernel's own do) is still read, and what is no regular file is nothing.
+TEST(AtomicFile, ABoundedReadTakesWhatTheFileHoldsUpToTheBound) {
+    const fs::path dir = Sandbox::documents();
+    constexpr std::size_t kBound = 4 * 1024 * 1024;
+    const std::string big(200 * 1024, 'b');
+    const struct {
+        const char* name;
+        std::string content;
+        std::size_t bound;
+        std::string expected;
+    } cases[] = {
+        {"empty", "", kBound, ""},
+        {"small", "[1,2]", kBound, "[1,2]"},
+        {"exactly the bound", "abcd", 4, "abcd"},
+        {"beyond the bound", "abcdef", 4, "abcd"},
+        {"a bound of none", "abc", 0, ""},
+        {"beyond one step", big + "tail", kBound, big + "tail"},
+        {"beyond the bound by far", big, 100 * 1024 + 1, big.substr(0, 100 * 1024 + 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(AtomicFile::write(dir / "f.txt", c.content));
+        const auto text = AtomicFile::readPrefix(dir / "f.txt", c.bound);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(*text, c.expected);
+        EXPECT_LE(text->capacity(), std::max<std::size_t>(2 * c.content.size(), 64 * 1024)) << "room for the bound";
+    }
+    const auto maps = AtomicFile::readPrefix("/proc/self/maps", kBound);
+    ASSERT_TRUE(maps);
+    EXPECT_GT(maps->size(), 0u);
+    EXPECT_EQ(maps->back(), '\n');
+    EXPECT_EQ(AtomicFile::readPrefix("/proc/self/maps", 10)->size(), 10u);
+
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(AtomicFile::readPrefix(dir / "pipe", kBound));
+    EXPECT_FALSE(AtomicFile::readPrefix(dir, kBound));
+    EXPECT_FALSE(AtomicFile::readPrefix(dir / "absent", kBound));
 }
 
 TEST(AtomicFile, FailedRenameLeavesNoTemporaryFile) {

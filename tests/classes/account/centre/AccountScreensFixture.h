@@ -3,6 +3,8 @@
 // the saved-passenger service's document types): screens pushed on a plain navigation stack and
 // used the way a person uses them.
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -54,6 +56,17 @@ protected:
         }
         d().settle();
         return m;
+    }
+    // The title and message of the alert that comes, answered with its first button; nothing
+    // when none came (an alert may carry an empty message).
+    std::optional<std::pair<std::string, std::string>> takeShownAlert() {
+        d().waitUntil([&] { return ui::Application::shared().visibleAlert() != nullptr; }, 5);
+        auto alert = ui::Application::shared().visibleAlert();
+        if (!alert) return std::nullopt;
+        std::pair<std::string, std::string> shown{alert->title(), alert->message()};
+        EXPECT_TRUE(d().tapAlertButton(0)) << d().lastError();
+        d().settle();
+        return shown;
     }
     void idle() { ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump(); }
 

@@ -94,9 +94,9 @@ TEST_F(CouponRequestTest, ARefusalRaisesErrorAndKeepsThePreviousList) {
         std::string reason;
     } cases[] = {
         {"refused", Reply::json({{"ifSuccess", "N"}, {"errCode", "会话已过期"}}), "ERROR", "会话已过期"},
-        {"lower-case y", Reply::json({{"ifSuccess", "y"}, {"youhuiquanInfoList", json::array()}}), "ERROR",
-         centretest::kNetworkText},
-        {"not JSON", Reply::nonJson(), "ERROR", centretest::kNetworkText},
+        {"lower-case y", Reply::json({{"ifSuccess", "y"}, {"youhuiquanInfoList", json::array()}}), "ERROR", ""},
+        {"refused with a blank code", Reply::json({{"ifSuccess", "N"}, {"errCode", " "}}), "ERROR", ""},
+        {"not JSON", Reply::nonJson(), "ERROR", ""},
         {"empty", Reply::empty(), "", centretest::kNetworkText},
         {"HTTP 500", Reply::status(500), "", centretest::kNetworkText},
     };
@@ -140,6 +140,7 @@ TEST_F(CouponRequestTest, TheRegistrationTipParameter) {
         FAIL() << "an unreadable reply raises";
     } catch (const NamedException& e) {
         EXPECT_EQ(e.name(), "ERROR");
+        EXPECT_EQ(e.reason(), "") << "the host answered: no reason, not the network's";
     }
 }
 

@@ -123,7 +123,9 @@ TEST_F(CouponScreenTest, ARefusalIsShownThenTheEmptyLabel) {
         Reply reply;
         std::string alert;
     } cases[] = {{"refused", Reply::json({{"ifSuccess", "N"}, {"errCode", "会话已过期，请重新登录"}}), "会话已过期，请重新登录"},
-                 {"not JSON", Reply::nonJson(), centretest::kNetworkText},
+                 // The host answered: no word of the network, only the title over no reason.
+                 {"refused without a reason", Reply::json({{"ifSuccess", "N"}}), ""},
+                 {"not JSON", Reply::nonJson(), ""},
                  {"dropped", Reply::closeWithoutReply(), centretest::kNetworkText}};
     openCoupons();
     ASSERT_EQ(screen->orderArray().size(), 3u);
@@ -133,7 +135,10 @@ TEST_F(CouponScreenTest, ARefusalIsShownThenTheEmptyLabel) {
         centre->failNext(AccountCentreHost::kCouponPath, c.reply);
         ASSERT_TRUE(d().tap(asked % 2 ? "已使用" : "未使用")) << d().lastError();
         waitQueries(++asked);
-        EXPECT_EQ(takeAlert(), c.alert);
+        const auto shown = takeShownAlert();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->first, "提示");
+        EXPECT_EQ(shown->second, c.alert);
         EXPECT_TRUE(screen->orderArray().empty());
         EXPECT_FALSE(screen->noDatelable()->isHidden());
     }

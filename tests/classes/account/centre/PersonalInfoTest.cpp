@@ -207,6 +207,8 @@ TEST_F(PersonalInfoTest, ARefusalKeepsTheFormAndTheTraveller) {
         Reply reply;
         std::string alert;
     } cases[] = {{"refused", Reply::json({{"statusCode", "N"}, {"statusDescription", "证件号码已被使用"}}), "证件号码已被使用"},
+                 // The host answered: no word of the network, only the title over no text.
+                 {"refused without a text", Reply::json({{"statusCode", "N"}}), ""},
                  {"empty", Reply::empty(), centretest::kNetworkText},
                  {"empty object", Reply::json(json::object()), centretest::kNetworkText},
                  {"not JSON", Reply::nonJson(), centretest::kNetworkText}};
@@ -217,7 +219,10 @@ TEST_F(PersonalInfoTest, ARefusalKeepsTheFormAndTheTraveller) {
         centre->failNext(AccountCentreHost::kChangeInfoPath, c.reply);
         save();
         idle();
-        EXPECT_EQ(takeAlert(), c.alert);
+        const auto shown = takeShownAlert();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->first, "提示");
+        EXPECT_EQ(shown->second, c.alert);
         EXPECT_EQ(User::sharedInstance()->realName(), "张晓岚");
         EXPECT_EQ(top(), form);
         EXPECT_FALSE(form->isLoading());

@@ -172,41 +172,46 @@ TEST_F(LoginScreenTest, FailedLoginShowsTheTextAndStoresNoPassword) {
         EXPECT_EQ(WaitHUD::shared()->alpha(), 0);
         EXPECT_FALSE(User::sharedInstance()->isLoggedIn());
         EXPECT_EQ(app->nav->topViewController(), login);
-        // The box stays ticked on the screen, but with no accepted password automatic login is
-        // off: the next start sends nothing and says nothing.
+        // The choice stays stored as made, but no refused password is kept: the next start
+        // sends nothing, says nothing and turns automatic login off.
         EXPECT_TRUE(login->isAutoLogin());
-        EXPECT_FALSE(LoginViewController::readDataWithKey("isAutoLogin"));
+        EXPECT_TRUE(LoginViewController::readDataWithKey("isAutoLogin"));
         EXPECT_EQ(RememberedLogin::password(), "");
         const auto sent = host.requestsTo(LoginEngine::kLoginPath).size();
         std::make_shared<AppDelegate>()->autoLogin();
         app->driver.runUntilIdle();
         EXPECT_EQ(host.requestsTo(LoginEngine::kLoginPath).size(), sent);
         EXPECT_FALSE(ui::Application::shared().isShowingAlert());
+        EXPECT_FALSE(LoginViewController::readDataWithKey("isAutoLogin"));
         app->nav->pop(false);
     }
 }
 
-// What a password login keeps, killed at each moment of it: the automatic-login flag is on only
-// with a password kept beside it, whatever the host answered and whatever was kept before.
-TEST(RememberedLoginKills, TheFlagIsNeverLeftWithoutAPassword) {
+// What a password login keeps, killed at each moment of it: a kept password is only ever the
+// one the host accepted for the name kept beside it, whatever the host answered and whatever was
+// kept before; uninterrupted, automatic login is stored as chosen.
+TEST(RememberedLoginKills, AKeptPasswordStaysWithTheNameItWasAcceptedFor) {
     namespace kills = lanyu::testing::kills;
+    constexpr const char* kOldName = "13900139000";
+    constexpr const char* kNewName = "13800138000";
     struct Case {
         const char* what;
-        bool keptBefore, accepted;
+        bool keptBefore, autoLogin, accepted;
     };
-    const Case cases[] = {{"first login, accepted", false, true},
-                          {"first login, refused", false, false},
-                          {"again, accepted", true, true},
-                          {"again, refused", true, false}};
+    const Case cases[] = {{"first login, accepted", false, true, true},
+                          {"first login, refused", false, true, false},
+                          {"another name, accepted", true, true, true},
+                          {"another name, refused", true, true, false},
+                          {"another name, automatic login now off", true, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.keptBefore) {
-            RememberedLogin::storeAttempt("13800138000", true, true);
+            RememberedLogin::storeAttempt(kOldName, true, true);
             RememberedLogin::storeAcceptedPassword("old-pw", true);
         }
         const auto attempt = [&] {
-            RememberedLogin::storeAttempt("13800138000", true, true);
-            if (c.accepted) RememberedLogin::storeAcceptedPassword("new-pw", true);
+            RememberedLogin::storeAttempt(kNewName, true, c.autoLogin);
+            if (c.accepted) RememberedLogin::storeAcceptedPassword("new-pw", c.autoLogin);
         };
         const kills::Snapshot files({foundation::Sandbox::root(), foundation::Keychain::filePath()});
         std::vector<long> lost;
@@ -214,24 +219,25 @@ TEST(RememberedLoginKills, TheFlagIsNeverLeftWithoutAPassword) {
         for (bool killed = true; killed; ++moments) {
             files.restore();
             killed = kills::killedAt(moments, attempt);
-            const bool kept = kills::inChild([] {
+            const bool kept = kills::inChild([&] {
                 foundation::Sandbox::simulateRestart();
-                const bool flag = foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin);
+                const std::string name = RememberedLogin::userName();
                 const std::string password = RememberedLogin::password();
-                return !flag || password == "old-pw" || password == "new-pw";
+                return password.empty() || (password == "old-pw" && name == kOldName) ||
+                       (password == "new-pw" && name == kNewName);
             });
             if (!kept) lost.push_back(moments);
         }
         RecordProperty(std::string("killMoments ") + c.what, static_cast<int>(moments));
-        EXPECT_TRUE(lost.empty()) << lost.size() << " of " << moments << " kill moments leave the flag alone, the first at "
-                                  << lost.front();
-        // Uninterrupted: automatic login is on exactly when the host accepted the password.
+        EXPECT_TRUE(lost.empty()) << lost.size() << " of " << moments
+                                  << " kill moments leave a password beside another name, the first at " << lost.front();
         files.restore();
         foundation::Sandbox::simulateRestart();
         attempt();
         foundation::Sandbox::simulateRestart();
-        EXPECT_EQ(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin), c.accepted);
-        EXPECT_EQ(RememberedLogin::password(), c.accepted ? "new-pw" : "");
+        EXPECT_EQ(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin), c.autoLogin);
+        EXPECT_EQ(RememberedLogin::password(), c.accepted && c.autoLogin ? "new-pw" : "");
+        EXPECT_EQ(RememberedLogin::userName(), kNewName);
         RememberedLogin::forgetAtLogout();
     }
 }

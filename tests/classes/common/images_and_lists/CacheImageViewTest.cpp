@@ -83,6 +83,27 @@ TEST_F(CacheImageViewTest, ASecondLoadComesFromTheCacheForEitherKindOfView) {
     EXPECT_EQ(host.requestsTo(hostsim::kImagesBanner1Path).size(), 1u);
 }
 
+// A picture far larger than the view is decoded reduced, and the delegate still hears the size
+// the picture has.
+TEST_F(CacheImageViewTest, AReducedPictureReportsItsOwnSize) {
+    const foundation::Image big(1400, 300, std::vector<std::uint8_t>(std::size_t{1400} * 300 * 4, 90));
+    const auto png = big.encodePNG();
+    const auto jpeg = big.encodeJPEG(0.8);
+    for (const auto& [path, bytes, type] :
+         {std::tuple{"images/big.png", std::string(png.begin(), png.end()), "image/png"},
+          std::tuple{"images/big.jpg", std::string(jpeg.begin(), jpeg.end()), "image/jpeg"}}) {
+        SCOPED_TRACE(path);
+        calls->log.clear();
+        host.route("GET", path, hostsim::Reply::bytes(bytes, type));
+        auto view = makeView(); // 320 x 60 points, 640 x 120 pixels
+        view->getImageFromURL(url(path));
+        finish(view);
+        ASSERT_TRUE(view->image());
+        EXPECT_EQ(view->image()->size(), (foundation::Size{700, 150}));
+        EXPECT_EQ(calls->log, (std::vector<std::string>{"size 1400x300", "finished " + url(path)}));
+    }
+}
+
 TEST_F(CacheImageViewTest, DifferentURLsNeverShareAFile) {
     auto a = makeView(), b = makeView();
     a->getImageFromURL(url(hostsim::kImagesBanner1Path));

@@ -2,6 +2,7 @@
 // delegate call, and the alert on every failure, an untrusted certificate included.
 #include <gtest/gtest.h>
 
+#include "classes/common/InternationalUtil.h"
 #include "classes/common/MyNetConnection.h"
 #include "hostsim/sample/WebQrLogin.h"
 #include "platform/net/Settings.h"
@@ -36,11 +37,12 @@ protected:
         waitFor([] { return ui::Application::shared().visibleAlert() != nullptr; });
         foundation::RunLoop::main().runUntilIdle();
     }
-    void expectFailureAlertOnly() {
+    // The title is fixed; the message speaks the client's language.
+    void expectFailureAlertOnly(const std::string& message = "网络连接失败，请重新尝试连接！") {
         const auto alerts = ui::Application::shared().pendingAlerts();
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0]->title(), "提示");
-        EXPECT_EQ(alerts[0]->message(), "网络连接失败，请重新尝试连接！");
+        EXPECT_EQ(alerts[0]->message(), message);
         EXPECT_TRUE(listener->replies.empty());
     }
 
@@ -109,12 +111,22 @@ TEST_F(PlainConnection, TrustedCertificateIsAcceptedSelfSignedOneIsRefusedWithTh
     EXPECT_TRUE(selfSigned.requests().empty()); // the web login never reached that server
 }
 
-TEST_F(PlainConnection, UnreachableHostShowsTheAlertOnce) {
+TEST_F(PlainConnection, UnreachableHostShowsTheAlertOnceTitledTheSameInEveryLanguage) {
     const std::string address = url(hostsim::kWebQrLoginPath);
     host.stop();
-    send(address, std::nullopt);
-    waitForAlert();
-    expectFailureAlertOnly();
+    const struct {
+        const char* language;
+        const char* message;
+    } cases[] = {{"zh-Hans", "网络连接失败，请重新尝试连接！"}, {"en", "Connection failed, please try again!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        InternationalUtil::setUserlanguage(c.language);
+        send(address, std::nullopt);
+        waitForAlert();
+        expectFailureAlertOnly(c.message);
+        ui::Application::shared().visibleAlert()->dismissWithClickedButtonIndex(0, false);
+        foundation::RunLoop::main().runUntilIdle();
+    }
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
@@ -252,6 +254,44 @@ TEST_F(BirthdayStepTest, ChildDateReachesTheBookingAndTheSavedEntry) {
     EXPECT_EQ(archive[0].birthdate, bookingtest::shift(kBirthdayFlightDate, -2));
     // The account saves end on their own; nobody waits for them.
     ASSERT_TRUE(d().waitUntil([] { return net::kit::OperationQueue::shared()->operationCount() == 0; }, 10));
+}
+
+// The list grows with its rows until the screen is full, then scrolls at a height of its own;
+// the short screen (480 points, 460 usable before system version 7) fills sooner.
+TEST_F(BirthdayStepTest, TheListScrollsOnceTheScreenIsFull) {
+    struct Case {
+        double screen;
+        const char* system;
+        int rows;
+        double listHeight, nextY;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {568, "8.0", 8, 352, 434, false}, {568, "8.0", 9, 366, 439, true}, {568, "6.1", 9, 366, 439, true},
+        {480, "8.0", 6, 264, 346, false}, {480, "8.0", 7, 275, 348, true}, {480, "6.1", 7, 275, 348, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen) + " " + c.system + " " + std::to_string(c.rows));
+        ui::Screen::setHeight(c.screen);
+        ui::Device::setSystemVersion(c.system);
+        auto o = sampleBooking();
+        for (int i = 0; i < c.rows; ++i) bookingtest::add(*o, {bookingtest::domesticAdult("乘客" + std::to_string(i), "")});
+        ASSERT_TRUE(o->isMissBirthday());
+        auto screen = std::make_shared<BirthdayAddViewController>();
+        screen->setOrderInfo(o);
+        app->nav->push(screen, false);
+        d().settle();
+        const auto list = screen->dataTableView()->frame();
+        EXPECT_EQ(list, ui::Rect(0, 48, 320, c.listHeight));
+        EXPECT_EQ(screen->dataTableView()->isScrollEnabled(), c.scrolls);
+        auto next = d().find("下一步"); // the button's title
+        ASSERT_TRUE(next && next->superview()) << d().dump();
+        EXPECT_EQ(next->superview()->frame(), ui::Rect(15, c.nextY, 290, 38));
+        app->nav->popToRoot(false);
+        d().settle();
+    }
+    ui::Screen::reset();
+    ui::Device::reset();
 }
 
 TEST_F(BirthdayStepTest, AgeRangesAtTheFlightDates) {

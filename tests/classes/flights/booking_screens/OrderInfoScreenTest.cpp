@@ -29,6 +29,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -534,6 +535,58 @@ TEST_F(OrderInfoScreenTest, SmsCodeIsSentCountedDownAndChecked) {
     book();
     waitIdle();
     EXPECT_TRUE(std::dynamic_pointer_cast<OrderDisplayViewController>(app->nav->topViewController())) << d().dump();
+}
+
+// Editing a contact row or the SMS code moves the list to a fixed distance from its end and
+// raises the view by the row, by system version and screen; "完成" over the number pad, or the
+// return key of the code, puts the view back under the bar.
+TEST_F(OrderInfoScreenTest, ContactRowsShiftTheViewBySystemVersion) {
+    struct Case {
+        const char* system;
+        double screen;
+        double contactTop, contactFromEnd, codeTop, codeFromEnd, rest;
+    };
+    const Case cases[] = {
+        {"8.0", 568, -60, 508, -60, 508, 64},
+        {"8.0", 480, -60, 468, -60, 420, 64},
+        {"6.1", 568, -75, 416, -120, 416, 0},
+    };
+    bh->setRestriction("U7", "1"); // the SMS code row shows
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.system) + " " + std::to_string(c.screen));
+        screen.reset();
+        app.reset(); // a fresh window of the screen's size
+        ui::Application::tearDown();
+        ui::Device::setSystemVersion(c.system);
+        ui::Screen::setHeight(c.screen);
+        app = std::make_unique<lanyu::testing::ScreenHost>();
+        open(sampleBooking());
+        auto table = screen->orderInfoTableView();
+        const auto expectShift = [&](double top, double fromEnd) {
+            EXPECT_EQ(screen->view()->frame(), ui::Rect(0, top, 320, c.screen - 64));
+            EXPECT_EQ(table->contentOffset().y, table->contentSize().height - fromEnd);
+        };
+        ASSERT_TRUE(d().scroll(table, 2000));
+        ASSERT_TRUE(d().tap(d().findByTag(OrderInfoViewController::kNameTag))) << d().lastError();
+        expectShift(c.contactTop, c.contactFromEnd);
+        EXPECT_TRUE(screen->doneBtn()->isHidden());
+
+        ASSERT_TRUE(d().pressReturn()); // on to the phone, a number pad
+        expectShift(c.contactTop, c.contactFromEnd);
+        EXPECT_FALSE(screen->doneBtn()->isHidden());
+        ASSERT_TRUE(d().tap("完成")) << d().lastError() << d().dump();
+        d().settle();
+        EXPECT_EQ(screen->view()->frame(), ui::Rect(0, c.rest, 320, c.screen - 64));
+        EXPECT_TRUE(screen->doneBtn()->isHidden());
+
+        ASSERT_TRUE(d().tap(d().findByTag(OrderInfoViewController::kCodeTag))) << d().lastError();
+        expectShift(c.codeTop, c.codeFromEnd);
+        ASSERT_TRUE(d().pressReturn());
+        d().settle();
+        EXPECT_EQ(screen->view()->frame(), ui::Rect(0, c.rest, 320, c.screen - 64));
+    }
+    ui::Device::reset();
+    ui::Screen::reset();
 }
 
 TEST_F(OrderInfoScreenTest, AnOffScreenMemoryWarningRebuildsFillInAndPickerWithWhatWasEntered) {

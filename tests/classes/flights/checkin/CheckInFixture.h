@@ -33,6 +33,8 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         InternationalUtil::setUserlanguage("zh-Hans");
+        // The morning, whatever the hour the tests run at: today's evening flight is open.
+        httptest::setSampleMorning(clock);
         checkIn = hostsim::installCheckIn(host, httptest::testKeys(), protocol);
         hostsim::fillSampleTickets(*checkIn, kUser);
         hostsim::installAccounts(host, httptest::testKeys());

@@ -174,21 +174,26 @@ TEST_F(CheckInFormTest, ASuccessOpensTheBoardingPassAndKeepsItOnceAcrossVisits) 
     EXPECT_EQ(kept[0].destCity, "北京");
 }
 
-// The sample ticket without account is found from the form's default date whatever zone the
-// phone keeps and at any hour (also after the host passed midnight), and a number typed in
-// lower case is the same flight.
-TEST_F(CheckInFormTest, TheSampleTicketIsFoundFromTheDefaultDateInAnyZoneAndCase) {
+// The sample ticket without account is found whatever zone the phone keeps and at any hour
+// (also after the host passed midnight), and a number typed in lower case is the same flight.
+// On the form's default day its flight may have left or its check-in closed (45 minutes before
+// departure): the host says so, and the next day checks in.
+TEST_F(CheckInFormTest, TheSampleTicketIsFoundInAnyZoneAndCaseWhileItsCheckInIsOpen) {
     struct Case {
         const char* name;
         const char* zone;
         const char* hostStarted; // when the host filled its tickets (Beijing time)
         const char* now;
         const char* flight;
+        const char* refusal; // on the default day; "" checks in there
     } cases[] = {
-        {"typed in lower case", "Asia/Shanghai", "2031-06-15T10:00+08:00", "2031-06-15T10:00+08:00", "ly1234"},
-        {"the phone a day behind Beijing", "America/Los_Angeles", "2031-07-15T09:00+08:00", "2031-07-15T09:00+08:00", "LY1234"},
-        {"the phone a day ahead of Beijing", "Pacific/Kiritimati", "2031-08-15T21:00+08:00", "2031-08-15T21:00+08:00", "LY1234"},
-        {"the host started before midnight", "Asia/Shanghai", "2031-09-15T23:50+08:00", "2031-09-16T00:10+08:00", "LY1234"},
+        {"typed in lower case", "Asia/Shanghai", "2031-06-15T10:00+08:00", "2031-06-15T10:00+08:00", "ly1234", ""},
+        {"the phone a day behind Beijing", "America/Los_Angeles", "2031-07-15T09:00+08:00", "2031-07-15T09:00+08:00", "LY1234",
+         "该航班已起飞，无法办理值机"},
+        {"the phone a day ahead of Beijing", "Pacific/Kiritimati", "2031-08-15T21:00+08:00", "2031-08-15T21:00+08:00", "LY1234", ""},
+        {"the host started before midnight", "Asia/Shanghai", "2031-09-15T23:50+08:00", "2031-09-16T00:10+08:00", "LY1234", ""},
+        {"the evening flight's check-in closed", "Asia/Shanghai", "2031-10-15T21:00+08:00", "2031-10-15T21:00+08:00", "LY1234",
+         "该航班值机已截止（起飞前45分钟停止办理）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,10 +203,22 @@ TEST_F(CheckInFormTest, TheSampleTicketIsFoundFromTheDefaultDateInAnyZoneAndCase
         clock.setWallNow(*foundation::parseInstant(c.now));
         open();
         checkInByDocument(c.flight);
+        auto day = DeviceCalendar::now();
+        if (*c.refusal) {
+            EXPECT_EQ(takeAlert(), c.refusal);
+            EXPECT_EQ(top(), screen);
+            day = DeviceCalendar::addDays(day, 1);
+            ASSERT_TRUE(d().tap(screen->formField(1))) << d().lastError();
+            d().settle();
+            ASSERT_TRUE(d().pickDate(screen->datePicker(), day)) << d().lastError();
+            tapSheetButton(1);
+            d().settle();
+            ASSERT_TRUE(d().tap("下一步")) << d().lastError();
+        }
         ASSERT_TRUE(waitForTop("CommonWebViewController")) << takeAlert();
         const auto opened = checkIn->lastOpened(CheckInHost::kNoLoginCheckInPath);
         EXPECT_EQ(opened.value("flightNo", ""), "LY1234");
-        EXPECT_EQ(opened.value("flightDate", ""), DeviceCalendar::format(DeviceCalendar::now(), "yyyy-MM-dd"));
+        EXPECT_EQ(opened.value("flightDate", ""), DeviceCalendar::format(day, "yyyy-MM-dd"));
         app->nav->popToRoot(false);
         d().settle();
     }

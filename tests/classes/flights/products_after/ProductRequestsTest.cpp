@@ -113,6 +113,34 @@ TEST_F(ProductRequests, OffersReadDropEmptySegmentsAndPassengersButKeepPositions
     }
 }
 
+TEST_F(ProductRequests, OnlyYOrNoStatusAtAllIsSuccess) {
+    const json persons = json::array(
+        {{{"personName", "甲"},
+          {"personTickets", json::array({{{"orderHeadId", "9"}, {"ticketType", 1}, {"xprods", json::array({{{"xTypeId", "1"}}})}}})}}});
+    const struct {
+        const char* what;
+        std::optional<json> status; // none: no "statusCode" key
+        bool accepted;
+    } cases[] = {{"absent", std::nullopt, true}, {"Y", json("Y"), true},      {"empty", json(""), false},
+                 {"0", json(0), false},         {"1", json(1), false},        {"N", json("N"), false},
+                 {"null", json(nullptr), false}, {"lower-case y", json("y"), false}, {"Y as a list", json::array({"Y"}), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json reply = {{"moneyClassId", "141"}, {"persons", persons}, {"statusDescription", "订单不可购买"}};
+        if (c.status) reply["statusCode"] = *c.status;
+        auto read = IncrementServiceEngine::readOffers(reply.dump());
+        ASSERT_EQ(static_cast<bool>(read), c.accepted) << (read ? "" : read.error());
+        if (read) {
+            EXPECT_EQ(read->persons.size(), 1u);
+        } else {
+            EXPECT_EQ(read.error(), "订单不可购买") << "the host's text, the offers dropped";
+        }
+    }
+    auto untold = IncrementServiceEngine::readOffers(json{{"statusCode", ""}, {"persons", persons}}.dump());
+    ASSERT_FALSE(untold);
+    EXPECT_EQ(untold.error(), "") << "a refusal without a description has no text";
+}
+
 TEST_F(ProductRequests, TheBatchBodyHasOneItemPerTicketInsurancesApart) {
     const struct {
         const char* what;

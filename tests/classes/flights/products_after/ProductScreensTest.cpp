@@ -287,6 +287,50 @@ TEST_F(ProductScreens, AProductPageHandsBackItsPurchaseAndACancellationUnchooses
     EXPECT_EQ(choice->selectedIncrementService().size(), 1u);
 }
 
+TEST_F(ProductScreens, AnIncompletePurchaseStaysOpenAndBackHandsBackWhatWasRead) {
+    openChoice();
+    switchOffInsurance();
+    struct Case {
+        const char* query;
+        const char* amount;  // after the back action
+        const char* prodId;  // the booked product, none when nothing stays chosen
+        const char* prompt;  // the row's text afterwards
+    };
+    const Case cases[] = {
+        {"sxId=88&xprodName=&xprodPrice=30", "0.0", nullptr, "选择餐食"},
+        {"sxId=&xprodName=%E7%99%BD%E6%B0%B4&xprodPrice=2", "￥2.0", "", "白水"},
+        // A price that is no amount leaves the earlier choice.
+        {"sxId=7&xprodName=%E7%99%BD%E6%B0%B4&xprodPrice=abc", "￥25.0", "88", "牛肉饭"},
+        {"sxId=7&xprodName=%E7%99%BD%E6%B0%B4&xprodPrice=", "￥25.0", "88", "牛肉饭"},
+    };
+    std::string prompt = "选择餐食";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        auto page = openMeals(prompt);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(d().tapLink("牛肉饭 ￥25")) << d().lastError();
+        idle();
+        ASSERT_EQ(top(), choice);
+        page = openMeals("牛肉饭");
+        ASSERT_TRUE(page);
+        page->selectWebView()->navigate(url(std::string("xprod/meal/buyFood?") + c.query), ui::WebNavigationType::LinkClicked);
+        d().settle();
+        EXPECT_EQ(top(), page) << "nothing is handed back yet";
+        ASSERT_TRUE(d().back()) << d().lastError();
+        idle();
+        ASSERT_EQ(top(), choice);
+        EXPECT_EQ(amount(), c.amount);
+        EXPECT_TRUE(d().find(c.prompt)) << d().dump();
+        if (!c.prodId) {
+            EXPECT_TRUE(choice->selectedIncrementService().empty());
+        } else {
+            ASSERT_EQ(choice->selectedIncrementService().size(), 1u);
+            EXPECT_EQ(choice->selectedIncrementService()[0]->subProdId, c.prodId);
+        }
+        prompt = c.prompt;
+    }
+}
+
 TEST_F(ProductScreens, PayingBooksEveryChoiceOnceAndASecondPaymentClosesTheScreen) {
     openChoice();
     switchOffInsurance();
@@ -344,6 +388,28 @@ TEST_F(ProductScreens, NoOffersSayNoProductAndAFailureAlertClosesTheScreen) {
     EXPECT_EQ(takeAlert(), "返回数据格式错误");
     idle();
     EXPECT_NE(top(), choice);
+}
+
+TEST_F(ProductScreens, AnEmptyOrNumericStatusRefusesTheOffers) {
+    const json persons = json::array(
+        {{{"personName", "张晓岚"},
+          {"personTickets", json::array({{{"orderHeadId", headOf("张晓岚", 1)}, {"ticketType", 1},
+                                          {"xprods", json::array({{{"xTypeId", "1"}, {"price", "20"}, {"displayContent", "航空意外险"}}})}}})}}});
+    // Told: the host's text, and its button closes the screen.
+    subOrders->failNext(SubOrderHost::kOffersPath,
+                        Reply::json({{"statusCode", 0}, {"statusDescription", "订单不可购买"}, {"persons", persons}}));
+    openChoice();
+    EXPECT_EQ(takeAlert(), "订单不可购买");
+    idle();
+    EXPECT_NE(top(), choice);
+
+    // Untold: nothing is said and the screen stays, empty.
+    subOrders->failNext(SubOrderHost::kOffersPath, Reply::json({{"statusCode", ""}, {"persons", persons}}));
+    openChoice();
+    EXPECT_EQ(ui::Application::shared().visibleAlert(), nullptr);
+    EXPECT_EQ(top(), choice);
+    EXPECT_TRUE(choice->persons().empty());
+    EXPECT_FALSE(d().find("航空意外险")) << d().dump();
 }
 
 TEST_F(ProductScreens, ANoticeRowStandsTallForAOneSegmentPassengerAndItsLinkOpensThePage) {

@@ -177,7 +177,7 @@ TEST_F(FareWatchListTest, AFailedFirstPageAlertsAndAFailedLoadMoreShowsTheEmptyT
     waitList();
     ASSERT_EQ(list->orderArray().size(), 5u);
     EXPECT_FALSE(list->btn()->isHidden());
-    // As the product has it: a failed next page says there are no watches and hides the add
+    // By design: a failed next page says there are no watches and hides the add
     // button, though the five shown stay.
     watches->failNext(FareWatchHost::kListPath, Reply::empty());
     ASSERT_TRUE(pullUp());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "classes/common/CacheException.h"
 #include "classes/common/InvalidArgumentException.h"
 #include "classes/common/RemoteAccessException.h"
 #include "classes/flights/search/Flight.h"
@@ -228,6 +229,33 @@ TEST_F(SyncFlightPathTest, ACalendarQuestionTakesTheAskedRoutesDays) {
     fs->failNext(FlightSearchHost::kCalendarPath, Reply::json({{"statusCode", "N"}, {"statusDescription", "无数据"}}));
     EXPECT_EQ(failure([&] { FlightAccesser().queryFlightCalendarOnline(FlightCalendarArg{"", "SHA", "PEK"}); }),
               (std::pair<std::string, std::string>{"ERROR", "无数据"}));
+}
+
+TEST_F(SyncFlightPathTest, TheRouteNetworkComesAsItsRawBodyOrAsAFailedUpdate) {
+    constexpr const char* kPath = "tovane3g/remote/wr/flightQueryService.wr?action=getAirlines";
+    struct Case {
+        const char* what;
+        Reply reply;
+        std::optional<std::string> body; // none: the update failed
+    };
+    const Case cases[] = {{"a network", Reply::text(200, "[{\"SHA\":[]}, {\"PEK\":[]}]\n"), "[{\"SHA\":[]}, {\"PEK\":[]}]\n"},
+                          {"no JSON: the holder judges it", Reply::text(200, "<html>"), "<html>"},
+                          {"HTTP 500", Reply::status(500), std::nullopt},
+                          {"dropped", Reply::closeWithoutReply(), std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.route("POST", kPath, c.reply);
+        try {
+            EXPECT_EQ(FlightAccesser().queryAirlinesData(), c.body);
+        } catch (const CacheException& e) {
+            EXPECT_FALSE(c.body);
+            EXPECT_EQ(e.name(), "CacheException");
+            EXPECT_EQ(e.reason(), "航线资源更新失败!");
+        }
+    }
+    const auto asked = host.requestsTo(kPath);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().method, "POST");
 }
 
 } // namespace

@@ -3,17 +3,22 @@
 #include <optional>
 #include <string>
 
+#include "classes/common/InternationalUtil.h"
 #include "classes/common/Url.h"
 #include "classes/services/airport/AirPortHelpService.h"
 #include "classes/services/airport/AirPortList.h"
 #include "classes/services/airport/AirPortCompanyDetailData.h"
 #include "classes/services/airport/AirPortCompanyModel.h"
+#include "classes/services/airport/AirPortCompanyViewController.h"
 #include "classes/services/airport/AirPortPageProbe.h"
 #include "classes/services/airport/AirPortPhoneListModel.h"
 #include "classes/services/airport/AirPortPhoneModel.h"
 #include "classes/services/airport/AirPortPublicData.h"
+#include "classes/services/airport/AirPortTrafficModel.h"
 #include "classes/services/airport/MoreShopDetail.h"
+#include "classes/services/airport/ServiceEngine.h"
 #include "classes/services/airport/ShopingDetailList.h"
+#include "classes/services/airport/ShoppingEngine.h"
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/AirportGuideRoutes.h"
 #include "platform/foundation/RunLoop.h"
@@ -134,6 +139,47 @@ TEST(AirportRequests, RepliesAsTheCallerHearsThem) {
         EXPECT_EQ(phones.payload, c.phones);
         EXPECT_EQ(phones.error, c.phonesError);
     }
+}
+
+// Some of the guide's wordings are the same in every language: the telephone list's unreadable
+// reply, the facility and shop services' network message, the row titles of a line and of an
+// airline, and the airline screen's title. The terminal list's message follows the language.
+TEST(AirportRequests, TheGuidesOwnWordingsStayInEnglish) {
+    InternationalUtil::setUserlanguage("en");
+    const std::string network = "网络连接异常,请稍后再试!";
+    const std::string english = localized("trip_taxi_controller_BookTaxi_04005", network);
+    ASSERT_NE(english, network);
+    struct Case {
+        std::string name;
+        hostsim::Reply reply;
+        std::string terminals, phones, guide;
+    };
+    const Case cases[] = {
+        {"empty body", hostsim::Reply::empty(), english, "解析失败", network},
+        {"not JSON", hostsim::Reply::nonJson(), english, "解析失败", network},
+        {"JSON but no object", hostsim::Reply::text(200, "[1,2]"), english, english, network},
+        {"server error", hostsim::Reply::status(500), english, english, network},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RequestHost r;
+        const auto reply = [c](const hostsim::Request&) { return c.reply; };
+        for (const char* path : {hostsim::kAirportTerminalPath, hostsim::kAirportPhoneListPath, ServiceEngine::kServicePath,
+                                 ShoppingEngine::kTypePath})
+            r.host.route(path, reply);
+        AirPortHelpService service;
+        EXPECT_EQ(ask([&](auto s, auto e) { service.getAirPortCompanyWithAirPortId("SHA", s, e); }).error, c.terminals);
+        EXPECT_EQ(ask([&](auto s, auto e) { service.getAirPortPhoneWithAirPortId("SHA", s, e); }).error, c.phones);
+        EXPECT_EQ(ask([](auto s, auto e) { ServiceEngine().getServiceData_EngineWithServiceType("1", "SHA", "SHA1", s, e); }).error,
+                  c.guide);
+        EXPECT_EQ(ask([](auto s, auto e) { ShoppingEngine().getShopingData_EngineWithAirportId("SHA", "SHA1", s, e); }).error,
+                  c.guide);
+    }
+    EXPECT_EQ(AirPortTrafficModel::returnTitleArray(), (std::vector<std::string>{"起点站", "终点站", "停靠站", "首班车", "末班车"}));
+    EXPECT_EQ(AirPortCompanyModel::getAirPortCompanyTitleArray(),
+              (std::vector<std::string>{"公司代码", "服务电话", "值机柜台", "最近停靠口", "网址"}));
+    EXPECT_EQ(std::make_shared<AirPortCompanyViewController>()->title(), "入驻航空公司");
+    InternationalUtil::setUserlanguage("zh-Hans");
 }
 
 TEST(AirportList, GroupLetterAndTheAirportShown) {

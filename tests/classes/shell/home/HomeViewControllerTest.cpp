@@ -7,6 +7,7 @@
 #include "hostsim/sample/Banners.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
@@ -250,6 +251,26 @@ TEST(HomeLayout, SubImageCropsToTheScreen) {
         EXPECT_EQ(crop.height(), c.height);
         EXPECT_EQ(crop.pixels().at(0), c.firstRow);
         ui::Screen::reset();
+        ui::Device::reset();
+    }
+}
+
+// The title bar, a screen wider than the screen, repeats its background picture across it;
+// no picture is stretched over it. Earlier systems make it 20 points lower for the status bar.
+TEST(HomeLayout, TheTitleBarRepeatsItsBackground) {
+    for (const auto& [version, height] : {std::pair{"8.0", 64.0}, std::pair{"6.1", 44.0}}) {
+        SCOPED_TRACE(version);
+        ui::Device::setSystemVersion(version);
+        HomeHost h;
+        const auto bar = h.home().titleView();
+        EXPECT_EQ(bar->frame(), ui::Rect(0, 0, 640, height));
+        ASSERT_TRUE(bar->backgroundPattern());
+        EXPECT_EQ(bar->backgroundPattern()->name(), "titleBg.png");
+        for (const auto& v : bar->subviews()) {
+            if (const auto* image = dynamic_cast<ui::ImageView*>(v.get())) {
+                EXPECT_NE(image->imageName(), "titleBg.png");
+            }
+        }
         ui::Device::reset();
     }
 }

@@ -8,7 +8,9 @@
 #include "platform/foundation/Locale.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "tests/classes/shell/qr/QrHost.h"
@@ -218,6 +220,41 @@ TEST(ContactCardScreen, ListAddsTheNumberToTheChosenPerson) {
     h.driver.settle();
     ASSERT_TRUE(h.driver.selectRow(list->contactsTableView(), 2, 0));
     EXPECT_EQ(personScreen(h)->displayedPerson().phones.size(), 4u); // three of hers and the scanned one
+}
+
+// The new person, from the card or from the list, comes with the navigation bar shown, tinted
+// white on the flat systems (7 and later) and left as it was before them.
+TEST(ContactCardScreen, TheNewPersonScreenIsTintedWhiteFromSystemSevenOn) {
+    for (const auto& [version, white] : {std::pair{"7.0", true}, std::pair{"6.1", false}}) {
+        SCOPED_TRACE(version);
+        ui::Device::setSystemVersion(version);
+        {
+            QrHost h;
+            device::AddressBook::setPeople({{"Ann", "", "Lee", {"1"}}});
+            const auto before = h.nav().navigationBar()->tintColor();
+            ASSERT_NE(before, ui::Color::white());
+            const auto expected = white ? std::optional(ui::Color::white()) : before;
+            ASSERT_TRUE(h.scan(kCard));
+            ASSERT_TRUE(h.driver.tap("保存")) << h.driver.lastError();
+            ASSERT_TRUE(personScreen(h));
+            EXPECT_FALSE(h.nav().isNavigationBarHidden());
+            EXPECT_EQ(h.nav().navigationBar()->tintColor(), expected);
+            ASSERT_TRUE(h.driver.tap("取消")) << h.driver.lastError();
+            h.driver.settle();
+
+            h.nav().navigationBar()->setTintColor(before);
+            ASSERT_TRUE(onNumber(h, "添加到手机通讯录", "添加到现有联系人")) << h.driver.lastError();
+            auto list = std::dynamic_pointer_cast<ContactPersonsListViewController>(h.top());
+            ASSERT_TRUE(list);
+            ASSERT_TRUE(h.driver.waitUntil([&] { return list->loaded(); }));
+            h.driver.settle();
+            ASSERT_TRUE(h.driver.selectRow(list->contactsTableView(), 0, 0)) << h.driver.lastError();
+            ASSERT_TRUE(personScreen(h));
+            EXPECT_FALSE(h.nav().isNavigationBarHidden());
+            EXPECT_EQ(h.nav().navigationBar()->tintColor(), expected);
+        }
+        ui::Device::reset();
+    }
 }
 
 // Refused or unanswered access: an empty list, no message.

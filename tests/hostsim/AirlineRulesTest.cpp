@@ -1,0 +1,340 @@
+// The sample host keeps the airline's rules by its own clock: a flight is no longer sold in the
+// hour before it leaves, check-in closes 45 minutes before departure, an unpaid order lapses
+// half an hour after its booking, and a paid flight change leaves its passenger in the seat the
+// change settled.
+#include <chrono>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "hostsim/Request.h"
+#include "hostsim/protocol/BookingRoutes.h"
+#include "hostsim/protocol/CheckInRoutes.h"
+#include "hostsim/protocol/FlightChangeRoutes.h"
+#include "hostsim/protocol/FlightSearchRoutes.h"
+#include "hostsim/protocol/HostCipher.h"
+#include "hostsim/protocol/OrderRoutes.h"
+#include "hostsim/protocol/PaymentRoutes.h"
+#include "hostsim/protocol/SubOrderRoutes.h"
+#include "hostsim/sample/Accounts.h"
+#include "hostsim/sample/BookingSample.h"
+#include "hostsim/sample/SampleOrders.h"
+#include "hostsim/sample/SampleTimetable.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/StartInstant.h"
+#include "tests/hostsim/RouteCalls.h"
+
+namespace hostsim {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+class AirlineRulesTest : public ::testing::Test {
+protected:
+    // The host's clock at a Beijing time ("2031-06-16T09:43").
+    void at(const std::string& beijing) { clock.setWallNow(*foundation::parseInstant(beijing + "+08:00")); }
+    void pass(std::chrono::seconds s) { clock.setWallNow(clock.wallNow() + s); }
+
+    foundation::ScopedManualClock clock;
+    const HostCipher cipher{bundleCipherKeys()};
+};
+
+// An order document as the booking screen submits it: one adult on one flight.
+json orderDocument(const std::string& segment, const std::string& lang) {
+    json doc = {{"custId", "C1"}, {"lang", lang}, {"userId", "u1"}, {"usersIdFk", "u1"}, {"moneyClassId", "0"}};
+    for (const char* key : {"loginId", "deviceSN", "vendorId", "terminalType", "subTerminalType", "versionNo", "deviceSNPlus",
+                            "channelId", "remoteIP"})
+        doc[key] = "x";
+    doc["orderBean"] = {{"firstSegId", segment},
+                        {"firstSegAdultCabin", "Y"},
+                        {"lcType", "N"},
+                        {"firstAdultInfo", json::array({{{"familyName", "张"}, {"personalName", "晓岚"},
+                                                         {"cardNo", "110101198805201234"}, {"cardTypeId", "1"}}})},
+                        {"linkMan", {{"linkmanName", "张晓岚"}, {"linkmanWorkTel", "13800138000"}}}};
+    return doc;
+}
+
+TEST_F(AirlineRulesTest, AFlightIsNoLongerSoldInTheHourBeforeItLeaves) {
+    const std::string day = "2031-06-16";
+    const auto& [from, to] = sampleRoutes().front();
+    const auto flights = sampleFlights(from, to, day);
+    ASSERT_GE(flights.size(), 3u);
+    // 17 minutes before the day's second flight: the first has left, the third leaves hours later.
+    const SampleFlight& soon = flights[1];
+    const SampleFlight& later = flights[2];
+    at(day + "T" + soon.takeoff);
+    pass(-17min);
+
+    FlightSearchHost fs(bundleCipherKeys(), sampleKeyPair());
+    const std::string key = HostCipher::shorten(sampleKeyPair().first);
+    const json list = replyOf(fs.flights(formOf({{"fctc", cipher.encryptField(from, key)},
+                                                 {"tctc", cipher.encryptField(to, key)},
+                                                 {"fd", cipher.encryptField(day, key)}})));
+    std::set<std::string> offered;
+    for (const auto& f : list["flightQueryList"]) offered.insert(f["NO"].get<std::string>());
+    EXPECT_FALSE(offered.count(flights[0].no)) << "left";
+    EXPECT_FALSE(offered.count(soon.no)) << "leaves in 17 minutes";
+    EXPECT_TRUE(offered.count(later.no));
+
+    // The fare and the booking of that flight are refused in the request's language; the
+    // later flight books.
+    OrderStore store;
+    BookingHost booking(bundleCipherKeys(), sampleKeyPair(), store);
+    const struct {
+        const SampleFlight* flight;
+        const char* lang;
+        const char* fareStatus;
+        const char* bookingCode; // "" books
+        const char* text;
+    } cases[] = {
+        {&soon, "zh_CN", "3G_ERR100_003", BookingHost::kSaleClosedCode, "该航班已停止售票，请选择其他航班"},
+        {&soon, "en_US", "3G_ERR100_003", BookingHost::kSaleClosedCode,
+         "Sales for this flight have closed; please choose another flight"},
+        {&later, "zh_CN", "Y", "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string segment = c.flight->no + "-" + day;
+        SCOPED_TRACE(segment + " " + c.lang);
+        const json fare = replyOf(booking.price(formOf({{"gs", segment}, {"gcf", "Y"}, {"d", "0"}, {"a", "1"}, {"lang", c.lang}})));
+        EXPECT_EQ(fare["statusCode"], c.fareStatus);
+        EXPECT_EQ(fare["statusDescription"], c.text);
+        const Reply sealed = booking.reserve(formOf(
+            {{"data", cipher.encryptMessage(orderDocument(segment, c.lang).dump(), HostCipher::shorten(sampleKeyPair().first))}}));
+        const json booked = json::parse(*cipher.decryptMessage(sealed.body, HostCipher::shorten(sampleKeyPair().second)));
+        EXPECT_EQ(booked["ifSuccess"], *c.bookingCode ? "N" : "Y") << booked.dump();
+        EXPECT_EQ(booked.value("errorCode", ""), c.bookingCode);
+        EXPECT_EQ(booked["description"], c.text);
+    }
+    EXPECT_EQ(store.list("u1", 0).size(), 1u);
+
+    // A flight change is offered, and takes, only flights still on sale: at 09:43 not the
+    // 10:00 flight of the day.
+    BookedLeg leg{"LY1301", "2031-06-20", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
+    const std::string paid = store.addBooked("u1", {leg}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
+    ASSERT_TRUE(store.markPaid("u1", paid));
+    const std::string headId = (*store.find("u1", paid))["tickets"][0]["orderHeadId"];
+    at(day + "T09:43");
+    FlightChangeHost change(store);
+    const json choices = replyOf(change.flightList(formOf({{"userId", "u1"}, {"orderHeadId", headId}, {"dateOfFlightChangeTo", day}})));
+    ASSERT_EQ(choices["fulfillChangeRulesFlightDTOs"].size(), 1u) << choices.dump();
+    EXPECT_EQ(choices["fulfillChangeRulesFlightDTOs"][0]["flightNo"], "LY1307");
+    const json closed = replyOf(
+        change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", headId + ",LY1303-20310616,1"}, {"orderType", "1"}})));
+    EXPECT_EQ(closed["statusCode"], "N");
+    EXPECT_EQ(closed["statusDescription"], "该航班已停止售票，请选择其他航班");
+}
+
+TEST_F(AirlineRulesTest, CheckInClosesFortyFiveMinutesBeforeDeparture) {
+    const std::string day = "2031-06-16";
+    at(day + "T00:00");
+    CheckInHost ch(bundleCipherKeys(), [] { return std::deque<CheckInHost::KeyPair>{sampleKeyPair()}; });
+    fillSampleTickets(ch, "u1");
+    const std::string key = sampleKeyPair().first;
+    auto checkIn = [&](const std::string& date, const std::string& lang = "zh_CN") {
+        return replyOf(ch.noLoginCheckIn(formOf({{"flightNo", cipher.encryptMessage("LY1234", key)},
+                                                  {"flightDate", cipher.encryptMessage(date, key)},
+                                                  {"familyName", cipher.encryptMessage("林海", key)},
+                                                  {"cardNo", cipher.encryptMessage("G12345678", key)},
+                                                  {"lang", lang}})));
+    };
+    // Today's evening flight leaves at 21:30.
+    const struct {
+        const char* now;
+        const char* lang;
+        const char* refusal; // "" checks in
+    } cases[] = {
+        {"T20:44", "zh_CN", ""},
+        {"T20:46", "zh_CN", "该航班值机已截止（起飞前45分钟停止办理）"},
+        {"T20:46", "en_US", "Check-in for this flight has closed (it closes 45 minutes before departure)"},
+        {"T21:30", "zh_CN", "该航班已起飞，无法办理值机"},
+        {"T23:30", "zh_HK", "該航班已起飛，無法辦理值機"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.now) + " " + c.lang);
+        at(day + c.now);
+        const json reply = checkIn(day, c.lang);
+        EXPECT_EQ(reply["ifSuccess"], *c.refusal ? "N" : "Y");
+        EXPECT_EQ(reply["description"], c.refusal);
+        EXPECT_EQ(reply.contains("checkInInfoList"), !*c.refusal);
+    }
+    // Yesterday's has left whatever the hour.
+    at(day + "T06:30");
+    EXPECT_EQ(checkIn("2031-06-15")["description"], "该航班已起飞，无法办理值机");
+
+    // At any hour of the day, with the phone in any zone, the phone's tomorrow holds an open
+    // flight: the form's dates always reach one (the demo checks in there).
+    for (int half = 0; half < 48; ++half) {
+        at(day + "T00:00");
+        pass(half * 30min);
+        for (int offset : {-12, -8, 8, 14}) {
+            const auto phoneDay = std::chrono::floor<std::chrono::days>(std::chrono::floor<std::chrono::seconds>(clock.wallNow()) +
+                                                                       std::chrono::hours(offset));
+            const std::string tomorrow = sampleAddDays(sampleClockText(phoneDay).substr(0, 10), 1);
+            SCOPED_TRACE(sampleClockText(sampleAirlineNow()) + " UTC" + std::to_string(offset));
+            EXPECT_EQ(checkIn(tomorrow)["ifSuccess"], "Y");
+        }
+    }
+
+    // The traveller's list holds only tickets still open: at 08:00 the next day, its first
+    // ticket (08:30) is closed.
+    auto listed = [&] {
+        std::set<std::string> flights;
+        const json reply = replyOf(ch.list(formOf({{"userId", "u1"}, {"pageRange", "9"}})));
+        for (const auto& t : reply["list"])
+            flights.insert(t["flightNo"].get<std::string>());
+        return flights;
+    };
+    at(day + "T09:00");
+    EXPECT_EQ(listed().size(), 6u);
+    at("2031-06-17T08:00");
+    EXPECT_EQ(listed().size(), 5u);
+    EXPECT_FALSE(listed().count("LY1001"));
+}
+
+TEST_F(AirlineRulesTest, AnUnpaidOrderLapsesHalfAnHourAfterItsBookingAndIsNoLongerPaid) {
+    at("2031-06-16T10:00");
+    OrderStore store;
+    addSampleOrders(store, "u1");
+    OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
+    PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
+    auto detail = [&](const std::string& no) {
+        return replyOf(orders.detail(formOf({{"userId", "u1"}, {"queryInfo", no}})))["order"];
+    };
+    auto listed = [&](const char* tab) {
+        std::vector<std::string> numbers;
+        const json reply = replyOf(orders.list(formOf({{"userId", "u1"}, {"payFlag", tab}, {"pageNo", "1"}, {"pageRange", "20"}})));
+        for (const auto& o : reply["orders"])
+            numbers.push_back(*cipher.decryptField(o["orderNo"].get<std::string>(), HostCipher::shorten(sampleKeyPair().second)));
+        return numbers;
+    };
+    auto gateways = [&](const std::string& no, const char* lang = "zh_CN") {
+        return replyOf(payment.gateways(formOf({{"userId", "u1"}, {"orderSig", no}, {"orderSigFlag", "0"}, {"lang", lang}})));
+    };
+    auto payPage = [&](const std::string& no) {
+        return payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", no}})).body;
+    };
+
+    // The samples were booked minutes before the host started: their half hour runs from then.
+    EXPECT_EQ(detail("A20260009")["remainTimeSec"], "1680");
+    EXPECT_EQ(detail("A20260008")["remainTimeSec"], "1440");
+    const std::string fresh = store.addBooked("u1", {{"LY1301", "2031-06-20", "北京", "上海", "PEK", "SHA", "PEK", "SHA",
+                                                      "08:00", "10:15", "Y", 1000, "1"}},
+                                              {{"王五", "110101199001010038", 1, 1}}, "王五", "13900001111");
+    EXPECT_EQ(detail(fresh)["orderDate"], "2031-06-16 10:00:00");
+    EXPECT_EQ(detail(fresh)["remainTimeSec"], "1800");
+    EXPECT_EQ(gateways(fresh)["statusCode"], "Y");
+
+    // Past A20260008's deadline it shows cancelled among the finished orders; A20260009 still
+    // counts down and is paid.
+    pass(24min + 1s);
+    const json lapsed = detail("A20260008");
+    EXPECT_EQ(lapsed["orderStatusDescript"], "已取消");
+    EXPECT_EQ(lapsed["needPay"], "false");
+    EXPECT_EQ(lapsed["canCanCel"], "false");
+    EXPECT_EQ(lapsed["remainTimeSec"], "0");
+    EXPECT_EQ(lapsed["tickets"][0]["ticketStatusDescript"], "已取消");
+    EXPECT_EQ(listed("0"), (std::vector<std::string>{fresh, "A20260009"}));
+    EXPECT_EQ(listed("1").front(), "A20260008");
+    EXPECT_EQ(detail("A20260009")["remainTimeSec"], "239");
+    EXPECT_NE(payPage("A20260009").find("支付成功"), std::string::npos);
+
+    // Each order that cannot be paid says why, at its gateways and at the payment itself.
+    pass(6min);
+    EXPECT_EQ(detail(fresh)["remainTimeSec"], "0");
+    EXPECT_EQ(detail(fresh)["orderStatusDescript"], "已取消");
+    const struct {
+        std::string order;
+        const char* text;
+    } cases[] = {
+        {fresh, "订单已超过支付时限，已自动取消"},
+        {"A20260008", "订单已超过支付时限，已自动取消"},
+        {"A20260004", "订单已取消，不能支付"},
+        {"A20260009", "订单已支付，请勿重复支付"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const json refused = gateways(c.order);
+        EXPECT_EQ(refused["statusCode"], "N");
+        EXPECT_EQ(refused["statusDescription"], c.text);
+        const std::string page = payPage(c.order);
+        EXPECT_NE(page.find(c.text), std::string::npos) << page;
+        EXPECT_EQ(page.find("支付成功"), std::string::npos) << page;
+        EXPECT_FALSE(store.markPaid("u1", c.order));
+    }
+    EXPECT_EQ(gateways(fresh, "en_US")["statusDescription"], "The time to pay for this order ran out; it has been cancelled");
+    EXPECT_EQ(detail(fresh)["orderStatusDescript"], "已取消") << "never issued";
+}
+
+TEST_F(AirlineRulesTest, APaidChangeLeavesThePassengerInTheSeatItSettled) {
+    at("2031-06-16T10:00");
+    const struct {
+        const char* name;
+        const char* seat; // settled on the change seat page; "" left to chance
+        const char* ticketMoney;
+    } cases[] = {
+        {"a seat chosen on the change seat page", "15C", "￥1132"},
+        {"the seat left to chance", "", "￥1102"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderStore store;
+        BookedLeg leg{"LY1301", "2031-07-01", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
+        const std::string no = store.addBooked("u1", {leg}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
+        ASSERT_TRUE(store.markPaid("u1", no));
+        const std::string headId = (*store.find("u1", no))["tickets"][0]["orderHeadId"];
+
+        // Seat 12A and a meal bought for the flight: the ticket holds the seat.
+        SubOrderHost products(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
+        const json bought = replyOf(products.book(formOf(
+            {{"userId", "u1"},
+             {"bookList", json::array({{{"orderHeadId", headId},
+                                        {"xprodList", json::array({{{"xprodId", "301"}, {"addInfo", "3021"}},
+                                                                   {{"xprodId", "88"}, {"addInfo", ""}}})}}})
+                              .dump()}})));
+        ASSERT_TRUE(products.pay("u1", bought["bookSubProdBatchDto"]["subOrderId"]));
+        OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
+        auto ticket = [&] { return replyOf(orders.detail(formOf({{"userId", "u1"}, {"queryInfo", no}})))["order"]["tickets"][0]; };
+        EXPECT_EQ(ticket()["seatNo"], "12A");
+        EXPECT_EQ(ticket()["ticketMoneyDisplay"], "￥1105") << "1000 + 50 tax + 30 seat + 25 meal";
+
+        // The change to LY1307 raises the seat conflict; it is settled, submitted and paid.
+        FlightChangeHost change(store);
+        const std::string pairs = headId + ",LY1307-20310702,1";
+        const std::string appId =
+            replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})))["flightChangeScheme"]["flightBgAppId"];
+        const auto submit = [&] {
+            return replyOf(change.submit(formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", "1"}})));
+        };
+        const json conflict = submit();
+        const std::string conflictId = conflict["flightChangeSchemeDTO"]["flightChangeSchemeItems"][0]["firstFlightBgAppHeadId"];
+        if (*c.seat)
+            change.seatPage(formOf({{"userId", "u1"}, {"flightBgAppHeadId", conflictId}, {"seat", c.seat}}));
+        else
+            change.reselectSeat(formOf({{"userId", "u1"}, {"schemeId", conflictId}, {"seatId", ""}}));
+        ASSERT_EQ(submit()["payFlag"], "1");
+        EXPECT_EQ(ticket()["seatNo"], "12A") << "nothing moves before the payment";
+        PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
+        ASSERT_NE(payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", appId}})).body.find("支付成功"), std::string::npos);
+
+        // The detail lists what the change left: the settled seat or none, the meal on the new
+        // flight, the fee; nothing of seat 12A. A seat gone is returned.
+        const json t = ticket();
+        EXPECT_EQ(t["flightNo"], "LY1307");
+        EXPECT_EQ(t["seatNo"], c.seat);
+        std::vector<std::string> lines;
+        for (const auto& line : t["xprodBeanOfGetSubProdBooked3s"]) {
+            lines.push_back(line["subProdName"].get<std::string>() + " " + line["bookPriceDisplay"].get<std::string>());
+            EXPECT_EQ(line["flightsNo"], "LY1307") << line.dump();
+        }
+        std::vector<std::string> expected;
+        if (*c.seat) expected.push_back(std::string("座位 ") + c.seat + " ￥30");
+        expected.insert(expected.end(), {"牛肉饭 ￥25", "航班变更手续费 ￥27"});
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(t["ticketMoneyDisplay"], c.ticketMoney);
+        EXPECT_EQ(t["xprodFeeDisplay"], *c.seat ? "￥55" : "￥25");
+    }
+}
+
+} // namespace
+} // namespace hostsim
