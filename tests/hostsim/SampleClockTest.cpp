@@ -16,17 +16,14 @@
 #include "hostsim/sample/SampleExpresses.h"
 #include "hostsim/sample/SamplePassengers.h"
 #include "hostsim/sample/SampleTimetable.h"
-#include "tests/hostsim/SampleRequests.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/StartInstant.h"
+#include "tests/hostsim/RouteCalls.h"
 
 namespace hostsim {
 namespace {
 
 using nlohmann::json;
-
-using test::sampleForm;
-using test::sampleReply;
 
 // "yyyyMMdd" of a "yyyy-MM-dd..." text.
 std::string digitsOf(const std::string& day) { return day.substr(0, 4) + day.substr(5, 2) + day.substr(8, 2); }
@@ -54,7 +51,7 @@ TEST_P(SampleClock, CouponsAreUsableUntilTheirExpiryAndIssuedBeforeNow) {
     fillSampleCoupons(centre, "U1");
     int usable = 0, expired = 0;
     for (const char* group : {"2,4", "3"}) {
-        const json reply = sampleReply(centre.coupons(sampleForm({{"userId", "U1"}, {"statusStr", group}})));
+        const json reply = replyOf(centre.coupons(formOf({{"userId", "U1"}, {"statusStr", group}})));
         for (const auto& c : reply["youhuiquanInfoList"]) {
             const std::string id = c["ID"], status = c["STATUS"], valid = c["VALID_DATE"], issued = c["REQ_TIME"];
             SCOPED_TRACE(id);
@@ -77,12 +74,12 @@ TEST_P(SampleClock, CouponsAreUsableUntilTheirExpiryAndIssuedBeforeNow) {
 TEST_P(SampleClock, HotelStaysThatCanBePaidLieAheadAndTheOneStayedAtBehind) {
     HotelHost hotel;
     fillSampleHotelOrders(hotel, "U1");
-    const json rows = sampleReply(hotel.list(sampleForm({{"userId", "U1"}, {"pageRange", "10"}})))["hotelOrderQuery"]["hotelOrderList"];
+    const json rows = replyOf(hotel.list(formOf({{"userId", "U1"}, {"pageRange", "10"}})))["hotelOrderQuery"]["hotelOrderList"];
     ASSERT_EQ(rows.size(), 6u);
     for (const auto& row : rows) {
         SCOPED_TRACE(row["orderId"].get<std::string>());
         const json item =
-            sampleReply(hotel.detail(sampleForm({{"userId", "U1"}, {"reservationId", row["reservationId"]}})))["hotelOrderItem"];
+            replyOf(hotel.detail(formOf({{"userId", "U1"}, {"reservationId", row["reservationId"]}})))["hotelOrderItem"];
         const std::string stay = item["dateForClient"], arrives = stay.substr(0, 10), booked = row["resvDate"];
         EXPECT_LT(booked, now);
         EXPECT_LT(booked.substr(0, 10), arrives);
@@ -116,7 +113,7 @@ TEST_P(SampleClock, TaxiBookingsAreNumberedByTheirDayAndPickUpWhenTheirStatusSay
         }
     }
     // A booking made now carries today, whatever pick-up it asks for.
-    const json booked = sampleReply(taxi.book(sampleForm({{"userId", "U1"}, {"phoneNo", "13800138000"}, {"name", "张晓岚"},
+    const json booked = replyOf(taxi.book(formOf({{"userId", "U1"}, {"phoneNo", "13800138000"}, {"name", "张晓岚"},
                                                   {"addressFrom", "北京南站"}, {"addressTo", "大兴国际机场"},
                                                   {"reserveDate", sampleAddDays(today, 2) + " 09:00:00"}})));
     EXPECT_EQ(booked["orderNo"].get<std::string>().substr(0, 10), "TX" + digitsOf(today));

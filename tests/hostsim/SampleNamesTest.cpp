@@ -14,15 +14,12 @@
 #include "hostsim/sample/Accounts.h"
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/SampleTimetable.h"
-#include "tests/hostsim/SampleRequests.h"
+#include "tests/hostsim/RouteCalls.h"
 
 namespace hostsim {
 namespace {
 
 using nlohmann::json;
-
-using test::sampleForm;
-using test::sampleReply;
 
 struct Language {
     const char* lang;
@@ -59,8 +56,8 @@ TEST_F(SampleNames, AnAirportFollowsItsCityOnceInEveryLanguage) {
     for (const auto& l : kLanguages) {
         SCOPED_TRACE(l.lang);
         // The search's flights: the client joins the city and the airport.
-        const json flights = sampleReply(search.flights(
-            sampleForm({{"fctc", sealed("PEK")}, {"tctc", sealed("SHA")}, {"fd", sealed(day)}, {"lang", l.lang}})));
+        const json flights = replyOf(search.flights(
+            formOf({{"fctc", sealed("PEK")}, {"tctc", sealed("SHA")}, {"fd", sealed(day)}, {"lang", l.lang}})));
         ASSERT_FALSE(flights["flightQueryList"].empty());
         const json& flight = flights["flightQueryList"][0];
         EXPECT_EQ(flight["tkAirport"], l.capital);
@@ -70,7 +67,7 @@ TEST_F(SampleNames, AnAirportFollowsItsCityOnceInEveryLanguage) {
         // A special fare's tickets name both airports beside their cities; the flight a ticket
         // books speaks the request's language too.
         for (const auto& [from, airport] : {std::pair{"SHA", l.hongqiao}, std::pair{"PVG", l.pudong}}) {
-            const json tickets = sampleReply(specials.tickets(sampleForm({{"departureCityCode", sealed(from)},
+            const json tickets = replyOf(specials.tickets(formOf({{"departureCityCode", sealed(from)},
                                                                   {"destinationCityCode", sealed("CTU")},
                                                                   {"dateRange", "7"},
                                                                   {"isnew", "y"},
@@ -79,7 +76,7 @@ TEST_F(SampleNames, AnAirportFollowsItsCityOnceInEveryLanguage) {
             EXPECT_EQ(tickets["specialPassengerTicketList"][0]["oriAirportName"], airport);
             EXPECT_FALSE(tickets["specialPassengerTicketList"][0]["destAirportName"].get<std::string>().empty());
         }
-        const json special = sampleReply(booking.specialFlight(sampleForm({{"departureCityCode", sealed("PEK")},
+        const json special = replyOf(booking.specialFlight(formOf({{"departureCityCode", sealed("PEK")},
                                                                    {"destinationCityCode", sealed("SHA")},
                                                                    {"flightDate", day},
                                                                    {"isnew", "y"},
@@ -88,7 +85,7 @@ TEST_F(SampleNames, AnAirportFollowsItsCityOnceInEveryLanguage) {
         EXPECT_EQ(special["flightQueryBean"]["tkAirport"], l.capital);
 
         // The destinations by departure: every city in the request's language.
-        const json cities = sampleReply(specials.cities(sampleForm({{"lang", l.lang}})))["specialTicketDic"]["SHA"];
+        const json cities = replyOf(specials.cities(formOf({{"lang", l.lang}})))["specialTicketDic"]["SHA"];
         bool osaka = false;
         for (const auto& row : cities)
             if (row["arrCityCode"] == "OSA") {
