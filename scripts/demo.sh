@@ -395,7 +395,8 @@ screen
 tapat 190,24 expressResultText
 wait 2
 screen
-select "运单号 E2026000111"
+# The newest sample waybill (its goods: 玩具), numbered by the day it was applied for.
+select 玩具
 wait 2
 screen
 tap 查看原因

@@ -7,6 +7,7 @@
 #include "hostsim/protocol/AccountRoutes.h"
 #include "hostsim/protocol/HostProtocol.h"
 #include "hostsim/sample/Images.h"
+#include "hostsim/sample/SampleTimetable.h"
 
 namespace hostsim {
 namespace {
@@ -242,7 +243,7 @@ std::shared_ptr<AccountCentreHost> accountCentreRoutes(FakeHost& host, std::shar
                root + AccountCentreHost::kCentreRulePath + "\">会员权益</a>";
     });
     page(AccountCentreHost::kCentreDetailPath, "积分明细", [](const std::string& root) {
-        return "<p>2026-11-02 北京-上海 +600</p><a href=\"" + root + AccountCentreHost::kCentreRulePath +
+        return "<p>" + sampleAddDays(sampleToday(), -30) + " 北京-上海 +600</p><a href=\"" + root + AccountCentreHost::kCentreRulePath +
                "\">查看会员权益</a>";
     });
     page(AccountCentreHost::kCentreRulePath, "会员权益", [](const std::string&) {
@@ -268,18 +269,28 @@ std::shared_ptr<AccountCentreHost> installAccountCentre(FakeHost& host, CipherKe
 }
 
 void fillSampleCoupons(AccountCentreHost& host, const std::string& userId) {
-    auto coupon = [](const char* id, const char* money, const char* date, const char* status, const char* range) {
-        return json{{"ID", id},           {"BATCH_ID", 3001},   {"COMP_ID", 1},           {"MCLS_ID", 0},
-                    {"QUAN_MONEY", money}, {"VALID_DATE", date}, {"INVALID_MONEY", 0},     {"STATUS", status},
-                    {"UNUSE_MONEY", money}, {"REQ_TIME", "2026-10-01 09:00:00"}, {"ATV_TIME", "2026-10-01 09:00:00"},
+    // Days counted from today on the host's clock: when a coupon was issued and when it runs out.
+    const std::string today = sampleToday();
+    auto coupon = [&](const char* serial, const char* money, int issued, int expires, const char* status, const char* range) {
+        const std::string issuedAt = sampleAddDays(today, issued) + " 09:00:00";
+        return json{{"ID", "LY" + issuedAt.substr(0, 4) + " " + serial},
+                    {"BATCH_ID", 3001},
+                    {"COMP_ID", 1},
+                    {"MCLS_ID", 0},
+                    {"QUAN_MONEY", money},
+                    {"VALID_DATE", sampleAddDays(today, expires) + " 23:59:59"},
+                    {"INVALID_MONEY", 0},
+                    {"STATUS", status},
+                    {"UNUSE_MONEY", money},
+                    {"REQ_TIME", issuedAt},
+                    {"ATV_TIME", issuedAt},
                     {"APP_RANGE", range}};
     };
-    host.addCoupon(userId, coupon("LY2026 0001 A", "50", "2027-01-31 23:59:59", "2", "岚羽航空国内航线经济舱"));
-    host.addCoupon(userId, coupon("LY2026 0002 B", "100", "2027-03-31 23:59:59", "2",
-                                  "岚羽航空国内及港澳台航线全舱位，节假日除外，每单限用一张"));
-    host.addCoupon(userId, coupon("LY2025 0107 C", "30", "2026-01-09 00:00:00", "4", "岚羽航空国内航线"));
-    host.addCoupon(userId, coupon("LY2025 0311 D", "80", "2025-12-31 23:59:59", "3", "岚羽航空全部航线"));
-    host.addCoupon(userId, coupon("LY2025 0520 E", "20", "2025-08-31 23:59:59", "3", "岚羽航空国内航线经济舱"));
+    host.addCoupon(userId, coupon("0001 A", "50", -30, 60, "2", "岚羽航空国内航线经济舱"));
+    host.addCoupon(userId, coupon("0002 B", "100", -10, 120, "2", "岚羽航空国内及港澳台航线全舱位，节假日除外，每单限用一张"));
+    host.addCoupon(userId, coupon("0107 C", "30", -100, -9, "4", "岚羽航空国内航线"));
+    host.addCoupon(userId, coupon("0311 D", "80", -200, -20, "3", "岚羽航空全部航线"));
+    host.addCoupon(userId, coupon("0520 E", "20", -300, -120, "3", "岚羽航空国内航线经济舱"));
 }
 
 } // namespace hostsim

@@ -94,7 +94,8 @@ private:
 std::shared_ptr<AccountCentreHost> installAccountCentre(FakeHost& host, CipherKeys keys,
                                                         std::shared_ptr<HostProtocol> protocol);
 std::shared_ptr<AccountCentreHost> installAccountCentre(FakeHost& host, CipherKeys keys, AccountCentreHost::KeyPair pair);
-// The demo's coupons for a user: two usable, one expired, two used.
+// The demo's coupons for a user, dated from today on the host's clock: two usable (running
+// out in two and four months), one that ran out nine days ago, two used.
 void fillSampleCoupons(AccountCentreHost& host, const std::string& userId);
 
 inline constexpr const char* kAccountCentreNotSignedInText = "用户未登录";

@@ -230,7 +230,8 @@ Reply BookingHost::specialFlight(const Request& r) const {
     Request query;
     query.form = {{"fctc", cipher_.encryptField(*from, requestKey)},
                   {"tctc", cipher_.encryptField(*to, requestKey)},
-                  {"fd", cipher_.encryptField(r.field("flightDate"), requestKey)}};
+                  {"fd", cipher_.encryptField(r.field("flightDate"), requestKey)},
+                  {"lang", r.field("lang")}};
     const json list = json::parse(FlightSearchHost(keys_, pair_).flights(query).body, nullptr, false);
     const std::string replyKey = HostCipher::shorten(pair_.second);
     if (list.is_object() && list.contains("flightQueryList"))

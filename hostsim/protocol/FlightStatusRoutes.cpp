@@ -77,8 +77,8 @@ json statusRecord(const SampleFlight& f, const std::string& no, const std::strin
             {"flightDate", f.date},
             {"flightDep", f.fromName},
             {"flightDes", f.toName},
-            {"flightDepAirport", f.fromName + "机场"},
-            {"flightDesAirport", f.toName + "机场"},
+            {"flightDepAirport", sampleAirportFullName(f.from, "zh_CN")},
+            {"flightDesAirport", sampleAirportFullName(f.to, "zh_CN")},
             {"flightDepTimePlan", statusClock(leaves)},
             {"flightDesTimePlan", statusClock(lands)},
             {"flightDepTime", departed ? statusClock(leaves) : ""},
@@ -140,7 +140,7 @@ json inRequestLanguage(json list, const Request& r) {
         record["flightState"] = statusHostText(r, record["flightState"].get<std::string>());
         for (const char* key : {"flightCompany", "flightCompanyShort", "logoName", "flightDep", "flightDes"}) say(record, key);
         for (const char* key : {"flightDepAirport", "flightDesAirport"})
-            record[key] = sampleSpeakCities(record.value(key, ""), r.field("lang"));
+            record[key] = sampleSpeakAirport(record.value(key, ""), r.field("lang"));
         for (auto& w : record["airportWeatherList"]) {
             w["description"] = statusHostText(r, w["description"].get<std::string>());
             say(w, "cityName");
@@ -184,11 +184,18 @@ json flightStatusByNumber(const std::string& flightNo, const std::string& root) 
 json airportCities(const std::string& lang) {
     json cities = json::object();
     const auto network = sampleRouteNetwork(lang);
+    // Chinese names are filed under their pinyin initial; English and Japanese ones under the
+    // English name's. Beside each stands the airport's whole English name, city and all, so
+    // that a city is found by its English name in every language.
+    const bool chinese = sampleLanguageIndex(lang) < 2;
     auto add = [&](const std::string& entry) {
         const auto words = sampleWords(entry);
-        if (words.size() < 4 || words[2].empty()) return;
-        const std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(words[2][0]))));
-        cities[letter].push_back({{"cityName", words[1]}, {"cityCode", words[3]}, {"airportNameEn", words[0] + " Airport"}});
+        if (words.size() < 4) return;
+        const std::string index = chinese ? words[2] : sampleCityName(words[3], "en_US");
+        if (index.empty()) return;
+        const std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(index[0]))));
+        cities[letter].push_back(
+            {{"cityName", words[1]}, {"cityCode", words[3]}, {"airportNameEn", sampleAirportFullName(words[3], "en_US")}});
     };
     for (const auto& [code, entry] : network[0]["domestic"].items()) add(entry.get<std::string>());
     for (const auto& [area, list] : network[0]["international"].items())

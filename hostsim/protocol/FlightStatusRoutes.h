@@ -36,7 +36,8 @@ nlohmann::json flightStatusByNumber(const std::string& flightNo, const std::stri
 // pictures and pages of the sample banners.
 nlohmann::json flightStatusAds(const std::string& root);
 // The airport-city list in a request language: index letter -> [{"cityName", "cityCode",
-// "airportNameEn"}].
+// "airportNameEn"}], the letter the pinyin initial of a Chinese name, the English name's
+// initial in English and Japanese.
 nlohmann::json airportCities(const std::string& lang = "zh_CN");
 
 void installFlightStatus(FakeHost& host);

@@ -2,6 +2,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
+#include "hostsim/sample/SampleTimetable.h"
 
 namespace hostsim {
 
@@ -112,10 +113,13 @@ std::shared_ptr<HotelHost> installHotel(FakeHost& host) {
     host.route(kHotelCouponCountPath, [hotel](const Request& r) { return hotel->couponCount(r); });
     host.route(kHotelCouponClaimPath, [hotel](const Request& r) { return hotel->claim(r); });
     // The web application's pages, each linking on as the real one would.
-    host.route("GET", "tour3g/index.html",
-               hotelPage("酒店预订", {{"查找酒店", "hotel-list.html#北京?2026-12-20?2026-12-21"},
+    // The search offers tonight's stay from the day it is asked.
+    host.route("GET", "tour3g/index.html", [](const Request&) {
+        const std::string today = sampleToday();
+        return hotelPage("酒店预订", {{"查找酒店", "hotel-list.html#北京?" + today + "?" + sampleAddDays(today, 1)},
                                   {"领取优惠券", "index.html?act=gotogetyhqUrl"},
-                                  {"我的优惠券", "index.html?act=gotomyyhqUrl"}}));
+                                  {"我的优惠券", "index.html?act=gotomyyhqUrl"}});
+    });
     host.route("GET", "tour3g/hotel-list.html", hotelPage("酒店列表", {{"蓝屿大酒店", "hotel-detail.html?hotelId=HT01"}}));
     host.route("GET", "tour3g/hotel-detail.html", hotelPage("蓝屿大酒店", {{"预订", "hotel-booking.html?hotelId=HT01"}}));
     host.route("GET", "tour3g/hotel-booking.html", hotelPage("填写订单", {{"提交订单", "hotel-result.html?act=gotodetail"}}));
@@ -138,27 +142,32 @@ void fillSampleHotelOrders(HotelHost& hotel, const std::string& userId) {
         std::vector<std::string> guests;
         std::vector<std::string> phones;
         const char *canPay, *canComment, *canCancel;
+        int booked, arrives, nights; // days from today on the host's clock
     };
+    // Booked in the order listed, the stays after: the one stayed at lies behind, the unpaid and
+    // the confirmed ones ahead.
     const std::vector<Sample> samples = {
-        {"H1001", "蓝屿商务酒店", "已入住", "¥380", 3, 1, {"王芳"}, {"010-64561234"}, "false", "true", "false"},
-        {"H1002", "云端花园酒店", "已支付,确认中", "¥1,260", 3.5, 2, {"张晓岚", "李云飞"}, {"010-64560001", "010-64560002"}, "false", "false", "true"},
-        {"H1003", "海湾度假酒店", "已取消", "¥540", 4.5, 1, {"张晓岚"}, {"0898-88881234"}, "false", "false", "false"},
-        {"H1004", "城南快捷酒店", "已确认", "¥199", 2, 1, {"张晓岚"}, {}, "false", "false", "true"},
-        {"H1005", "蓝屿国际酒店", "未支付", "¥760", 3.7, 2, {"张晓岚", "李云飞"}, {"021-50501234", "021-50505678", "400-800-9999"}, "true", "false", "true"},
-        {"H1006", "机场假日酒店", "未支付", "¥458", 3, 1, {"张晓岚"}, {"010-64569999"}, "true", "false", "true"},
+        {"H1001", "蓝屿商务酒店", "已入住", "¥380", 3, 1, {"王芳"}, {"010-64561234"}, "false", "true", "false", -40, -30, 1},
+        {"H1002", "云端花园酒店", "已支付,确认中", "¥1,260", 3.5, 2, {"张晓岚", "李云飞"}, {"010-64560001", "010-64560002"}, "false", "false", "true", -20, 12, 1},
+        {"H1003", "海湾度假酒店", "已取消", "¥540", 4.5, 1, {"张晓岚"}, {"0898-88881234"}, "false", "false", "false", -15, -5, 1},
+        {"H1004", "城南快捷酒店", "已确认", "¥199", 2, 1, {"张晓岚"}, {}, "false", "false", "true", -8, 6, 1},
+        {"H1005", "蓝屿国际酒店", "未支付", "¥760", 3.7, 2, {"张晓岚", "李云飞"}, {"021-50501234", "021-50505678", "400-800-9999"}, "true", "false", "true", -2, 14, 2},
+        {"H1006", "机场假日酒店", "未支付", "¥458", 3, 1, {"张晓岚"}, {"010-64569999"}, "true", "false", "true", -1, 21, 1},
     };
+    const std::string today = sampleToday();
     int day = 1;
     for (const auto& s : samples) {
         const std::string res = std::string("R") + (s.id + 1);
         json guests = json::array();
         for (const auto& g : s.guests) guests.push_back({{"firstName", g}});
-        json row = {{"orderId", s.id},       {"orderStatus", s.status}, {"resvDate", "2026-12-0" + std::to_string(day) + " 10:30"},
+        const std::string arrives = sampleAddDays(today, s.arrives);
+        json row = {{"orderId", s.id},       {"orderStatus", s.status}, {"resvDate", sampleAddDays(today, s.booked) + " 10:30"},
                     {"reservationId", res},  {"marketingChannel", "APP"}, {"hotelName", s.hotel},
                     {"totalAmountShow", s.amount}};
         json detail = {
             {"hotelOrderItem",
              {{"roomTypeName", s.rooms > 1 ? "高级双床房" : "标准大床房"},
-              {"dateForClient", "2026-12-20 至 2026-12-21 共1晚"},
+              {"dateForClient", arrives + " 至 " + sampleAddDays(arrives, s.nights) + " 共" + std::to_string(s.nights) + "晚"},
               {"roomCount", std::to_string(s.rooms)},
               {"feeForClient", s.amount},
               {"couponInfoForClient", "无"},

@@ -60,6 +60,8 @@ std::shared_ptr<HotelHost> installHotel(FakeHost& host);
 
 // Six orders of `userId`: stars 3, 3.5 and 3.7 among them, two rooms with two guests, several
 // telephones, each mix of the pay, comment and cancel flags. Newest first: "H1006" ... "H1001".
+// Dated from today on the host's clock: booked in the last weeks, the stay at "H1001" behind,
+// the unpaid, paid and confirmed stays ahead.
 void fillSampleHotelOrders(HotelHost& hotel, const std::string& userId);
 
 } // namespace hostsim

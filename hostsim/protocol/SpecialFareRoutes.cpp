@@ -6,6 +6,7 @@
 #include "hostsim/Request.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/sample/Banners.h"
+#include "hostsim/sample/RouteNetwork.h"
 #include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleTimetable.h"
 
@@ -23,7 +24,7 @@ constexpr SpecialCity kShanghai = {"SHA", "上海", "Shanghai"};
 constexpr SpecialCity kBeijing = {"PEK", "北京", "Beijing"};
 constexpr SpecialCity kFromHongqiao[] = {{"CSX", "长沙", "Changsha"}, {"CTU", "成都", "Chengdu"},
                                          {"CKG", "重庆", "Chongqing"}, {"XMN", "厦门", "Xiamen"},
-                                         {"OSA", "Osaka", "Osaka"}};
+                                         {"OSA", "大阪", "Osaka"}};
 constexpr SpecialCity kFromPudong[] = {{"KMG", "昆明", "Kunming"}, {"CTU", "成都", "Chengdu"},
                                        {"JHG", "西双版纳", "Xishuangbanna"}};
 constexpr SpecialCity kFromBeijing[] = {{"CAN", "广州", "Guangzhou"}, {"SZX", "深圳", "Shenzhen"}};
@@ -188,7 +189,6 @@ Reply SpecialFareHost::tickets(const Request& r) const {
             if (f.cheapest() && (!best || f.cheapest()->price < best->cheapest()->price)) best = &f;
         if (!best) continue;
         const SampleCabin& cabin = *best->cheapest();
-        const std::string airport = hostText(r, *from == "PVG" ? "浦东" : best->fromName == "上海" ? "虹桥" : "");
         list.push_back({{"segHeadId", cipher_.encryptField(best->no + "-" + best->date, replyKey)},
                         {"companyId", "0"},
                         {"companyName", hostText(r, "岚羽航空")},
@@ -199,8 +199,9 @@ Reply SpecialFareHost::tickets(const Request& r) const {
                         {"destCityName", hostText(r, best->toName)},
                         {"oriCityCode", best->from},
                         {"destCityCode", best->to},
-                        {"oriAirportName", airport},
-                        {"destAirportName", ""},
+                        // The airports by their own names: the client writes each after its city.
+                        {"oriAirportName", sampleAirportShortName(*from, r.field("lang"))},
+                        {"destAirportName", sampleAirportShortName(best->to, r.field("lang"))},
                         {"oriAirportCode", *from},
                         {"destAirportCode", best->to},
                         {"originTimeMD", date.substr(5)},

@@ -5,6 +5,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
+#include "hostsim/sample/SampleTimetable.h"
 
 namespace hostsim {
 namespace {
@@ -34,13 +35,15 @@ int taxiNumber(const std::string& text, int fallback) {
 }
 } // namespace
 
-json TaxiHost::addBooking(const std::string& userId, json booking) {
+json TaxiHost::addBooking(const std::string& userId, json booking, const std::string& bookedOn) {
     std::lock_guard lock(mutex_);
     const int n = nextId_++;
-    char no[32];
-    std::snprintf(no, sizeof no, "TX%08d", 20261200 + n);
+    // The day it was booked ("yyyy-MM-dd"), then a serial.
+    const std::string day = bookedOn.size() == 10 ? bookedOn : sampleToday();
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "%02d", n);
     booking["id"] = std::to_string(1000 + n);
-    booking["orderNo"] = no;
+    booking["orderNo"] = "TX" + day.substr(0, 4) + day.substr(5, 2) + day.substr(8, 2) + serial;
     booking["userId"] = userId;
     if (!booking.contains("cityID")) booking["cityID"] = "1";
     if (!booking.contains("sendCompany")) booking["sendCompany"] = "岚航约车";
@@ -56,15 +59,22 @@ std::vector<json> TaxiHost::bookings(const std::string& userId) const {
 }
 
 void TaxiHost::fillSample(const std::string& userId) {
-    const char* flags[] = {"5", "3", "6", "2", "4", "1", "0", "1", "0"};
-    int day = 1;
-    for (const char* flag : flags) {
-        char date[32];
-        std::snprintf(date, sizeof date, "2026-11-%02d 08:30:00", day++);
-        addBooking(userId, {{"addressFrom", "北京市东城区东长安街"}, {"addressTo", "北京市首都国际机场T3航站楼"},
-                            {"flag", flag}, {"fromLatitude", "39.908700"}, {"fromLongitude", "116.397500"},
-                            {"name", "张晓岚"}, {"orderDate", date}, {"phoneNo", "13800138000"},
-                            {"reserveDate", date}});
+    // Oldest booking first, each booked a few days before its pick-up; the pick-ups of those
+    // taken, failed and otherwise ended lie behind, the rest ahead.
+    struct Sample {
+        const char* flag;
+        int booked, pickUp; // days from today on the host's clock
+    };
+    const Sample samples[] = {{"5", -32, -30}, {"3", -26, -25}, {"6", -21, -20}, {"2", -8, 3}, {"4", -6, 6},
+                              {"1", -4, 1},    {"0", -3, 2},    {"1", -2, 4},    {"0", -1, 5}};
+    const std::string today = sampleToday();
+    for (const auto& s : samples) {
+        const std::string at = sampleAddDays(today, s.pickUp) + " 08:30:00";
+        addBooking(userId,
+                   {{"addressFrom", "北京市东城区东长安街"}, {"addressTo", "北京市首都国际机场T3航站楼"},
+                    {"flag", s.flag}, {"fromLatitude", "39.908700"}, {"fromLongitude", "116.397500"},
+                    {"name", "张晓岚"}, {"orderDate", at}, {"phoneNo", "13800138000"}, {"reserveDate", at}},
+                   sampleAddDays(today, s.booked));
     }
 }
 

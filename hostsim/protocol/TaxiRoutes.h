@@ -32,10 +32,13 @@ public:
     // The code every taxi SMS of the sample host carries.
     static constexpr const char* kSampleSmsCode = "135790";
 
-    // A booking for the user, listed first from now on; its "id" and "orderNo" are given here.
-    nlohmann::json addBooking(const std::string& userId, nlohmann::json booking);
+    // A booking for the user, listed first from now on; its "id" and "orderNo" are given here,
+    // the number from the day it was booked ("yyyy-MM-dd", today on the host's clock unless
+    // given): "TX", that day "yyyyMMdd" and a serial.
+    nlohmann::json addBooking(const std::string& userId, nlohmann::json booking, const std::string& bookedOn = {});
     std::vector<nlohmann::json> bookings(const std::string& userId) const; // newest first
-    // Nine bookings, one of each status "0" to "6" and two more ("0", "1").
+    // Nine bookings, one of each status "0" to "6" and two more ("0", "1"), booked in the last
+    // weeks on the host's clock: those still to be driven pick up in the coming days.
     void fillSample(const std::string& userId);
     void setPromotions(nlohmann::json promotions) { promotions_ = std::move(promotions); }
 

@@ -1,5 +1,6 @@
 #include "hostsim/sample/Banners.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "hostsim/FakeHost.h"
 #include "hostsim/sample/Images.h"
 #include "hostsim/sample/SampleLocale.h"
+#include "hostsim/sample/SampleTimetable.h"
 
 namespace hostsim {
 
@@ -65,19 +67,30 @@ std::string pageAddress(const Request& r, const Page& p) {
     return page(r, p.name) + (asked.empty() ? "" : "?" + asked.substr(1));
 }
 
+// When the spring offers go on sale, as their page says: the coming 1 December at 10:00 on the
+// airline's clock, "yyyyMMddHHmmss".
+std::string springSaleTime() {
+    using namespace std::chrono;
+    const auto now = sampleAirlineNow();
+    int saleYear = static_cast<int>(year_month_day(floor<days>(now)).year());
+    const auto saleIn = [](int y) { return sys_days(year{y} / December / 1) + hours(10); };
+    if (saleIn(saleYear) <= now) ++saleYear;
+    return std::to_string(saleYear) + "1201100000";
+}
+
 nlohmann::json homeBanners(const Request& r) {
     const std::size_t lang = languageOf(r);
     const std::string asked = sampleLangQuery(r.field("lang"));
     return nlohmann::json::array({
         {{"adName", kPages[0].title[lang]},
          {"adImg", picture(r, "home1.png")},
-         {"adUrl", page(r, "spring.html") + "?isAct=true&actTime=20301201100000&isShare=true"
+         {"adUrl", page(r, "spring.html") + "?isAct=true&actTime=" + springSaleTime() + "&isShare=true"
                                             "&shareContent=%E6%98%A5%E5%AD%A3%E7%89%B9%E6%83%A0%EF%BC%8C%E4%BD%8E%E8%87%B3%E4%B8%89%E6%8A%98" +
                        asked}},
         {{"adName", kRouteOffer[lang]},
          {"adImg", picture(r, "home2.png")},
          {"adUrl", page(r, "spring.html") + "?gotoApp=true&fromCityThreeCode=PEK&toCityThreeCode=CAN"
-                                            "&goDate=2027-01-15" + asked}},
+                                            "&goDate=" + sampleAddDays(sampleToday(), 14) + asked}},
         {{"adName", kPages[1].title[lang]},
          {"adImg", picture(r, "home3.png")},
          {"adUrl", page(r, "member.html") + "?isShare=true" + asked}},
@@ -88,8 +101,8 @@ nlohmann::json stripBanners(const Request& r) {
     nlohmann::json list = nlohmann::json::array();
     int i = 1;
     for (int p : {0, 2, 1}) {
-        list.push_back({{"adStart", "2026-01-01"},
-                        {"adEnd", "2030-12-31"},
+        list.push_back({{"adStart", sampleAddDays(sampleToday(), -30)},
+                        {"adEnd", sampleAddDays(sampleToday(), 365)},
                         {"adImg", picture(r, "strip" + std::to_string(i) + ".png")},
                         {"adName", kPages[p].title[languageOf(r)]},
                         {"adUrl", pageAddress(r, kPages[p])}});

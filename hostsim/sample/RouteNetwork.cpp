@@ -81,8 +81,64 @@ const std::set<std::string> kHot = {"PEK", "SHA", "CAN", "SZX", "CTU", "KMG", "X
 
 std::size_t languageIndex(const std::string& lang) { return sampleLanguageIndex(lang); }
 
-// What an airport is called after its city's name, per language.
+// What an airport is called after its own name, per language.
 constexpr std::array<const char*, 4> kAirportWord = {"机场", "機場", " Airport", "空港"};
+
+// The airport a city's flights use, by its code (the city's own, or "PVG" for Shanghai's
+// second), and its own name per language ("首都", "Capital"), which the airport word follows.
+struct SampleAirport {
+    const char* code;
+    const char* city;
+    std::array<const char*, 4> names;
+};
+
+constexpr SampleAirport kAirports[] = {
+    {"PEK", "PEK", {"首都", "首都", "Capital", "首都"}},
+    {"SHA", "SHA", {"虹桥", "虹橋", "Hongqiao", "虹橋"}},
+    {"PVG", "SHA", {"浦东", "浦東", "Pudong", "浦東"}},
+    {"CAN", "CAN", {"白云", "白雲", "Baiyun", "白雲"}},
+    {"SZX", "SZX", {"宝安", "寶安", "Bao'an", "宝安"}},
+    {"CTU", "CTU", {"双流", "雙流", "Shuangliu", "双流"}},
+    {"CKG", "CKG", {"江北", "江北", "Jiangbei", "江北"}},
+    {"KMG", "KMG", {"长水", "長水", "Changshui", "長水"}},
+    {"XIY", "XIY", {"咸阳", "咸陽", "Xianyang", "咸陽"}},
+    {"HGH", "HGH", {"萧山", "蕭山", "Xiaoshan", "蕭山"}},
+    {"NKG", "NKG", {"禄口", "祿口", "Lukou", "禄口"}},
+    {"WUH", "WUH", {"天河", "天河", "Tianhe", "天河"}},
+    {"CSX", "CSX", {"黄花", "黃花", "Huanghua", "黄花"}},
+    {"XMN", "XMN", {"高崎", "高崎", "Gaoqi", "高崎"}},
+    {"TAO", "TAO", {"胶东", "膠東", "Jiaodong", "膠東"}},
+    {"DLC", "DLC", {"周水子", "周水子", "Zhoushuizi", "周水子"}},
+    {"SHE", "SHE", {"桃仙", "桃仙", "Taoxian", "桃仙"}},
+    {"HRB", "HRB", {"太平", "太平", "Taiping", "太平"}},
+    {"SYX", "SYX", {"凤凰", "鳳凰", "Phoenix", "鳳凰"}},
+    {"HAK", "HAK", {"美兰", "美蘭", "Meilan", "美蘭"}},
+    {"URC", "URC", {"地窝堡", "地窩堡", "Diwopu", "地窩堡"}},
+    {"LXA", "LXA", {"贡嘎", "貢嘎", "Gonggar", "貢嘎"}},
+    {"KWE", "KWE", {"龙洞堡", "龍洞堡", "Longdongbao", "龍洞堡"}},
+    {"NNG", "NNG", {"吴圩", "吳圩", "Wuxu", "呉圩"}},
+    {"FOC", "FOC", {"长乐", "長樂", "Changle", "長楽"}},
+    {"TSN", "TSN", {"滨海", "濱海", "Binhai", "浜海"}},
+    {"CGO", "CGO", {"新郑", "新鄭", "Xinzheng", "新鄭"}},
+    {"HKG", "HKG", {"赤鱲角", "赤鱲角", "Chek Lap Kok", "チェクラップコク"}},
+    {"MFM", "MFM", {"氹仔", "氹仔", "Taipa", "タイパ"}},
+    {"TPE", "TPE", {"桃园", "桃園", "Taoyuan", "桃園"}},
+    {"KHH", "KHH", {"小港", "小港", "Siaogang", "小港"}},
+    {"TYO", "TYO", {"羽田", "羽田", "Haneda", "羽田"}},
+    {"OSA", "OSA", {"关西", "關西", "Kansai", "関西"}},
+    {"SEL", "SEL", {"仁川", "仁川", "Incheon", "仁川"}},
+    {"BKK", "BKK", {"素万那普", "素萬那普", "Suvarnabhumi", "スワンナプーム"}},
+    {"SIN", "SIN", {"樟宜", "樟宜", "Changi", "チャンギ"}},
+    {"SYD", "SYD", {"金斯福德", "金斯福德", "Kingsford", "キングスフォード"}},
+    {"LAX", "LAX", {"国际", "國際", "International", "国際"}},
+    {"PAR", "PAR", {"戴高乐", "戴高樂", "Charles de Gaulle", "シャルル・ド・ゴール"}},
+};
+
+const SampleAirport* airportOf(const std::string& code) {
+    for (const auto& a : kAirports)
+        if (code == a.code) return &a;
+    return nullptr;
+}
 
 
 // The synchronous requests carry their fields in the query, the others in the form.
@@ -160,8 +216,26 @@ std::string sampleCityNameOf(const std::string& simplified, const std::string& l
     return simplified;
 }
 
+std::string sampleAirportShortName(const std::string& code, const std::string& lang) {
+    const SampleAirport* a = airportOf(code);
+    return a ? a->names[languageIndex(lang)] : std::string();
+}
+
 std::string sampleAirportName(const std::string& code, const std::string& lang) {
-    return sampleCityName(code, lang) + kAirportWord[languageIndex(lang)];
+    const std::string name = sampleAirportShortName(code, lang);
+    return (name.empty() ? sampleCityName(code, lang) : name) + kAirportWord[languageIndex(lang)];
+}
+
+std::string sampleAirportFullName(const std::string& code, const std::string& lang) {
+    const SampleAirport* a = airportOf(code);
+    // English puts a space between the city and its airport; the others write them together.
+    return sampleCityName(a ? a->city : code, lang) + (languageIndex(lang) == 2 ? " " : "") + sampleAirportName(code, lang);
+}
+
+std::string sampleSpeakAirport(const std::string& text, const std::string& lang) {
+    for (const auto& a : kAirports)
+        if (text == sampleAirportFullName(a.code, "zh_CN")) return sampleAirportFullName(a.code, lang);
+    return sampleSpeakCities(text, lang);
 }
 
 std::string sampleSpeakCities(std::string text, const std::string& lang) {

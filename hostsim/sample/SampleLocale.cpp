@@ -156,10 +156,8 @@ const HostText kTexts[] = {
     {"所寄物品含锂电池，不符合航空运输规定", "所寄物品含鋰電池，不符合航空運輸規定",
      "The goods hold lithium batteries, which air transport rules do not allow",
      "リチウム電池を含むため、航空輸送の規定に適合しません"},
-    // Places the host names beside the cities of its route network.
+    // A destination the host names beside the cities of its route network.
     {"西双版纳", "西雙版納", "Xishuangbanna", "シーサンパンナ"},
-    {"浦东", "浦東", "Pudong", "浦東"},
-    {"虹桥", "虹橋", "Hongqiao", "虹橋"},
 };
 
 // Weekdays as the host writes them beside a date, Sunday first.

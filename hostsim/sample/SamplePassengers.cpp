@@ -2,6 +2,7 @@
 
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/sample/Accounts.h"
+#include "hostsim/sample/SampleTimetable.h"
 
 namespace hostsim {
 
@@ -38,27 +39,43 @@ void fillSamplePassengerLists(PassengerHost& ph) {
     for (const auto& a : sampleAccounts()) ph.addUser(a.userId, a.loginId);
 }
 
+namespace {
+// "yyyyMMdd" of a "yyyy-MM-dd" day.
+std::string compactDay(const std::string& day) { return day.substr(0, 4) + day.substr(5, 2) + day.substr(8, 2); }
+
+// Whole years from a "yyyyMMdd" birth date to `today` ("yyyy-MM-dd").
+std::string ageOn(const std::string& birth, const std::string& today) {
+    const int years = std::stoi(today.substr(0, 4)) - std::stoi(birth.substr(0, 4));
+    return std::to_string(compactDay(today).substr(4) < birth.substr(4) ? years - 1 : years);
+}
+} // namespace
+
 void fillSamplePassengers(PassengerHost& ph) {
+    // Ages on the host's clock; the child stays eleven and the passport some years from running
+    // out, whatever the day.
+    const std::string today = sampleToday();
+    const std::string child = compactDay(sampleAddDays(today, -(11 * 365 + 100)));
     ph.addPassenger("U1001", {{"userCustId", "UC1001"}, {"nameCN", "张晓岚"}, {"cardType1", "1"},
                               {"cardNo1", "110101198805200024"}, {"birthdate", "19880520"}, {"tel", "13800138000"},
-                              {"gender", "2"}, {"passengerType", "1"}, {"isOld", "0"}, {"age", "38"},
+                              {"gender", "2"}, {"passengerType", "1"}, {"isOld", "0"}, {"age", ageOn("19880520", today)},
                               {"auditStatus", ""}, {"auditStatusDisplay", ""}});
     ph.addPassenger("U1001", {{"userCustId", "UC1002"}, {"nameCN", "张国华"}, {"cardType1", "1"},
                               {"cardNo1", "110101195203150031"}, {"birthdate", "19520315"}, {"tel", "13900139000"},
-                              {"gender", "1"}, {"passengerType", "1"}, {"isOld", "1"}, {"age", "74"},
+                              {"gender", "1"}, {"passengerType", "1"}, {"isOld", "1"}, {"age", ageOn("19520315", today)},
                               {"auditStatus", "1"}, {"auditStatusDisplay", ""}});
     ph.addPassenger("U1001", {{"userCustId", "UC1003"}, {"nameCN", "王小雨"}, {"cardType1", "2"},
-                              {"cardNo1", "E12345678"}, {"birthdate", "20150601"}, {"tel", "13700137000"},
-                              {"gender", "2"}, {"passengerType", "2"}, {"isOld", "0"}, {"age", "11"},
+                              {"cardNo1", "E12345678"}, {"birthdate", child}, {"tel", "13700137000"},
+                              {"gender", "2"}, {"passengerType", "2"}, {"isOld", "0"}, {"age", ageOn(child, today)},
                               {"auditStatus", ""}, {"auditStatusDisplay", ""}});
     ph.addPassenger("U1001", {{"userCustId", "UC1004"}, {"familyNameEN", "ZHANG"}, {"personalNameEN", "XIAOLAN"},
                               {"gender", "2"}, {"birthdate", "19880520"}, {"countryOfIssue2", "CN"},
-                              {"cardType2", "2"}, {"cardNo2", "E98765432"}, {"passportExpireDate2", "2031-08-01"},
+                              {"cardType2", "2"}, {"cardNo2", "E98765432"},
+                              {"passportExpireDate2", sampleAddDays(today, 5 * 365 + 60)},
                               {"nationality", "CN"}, {"tel", "13800138000"}, {"passengerType", "1"},
-                              {"isOld", "0"}, {"age", "38"}, {"auditStatus", ""}, {"auditStatusDisplay", ""}});
+                              {"isOld", "0"}, {"age", ageOn("19880520", today)}, {"auditStatus", ""}, {"auditStatusDisplay", ""}});
     ph.addPassenger("U1002", {{"userCustId", "UC2001"}, {"nameCN", "李云飞"}, {"cardType1", "1"},
                               {"cardNo1", "310101199211030047"}, {"birthdate", "19921103"}, {"tel", "13600136000"},
-                              {"gender", "2"}, {"passengerType", "1"}, {"isOld", "0"}, {"age", "34"},
+                              {"gender", "2"}, {"passengerType", "1"}, {"isOld", "0"}, {"age", ageOn("19921103", today)},
                               {"auditStatus", ""}, {"auditStatusDisplay", ""}});
 }
 

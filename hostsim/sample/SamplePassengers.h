@@ -15,7 +15,8 @@ nlohmann::json samplePassengerCardTypes(bool domestic);
 nlohmann::json samplePassengerCountries();
 // Gives `ph` the reference lists and the demo accounts as users, without passengers.
 void fillSamplePassengerLists(PassengerHost& ph);
-// The demo accounts' saved passengers.
+// The demo accounts' saved passengers, their ages on the host's clock: adults, one over 70, a
+// child of eleven and a passport valid for years yet.
 void fillSamplePassengers(PassengerHost& ph);
 std::shared_ptr<PassengerHost> installSamplePassengers(FakeHost& host);
 } // namespace hostsim

@@ -3,14 +3,17 @@
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/ShellRoutes.h"
 #include "hostsim/protocol/TravelRoutes.h"
+#include "hostsim/sample/SampleTimetable.h"
 
 namespace hostsim {
 
 void installShellSamples(FakeHost& host) {
+    // The announcements of the last days on the host's clock.
+    const std::string today = sampleToday();
     installLatestNews(host, nlohmann::json::array({
-                                newsItem("1", "岚羽航空春季航班计划调整公告", "2014-10-15 09:30:00",
+                                newsItem("1", "岚羽航空春季航班计划调整公告", sampleAddDays(today, -3) + " 09:30:00",
                                          "自3月29日起，岚羽航空执行春季航班计划，部分航班时刻有所调整，请旅客留意。"),
-                                newsItem(2, "手机客户端新增在线值机服务", "2014-10-10 18:00:00",
+                                newsItem(2, "手机客户端新增在线值机服务", sampleAddDays(today, -8) + " 18:00:00",
                                          "旅客可在航班起飞前24小时至45分钟通过手机客户端办理值机并选择座位。"),
                             }));
     installCloudCommand(host, {{"needUpdate", "false"}, {"isforce", "false"}});

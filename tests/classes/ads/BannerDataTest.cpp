@@ -54,7 +54,8 @@ TEST_F(BannerDataTest, ReadsEachAdvertisementWithItsPageFlags) {
     EXPECT_EQ(sale.actImageStr, host.baseUrl() + "advertisement/img/home1.png");
     EXPECT_TRUE(sale.isAct);
     EXPECT_TRUE(sale.isShare);
-    EXPECT_EQ(sale.adTime, "20301201100000");
+    ASSERT_TRUE(sale.adTime);
+    EXPECT_EQ(sale.adTime->substr(4), "1201100000") << "the coming 1 December, when its page says the sale opens";
     ASSERT_TRUE(sale.shareContent);
     EXPECT_EQ(sale.shareContent->substr(0, 9), "%E6%98%A5") << "kept percent-encoded";
     EXPECT_FALSE(sale.actImage);

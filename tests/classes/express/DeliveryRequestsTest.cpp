@@ -60,7 +60,7 @@ TEST_F(DeliveryRequestsTest, WithAPairHeldTheRequestIsOneEncipheredFieldOfBaseAn
     auto first = done(list());
     ASSERT_EQ(first->successes, 1) << first->error;
     EXPECT_EQ(pairFetches(), 1u);
-    auto second = done(detail("E2026000111"));
+    auto second = done(detail(waybillNo(0)));
     ASSERT_EQ(second->successes, 1) << second->error;
     EXPECT_EQ(pairFetches(), 1u) << "a held pair is used, not fetched again";
 
@@ -69,7 +69,7 @@ TEST_F(DeliveryRequestsTest, WithAPairHeldTheRequestIsOneEncipheredFieldOfBaseAn
     EXPECT_EQ(sent[0].form.size(), 1u);
     EXPECT_EQ(sent[0].form.count("data"), 1u);
     const json opened = express->lastOpened(ExpressHost::kDetailPath);
-    EXPECT_EQ(opened.value("expressNo", ""), "E2026000111");
+    EXPECT_EQ(opened.value("expressNo", ""), waybillNo(0));
     EXPECT_EQ(opened.value("usersId", ""), expresstest::kUser);
     for (const char* base : {"userId", "loginId", "deviceSN", "terminalType", "lang", "channelId", "moneyClassId"})
         EXPECT_TRUE(opened.contains(base)) << base;
@@ -125,7 +125,7 @@ TEST_F(DeliveryRequestsTest, UnreadableRepliesAreAFormatErrorAndDropThePair) {
         if (c.answer) express->answerNext(c.path, *c.answer);
         if (c.raw) express->failNext(c.path, *c.raw);
         const std::string path = c.path;
-        auto h = done(path == ExpressHost::kOrderPath ? order() : path == ExpressHost::kListPath ? list() : detail("E2026000111"));
+        auto h = done(path == ExpressHost::kOrderPath ? order() : path == ExpressHost::kListPath ? list() : detail(waybillNo(0)));
         EXPECT_EQ(h->error, "返回数据格式错误");
         EXPECT_FALSE(pairHeld());
     }

@@ -47,6 +47,11 @@ protected:
         user->setIsLoggedIn(true);
     }
     std::size_t pairFetches() const { return host.requestsTo(kKeyPath).size(); }
+    // The waybill number of the traveller's application `fromNewest` places down the list (0 the
+    // newest, the one whose failed status gives a reason); the samples are numbered by their day.
+    std::string waybillNo(std::size_t fromNewest) const {
+        return express->applications(kUser).at(fromNewest).value("expressNo", "");
+    }
 
     std::shared_ptr<hostsim::ExpressHost> express;
 };

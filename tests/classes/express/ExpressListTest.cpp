@@ -59,13 +59,13 @@ protected:
 TEST_F(ExpressListTest, TwelveApplicationsComeAsFiveFiveAndTwoThenNoMore) {
     openList(5);
     EXPECT_EQ(list->title(), "我的快件");
-    EXPECT_EQ(list->expressListArray().front()->expressNo, "E2026000111") << "newest first";
+    EXPECT_EQ(list->expressListArray().front()->expressNo, waybillNo(0)) << "newest first";
     EXPECT_TRUE(list->myfooters()->hasMore());
     ASSERT_TRUE(pullUp());
     waitRows(10);
     ASSERT_TRUE(pullUp());
     waitRows(12);
-    EXPECT_EQ(numbers().back(), "E2026000100");
+    EXPECT_EQ(numbers().back(), waybillNo(11));
     EXPECT_FALSE(list->myfooters()->hasMore());
     EXPECT_EQ(list->myfooters()->label()->text(), "没有更多内容了...");
     const std::size_t asked = listRequests();
@@ -122,7 +122,7 @@ TEST_F(ExpressListTest, RowsGrowWithTheStatusText) {
 
 TEST_F(ExpressListTest, AWaybillShowsItsHistoryAndTheFailedStatussReason) {
     openList(5);
-    auto waybill = openWaybill("E2026000111");
+    auto waybill = openWaybill(waybillNo(0));
     ASSERT_TRUE(waybill);
     EXPECT_EQ(waybill->title(), "运单详情");
     auto table = waybill->activeTableView();
@@ -152,7 +152,7 @@ TEST_F(ExpressListTest, AWaybillShowsItsHistoryAndTheFailedStatussReason) {
     ASSERT_TRUE(d().tap("返 回")) << d().lastError() << d().dump();
     d().settle();
     EXPECT_EQ(top(), list);
-    auto noReason = openWaybill("E2026000110");
+    auto noReason = openWaybill(waybillNo(1));
     ASSERT_TRUE(noReason);
     EXPECT_TRUE(d().findAllByClass("ExpressFailCell").empty()) << "a failed status without a reason has no button";
     EXPECT_EQ(d().findAllByClass("ExpressStatusCell").size(), 2u);

@@ -109,7 +109,7 @@ TEST_F(PassengerRequestsTest, ListIsDecipheredIntoModelsOfItsTab) {
     Heard intl = list("2");
     ASSERT_EQ(intl.models.size(), 1u);
     EXPECT_EQ(intl.models[0].familyNameEN, "ZHANG");
-    EXPECT_EQ(intl.models[0].passportExpireDate2, "2031-08-01");
+    EXPECT_EQ(intl.models[0].passportExpireDate2, ph->passengers("U1001")[3]["passportExpireDate2"]);
 }
 
 TEST_F(PassengerRequestsTest, ListRepliesThatAreNotAPageOfPassengers) {

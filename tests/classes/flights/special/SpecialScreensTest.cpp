@@ -113,12 +113,12 @@ TEST_F(SpecialScreens, ShanghaiListsBothAirportsAndNarrowsToOneArrival) {
     EXPECT_EQ(home->arrivalName(), "所有");
     EXPECT_EQ(codesShown(*home), (std::vector<std::string>{"SHA-CSX", "SHA-CTU", "SHA-CKG", "SHA-XMN", "SHA-OSA",
                                                           "PVG-KMG", "PVG-CTU", "PVG-JHG"}));
-    EXPECT_TRUE(d().find("Osaka")) << d().dump();
+    EXPECT_TRUE(d().find("大阪")) << d().dump();
     ASSERT_TRUE(d().waitUntil([&] { return home->banner() != nullptr; }));
 
     auto picker = openPicker("endCity");
     EXPECT_FALSE(picker->searchBar()->superview()->isHidden()) << "Shanghai's arrivals can be searched";
-    EXPECT_EQ(picker->listTableView()->sectionIndexTitles(), (std::vector<std::string>{"C", "K", "O", "X"}));
+    EXPECT_EQ(picker->listTableView()->sectionIndexTitles(), (std::vector<std::string>{"C", "D", "K", "X"}));
     ASSERT_TRUE(d().selectRow("成都  Chengdu")) << d().lastError();
     d().settle();
     EXPECT_EQ(top(), home);
@@ -150,7 +150,7 @@ TEST_F(SpecialScreens, PickerSearches) {
         const char* text;
         const char* first;
     } cases[] = {{"", "请输入检索关键字"}, {"  ", "请输入检索关键字"}, {"zzz", "暂无该城市"},
-                 {"osa", "Osaka  Osaka"}, {"CHENG", "成都  Chengdu"}, {"所有", "所有到达城市"}};
+                 {"osa", "大阪  Osaka"}, {"CHENG", "成都  Chengdu"}, {"所有", "所有到达城市"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         search(picker, c.text);
