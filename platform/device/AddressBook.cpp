@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/foundation/Clock.h"
+#include "platform/ui/Device.h"
 
 namespace device {
 namespace {
@@ -16,6 +17,7 @@ struct AddressBookState {
     bool userAllows = true;
     bool withheld = false;
     int openPrompts = 0; // requests shown and never answered
+    int requests = 0;    // requests shown
     bool granted = false;
     int nextRecordId = 1;
 };
@@ -52,6 +54,7 @@ void AddressBook::reset() {
     s.userAllows = true;
     s.withheld = false;
     s.openPrompts = 0;
+    s.requests = 0;
     s.granted = false;
     s.nextRecordId = 1;
 }
@@ -61,6 +64,7 @@ void AddressBook::requestAccess(std::function<void(bool)> answer) {
     {
         auto& s = addressBookState();
         std::lock_guard lock(s.mutex);
+        ++s.requests;
         if (s.withheld) {
             ++s.openPrompts;
             return;
@@ -101,6 +105,12 @@ int AddressBook::openPrompts() {
     return s.openPrompts;
 }
 
+int AddressBook::accessRequests() {
+    auto& s = addressBookState();
+    std::lock_guard lock(s.mutex);
+    return s.requests;
+}
+
 bool AddressBook::accessGranted() {
     auto& s = addressBookState();
     std::lock_guard lock(s.mutex);
@@ -108,9 +118,11 @@ bool AddressBook::accessGranted() {
 }
 
 std::vector<AddressBookPerson> AddressBook::allPeople() {
+    // Read before taking the book's lock, so the two locks are never held together.
+    const bool permissionModel = ui::Device::systemVersionNumber() >= 6;
     auto& s = addressBookState();
     std::lock_guard lock(s.mutex);
-    return s.granted ? s.people : std::vector<AddressBookPerson>{};
+    return s.granted || !permissionModel ? s.people : std::vector<AddressBookPerson>{};
 }
 
 int AddressBook::addPerson(AddressBookPerson person) {

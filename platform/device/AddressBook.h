@@ -2,7 +2,9 @@
 // The phone's address book, as tests and the program's sample data set it: its people with
 // their names, labelled numbers, mail and web addresses and other fields, and what the user
 // answers when the program asks for access. The answer to an access request arrives on another
-// thread, as on a phone; people are only handed out once access was granted. Every person has
+// thread, as on a phone; people are only handed out once access was granted, except on a system
+// before version 6 (the device's setting), whose book has no permission and hands out everybody
+// without being asked. Every person has
 // a record id, given by the book when the person is added; the person screens write the book.
 #include <cstdint>
 #include <functional>
@@ -70,7 +72,9 @@ public:
     // The access prompts shown and left unanswered (the answer withheld): what a person sees
     // on the screen while the program waits for them.
     static int openPrompts();
-    // Every person, in the book's order; none without access.
+    // The access requests made since the last reset, answered or not: the prompts shown.
+    static int accessRequests();
+    // Every person, in the book's order; none without access on a system of version 6 or later.
     static std::vector<AddressBookPerson> allPeople();
 
     // Writing, as the person screens do: a new person gets the next record id (returned); a

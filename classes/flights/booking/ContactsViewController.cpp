@@ -64,6 +64,13 @@ std::vector<Contacts> ContactsViewController::useAddressBook(const std::vector<d
     return out;
 }
 
+std::vector<Contacts> ContactsViewController::readAddressBook(double waitSeconds) {
+    // The access answer comes from another thread; an unanswered prompt must not hold this
+    // thread for ever.
+    if (ui::Device::systemVersionNumber() >= 6) device::AddressBook::requestAccessAndWait(waitSeconds);
+    return useAddressBook(device::AddressBook::allPeople());
+}
+
 void ContactsViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     setTitle(localized("trip_flights_controller_normal_order_ContactsVC_01000", "选择联系人"));
@@ -82,10 +89,7 @@ void ContactsViewController::viewDidLoad() {
 void ContactsViewController::getContactsData() {
     std::weak_ptr<ContactsViewController> weak = selfAs<ContactsViewController>();
     foundation::Dispatch::globalAsync([weak] {
-        // The access answer comes from another thread; an unanswered prompt must not hold
-        // this thread for ever.
-        device::AddressBook::requestAccessAndWait(kAccessWaitSeconds);
-        auto people = useAddressBook(device::AddressBook::allPeople());
+        auto people = readAddressBook(kAccessWaitSeconds);
         foundation::Dispatch::mainAsync([weak, people = std::move(people)]() mutable {
             if (auto me = weak.lock()) me->adopt(std::move(people));
         });

@@ -34,6 +34,9 @@ public:
 
     // The records of the people, sorted by initial (the book's order within one).
     static std::vector<Contacts> useAddressBook(const std::vector<device::AddressBookPerson>& people);
+    // Reads the book's people as records, away from the main thread: from system 6 on, access is
+    // asked for first and waited for up to `waitSeconds`; earlier systems have no access to ask for.
+    static std::vector<Contacts> readAddressBook(double waitSeconds);
     static bool isValidateName(const std::string& text);
     // The sorted records under their letters: the letters in the order they first occur.
     using Sections = std::pair<std::vector<std::string>, std::map<std::string, std::vector<Contacts>>>;

@@ -38,8 +38,7 @@ void ContactPersonsListViewController::viewDidLoad() {
 void ContactPersonsListViewController::getContactsData() {
     std::weak_ptr<ContactPersonsListViewController> weak = selfAs<ContactPersonsListViewController>();
     foundation::Dispatch::globalAsync([weak] {
-        device::AddressBook::requestAccessAndWait(kAccessWaitSeconds);
-        auto people = ContactsViewController::useAddressBook(device::AddressBook::allPeople());
+        auto people = ContactsViewController::readAddressBook(kAccessWaitSeconds);
         foundation::Dispatch::mainAsync([weak, people = std::move(people)]() mutable {
             if (auto self = weak.lock()) self->reloadTableView(std::move(people));
         });

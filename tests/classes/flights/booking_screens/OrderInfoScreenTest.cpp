@@ -37,6 +37,7 @@
 #include "tests/classes/flights/booking_screens/BookingScreenSupport.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
+#include "tests/support/AddressBookAccessCases.h"
 #include "tests/support/SharedState.h"
 
 namespace {
@@ -828,6 +829,26 @@ TEST_F(OrderInfoScreenTest, ContactPickerDrawsItsOwnLines) {
         ASSERT_TRUE(d().back());
         d().settle();
     }
+}
+
+// Before system 6 the address book has no permission: the picker lists everybody without a
+// prompt, whatever the traveller would have answered; from 6 on the prompt comes first.
+TEST_F(OrderInfoScreenTest, ContactPickerAsksForAccessFromSystemSixOn) {
+    for (const auto& c : lanyu::testing::kAddressBookAccessCases) {
+        SCOPED_TRACE(c.system);
+        ui::Device::setSystemVersion(c.system);
+        device::AddressBook::reset();
+        device::AddressBook::setPeople({{"小明", "", "王", {"1"}}});
+        device::AddressBook::setUserAllows(c.userAllows);
+        open(sampleBooking());
+        openContactPicker();
+        EXPECT_EQ(device::AddressBook::accessRequests(), c.prompts);
+        ASSERT_TRUE(d().selectRow("王小明")) << d().lastError();
+        EXPECT_EQ(screen->contactorPhone(), "1");
+        ASSERT_TRUE(d().back());
+        d().settle();
+    }
+    ui::Device::reset();
 }
 
 TEST(ContactsRecordsTest, InitialsAndOrder) {

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "tests/classes/shell/qr/QrHost.h"
+#include "tests/support/AddressBookAccessCases.h"
 
 namespace {
 
@@ -37,6 +38,15 @@ bool onNumber(QrHost& h, const std::string& choice, const std::string& then = {}
     if (!h.driver.tap("13900001111")) return false;
     if (!h.driver.tap(choice)) return false;
     return then.empty() || h.driver.tap(then);
+}
+
+// Scans the card, adds its number to an existing person and waits for the list of people.
+std::shared_ptr<ContactPersonsListViewController> openList(QrHost& h) {
+    if (!h.scan(kCard) || !onNumber(h, "添加到手机通讯录", "添加到现有联系人")) return nullptr;
+    auto list = std::dynamic_pointer_cast<ContactPersonsListViewController>(h.top());
+    if (!list || !h.driver.waitUntil([&] { return list->loaded(); })) return nullptr;
+    h.driver.settle();
+    return list;
 }
 
 // The card's header and rows, and what each value offers: call, copy, mail.
@@ -185,12 +195,8 @@ TEST(ContactCardScreen, ListAddsTheNumberToTheChosenPerson) {
         {"Ann", "", "Lee", {"1"}},
         {"Ann", "", "Lee", {"2"}},
     });
-    ASSERT_TRUE(h.scan(kCard));
-    ASSERT_TRUE(onNumber(h, "添加到手机通讯录", "添加到现有联系人")) << h.driver.lastError();
-    auto list = std::dynamic_pointer_cast<ContactPersonsListViewController>(h.top());
-    ASSERT_TRUE(list);
-    ASSERT_TRUE(h.driver.waitUntil([&] { return list->loaded(); }));
-    h.driver.settle();
+    auto list = openList(h);
+    ASSERT_TRUE(list) << h.driver.lastError();
     EXPECT_EQ(list->phoneNum(), "13900001111");
     EXPECT_EQ(list->sectionArray(), (std::vector<std::string>{"#", "L", "W"}));
     EXPECT_EQ(list->contactsTableView()->sectionIndexBackgroundColor(), ui::Color::clear());
@@ -213,11 +219,8 @@ TEST(ContactCardScreen, ListAddsTheNumberToTheChosenPerson) {
 
     h.nav().popToRoot(false);
     h.driver.settle();
-    ASSERT_TRUE(h.scan(kCard));
-    ASSERT_TRUE(onNumber(h, "添加到手机通讯录", "添加到现有联系人"));
-    list = std::dynamic_pointer_cast<ContactPersonsListViewController>(h.top());
-    ASSERT_TRUE(h.driver.waitUntil([&] { return list->loaded(); }));
-    h.driver.settle();
+    list = openList(h);
+    ASSERT_TRUE(list) << h.driver.lastError();
     ASSERT_TRUE(h.driver.selectRow(list->contactsTableView(), 2, 0));
     EXPECT_EQ(personScreen(h)->displayedPerson().phones.size(), 4u); // three of hers and the scanned one
 }
@@ -252,6 +255,31 @@ TEST(ContactCardScreen, TheNewPersonScreenIsTintedWhiteFromSystemSevenOn) {
             ASSERT_TRUE(personScreen(h));
             EXPECT_FALSE(h.nav().isNavigationBarHidden());
             EXPECT_EQ(h.nav().navigationBar()->tintColor(), expected);
+        }
+        ui::Device::reset();
+    }
+}
+
+// Before system 6 the address book has no permission: the list shows everybody without a
+// prompt, whatever the traveller would have answered, and a chosen person opens in the editor;
+// from 6 on the prompt comes first.
+TEST(ContactCardScreen, TheListAsksForAccessFromSystemSixOn) {
+    for (const auto& c : lanyu::testing::kAddressBookAccessCases) {
+        SCOPED_TRACE(c.system);
+        ui::Device::setSystemVersion(c.system);
+        {
+            QrHost h;
+            device::AddressBook::setPeople({{"Ann", "", "Lee", {"1"}}});
+            device::AddressBook::setUserAllows(c.userAllows);
+            auto list = openList(h);
+            ASSERT_TRUE(list) << h.driver.lastError();
+            EXPECT_EQ(device::AddressBook::accessRequests(), c.prompts);
+            EXPECT_EQ(list->sectionArray(), (std::vector<std::string>{"L"}));
+            ASSERT_TRUE(h.driver.selectRow(list->contactsTableView(), 0, 0)) << h.driver.lastError();
+            auto editor = personScreen(h);
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->displayedPerson().phones,
+                      (std::vector<device::LabeledValue>{"1", {"13900001111", device::kLabelMain}}));
         }
         ui::Device::reset();
     }
