@@ -16,8 +16,6 @@ cd "$root"
 # file|why it may parse JSON itself
 allowed=(
   "platform/foundation/Values.h|the bounded reader itself (parseBounded)"
-  "platform/foundation/ArchiveFormat.cpp|stored archives and settings, refused past kMaxDocumentDepth before parsing"
-  "platform/ui/Application.cpp|the stored reminders, read within a size bound and a depth bound"
   "classes/flights/search/FlightReplyReader.cpp|a SAX reader that stops past kMaxReplyDepth and leaves the rest to examineBody"
 )
 # Readers named parse that read no JSON.

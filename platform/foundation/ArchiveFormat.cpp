@@ -118,9 +118,9 @@ std::string encodeDocument(const Value& root) {
 }
 
 std::optional<Value> decodeDocument(std::string_view text) {
-    if (!values::jsonWithinDepth(text, kMaxDocumentDepth)) return std::nullopt;
-    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return std::nullopt;
+    auto parsed = values::parseBounded(text, kMaxDocumentDepth);
+    if (!parsed) return std::nullopt;
+    json& doc = *parsed;
     if (doc.is_object() && doc.contains(kEnvelope)) {
         if (!doc.contains("root")) return std::nullopt;
         return decode(doc["root"]);

@@ -327,22 +327,17 @@ void Application::loadLocalNotifications() {
     // Read as every stored file is: only a regular file (a folder or a pipe in its place would
     // stop or hang every start), and only so far and so deep as a list of reminders can reach. A file that
     // cannot be read is kept aside, so that the next save does not destroy it unseen.
-    auto text = foundation::AtomicFile::readPrefix(path, kMaxNotificationsFileBytes + 1);
-    if (!text || text->size() > kMaxNotificationsFileBytes ||
-        !foundation::values::jsonWithinDepth(*text, kMaxNotificationsDepth)) {
-        foundation::PropertyList::keepAside(path);
-        return;
-    }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    const auto text = foundation::AtomicFile::read(path, kMaxNotificationsFileBytes);
+    const auto j = text ? foundation::values::parseBounded(*text, kMaxNotificationsDepth) : std::nullopt;
     // A damaged file must not stop every start: a wrong shape reads as none scheduled, a bad
     // entry is left out, and either is told once.
-    if (!j.is_array()) {
-        std::cerr << "ui: ignored the stored local notifications: not a list\n";
+    if (!j || !j->is_array()) {
+        if (text) std::cerr << "ui: ignored the stored local notifications: not a list\n";
         foundation::PropertyList::keepAside(path);
         return;
     }
     std::size_t skipped = 0;
-    for (const auto& item : j) {
+    for (const auto& item : *j) {
         if (auto n = LocalNotification::fromJson(item)) scheduled_.push_back(std::move(*n));
         else ++skipped;
     }

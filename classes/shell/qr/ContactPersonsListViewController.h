@@ -1,8 +1,9 @@
 #pragma once
 // The address book's people under the first letter of their name (the pinyin initial for
 // Chinese names, "#" for the rest) with a side index, read afresh away from the main thread
-// each time the screen opens; the read waits a bounded time for the access answer, so a
-// refused or unanswered prompt leaves the list empty. Choosing a person opens the person
+// each time the screen opens; from system version 6 the read waits a bounded time for the
+// access answer, so a refused or unanswered prompt leaves the list empty (earlier systems have
+// no such prompt). Choosing a person opens the person
 // editor with the scanned number added after the person's own; when the editor is done the
 // stack goes back to the contact card.
 #include <map>
