@@ -332,7 +332,7 @@ select 0 0
 # A new start is signed out: the order list's login gate asks for the password first.
 @signin
 screen
-select A20260007
+select A60000007
 wait 2
 screen
 back
@@ -355,7 +355,7 @@ alert 确定
 wait 2
 screen
 tap 未完成订单
-select A20260009
+select A60000009
 wait 2
 screen
 quit
@@ -703,7 +703,7 @@ wait 2
 tap homeUserButton
 select 0 0
 @signin
-select A20260007
+select A60000007
 wait 2
 scroll 0 3000
 tap 航班变更
@@ -753,8 +753,8 @@ wait 2
 screen
 link 查看订单
 wait 2
-type 请输入订单号或起抵城市搜索订单 A20260005
-select A20260005
+type 请输入订单号或起抵城市搜索订单 A60000005
+select A60000005
 wait 2
 scroll 0 3000
 tap 取消航班变更
@@ -830,7 +830,7 @@ wait 2
 tap homeUserButton
 select 0 0
 @signin
-select A20260007
+select A60000007
 wait 2
 scroll 0 3000
 tap 选购增值服务产品

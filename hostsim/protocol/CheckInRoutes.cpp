@@ -286,7 +286,7 @@ void fillSampleTickets(CheckInHost& ch, const std::string& userId) {
         ch.addTicket(userId, {{"familyName", row.name},   {"flightNo", row.no},         {"flightDate", date},
                               {"oriCityName", row.from},  {"destCityName", row.to},     {"cardType", row.cardType},
                               {"cardTypeId", row.cardTypeId}, {"cardNo", row.card},     {"flyDateCHN", date + " " + row.time},
-                              {"orderHeadId", id},        {"orderNo", "LY2026" + id},   {"seatNo", row.seat}});
+                              {"orderHeadId", id},        {"orderNo", "LY6000" + id},   {"seatNo", row.seat}});
     }
     // The ticket checked in signed out flies every evening at 21:30 Beijing time: a phone's today,
     // in whatever zone it keeps, is Beijing's yesterday, today or tomorrow (also after the host
@@ -298,7 +298,7 @@ void fillSampleTickets(CheckInHost& ch, const std::string& userId) {
         ch.addTicket("", {{"familyName", "林海"},    {"flightNo", "LY1234"},   {"flightDate", date},
                           {"oriCityName", "上海"},   {"destCityName", "北京"}, {"cardType", "护照"},
                           {"cardTypeId", "2"},       {"cardNo", "G12345678"},  {"flyDateCHN", date + " 21:30"},
-                          {"orderHeadId", id},       {"orderNo", "LY2026" + id}, {"seatNo", "16K"}});
+                          {"orderHeadId", id},       {"orderNo", "LY6000" + id}, {"seatNo", "16K"}});
     }
 }
 

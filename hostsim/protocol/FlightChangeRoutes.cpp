@@ -305,7 +305,7 @@ Reply FlightChangeHost::calc(const Request& r) {
     std::string appId;
     for (const auto& [id, app] : applications_)
         if (app.userId == user && app.pairs == pairs && app.orderType == orderType) appId = id;
-    if (appId.empty()) appId = "FC2026" + std::to_string(1000 + nextApp_++);
+    if (appId.empty()) appId = "FC6000" + std::to_string(1000 + nextApp_++);
     Application& app = applications_[appId];
     app.userId = user;
     app.orderNo = orderNo;

@@ -444,6 +444,8 @@ void addSampleOrders(OrderStore& store, const std::string& userId) {
         if (s.needPay) setPayDeadline(order, at);
         store.add(userId, std::move(order));
     };
+    // The samples are booked at times relative to the host's clock, so their numbers carry no
+    // year (one would read wrong a year on); orders booked while the host runs carry theirs.
     OrderState paid;
     paid.status = "已出票";
     paid.ticketStatus = "已出票";
@@ -452,23 +454,23 @@ void addSampleOrders(OrderStore& store, const std::string& userId) {
     OrderState flown = paid;
     flown.status = "已使用";
     flown.ticketStatus = "已使用";
-    add("A20260001", bookedAt(330, 33160), {sampleLeg("LY1301", -300)}, one, flown);
-    add("A20260002", bookedAt(310, 72311), {sampleLeg("LY1305", -280, true)}, one, flown);
+    add("A60000001", bookedAt(330, 33160), {sampleLeg("LY1301", -300)}, one, flown);
+    add("A60000002", bookedAt(310, 72311), {sampleLeg("LY1305", -280, true)}, one, flown);
     OrderState refunded = paid;
     refunded.status = "已退票";
     refunded.ticketStatus = "已退票";
-    add("A20260003", bookedAt(170, 52200), {sampleLeg("LY1309", -150)}, one, refunded);
+    add("A60000003", bookedAt(170, 52200), {sampleLeg("LY1309", -150)}, one, refunded);
     OrderState cancelled = paid;
     cancelled.status = "已取消";
     cancelled.ticketStatus = "已取消";
-    add("A20260004", bookedAt(80, 42327), {sampleLeg("LY1301", 40)}, one, cancelled);
+    add("A60000004", bookedAt(80, 42327), {sampleLeg("LY1301", 40)}, one, cancelled);
     OrderState change = paid;
     change.canRefund = true;
     change.ticketsRefundable = true;
-    change.changeAppId = "FC20260005";
-    add("A20260005", bookedAt(40, 30000), {sampleLeg("LY1305", 12)}, one, change);
+    change.changeAppId = "FC60000005";
+    add("A60000005", bookedAt(40, 30000), {sampleLeg("LY1305", 12)}, one, change);
     // Its change moves the flight to the next day's afternoon flight, for a fee.
-    store.update(userId, "A20260005", [](json& o) {
+    store.update(userId, "A60000005", [](json& o) {
         const json& t = o["tickets"][0];
         o["_pendingChange"] = json::array({{{"orderHeadId", t["orderHeadId"]}, {"flightNo", "LY1307"},
                                             {"date", sampleAddDays(t.value("oriDate", ""), 1)}, {"takeOff", "15:30"},
@@ -476,22 +478,22 @@ void addSampleOrders(OrderStore& store, const std::string& userId) {
     });
     OrderState products = paid;
     products.unpaidXprod = true;
-    add("A20260006", bookedAt(22, 57753), {sampleLeg("LY1309", 18)}, one, products);
+    add("A60000006", bookedAt(22, 57753), {sampleLeg("LY1309", 18)}, one, products);
     OrderState open = paid;
     open.canRefund = true;
     open.canChange = true;
     open.canBuyXprod = true;
     open.ticketsRefundable = true;
-    add("A20260007", bookedAt(12, 37215), {sampleLeg("LY1301", 20), sampleLeg("LY1306", 25, true)}, two, open);
+    add("A60000007", bookedAt(12, 37215), {sampleLeg("LY1301", 20), sampleLeg("LY1306", 25, true)}, two, open);
     // Unfinished tab: booked minutes before the host started, so their half hour to pay runs on.
     OrderState unpaid;
     unpaid.status = "未付款";
     unpaid.ticketStatus = "未出票";
     unpaid.needPay = true;
     unpaid.canCancel = true;
-    add("A20260008", sampleAirlineNow() - std::chrono::minutes(6), {sampleLeg("LY1303", 30), sampleLeg("LY1308", 34, true)},
+    add("A60000008", sampleAirlineNow() - std::chrono::minutes(6), {sampleLeg("LY1303", 30), sampleLeg("LY1308", 34, true)},
         one, unpaid);
-    add("A20260009", sampleAirlineNow() - std::chrono::minutes(2), {sampleLeg("LY1301", 28)}, two, unpaid);
+    add("A60000009", sampleAirlineNow() - std::chrono::minutes(2), {sampleLeg("LY1301", 28)}, two, unpaid);
 }
 
 } // namespace hostsim

@@ -216,8 +216,8 @@ TEST_F(AirlineRulesTest, AnUnpaidOrderLapsesHalfAnHourAfterItsBookingAndIsNoLong
     };
 
     // The samples were booked minutes before the host started: their half hour runs from then.
-    EXPECT_EQ(detail("A20260009")["remainTimeSec"], "1680");
-    EXPECT_EQ(detail("A20260008")["remainTimeSec"], "1440");
+    EXPECT_EQ(detail("A60000009")["remainTimeSec"], "1680");
+    EXPECT_EQ(detail("A60000008")["remainTimeSec"], "1440");
     const std::string fresh = store.addBooked("u1", {{"LY1301", "2031-06-20", "北京", "上海", "PEK", "SHA", "PEK", "SHA",
                                                       "08:00", "10:15", "Y", 1000, "1"}},
                                               {{"王五", "110101199001010038", 1, 1}}, "王五", "13900001111");
@@ -225,19 +225,19 @@ TEST_F(AirlineRulesTest, AnUnpaidOrderLapsesHalfAnHourAfterItsBookingAndIsNoLong
     EXPECT_EQ(detail(fresh)["remainTimeSec"], "1800");
     EXPECT_EQ(gateways(fresh)["statusCode"], "Y");
 
-    // Past A20260008's deadline it shows cancelled among the finished orders; A20260009 still
+    // Past A60000008's deadline it shows cancelled among the finished orders; A60000009 still
     // counts down and is paid.
     pass(24min + 1s);
-    const json lapsed = detail("A20260008");
+    const json lapsed = detail("A60000008");
     EXPECT_EQ(lapsed["orderStatusDescript"], "已取消");
     EXPECT_EQ(lapsed["needPay"], "false");
     EXPECT_EQ(lapsed["canCanCel"], "false");
     EXPECT_EQ(lapsed["remainTimeSec"], "0");
     EXPECT_EQ(lapsed["tickets"][0]["ticketStatusDescript"], "已取消");
-    EXPECT_EQ(listed("0"), (std::vector<std::string>{fresh, "A20260009"}));
-    EXPECT_EQ(listed("1").front(), "A20260008");
-    EXPECT_EQ(detail("A20260009")["remainTimeSec"], "239");
-    EXPECT_NE(payPage("A20260009").find("支付成功"), std::string::npos);
+    EXPECT_EQ(listed("0"), (std::vector<std::string>{fresh, "A60000009"}));
+    EXPECT_EQ(listed("1").front(), "A60000008");
+    EXPECT_EQ(detail("A60000009")["remainTimeSec"], "239");
+    EXPECT_NE(payPage("A60000009").find("支付成功"), std::string::npos);
 
     // Each order that cannot be paid says why, at its gateways and at the payment itself.
     pass(6min);
@@ -248,9 +248,9 @@ TEST_F(AirlineRulesTest, AnUnpaidOrderLapsesHalfAnHourAfterItsBookingAndIsNoLong
         const char* text;
     } cases[] = {
         {fresh, "订单已超过支付时限，已自动取消"},
-        {"A20260008", "订单已超过支付时限，已自动取消"},
-        {"A20260004", "订单已取消，不能支付"},
-        {"A20260009", "订单已支付，请勿重复支付"},
+        {"A60000008", "订单已超过支付时限，已自动取消"},
+        {"A60000004", "订单已取消，不能支付"},
+        {"A60000009", "订单已支付，请勿重复支付"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);

@@ -14,8 +14,8 @@ namespace changetest {
 
 // The paid round trip of two passengers whose flights may change, and the order with an
 // unpaid change application.
-inline constexpr const char* kRoundTrip = "A20260007";
-inline constexpr const char* kUnpaidChange = "A20260005";
+inline constexpr const char* kRoundTrip = "A60000007";
+inline constexpr const char* kUnpaidChange = "A60000005";
 
 class ChangeFixture : public orderstest::OrdersFixture {
 protected:

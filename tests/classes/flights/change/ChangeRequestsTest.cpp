@@ -249,7 +249,7 @@ TEST_F(ChangeRequestsTest, TheSynchronousAccessAsksTheHostAndRaisesItsRefusals) 
     EXPECT_FALSE(onWorker([&](FlightChangeService& s) {
         info = s.getFlightChangeInfo({changetest::kUnpaidChange, "1", "1000", "", "SHA"});
     }));
-    EXPECT_EQ(info.flightBgAppId, "FC20260005");
+    EXPECT_EQ(info.flightBgAppId, "FC60000005");
     ASSERT_EQ(info.flightChangeSchemeItems.size(), 2u);
     EXPECT_EQ(info.flightChangeSchemeItems[1].orderType, "-1");
     FlightChangeSchemeCalcArg arg{{go[0] + "," + flights[0].segHeadId + ",1"}, "", "", "", "1"};

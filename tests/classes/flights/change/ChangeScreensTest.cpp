@@ -86,7 +86,7 @@ TEST_F(ChangeScreensTest, TheEntryListsChangeablePassengersAndOpensTheLegTheyCha
             if (t.value("displayFamilyName", "") == "李明" && t.value("ticketOrderType", "") == "1") t["canChangeFlight"] = "false";
     });
     auto home = openEntry(2);
-    EXPECT_TRUE(d().find("客户订单号:A20260007"));
+    EXPECT_TRUE(d().find("客户订单号:A60000007"));
     const auto& li = home->dataArray()[1];
     EXPECT_EQ(li[0], "李明");
     EXPECT_EQ(li[2], "不能变更");
@@ -380,7 +380,7 @@ TEST_F(ChangeScreensTest, TheExistingApplicationIsPaidOrCancelled) {
     d().settle();
     auto payment = topAs<PaymentViewController>();
     ASSERT_TRUE(payment) << d().dump();
-    EXPECT_EQ(payment->order()->orderSig, "FC20260005");
+    EXPECT_EQ(payment->order()->orderSig, "FC60000005");
     app->nav->popTo(info, false);
     idle();
 

@@ -131,7 +131,7 @@ TEST_F(CheckInTicketsTest, TappingATicketChecksItInAndTheListReloads) {
     EXPECT_EQ(page->urlString(), host.baseUrl() + CheckInHost::kBoardingPassPath + "?no=880103");
     const auto opened = checkIn->lastOpened(CheckInHost::kLoginCheckInPath);
     EXPECT_EQ(opened.value("orderHeadId", ""), "880103");
-    EXPECT_EQ(opened.value("orderNo", ""), "LY2026880103");
+    EXPECT_EQ(opened.value("orderNo", ""), "LY6000880103");
     EXPECT_NE(host.requestsTo(CheckInHost::kLoginCheckInPath).back().field("orderHeadId"), "880103") << "enciphered";
     const auto kept = CheckinHistory::load();
     ASSERT_EQ(kept.size(), 1u);

@@ -52,7 +52,7 @@ TEST_F(OrderRequestsTest, AListPageOpensItsSealedFieldsUnderTheKeyPairFetchedAft
     ASSERT_TRUE(h.value) << h.text;
     ASSERT_EQ(h.value->size(), 5u);
     const AirOrder& first = h.value->front();
-    EXPECT_EQ(first.orderNo, "A20260007");
+    EXPECT_EQ(first.orderNo, "A60000007");
     EXPECT_EQ(first.linkmanName, "张晓岚");
     EXPECT_EQ(first.workTel, "13800138000");
     EXPECT_EQ(first.ticketOrderSum, 7);
@@ -120,17 +120,17 @@ TEST_F(OrderRequestsTest, CancelFollowsItsOwnVerdictConvention) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.route("POST", OrderHost::kCancelPath, Reply::json(c.reply));
-        auto h = cancel("A20260009");
+        auto h = cancel("A60000009");
         EXPECT_EQ(h.value.has_value(), c.accepted);
         EXPECT_EQ(h.text, c.text);
     }
-    EXPECT_EQ(host.requestsTo(OrderHost::kCancelPath).back().field("orderNo"), "A20260009") << "sent in clear";
+    EXPECT_EQ(host.requestsTo(OrderHost::kCancelPath).back().field("orderNo"), "A60000009") << "sent in clear";
 }
 
 TEST_F(OrderRequestsTest, CancelOnTheHostMovesTheOrderToTheFinishedTab) {
-    auto h = cancel("A20260009");
+    auto h = cancel("A60000009");
     EXPECT_TRUE(h.value) << h.text;
-    auto again = cancel("A20260009");
+    auto again = cancel("A60000009");
     EXPECT_EQ(again.text, OrderHost::kNotCancellableText);
     auto unfinished = page(1, 0);
     ASSERT_TRUE(unfinished.value);
@@ -140,12 +140,12 @@ TEST_F(OrderRequestsTest, CancelOnTheHostMovesTheOrderToTheFinishedTab) {
 TEST_F(OrderRequestsTest, DetailAndRefundRequestsSendTheirFieldsAsTheHostExpects) {
     Heard<AirOrder> detail;
     AirOrderServiceDataCenter::sharedInstance()->queryAirOrderDetail(
-        DESEncrytion::encryptWithText("A20260007").value(), 1, success(detail), failure(detail));
+        DESEncrytion::encryptWithText("A60000007").value(), 1, success(detail), failure(detail));
     settle(detail);
     ASSERT_TRUE(detail.value) << detail.text;
-    EXPECT_EQ(detail.value->orderNo, "A20260007");
+    EXPECT_EQ(detail.value->orderNo, "A60000007");
     const auto d = host.requestsTo(OrderHost::kDetailPath).back();
-    EXPECT_EQ(opened(d.field("queryInfo")), "A20260007");
+    EXPECT_EQ(opened(d.field("queryInfo")), "A60000007");
     EXPECT_EQ(d.field("queryType"), "0");
     EXPECT_EQ(d.field("sortFlag"), "1");
     EXPECT_EQ(d.field("payFlag"), "1");
@@ -153,37 +153,37 @@ TEST_F(OrderRequestsTest, DetailAndRefundRequestsSendTheirFieldsAsTheHostExpects
     const auto& tickets = *detail.value->tickets;
     const std::string ids = "/" + tickets[2].orderHeadId + "/" + tickets[0].orderHeadId + "/";
     Heard<AirRefundOrder> fee;
-    AirOrderServiceDataCenter::sharedInstance()->calcRetTktFee(ids, "A20260007", success(fee), failure(fee));
+    AirOrderServiceDataCenter::sharedInstance()->calcRetTktFee(ids, "A60000007", success(fee), failure(fee));
     settle(fee);
     ASSERT_TRUE(fee.value) << fee.text;
     EXPECT_EQ(fee.value->retTktMoney, "2260");
     EXPECT_EQ(fee.value->moneyCodeDisplay, "￥");
     const auto f = host.requestsTo(OrderHost::kRefundFeePath).back();
-    EXPECT_NE(f.field("orderNo"), "A20260007") << "never in clear";
-    EXPECT_EQ(opened(f.field("orderNo")), "A20260007");
+    EXPECT_NE(f.field("orderNo"), "A60000007") << "never in clear";
+    EXPECT_EQ(opened(f.field("orderNo")), "A60000007");
     EXPECT_EQ(opened(f.field("orderheadId")), ids);
 
     Heard<std::string> refund;
-    AirOrderServiceDataCenter::sharedInstance()->ticketOrderDishonour(ids, "A20260007", success(refund),
+    AirOrderServiceDataCenter::sharedInstance()->ticketOrderDishonour(ids, "A60000007", success(refund),
                                                                       failure(refund));
     settle(refund);
     EXPECT_TRUE(refund.value) << refund.text;
     const auto r = host.requestsTo(OrderHost::kRefundPath).back();
-    EXPECT_EQ(r.field("orderNo"), "A20260007");
+    EXPECT_EQ(r.field("orderNo"), "A60000007");
     EXPECT_EQ(r.field("orderheadId"), ids);
 
     Heard<std::string> change;
-    AirOrderServiceDataCenter::sharedInstance()->cancelFlightChange("FC20260005", success(change), failure(change));
+    AirOrderServiceDataCenter::sharedInstance()->cancelFlightChange("FC60000005", success(change), failure(change));
     settle(change);
     EXPECT_TRUE(change.value) << change.text;
-    EXPECT_EQ(store.find(orderstest::kUser, "A20260005")->value("existNotPayFlightChange", ""), "false");
+    EXPECT_EQ(store.find(orderstest::kUser, "A60000005")->value("existNotPayFlightChange", ""), "false");
 }
 
 TEST_F(OrderRequestsTest, AnotherTravellersOrderIsRefused) {
     User::sharedInstance()->setUserId("U9999");
     Heard<AirOrder> detail;
     AirOrderServiceDataCenter::sharedInstance()->queryAirOrderDetail(
-        DESEncrytion::encryptWithText("A20260007").value(), 1, success(detail), failure(detail));
+        DESEncrytion::encryptWithText("A60000007").value(), 1, success(detail), failure(detail));
     settle(detail);
     EXPECT_EQ(detail.text, OrderHost::kNoOrderText);
 }

@@ -119,14 +119,14 @@ TEST_F(OrderScreensTest, TheListOpensOnFinishedOrdersAndLoadsFiveThenTwoThenAsks
     EXPECT_EQ(list->title(), "订单列表");
     EXPECT_EQ(list->currentSegmentIndex(), 1);
     EXPECT_EQ(numbers(list->currentOrderArray()),
-              (std::vector<std::string>{"A20260007", "A20260006", "A20260005", "A20260004", "A20260003"}));
+              (std::vector<std::string>{"A60000007", "A60000006", "A60000005", "A60000004", "A60000003"}));
     EXPECT_EQ(listRequests("1", "0"), 1u);
     EXPECT_EQ(listRequests("1", "1"), 1u);
     EXPECT_TRUE(d().find("金额有变更，前往支付")) << "the order with unpaid products says so";
 
     ASSERT_TRUE(d().pull(list->myTableView(), Edge::Bottom, 80)) << d().lastError();
     waitRows(list, 7);
-    EXPECT_EQ(list->currentOrderArray().back().orderNo, "A20260001");
+    EXPECT_EQ(list->currentOrderArray().back().orderNo, "A60000001");
     ASSERT_TRUE(d().pull(list->myTableView(), Edge::Bottom, 80)) << d().lastError();
     ASSERT_TRUE(d().waitUntil([&] { return listRequests("3", "1") == 1 && !list->isLoading(); }));
     d().settle();
@@ -134,7 +134,7 @@ TEST_F(OrderScreensTest, TheListOpensOnFinishedOrdersAndLoadsFiveThenTwoThenAsks
     EXPECT_EQ(list->currentOrderArray().size(), 7u);
 
     ASSERT_TRUE(d().tap("未完成订单")) << d().lastError();
-    EXPECT_EQ(numbers(list->currentOrderArray()), (std::vector<std::string>{"A20260009", "A20260008"}));
+    EXPECT_EQ(numbers(list->currentOrderArray()), (std::vector<std::string>{"A60000009", "A60000008"}));
 }
 
 TEST_F(OrderScreensTest, EmptyTabsSayWhichOrdersAreMissingAndAnEmptyPageEndsTheLoad) {
@@ -202,14 +202,14 @@ TEST_F(OrderScreensTest, AFailedLoadMoreIsAskedAgainByTheNextPull) {
     waitRows(list, 7);
     EXPECT_EQ(listRequests("2", "1"), 2u);
     EXPECT_EQ(listRequests("3", "1"), 0u);
-    EXPECT_EQ(list->currentOrderArray().back().orderNo, "A20260001");
+    EXPECT_EQ(list->currentOrderArray().back().orderNo, "A60000001");
 }
 
 TEST_F(OrderScreensTest, SearchFiltersLoadedOrdersInCapitalsAndATabSwitchClearsIt) {
     auto list = openList(5);
     const std::string field = "请输入订单号或起抵城市搜索订单";
-    ASSERT_TRUE(d().type(field, "a20260006")) << d().lastError();
-    EXPECT_EQ(numbers(list->currentOrderArray()), (std::vector<std::string>{"A20260006"}));
+    ASSERT_TRUE(d().type(field, "a60000006")) << d().lastError();
+    EXPECT_EQ(numbers(list->currentOrderArray()), (std::vector<std::string>{"A60000006"}));
     ASSERT_TRUE(d().clearText(field));
     EXPECT_EQ(list->currentOrderArray().size(), 5u);
     ASSERT_TRUE(d().type(field, "北京pek"));
@@ -224,7 +224,7 @@ TEST_F(OrderScreensTest, SearchFiltersLoadedOrdersInCapitalsAndATabSwitchClearsI
 
 TEST_F(OrderScreensTest, TheOrdersFlagsBecomeItsActionRowsInTheTablesOrder) {
     auto list = openList(5);
-    auto detail = openDetail(list, 2); // A20260005: an unpaid flight change, refundable
+    auto detail = openDetail(list, 2); // A60000005: an unpaid flight change, refundable
     ASSERT_TRUE(detail);
     std::vector<std::string> titles;
     for (const auto& [title, action] : detail->btnArray()) titles.push_back(title);
@@ -243,7 +243,7 @@ TEST_F(OrderScreensTest, TheOrdersFlagsBecomeItsActionRowsInTheTablesOrder) {
     d().settle();
     ASSERT_EQ(app->nav->topViewController(), list) << "back from the detail returns to the list";
     EXPECT_FALSE(list->ifRefresh()) << "without reloading it";
-    auto none = openDetail(list, 3); // A20260004: cancelled, nothing allowed
+    auto none = openDetail(list, 3); // A60000004: cancelled, nothing allowed
     ASSERT_TRUE(none);
     EXPECT_EQ(none->myTableView()->numberOfSections(), 3);
 }
@@ -251,7 +251,7 @@ TEST_F(OrderScreensTest, TheOrdersFlagsBecomeItsActionRowsInTheTablesOrder) {
 TEST_F(OrderScreensTest, CancellingAsksFirstThenReturnsToTheReloadedFinishedTab) {
     auto list = openList(5);
     ASSERT_TRUE(d().tap("未完成订单"));
-    auto detail = openDetail(list, 0); // A20260009, unpaid
+    auto detail = openDetail(list, 0); // A60000009, unpaid
     ASSERT_TRUE(detail);
     ASSERT_TRUE(tapAction(detail, "取消订单")) << d().lastError() << d().dump();
     ASSERT_TRUE(d().waitUntil([&] { return alertMessage() == "确认要取消订单？"; }));
@@ -268,13 +268,13 @@ TEST_F(OrderScreensTest, CancellingAsksFirstThenReturnsToTheReloadedFinishedTab)
     ASSERT_EQ(app->nav->topViewController(), list);
     waitRows(list, 5);
     EXPECT_EQ(list->currentSegmentIndex(), 1);
-    EXPECT_EQ(list->currentOrderArray().front().orderNo, "A20260009");
+    EXPECT_EQ(list->currentOrderArray().front().orderNo, "A60000009");
     EXPECT_EQ(list->currentOrderArray().front().orderStatusDescript, "已取消");
     EXPECT_EQ(store.list(orderstest::kUser, 0).size(), 1u);
 }
 
 TEST_F(OrderScreensTest, TheCountdownFollowsTheClockAndItsBubbleFadesAndComesBack) {
-    store.update(orderstest::kUser, "A20260009", [](json& o) {
+    store.update(orderstest::kUser, "A60000009", [](json& o) {
         o.erase("_payDeadline");
         o["remainTimeSec"] = "1800";
     });
@@ -307,7 +307,7 @@ TEST_F(OrderScreensTest, TheCountdownFollowsTheClockAndItsBubbleFadesAndComesBac
 }
 
 TEST_F(OrderScreensTest, ACountdownWithNoTimeLeftStopsAtOnce) {
-    store.update(orderstest::kUser, "A20260009", [](json& o) {
+    store.update(orderstest::kUser, "A60000009", [](json& o) {
         o.erase("_payDeadline");
         o["remainTimeSec"] = "0";
     });
@@ -341,7 +341,7 @@ TEST_F(OrderScreensTest, PayingReadsTheOrderAgainAndTwoTapsOpenOnePaymentScreen)
     EXPECT_EQ(payments, 1);
     auto payment = std::dynamic_pointer_cast<PaymentViewController>(app->nav->topViewController());
     ASSERT_TRUE(payment && payment->order());
-    EXPECT_EQ(payment->order()->orderSig, "A20260009");
+    EXPECT_EQ(payment->order()->orderSig, "A60000009");
     EXPECT_EQ(payment->order()->orderSigFlag, "0");
     EXPECT_EQ(payment->order()->type, "1");
     EXPECT_EQ(payment->whichPay(), 1);
@@ -373,8 +373,8 @@ TEST_F(OrderScreensTest, TheRefundListTakesItsHairlineHeaderFromVersionSeven) {
 }
 
 TEST_F(OrderScreensTest, ARefundOfChosenTicketsGoesBackToTheReloadedList) {
-    store.update(orderstest::kUser, "A20260007", [](json& o) { o["tickets"][1]["ticketCanRefund"] = "false"; });
-    const auto order = *store.find(orderstest::kUser, "A20260007");
+    store.update(orderstest::kUser, "A60000007", [](json& o) { o["tickets"][1]["ticketCanRefund"] = "false"; });
+    const auto order = *store.find(orderstest::kUser, "A60000007");
     auto list = openList(5);
     auto detail = openDetail(list, 0);
     ASSERT_TRUE(detail);
@@ -421,15 +421,15 @@ TEST_F(OrderScreensTest, ARefundOfChosenTicketsGoesBackToTheReloadedList) {
     EXPECT_TRUE(list->ifRefresh());
     waitRows(list, 5);
     EXPECT_EQ(list->currentOrderArray().front().orderStatusDescript, "已出票");
-    const auto after = *store.find(orderstest::kUser, "A20260007");
+    const auto after = *store.find(orderstest::kUser, "A60000007");
     EXPECT_EQ(after["tickets"][0]["ticketStatusDescript"], "退票中");
     EXPECT_EQ(after["tickets"][3]["ticketCanRefund"], "true");
 }
 
 TEST_F(OrderScreensTest, APaidChangeShowsTheNewFlightAndItsFeeOnTheDetail) {
     // What paying the order's change does on the host.
-    ASSERT_TRUE(store.applyPaidChange(orderstest::kUser, "FC20260005"));
-    const auto order = *store.find(orderstest::kUser, "A20260005");
+    ASSERT_TRUE(store.applyPaidChange(orderstest::kUser, "FC60000005"));
+    const auto order = *store.find(orderstest::kUser, "A60000005");
     auto list = openList(5);
     auto detail = openDetail(list, 2);
     ASSERT_TRUE(detail);
@@ -469,7 +469,7 @@ TEST_F(OrderScreensTest, APaidChangeShowsTheNewFlightAndItsFeeOnTheDetail) {
 
 TEST_F(OrderScreensTest, ProductsPaidAfterBookingCountInTheTicketTheOrderAndTheRefund) {
     auto subOrders = hostsim::installSubOrderRoutes(host, store, httptest::testKeys());
-    const auto before = *store.find(orderstest::kUser, "A20260007");
+    const auto before = *store.find(orderstest::kUser, "A60000007");
     const json& ticket = before["tickets"][0];
     // A seat (￥30) and an insurance (￥20) for the first ticket, booked and paid on the host.
     hostsim::Request booking;
@@ -479,12 +479,12 @@ TEST_F(OrderScreensTest, ProductsPaidAfterBookingCountInTheTicketTheOrderAndTheR
                                                {"insurList", json::array({{{"insurProdId", "INS01"}}})}}})
                                      .dump()}};
     ASSERT_EQ(json::parse(subOrders->book(booking).body).value("statusCode", ""), "Y");
-    ASSERT_TRUE(subOrders->pay(orderstest::kUser, subOrders->unpaid(orderstest::kUser, "A20260007").at(0)["otherOrderNo"].get<std::string>()));
+    ASSERT_TRUE(subOrders->pay(orderstest::kUser, subOrders->unpaid(orderstest::kUser, "A60000007").at(0)["otherOrderNo"].get<std::string>()));
 
     auto list = openList(5);
     auto detail = openDetail(list, 0);
     ASSERT_TRUE(detail);
-    ASSERT_EQ(detail->airOrder()->orderNo, "A20260007");
+    ASSERT_EQ(detail->airOrder()->orderNo, "A60000007");
     d().scroll(detail->myTableView(), 300); // to the first passenger's amounts
     d().settle();
     EXPECT_TRUE(d().find("座位 12A") && d().find("航空意外险")) << d().dump();

@@ -74,7 +74,7 @@ TEST_F(OrderDisplayTest, SectionsAndRowHeightsFollowTheLegsTicketsAndWelcome) {
     const std::string longWelcome = "欢迎乘坐岚羽航空，祝您旅途愉快，本航班提供免费餐食与饮品，敬请享用";
     const std::vector<Case> cases = {
         {"one ticket, no welcome, a seat",
-         "A20260009",
+         "A60000009",
          [](json& o) {
              o["tickets"] = json::array({o["tickets"][0]});
              o["tickets"][0]["welcomeWord"] = "";
@@ -83,7 +83,7 @@ TEST_F(OrderDisplayTest, SectionsAndRowHeightsFollowTheLegsTicketsAndWelcome) {
          },
          3, {6 * 27 + 50}, 21},
         {"two tickets, a short welcome, two products",
-         "A20260009",
+         "A60000009",
          [](json& o) {
              for (auto& t : o["tickets"]) {
                  t["welcomeWord"] = "";
@@ -95,7 +95,7 @@ TEST_F(OrderDisplayTest, SectionsAndRowHeightsFollowTheLegsTicketsAndWelcome) {
                               {{"subProdName", "值机"}, {"bookPriceDisplay", "￥0"}}});
          },
          4, {5 * 27 + 90, 7 * 27 + 90}, 21},
-        {"a long welcome takes two lines", "A20260009",
+        {"a long welcome takes two lines", "A60000009",
          [&](json& o) { o["tickets"][0]["welcomeWord"] = longWelcome; }, 4, {}, 42},
     };
     for (const auto& c : cases) {
@@ -134,7 +134,7 @@ TEST_F(OrderDisplayTest, SectionsAndRowHeightsFollowTheLegsTicketsAndWelcome) {
 // An arrival on the next day reads "+1" in the thin face from version 7 on, else in the
 // system font of 11.
 TEST_F(OrderDisplayTest, NextDayMarkFollowsTheSystemVersion) {
-    changeOrder("A20260009", [](json& o) {
+    changeOrder("A60000009", [](json& o) {
         o["firstTakeOffTime"] = "23:30";
         o["firstDestTime"] = "01:20";
     });
@@ -142,7 +142,7 @@ TEST_F(OrderDisplayTest, NextDayMarkFollowsTheSystemVersion) {
              {"6.1", ui::Font::system(11)}, {"7.0", ui::Font::named("HelveticaNeue-Thin", 12)}}) {
         SCOPED_TRACE(version);
         ui::Device::setSystemVersion(version);
-        auto screen = open("A20260009");
+        auto screen = open("A60000009");
         ASSERT_TRUE(screen->order());
         auto mark = std::dynamic_pointer_cast<ui::Label>(d().find("+1"));
         ASSERT_TRUE(mark) << d().dump();
@@ -153,7 +153,7 @@ TEST_F(OrderDisplayTest, NextDayMarkFollowsTheSystemVersion) {
 }
 
 TEST_F(OrderDisplayTest, AReturnLegAddsARowAndLegBadges) {
-    auto screen = open("A20260008");
+    auto screen = open("A60000008");
     ASSERT_TRUE(screen->order());
     EXPECT_EQ(screen->orderDisplayTableView()->numberOfRowsInSection(0), 2);
     EXPECT_TRUE(screen->isShowBackOrGoImage());
@@ -165,11 +165,11 @@ TEST_F(OrderDisplayTest, AReturnLegAddsARowAndLegBadges) {
 }
 
 TEST_F(OrderDisplayTest, TheCountdownStartsFromTheHostsSecondsAndItsBubbleFadesOnce) {
-    changeOrder("A20260009", [](json& o) {
+    changeOrder("A60000009", [](json& o) {
         o.erase("_payDeadline");
         o["remainTimeSec"] = "1800";
     });
-    auto screen = open("A20260009");
+    auto screen = open("A60000009");
     auto countdown = screen->countdown();
     EXPECT_EQ(PaymentCountdown::changeCountToTimer(1800), "30:00");
     EXPECT_EQ(PaymentCountdown::changeCountToTimer(6000), "100:00") << "minutes are not capped";
@@ -190,12 +190,12 @@ TEST_F(OrderDisplayTest, TheCountdownStartsFromTheHostsSecondsAndItsBubbleFadesO
 }
 
 TEST_F(OrderDisplayTest, PayingOpensThePaymentScreenForTheFreshOrder) {
-    auto screen = open("A20260009", 1);
+    auto screen = open("A60000009", 1);
     ASSERT_TRUE(screen->payView());
     ASSERT_TRUE(d().tap("orderDisplayPay")) << d().lastError();
     ASSERT_TRUE(d().waitUntil([&] { return std::dynamic_pointer_cast<PaymentViewController>(top()) != nullptr; }));
     auto payment = std::dynamic_pointer_cast<PaymentViewController>(top());
-    EXPECT_EQ(payment->order()->orderSig, "A20260009");
+    EXPECT_EQ(payment->order()->orderSig, "A60000009");
     EXPECT_EQ(payment->order()->orderSigFlag, "0");
     EXPECT_EQ(payment->order()->type, "1");
     EXPECT_EQ(payment->whichPay(), 1);
@@ -210,8 +210,8 @@ TEST_F(OrderDisplayTest, PayingOpensThePaymentScreenForTheFreshOrder) {
 // An order paid meanwhile (on another device, or before coming back here) is not paid again:
 // the pay bar shows it among the orders instead.
 TEST_F(OrderDisplayTest, ThePayBarOfAPaidOrderShowsTheOrderList) {
-    auto screen = open("A20260009", 1);
-    changeOrder("A20260009", [](json& o) {
+    auto screen = open("A60000009", 1);
+    changeOrder("A60000009", [](json& o) {
         o["needPay"] = "false";
         o["payFlag"] = "1";
         o.erase("_payDeadline");
@@ -228,7 +228,7 @@ TEST_F(OrderDisplayTest, ThePayBarOfAPaidOrderShowsTheOrderList) {
 }
 
 TEST_F(OrderDisplayTest, APayReplyAfterLeavingPushesNothing) {
-    auto screen = open("A20260009");
+    auto screen = open("A60000009");
     const auto before = host.requestsTo(OrderHost::kDetailPath).size();
     // The fresh order arrives only after the traveller has gone back.
     host.route(OrderHost::kDetailPath, [this](const hostsim::Request& r) {
@@ -244,7 +244,7 @@ TEST_F(OrderDisplayTest, APayReplyAfterLeavingPushesNothing) {
 }
 
 TEST_F(OrderDisplayTest, BackMarksTheBookingAndStopsTheCountdown) {
-    auto screen = open("A20260009");
+    auto screen = open("A60000009");
     ASSERT_TRUE(screen->countdown()->runs());
     ASSERT_TRUE(d().back());
     d().settle();
@@ -254,7 +254,7 @@ TEST_F(OrderDisplayTest, BackMarksTheBookingAndStopsTheCountdown) {
 }
 
 TEST_F(OrderDisplayTest, AFailedDetailLeavesThroughItsAlertWithoutMarkingTheBooking) {
-    auto screen = open("A20269999");
+    auto screen = open("A60009999");
     auto alert = ui::Application::shared().visibleAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message(), OrderHost::kNoOrderText);

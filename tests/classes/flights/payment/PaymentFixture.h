@@ -26,7 +26,7 @@ protected:
         net::Settings::setExtraCaFile("");
         OrdersFixture::TearDown();
     }
-    AirOrder ticketOrder(const std::string& number = "A20260009") const {
+    AirOrder ticketOrder(const std::string& number = "A60000009") const {
         AirOrder o;
         o.orderNo = number;
         o.orderSig = number;

@@ -126,7 +126,7 @@ TEST_F(PaymentScreensTest, TheListHasAThinHeaderFromVersionSeven) {
 }
 
 TEST_F(PaymentScreensTest, AWebGatewayOpensItsPageWithTheShortOrLongAddress) {
-    addPaymentPages("A20260009");
+    addPaymentPages("A60000009");
     User::sharedInstance()->setUserId("U1001");
     auto screen = openPayment(ticketOrder());
     ASSERT_TRUE(d().tap("第三方"));
@@ -136,7 +136,7 @@ TEST_F(PaymentScreensTest, AWebGatewayOpensItsPageWithTheShortOrLongAddress) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), PaymentHost::kSampleGatewayName);
     const std::string url = page->urlString();
-    EXPECT_EQ(url.rfind(payRoot() + PaymentHost::kSamplePagePath + "?orderSig=A20260009&versionNo=", 0), 0u) << url;
+    EXPECT_EQ(url.rfind(payRoot() + PaymentHost::kSamplePagePath + "?orderSig=A60000009&versionNo=", 0), 0u) << url;
     EXPECT_TRUE(url.ends_with("&terminalType=i&subterminalType=i&userId=U1001")) << url;
 
     // A product payment: the long form.
@@ -151,7 +151,7 @@ TEST_F(PaymentScreensTest, AWebGatewayOpensItsPageWithTheShortOrLongAddress) {
 }
 
 TEST_F(PaymentScreensTest, ThePaidPageLeadsBackIntoTheApplicationOnlyFromThePaymentHost) {
-    addPaymentPages("A20260009");
+    addPaymentPages("A60000009");
     auto list = std::make_shared<AirOrderListViewController>("AirOrderListViewController");
     app->nav->push(list, false);
     d().waitUntil([&] { return !list->isLoading(); });
@@ -180,7 +180,7 @@ TEST_F(PaymentScreensTest, ThePaidPageLeadsBackIntoTheApplicationOnlyFromThePaym
 // Back from the gateway's page offers the gateways again while the order is unpaid; once it is
 // paid, the order list shows it and no screen is left that would take a second payment.
 TEST_F(PaymentScreensTest, BackAfterPayingShowsTheOrderInsteadOfASecondPayment) {
-    addPaymentPages("A20260009");
+    addPaymentPages("A60000009");
     auto screen = openPayment(ticketOrder());
     auto openGateway = [&] {
         ASSERT_TRUE(d().tap("第三方"));
@@ -199,7 +199,7 @@ TEST_F(PaymentScreensTest, BackAfterPayingShowsTheOrderInsteadOfASecondPayment) 
     ASSERT_TRUE(d().tapLink("确认支付"));
     d().settle();
     // The page stand-in does not reach the host: the host records the payment as its paid page does.
-    ASSERT_TRUE(store.update(orderstest::kUser, "A20260009", [](json& o) {
+    ASSERT_TRUE(store.update(orderstest::kUser, "A60000009", [](json& o) {
         o["needPay"] = "false";
         o["payFlag"] = "1";
         o.erase("_payDeadline");
@@ -216,7 +216,7 @@ TEST_F(PaymentScreensTest, BackAfterPayingShowsTheOrderInsteadOfASecondPayment) 
 }
 
 TEST_F(PaymentScreensTest, HomeAndProductMarkersOfThePaidPage) {
-    addPaymentPages("A20260009");
+    addPaymentPages("A60000009");
     auto screen = openPayment(ticketOrder());
     ASSERT_TRUE(d().tap("第三方"));
     ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError();
@@ -232,7 +232,7 @@ TEST_F(PaymentScreensTest, HomeAndProductMarkersOfThePaidPage) {
     ASSERT_TRUE(lanyu::testing::waitUntilIdle(d()));
     auto products = std::dynamic_pointer_cast<IncrementServiceSelectViewController>(top());
     ASSERT_TRUE(products);
-    EXPECT_EQ(products->orderNo(), "A20260009");
+    EXPECT_EQ(products->orderNo(), "A60000009");
     EXPECT_EQ(products->moneyClassId(), "0");
     EXPECT_EQ(products->covertMoneyClassId(), 141);
     EXPECT_EQ(page->myWebView()->pageTitle(), "增值服务") << "the page loads as well";
@@ -341,7 +341,7 @@ TEST_F(PaymentScreensTest, AnAlipayUserPaysInTheAlipayClient) {
     auto screen = openPayment(ticketOrder());
     ASSERT_EQ(sdk::Alipay::payRequests().size(), 1u);
     EXPECT_EQ(sdk::Alipay::payRequests()[0].scheme, "TovaneAirlines");
-    EXPECT_NE(sdk::Alipay::payRequests()[0].orderString.find("A20260009"), std::string::npos);
+    EXPECT_NE(sdk::Alipay::payRequests()[0].orderString.find("A60000009"), std::string::npos);
     EXPECT_TRUE(screen->myTableView()->isHidden());
     EXPECT_EQ(PaymentHost::param(host.requestsTo(PaymentHost::kGatewayPath).back(), "filter"), "alipay");
     User::sharedInstance()->setIsAlipay(false);
@@ -363,8 +363,8 @@ TEST_F(PaymentScreensTest, WeChatGatewaysPayInWeChatWhenItIsThere) {
     ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 1)) << d().lastError();
     ASSERT_TRUE(d().waitUntil([] { return foundation::Dispatch::globalPending() == 0 && !sdk::WeChat::sentPayRequests().empty(); }));
     const auto request = sdk::WeChat::sentPayRequests().back();
-    EXPECT_EQ(request.prepayId, "wxA20260009");
-    EXPECT_EQ(request.package, "Sign=WXPKGA20260009");
+    EXPECT_EQ(request.prepayId, "wxA60000009");
+    EXPECT_EQ(request.package, "Sign=WXPKGA60000009");
     EXPECT_EQ(request.nonceStr.size(), 32u);
     EXPECT_EQ(PaymentHost::param(host.requestsTo(PaymentHost::kWeChatPath).back(), "nonceStr"), request.nonceStr);
     EXPECT_EQ(top(), screen);
@@ -389,10 +389,10 @@ TEST_F(PaymentScreensTest, AGatewayAddressWithASpaceAndChineseTextIsEscapedAndOp
     const auto gateway = [](int payGate, const std::string& name, const std::string& url) {
         return json{{"payGate", payGate}, {"gateFlag", 4}, {"subPayGateName", name}, {"paymentUrl", url}};
     };
-    addPaymentPages("A20260009");
+    addPaymentPages("A60000009");
     sdk::WeChat::setInstalled(true);
-    const std::string pageUrl = payRoot() + PaymentHost::kSamplePagePath + "?orderSig=A20260009" + note;
-    const std::string weChatUrl = payRoot() + PaymentHost::kWeChatPath + "?orderSig=A20260009" + note;
+    const std::string pageUrl = payRoot() + PaymentHost::kSamplePagePath + "?orderSig=A60000009" + note;
+    const std::string weChatUrl = payRoot() + PaymentHost::kWeChatPath + "?orderSig=A60000009" + note;
     payment->setGatewayList(json::array({{{"gateFlag", 1}},
                                          {{"gateFlag", 4},
                                           {"subGateways", json::array({gateway(7, PaymentHost::kSampleGatewayName, pageUrl),

@@ -50,7 +50,7 @@ TEST_F(PaymentServiceTest, GatewayFieldsFollowThePaymentKindAndTheAlipaySignIn) 
     EXPECT_EQ(fields["getFlag"], "2");
     EXPECT_EQ(fields["payGate"], "");
 
-    AirOrder sub = ticketOrder("A20260004");
+    AirOrder sub = ticketOrder("A60000004");
     sub.orderSig = "S77";
     sub.orderSigFlag = "1";
     sub.type = "4";
@@ -58,7 +58,7 @@ TEST_F(PaymentServiceTest, GatewayFieldsFollowThePaymentKindAndTheAlipaySignIn) 
     User::sharedInstance()->setIsAlipay(true);
     fields = AirPaymentRepository::gatewayFields(sub);
     User::sharedInstance()->setIsAlipay(false);
-    EXPECT_EQ(fields["orderNo"], "A20260004");
+    EXPECT_EQ(fields["orderNo"], "A60000004");
     EXPECT_EQ(fields["orderSig"], "S77");
     EXPECT_EQ(fields["orderSigFlag"], "1");
     EXPECT_EQ(fields["moneyClassId"], "141");
@@ -75,7 +75,7 @@ TEST_F(PaymentServiceTest, TheGatewayListIsReadInReplyOrderAndAnEmptyOneIsNothin
     ASSERT_TRUE((*list)[2].subGateways);
     EXPECT_EQ((*list)[2].subGateways->front().payGate, 43);
     EXPECT_EQ((*list)[2].activities->front().title, "立减");
-    EXPECT_EQ(PaymentHost::param(host.requestsTo(PaymentHost::kGatewayPath).back(), "orderSig"), "A20260009");
+    EXPECT_EQ(PaymentHost::param(host.requestsTo(PaymentHost::kGatewayPath).back(), "orderSig"), "A60000009");
 
     payment->setGatewayList(json::array());
     EXPECT_FALSE(offMain([&] { return AirPaymentService::getInstanse()->queryAirGateWay(ticketOrder()); }));
@@ -91,13 +91,13 @@ TEST_F(PaymentServiceTest, FailuresThrowTheTextToShow) {
     EXPECT_EQ(thrownReason(gateways), "网络连接失败，请重新尝试连接！");
 
     WxPayArg arg;
-    arg.url = payRoot() + PaymentHost::kWeChatPath + "?orderSig=A20260009";
+    arg.url = payRoot() + PaymentHost::kWeChatPath + "?orderSig=A60000009";
     EXPECT_EQ(thrownReason([&] { offMain([&] { return AirPaymentService::getInstanse()->queryWxPayBean(arg); }); }),
               "缺少随机串");
     arg.nonceStr = "n1";
     const auto bean = offMain([&] { return AirPaymentService::getInstanse()->queryWxPayBean(arg); });
-    EXPECT_EQ(bean.prepayId, "wxA20260009");
-    EXPECT_EQ(bean.package, "WXPKGA20260009");
+    EXPECT_EQ(bean.prepayId, "wxA60000009");
+    EXPECT_EQ(bean.package, "WXPKGA60000009");
 
     host.route(PaymentHost::kAlipayPath, [](const hostsim::Request&) {
         return hostsim::Reply::json({{"statusCode", "4000"}, {"statusDescription", "订单超时"}});

@@ -30,8 +30,8 @@ inline const std::pair<std::string, std::string> kPair = {"Rq1Ws2Ed3Rf4Tg5Yh6Uj7
 inline constexpr const char* kUser = "U1001";
 inline constexpr const char* kKeyPath = "tovane3g/remote/wr/act.wr?action=movieStar";
 // The paid round trip of two passengers, products on sale; and a paid order with unpaid products.
-inline constexpr const char* kRoundTrip = "A20260007";
-inline constexpr const char* kUnpaidProducts = "A20260006";
+inline constexpr const char* kRoundTrip = "A60000007";
+inline constexpr const char* kUnpaidProducts = "A60000006";
 
 class ProductsAfterFixture : public httptest::HostTest {
 protected:
