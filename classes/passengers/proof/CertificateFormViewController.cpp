@@ -19,6 +19,7 @@
 #include "classes/screens/FunctionListController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ImageZoomViewer.h"
 #include "platform/ui/Label.h"
@@ -33,6 +34,22 @@ const ui::Color kProofText = ui::Color::rgb(68, 68, 68);
 constexpr double kProofRowHeight = 44, kProofPhotoRowHeight = 80;
 } // namespace
 
+// Touches on the form's own background and on the picture; rows, fields, buttons and sheets keep
+// theirs. The picture's own tap (the zoom viewer) and the toggle both see a touch on it.
+class CertificateFormViewController::ScreenTouches : public ui::GestureRecognizerDelegate {
+public:
+    ScreenTouches(const std::shared_ptr<ui::View>& background, const std::shared_ptr<ui::View>& picture)
+        : background_(background), picture_(picture) {}
+    bool shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& t) override {
+        auto hit = t.view.lock();
+        return hit && (hit == background_.lock() || hit == picture_.lock());
+    }
+    bool shouldRecognizeSimultaneously(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return true; }
+
+private:
+    std::weak_ptr<ui::View> background_, picture_;
+};
+
 void CertificateFormViewController::viewDidLoad() {
     MyNavigationViewController::viewDidLoad();
     const auto t = texts();
@@ -45,18 +62,27 @@ void CertificateFormViewController::viewDidLoad() {
     imageView_ = std::make_shared<ui::ImageView>(ui::Rect(200, 5, 70, 70));
     imageView_->setHidden(true);
     imageView_->setUserInteractionEnabled(true);
-    imageView_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
-        ifAlive(self, [](CertificateFormViewController& me, ui::GestureRecognizer&) { me.magnifyImage(); })));
+    auto magnify = std::make_shared<ui::TapGestureRecognizer>(
+        ifAlive(self, [](CertificateFormViewController& me, ui::GestureRecognizer&) { me.magnifyImage(); }));
+    imageView_->addGestureRecognizer(magnify);
 
     rows_ = buildRows();
-    double height = 0;
-    for (const auto& r : rows_) height += r.kind == RowKind::Photo ? kProofPhotoRowHeight : kProofRowHeight;
+    double height = 0, photoY = -1;
+    for (const auto& r : rows_) {
+        if (r.kind == RowKind::Photo && photoY < 0) photoY = height;
+        height += r.kind == RowKind::Photo ? kProofPhotoRowHeight : kProofRowHeight;
+    }
     myTableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 15, 320, height));
     myTableView_->setDataSource(self);
     myTableView_->setDelegate(self);
     myTableView_->setScrollEnabled(false);
     myTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     view()->addSubview(myTableView_);
+    // The picture lies over its row on the form itself, so that it can grow over the whole screen.
+    if (photoY >= 0) {
+        imageView_->setFrame(ui::Rect(200, 15 + photoY + 5, 70, 70));
+        view()->addSubview(imageView_);
+    }
     double y = 15 + height + 10;
     if (!t.note.empty()) {
         auto note = std::make_shared<ui::Label>(ui::Rect(15, y, 290, 21));
@@ -72,6 +98,18 @@ void CertificateFormViewController::viewDidLoad() {
     for (const auto& r : rows_)
         if (r.field && r.field->isUserInteractionEnabled()) inputs.push_back(r.field);
     inputUIArray().assign(inputs.begin(), inputs.end());
+
+    if (t.fullScreenToggle) {
+        screenTouches_ = std::make_shared<ScreenTouches>(view(), imageView_);
+        magnify->setDelegate(screenTouches_);
+        auto toggle = std::make_shared<ui::TapGestureRecognizer>(
+            ifAlive(self, [](CertificateFormViewController& me, ui::GestureRecognizer& g) {
+                me.toggleFullScreen(g.locationInView(me.view().get()));
+            }));
+        toggle->setDelegate(screenTouches_);
+        toggle->setCancelsTouchesInView(false);
+        view()->addGestureRecognizer(toggle);
+    }
 }
 
 void CertificateFormViewController::viewDidDisappear(bool animated) {
@@ -148,7 +186,6 @@ std::shared_ptr<ui::TableViewCell> CertificateFormViewController::rowCell(int in
         r.field->setFrame(frame);
         content->addSubview(r.field);
     }
-    if (r.kind == RowKind::Photo) content->addSubview(imageView_);
     if (r.kind != RowKind::Plain)
         content->addSubview(TableViewSeparatorColorView::setTableViewRightArrow(static_cast<int>(height / 2 - 7)));
     return cell;
@@ -261,6 +298,18 @@ void CertificateFormViewController::didCancel(device::ImagePickerController& pic
 void CertificateFormViewController::magnifyImage() {
     // The zoom viewer needs system version 6.
     if (ui::Device::systemVersionNumber() >= 6) ui::ImageZoomViewer::showImage(*imageView_);
+}
+
+void CertificateFormViewController::toggleFullScreen(ui::Point at) {
+    isFullScreen_ = !isFullScreen_;
+    if (!imageView_->frame().contains(at)) return;
+    const bool full = isFullScreen_;
+    // Over the commit button too, while it covers the screen.
+    view()->bringSubviewToFront(imageView_);
+    auto picture = imageView_;
+    ui::Animation::animate(1.0, [picture, full] {
+        picture->setFrame(full ? ui::Rect(0, 0, 320, 480) : ui::Rect(50, 65, 90, 115));
+    });
 }
 
 // ---- Document types

@@ -4,8 +4,13 @@
 // a fresh key pair and submits. A date row opens a date sheet within the form's range; a
 // photo row opens a sheet offering the album and, on a device with a camera, the camera (the
 // camera alone asks for its permission). The picked picture is drawn at 440 x 440 and encoded
-// as JPEG, held in memory for the upload only; the cropped part is what the form shows, and a
-// tap on it opens it in the zoom viewer. The flight forms choose the document type from the
+// as JPEG, held in memory for the upload only; the cropped part is what the form shows, over
+// its row, and a tap on it opens it in the zoom viewer (from system version 6). On the health
+// form a touch on the screen outside its rows and controls also flips the full-screen flag;
+// when the touch lies on the picture, the picture grows over one second to the whole 320 x 480
+// screen as the flag is set, or goes to 90 x 115 at (50, 65) as it is cleared. From version 6 a
+// tap on the picture thus both opens the zoom viewer and moves the picture behind it; before
+// version 6 the toggle alone enlarges it. The flight forms choose the document type from the
 // list the passenger's tab offers, and look its id up in that same list. A success alert shows
 // only while the form is on top; its button takes the traveller back to the saved-passenger
 // list, marked for reloading. Leaving with Back cancels the key-pair fetch and the submission.
@@ -73,6 +78,8 @@ public:
 
     // The shown picture in the zoom viewer (from system version 6).
     void magnifyImage();
+    // Flipped by each touch on the screen outside its rows and controls (the health form).
+    bool isFullScreen() const { return isFullScreen_; }
     // The commit button: checks, then the key pair and the submission.
     virtual void btnCommitClick() = 0;
 
@@ -101,7 +108,8 @@ protected:
         std::string success; // when the host's "Y" has no description
         int resultTag = 0;
         int pictureTag = 0;
-        std::string note; // a line under the rows, when the form has one
+        bool fullScreenToggle = false; // touches on the screen flip isFullScreen and move the picture
+        std::string note;              // a line under the rows, when the form has one
     };
 
     virtual FormTexts texts() const = 0;
@@ -153,10 +161,13 @@ protected:
     std::string txtCardTypeId_;
 
 private:
+    class ScreenTouches;
+
     void openDateSheet();
     void openPhotoSheet();
     void openPicker(device::ImagePickerSourceType source);
     void buildCommitButton(double y);
+    void toggleFullScreen(ui::Point at);
 
     std::vector<Row> rows_;
     std::shared_ptr<ui::TableView> myTableView_;
@@ -166,4 +177,6 @@ private:
     std::shared_ptr<ui::ImageView> imageView_;
     std::optional<std::string> pictureJpeg_;
     bool isCameraValid_ = true;
+    bool isFullScreen_ = false;
+    std::shared_ptr<ScreenTouches> screenTouches_;
 };

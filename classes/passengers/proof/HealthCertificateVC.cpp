@@ -24,6 +24,7 @@ CertificateFormViewController::FormTexts HealthCertificateVC::texts() const {
     t.success = localized("trip_custCenter_HealthCertificateVC_01016", "提交成功");
     t.resultTag = kResultAlertTag;
     t.pictureTag = 101;
+    t.fullScreenToggle = true;
     return t;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The health-certificate proof: the passenger's name, the certificate's issue date (from the
-// day after today 70 years ago to now), a mobile number and a photo of the certificate.
+// day after today 70 years ago to now), a mobile number and a photo of the certificate. Its
+// picture has the full-screen toggle the shared form describes.
 #include "classes/passengers/proof/CertificateFormViewController.h"
 #include "classes/passengers/proof/HealthArgument.h"
 

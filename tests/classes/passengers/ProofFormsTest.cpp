@@ -23,6 +23,7 @@
 #include "platform/device/ImagePickerController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Device.h"
@@ -232,6 +233,84 @@ TEST_F(ProofFormsTest, ATouchBeforeAPictureIsChosenLeavesThePictureInItsRow) {
     pickPhoto("证明材料图片");
     EXPECT_FALSE(picture->isHidden());
     EXPECT_EQ(picture->frame(), inRow);
+}
+
+// The health form's picture: each touch on the screen outside the rows and controls flips the
+// full-screen flag; one on the picture also moves it over one second, to the whole screen as the
+// flag is set, to 90 x 115 at (50, 65) as it is cleared. From version 6 the picture's own tap
+// opens the zoom viewer as well. The other-airline form has no such toggle.
+TEST_F(ProofFormsTest, TouchesToggleTheHealthPictureFullScreen) {
+    struct Case {
+        std::string version;
+        bool health;
+    };
+    const ui::Rect kFull(0, 0, 320, 480), kSmall(50, 65, 90, 115);
+    for (const auto& c : {Case{"5.1", true}, Case{"8.0", true}, Case{"8.0", false}}) {
+        SCOPED_TRACE(c.version + (c.health ? " health" : " other airline"));
+        ui::Device::setSystemVersion(c.version);
+        ui::ImageZoomViewer::reset();
+        std::shared_ptr<CertificateFormViewController> form;
+        if (c.health) form = pushForm<HealthCertificateVC>();
+        else form = pushForm<OtherCertificationVC>();
+        pickPhoto(c.health ? "证明材料图片" : "证件材料图片");
+        auto picture = form->imageView();
+        const ui::Rect inRow = picture->frame();
+        const bool zooms = c.version != "5.1";
+        const auto frameAnimation = [&picture] {
+            return ui::Animation::runningDuration(*picture, ui::Animation::Property::Frame);
+        };
+        // A tap on the picture as a person makes it, giving how long the picture then moves:
+        // the zoom viewer, if one opens, is closed by a tap on it.
+        const auto tapPicture = [&](std::optional<ui::Point> at = std::nullopt) {
+            d().setAutoSettle(false);
+            const bool tapped = at ? d().tapAt(picture, *at) : d().tap(picture);
+            const double moving = frameAnimation();
+            d().setAutoSettle(true);
+            EXPECT_TRUE(tapped) << d().lastError();
+            auto viewers = d().findAllByClass("ImageZoomViewer");
+            EXPECT_EQ(viewers.size(), zooms ? 1u : 0u);
+            EXPECT_EQ(ui::ImageZoomViewer::lastShownImage().has_value(), zooms);
+            ui::ImageZoomViewer::reset();
+            if (!viewers.empty()) {
+                EXPECT_TRUE(d().tap(viewers.front())) << d().lastError();
+            }
+            d().settle();
+            EXPECT_TRUE(d().findAllByClass("ImageZoomViewer").empty());
+            EXPECT_EQ(frameAnimation(), 0);
+            return moving;
+        };
+        const auto below = form->btnCommit()->frame();
+        const ui::Point background{160, below.maxY() + 20};
+
+        // The background flips the flag only.
+        ASSERT_TRUE(d().tapAt(form->view(), background)) << d().lastError();
+        EXPECT_EQ(form->isFullScreen(), c.health);
+        EXPECT_EQ(picture->frame(), inRow);
+        EXPECT_EQ(frameAnimation(), 0);
+
+        // The picture: the flag flips back, so it goes to the small frame, over one second.
+        EXPECT_EQ(tapPicture(), c.health ? 1.0 : 0);
+        EXPECT_FALSE(form->isFullScreen());
+        EXPECT_EQ(picture->frame(), c.health ? kSmall : inRow);
+
+        // Again: the whole screen, over the commit button too.
+        EXPECT_EQ(tapPicture(), c.health ? 1.0 : 0);
+        EXPECT_EQ(form->isFullScreen(), c.health);
+        EXPECT_EQ(picture->frame(), c.health ? kFull : inRow);
+        if (c.health) {
+            // Where the commit button lies a touch now lands on the picture, which shrinks.
+            const auto commitCentre = form->btnCommit()->convertPointTo(
+                {below.width() / 2, below.height() / 2}, picture.get());
+            EXPECT_EQ(tapPicture(commitCentre), 1.0);
+            EXPECT_FALSE(form->isFullScreen());
+            EXPECT_EQ(picture->frame(), kSmall);
+            EXPECT_TRUE(host.requestsTo(SpecialTravelerHost::kKeyPairPath).empty()) << "nothing was sent";
+        }
+        EXPECT_FALSE(ui::Application::shared().visibleAlert());
+        app->nav->popToRoot(false);
+        d().settle();
+    }
+    ui::Device::setSystemVersion("8.0");
 }
 
 // Each form stops at its first gap, in its order, before any request.
