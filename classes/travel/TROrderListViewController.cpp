@@ -241,10 +241,17 @@ void TROrderListViewController::didRenameOrderListCell(ui::IndexPath ip, const s
         }
         issueTableView->reloadData();
     } else if (order) {
-        order->inventory_name = name;
-        travelui::tellIfNotStored(TRSQLiteService::uploadTableItem(*order));
-        auto record = TRSQLiteService::inquireTable(TRSQLiteOperate::kTableOrder, order->ID);
-        if (auto stored = std::get_if<std::shared_ptr<TROrderInfo>>(&record)) arrMyOrderList_[ip.row] = *stored;
+        auto renamed = order->copy();
+        renamed->inventory_name = name;
+        if (!travelui::tellIfNotStored(TRSQLiteService::uploadTableItem(*renamed))) {
+            // The row shows the stored name again, not what was typed.
+            getOrderData();
+            issueTableView->reloadData();
+        } else {
+            order->inventory_name = name;
+            auto record = TRSQLiteService::inquireTable(TRSQLiteOperate::kTableOrder, order->ID);
+            if (auto stored = std::get_if<std::shared_ptr<TROrderInfo>>(&record)) arrMyOrderList_[ip.row] = *stored;
+        }
     }
     issueTableView->setContentOffset({0, 0}, true);
     currentCell_.reset();

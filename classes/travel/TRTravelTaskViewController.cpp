@@ -382,8 +382,16 @@ void TRTravelTaskViewController::returnToTaskEditVC(int index) {
 void TRTravelTaskViewController::modifyTaskName(int index, const std::string& name) {
     if (index < 0 || index >= taskCount()) return;
     auto task = arrTask_[index];
+    auto renamed = task->copy();
+    renamed->plan_name = name;
+    if (!travelui::tellIfNotStored(TRSQLiteService::uploadTableItem(*renamed))) {
+        // Said once; the blocks show the stored tasks again and a preset stays a preset.
+        if (orderInfo) arrTask_ = TRSQLiteService::inquireTableTask(orderInfo->inventory_id);
+        redrawTaskView();
+        return;
+    }
+    // The editor holds this record: it goes on from the name now stored.
     task->plan_name = name;
-    travelui::tellIfNotStored(TRSQLiteService::uploadTableItem(*task));
     auto record = TRSQLiteService::inquireTable(TRSQLiteOperate::kTableTask, task->ID);
     if (auto stored = std::get_if<std::shared_ptr<TRTaskInfo>>(&record)) arrTask_[index] = *stored;
     arrTaskView_[index]->labelTitle->setText(arrTask_[index]->plan_name.value_or(""));

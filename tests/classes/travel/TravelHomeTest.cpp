@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "classes/travel/TRAddOrderListViewController.h"
 #include "classes/travel/TRLocalPushService.h"
 #include "classes/travel/TRPreOrderAddViewController.h"
+#include "classes/travel/TRSQLiteOperate.h"
 #include "classes/travel/TRSQLiteService.h"
 #include "classes/travel/TRTravelTaskViewController.h"
 #include "platform/foundation/Locale.h"
@@ -329,6 +331,33 @@ TEST(TravelHome, ARefusedListDeleteKeepsItsReminders) {
     EXPECT_EQ(alert->message(), "未能保存，请检查存储空间后重试");
     EXPECT_EQ(names(t.home->arrPreOrderList()), (std::vector<std::string>{"说走就走(国内游)", "说走就走(出境游)"}));
     EXPECT_EQ(ui::Application::shared().scheduledLocalNotifications().size(), 1u) << "the reminder stays with its list";
+}
+
+// A rename of the traveller's own list that the store refuses is said once, and the row shows
+// the stored name again.
+TEST(TravelHome, ARefusedOwnListRenameShowsTheStoredName) {
+    TravelApp t;
+    auto& d = t.app->driver;
+    auto rename = [&](const std::string& row, const std::string& to) {
+        auto field = d.find(row);
+        return d.swipe(field, ui::SwipeLeft) && d.tap("重命名") && d.clearText(field) && d.type(field, to) &&
+               d.pressReturn();
+    };
+    ASSERT_TRUE(rename("说走就走(出境游)", "我的出境游")) << d.lastError();
+    d.settle();
+    ASSERT_EQ(names(t.home->arrMyOrderList()), std::vector<std::string>{"我的出境游"});
+    ASSERT_TRUE(TRSQLiteOperate::executeSQL(
+        "CREATE TRIGGER refuseRename BEFORE UPDATE ON TableOrder BEGIN SELECT RAISE(ABORT,'refused'); END"));
+
+    ASSERT_TRUE(rename("我的出境游", "海岛游")) << d.lastError();
+    EXPECT_EQ(t.dismissAlert(), "未能保存，请检查存储空间后重试");
+    EXPECT_EQ(t.dismissAlert(), "") << "said once";
+    EXPECT_EQ(names(t.home->arrMyOrderList()), std::vector<std::string>{"我的出境游"});
+    EXPECT_TRUE(d.find("我的出境游")) << d.dump();
+    EXPECT_FALSE(d.find("海岛游")) << "the refused name is not shown";
+    const auto stored = names(TRSQLiteService::inquireOrderTable());
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), "我的出境游"), 1);
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), "海岛游"), 0);
 }
 
 // The cache clearing of the settings removes the home's marker: the next visit seeds the presets

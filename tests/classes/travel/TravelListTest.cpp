@@ -143,6 +143,54 @@ TEST(TravelList, ARefusedThingEditKeepsTheStoredThingAndItsReminder) {
     EXPECT_TRUE(list->orderInfo->is_preinstall);
 }
 
+// A task rename the store refuses is said once, even when the store refuses the list too; the
+// blocks show the stored name again, and a preset stays a preset.
+TEST(TravelList, ARefusedTaskRenameIsSaidOnceAndTakesNothingOver) {
+    struct Case {
+        std::string what;
+        std::vector<std::string> triggers;
+    };
+    // One store for all cases: the one that could take the preset over comes last.
+    const Case cases[] = {
+        {"tasks and lists refused",
+         {"CREATE TRIGGER refuseTask BEFORE UPDATE ON TableTask BEGIN SELECT RAISE(ABORT,'refused'); END",
+          "CREATE TRIGGER refuseList BEFORE UPDATE ON TableOrder BEGIN SELECT RAISE(ABORT,'refused'); END",
+          "CREATE TRIGGER refuseNewList BEFORE INSERT ON TableOrder BEGIN SELECT RAISE(ABORT,'refused'); END"}},
+        {"tasks refused", {"CREATE TRIGGER refuseTask BEFORE UPDATE ON TableTask BEGIN SELECT RAISE(ABORT,'refused'); END"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TravelApp t;
+        auto& d = t.app->driver;
+        const auto listsBefore = TRSQLiteService::inquireOrderTable().size();
+        auto list = openList(t, "说走就走(国内游)");
+        ASSERT_TRUE(list);
+        const std::string name = list->arrTask()[2]->plan_name.value_or("");
+        ASSERT_TRUE(d.longPress(list->arrTaskView()[2]->shadeView, 1.0)) << d.lastError();
+        auto editor = t.topAs<TRTaskEditViewController>();
+        ASSERT_TRUE(editor) << d.dump();
+        for (const auto& sql : c.triggers) ASSERT_TRUE(TRSQLiteOperate::executeSQL(sql));
+        ASSERT_TRUE(d.tap(d.findById("editTask"))) << d.lastError();
+        ASSERT_TRUE(d.clearText(editor->textFieldTask));
+        ASSERT_TRUE(d.type(editor->textFieldTask, "出发前一晚"));
+        ASSERT_TRUE(d.pressReturn()) << d.lastError();
+        d.settle();
+        EXPECT_EQ(t.dismissAlert(), "未能保存，请检查存储空间后重试");
+        d.settle();
+        EXPECT_EQ(t.dismissAlert(), "") << "said once";
+
+        EXPECT_EQ(list->arrTask()[2]->plan_name, name);
+        EXPECT_EQ(list->arrTaskView()[2]->labelTitle->text(), name) << "the block shows the stored name";
+        EXPECT_EQ(TRSQLiteService::inquireTableTask(list->orderInfo->inventory_id)[2]->plan_name, name);
+        EXPECT_TRUE(list->orderInfo->is_preinstall) << "nothing was changed, nothing taken over";
+        EXPECT_EQ(TRSQLiteService::inquireOrderTable().size(), listsBefore);
+        EXPECT_EQ(editor->taskInfo->plan_name, name) << "the editor goes on from the stored name";
+        // The store is the device's: the next case starts from a store that writes again.
+        for (const char* trigger : {"refuseTask", "refuseList", "refuseNewList"})
+            ASSERT_TRUE(TRSQLiteOperate::executeSQL(std::string("DROP TRIGGER IF EXISTS ") + trigger));
+    }
+}
+
 // A task block and the thing editor: the number of things in the thin face from version 7 on,
 // else in the system font; the left shade stretched between its caps.
 TEST(TravelList, TaskCountFontAndLeftShadeCaps) {
