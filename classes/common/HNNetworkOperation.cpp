@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "classes/common/RequestResult.h"
 #include "classes/common/Url.h"
 #include "classes/common/Utf8.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Locale.h"
@@ -27,10 +27,9 @@ constexpr const char* kCRLF = "\r\n";
 
 bool hasBodyMethod(const std::string& m) { return m == "POST" || m == "PUT" || m == "PATCH"; }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// A file part's bytes; a file that cannot be read, or is larger than any stored file may be,
+// goes as an empty part.
+std::string readFile(const std::string& path) { return foundation::AtomicFile::read(path).value_or(std::string()); }
 
 std::string lastPathComponent(const std::string& path) {
     auto slash = path.find_last_of('/');

@@ -21,6 +21,13 @@ bool writeFlag(bool flag, const char* key) {
     return defaults.synchronize();
 }
 
+// Every writer of the name calls this first: a kept password must be gone before another name
+// is stored, or a kill between the two writes leaves it filled in beside that name. False when
+// one is kept and could not be dropped; the name must then stay as it is.
+bool dropKeptPassword() {
+    return RememberedLogin::password().empty() || storeCipher(RememberedLogin::kUserPwd, std::string());
+}
+
 } // namespace
 
 std::string RememberedLogin::userName() { return deciphered(kUserName); }
@@ -36,10 +43,11 @@ void RememberedLogin::storeAttempt(const std::string& name, bool rememberUserNam
     // Whatever this attempt types stays unstored until the host accepts it, and a password kept
     // before goes first, so that it never sits beside another name. The choices are stored as
     // made, also when the host then refuses: a start that finds automatic login on with no
-    // password turns it off without a word. A password that cannot be dropped turns it off now.
-    const bool dropped = storeCipher(kUserPwd, std::string());
+    // password turns it off without a word. A password that cannot be dropped turns it off now
+    // and keeps the name it belongs to.
+    const bool dropped = dropKeptPassword();
     const bool keepName = autoLogin || rememberUserName;
-    storeCipher(kUserName, keepName ? name : std::string());
+    if (dropped) storeCipher(kUserName, keepName ? name : std::string());
     writeFlag(autoLogin && dropped, kIsAutoLogin);
     writeFlag(rememberUserName, kIsRememberUserName);
     writeFlag(!keepName, kBothUnSelect);
@@ -63,9 +71,10 @@ void RememberedLogin::forgetKeptPassword() {
 
 void RememberedLogin::storeRegisteredName(const std::string& name) {
     writeFlag(false, kIsAutoLogin);
+    // A password that cannot be dropped keeps its own name rather than sit beside the new one.
+    if (!dropKeptPassword()) return;
     writeFlag(true, kIsRememberUserName);
     storeCipher(kUserName, name);
-    storeCipher(kUserPwd, std::string());
 }
 
 void RememberedLogin::forgetAtLogout() {

@@ -22,7 +22,8 @@ public:
     static bool hasStoredChoice();
 
     // A login attempt: the two choices as made, "bothUnSelect" and the name (kept when either
-    // choice is on); any password kept so far is dropped, this attempt's waits for acceptance.
+    // choice is on); any password kept so far is dropped first, this attempt's waits for
+    // acceptance. When the kept one cannot be dropped, the name stays and automatic login is off.
     static void storeAttempt(const std::string& name, bool rememberUserName, bool autoLogin);
     // The host accepted the password: kept when automatic login was chosen.
     static void storeAcceptedPassword(const std::string& password, bool autoLogin);
@@ -33,8 +34,9 @@ public:
     // The kept password no longer signs in (the host refused it, or a change could not keep
     // the new one): it is dropped and automatic login turned off, so that no later start sends it.
     static void forgetKeptPassword();
-    // A new account: its name is remembered, automatic login is off and a password kept for
-    // an earlier name goes (it would show beside the new name).
+    // A new account: automatic login is off, a password kept for an earlier name goes (it would
+    // show beside the new name), then the new name is remembered; when that password cannot be
+    // dropped, the earlier name stays with it.
     static void storeRegisteredName(const std::string& name);
     // Logout: automatic login off and the password gone; the name stays.
     static void forgetAtLogout();

@@ -3,12 +3,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <tuple>
+#include <vector>
 
 #include "classes/common/monitor/LogFileUtil.h"
 #include "classes/common/monitor/LogZipArchive.h"
+#include "classes/common/monitor/MonitorCenter.h"
 #include "classes/common/monitor/MonitorUtil.h"
 
 namespace {
@@ -83,7 +88,43 @@ void Logger::saveLogToLocalFile() {
     isSavingLog_ = false;
 }
 
+void Logger::trimLogFolder(std::uint64_t room) {
+    namespace fs = std::filesystem;
+    struct File {
+        fs::file_time_type written;
+        fs::path path;
+        std::uint64_t size;
+    };
+    std::vector<File> files;
+    std::uint64_t total = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(LogFileUtil::getLogRootPath(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError)) continue;
+        const std::uint64_t size = it->file_size(entryError);
+        const auto written = it->last_write_time(entryError);
+        if (entryError) continue;
+        files.push_back({written, it->path(), size});
+        total += size;
+    }
+    const std::uint64_t bound = kMaxFolderBytes - std::min(room, kMaxFolderBytes);
+    if (total <= bound) return;
+    std::sort(files.begin(), files.end(),
+              [](const File& a, const File& b) { return std::tie(a.written, a.path) < std::tie(b.written, b.path); });
+    const fs::path crashFile = MonitorUtil::getLogFilePath(MonitorCenter::kLogTypeCrash);
+    for (const auto& file : files) {
+        if (total <= bound) break;
+        std::error_code dropError;
+        if (file.path == crashFile) fs::resize_file(file.path, 0, dropError);
+        else fs::remove(file.path, dropError);
+        if (!dropError) total -= file.size;
+    }
+}
+
 bool Logger::writeDataToLocalFile(Log& log) {
+    const std::string bytes = log.title + log.message;
+    trimLogFolder(bytes.size());
     log.filePath = MonitorUtil::getLogFilePath(log.logType);
     if (!LogFileUtil::isFileExisted(log.filePath)) {
         if (!LogFileUtil::createDirForFolerPath(LogFileUtil::getLogRootPath()) ||
@@ -94,7 +135,7 @@ bool Logger::writeDataToLocalFile(Log& log) {
     // whole, on its own side of this one.
     const int fd = ::open(log.filePath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool ok = writeAll(fd, log.title + log.message);
+    const bool ok = writeAll(fd, bytes);
     ::close(fd);
     return ok;
 }

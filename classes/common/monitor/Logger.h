@@ -3,6 +3,10 @@
 // thread; the queue of waiting records and the two flags belong to the store's own serial
 // queue, so records of one thread keep their order and nothing is written while the folder is
 // being archived and uploaded. Waiting records are written as soon as stopCleanLog() runs.
+// The folder is bounded (kMaxFolderBytes): past it the least recently written files go first,
+// so that logs kept while uploads fail cannot grow the folder, its archive and the upload
+// without end.
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -14,6 +18,15 @@
 class Logger : public std::enable_shared_from_this<Logger> {
 public:
     static std::shared_ptr<Logger> sharedLogger();
+
+    // The most the log folder holds. Far above the upload's threshold, so below it the logs
+    // grow and are offered as before.
+    static constexpr std::uint64_t kMaxFolderBytes = 8u * 1024 * 1024;
+    // Drops the least recently written files of the log folder until it holds at most
+    // kMaxFolderBytes less `room` (kept free for a record about to be written). The crash file
+    // is emptied in place instead, as the crash handler keeps it open. Only while no record is
+    // being written: on the store's queue, or between startCleanLog() and stopCleanLog().
+    static void trimLogFolder(std::uint64_t room = 0);
 
     // Queues the record (nothing with none) and writes what waits unless an upload runs.
     void addNewLogToLogger(std::shared_ptr<Log> log);

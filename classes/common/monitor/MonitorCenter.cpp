@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <sstream>
 
@@ -19,12 +17,16 @@
 #include "classes/common/monitor/LogFileUtil.h"
 #include "classes/common/monitor/Logger.h"
 #include "classes/common/monitor/MonitorUtil.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Uuid.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/MimeType.h"
 #include "platform/net/URL.h"
 #include "platform/net/URLConnection.h"
+
+static_assert(MonitorCenter::kMaxUploadBytes >= 2 * Logger::kMaxFolderBytes,
+              "the archive of a full log folder must stay readable for its upload");
 
 namespace {
 std::mutex gMonitorCenterSingletonLock;
@@ -33,18 +35,12 @@ std::shared_ptr<MonitorCenter>& singleton() {
     return s;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
 std::string multipartBody(const std::string& boundary, const std::optional<MonitorCenter::Params>& parameters,
                           const std::string& field, const std::string& fileName,
                           const std::optional<std::string>& file, const std::string& mimeType) {
     std::string body;
+    // The file is the bulk of the body: copied once, straight into its place.
+    if (file) body.reserve(file->size() + 1024);
     if (parameters) {
         for (const auto& [name, value] : *parameters) {
             body += "--" + boundary + "\r\n";
@@ -56,7 +52,8 @@ std::string multipartBody(const std::string& boundary, const std::optional<Monit
         body += "--" + boundary + "\r\n";
         body += "Content-Disposition: form-data; name=\"" + field + "\"; filename=\"" + fileName + "\"\r\n";
         body += "Content-Type: " + mimeType + "\r\n\r\n";
-        body += *file + "\r\n";
+        body += *file;
+        body += "\r\n";
     }
     body += "--" + boundary + "--\r\n";
     return body;
@@ -179,8 +176,16 @@ std::string MonitorCenter::assembleLogContentForArray(const std::vector<std::str
 }
 
 void MonitorCenter::localLogFileHandle() {
-    if (LogFileUtil::getFileFolderSize(LogFileUtil::getLogRootPath()) <= kUploadThreshold) return;
+    const std::string folder = LogFileUtil::getLogRootPath();
+    if (LogFileUtil::getFileFolderSize(folder) <= kUploadThreshold) return;
     logger_->startCleanLog();
+    // Logs that grew past the bound before it was kept (or crash records beside it) are brought
+    // within it before they are zipped, so the archive stays small enough to read and send.
+    Logger::trimLogFolder();
+    if (LogFileUtil::getFileFolderSize(folder) <= kUploadThreshold) {
+        logger_->stopCleanLog();
+        return;
+    }
     const auto archive = logger_->archiveLocalLogToZip();
     if (!archive) {
         // Without an archive there is nothing to send; the records must not wait for ever.
@@ -209,7 +214,7 @@ void MonitorCenter::uploadFileAtPath(const std::string& archivePath) {
 
 void MonitorCenter::uploadFileAtPath(const std::string& path, const std::string& field, const std::string& url,
                                      const std::optional<Params>& parameters, UploadCompletion completion) {
-    const auto file = readFile(path);
+    const auto file = foundation::AtomicFile::read(path, kMaxUploadBytes);
     const std::string boundary = generateBoundaryString();
     net::URLRequest request(url, net::CachePolicy::ReloadIgnoringLocalCacheData, 30.0);
     request.setMethod("POST");

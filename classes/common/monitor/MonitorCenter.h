@@ -24,6 +24,10 @@ public:
     static constexpr int kLogTypeCrash = 1;
     static constexpr int kLogTypeError = 2;
     static constexpr std::uint64_t kUploadThreshold = 10240; // bytes; more than this is uploaded
+    // The largest file an upload reads: twice the log folder's bound, which its archive never
+    // reaches. A larger file is not read (its part is left out), so a start cannot be held up
+    // or its memory exhausted by one.
+    static constexpr std::size_t kMaxUploadBytes = 16u * 1024 * 1024;
 
     static std::shared_ptr<MonitorCenter> sharedMonitorCenter();
 
@@ -45,7 +49,8 @@ public:
     // The start-up size check: archive and upload when the log folder is over the threshold.
     void localLogFileHandle();
     void uploadFileAtPath(const std::string& archivePath);
-    // Posts the file as a multipart part; the completion runs on the main thread.
+    // Posts the file (when it can be read within kMaxUploadBytes) as a multipart part; the
+    // completion runs on the main thread.
     void uploadFileAtPath(const std::string& path, const std::string& field, const std::string& url,
                           const std::optional<Params>& parameters, UploadCompletion completion);
     // Removes the log and archive folders, then lets waiting records be written.

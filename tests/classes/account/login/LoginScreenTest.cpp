@@ -1,5 +1,7 @@
 // The login screen and the gate through the UI driver, against the fake host's accounts.
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include "platform/ui/Application.h"
 #include "tests/support/ScreenHost.h"
 #include "tests/support/HttpTestSupport.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/KillMoments.h"
 
 namespace {
@@ -187,12 +190,43 @@ TEST_F(LoginScreenTest, FailedLoginShowsTheTextAndStoresNoPassword) {
     }
 }
 
+namespace kills = lanyu::testing::kills;
+constexpr const char* kOldName = "13900139000";
+
+// Kills `work` at each of its moments in turn, from the files of `files`, and returns the
+// moments after which a restart finds a password beside a name it was not accepted for: only
+// "old-pw" with kOldName and "new-pw" with `newName` go together. `moments` gets their count.
+std::vector<long> passwordBesideAnotherName(const kills::Snapshot& files, const std::function<void()>& work,
+                                            const std::string& newName, long& moments) {
+    std::vector<long> lost;
+    moments = 0;
+    for (bool killed = true; killed; ++moments) {
+        files.restore();
+        killed = kills::killedAt(moments, work);
+        const bool kept = kills::inChild([&] {
+            foundation::Sandbox::simulateRestart();
+            const std::string name = RememberedLogin::userName();
+            const std::string password = RememberedLogin::password();
+            return password.empty() || (password == "old-pw" && name == kOldName) ||
+                   (password == "new-pw" && name == newName);
+        });
+        if (!kept) lost.push_back(moments);
+    }
+    files.restore();
+    foundation::Sandbox::simulateRestart();
+    return lost;
+}
+
+// A password kept for automatic login under kOldName, as an earlier login leaves it.
+void keepOldLogin() {
+    RememberedLogin::storeAttempt(kOldName, true, true);
+    RememberedLogin::storeAcceptedPassword("old-pw", true);
+}
+
 // What a password login keeps, killed at each moment of it: a kept password is only ever the
 // one the host accepted for the name kept beside it, whatever the host answered and whatever was
 // kept before; uninterrupted, automatic login is stored as chosen.
 TEST(RememberedLoginKills, AKeptPasswordStaysWithTheNameItWasAcceptedFor) {
-    namespace kills = lanyu::testing::kills;
-    constexpr const char* kOldName = "13900139000";
     constexpr const char* kNewName = "13800138000";
     struct Case {
         const char* what;
@@ -205,39 +239,80 @@ TEST(RememberedLoginKills, AKeptPasswordStaysWithTheNameItWasAcceptedFor) {
                           {"another name, automatic login now off", true, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.keptBefore) {
-            RememberedLogin::storeAttempt(kOldName, true, true);
-            RememberedLogin::storeAcceptedPassword("old-pw", true);
-        }
+        if (c.keptBefore) keepOldLogin();
         const auto attempt = [&] {
             RememberedLogin::storeAttempt(kNewName, true, c.autoLogin);
             if (c.accepted) RememberedLogin::storeAcceptedPassword("new-pw", c.autoLogin);
         };
         const kills::Snapshot files({foundation::Sandbox::root(), foundation::Keychain::filePath()});
-        std::vector<long> lost;
         long moments = 0;
-        for (bool killed = true; killed; ++moments) {
-            files.restore();
-            killed = kills::killedAt(moments, attempt);
-            const bool kept = kills::inChild([&] {
-                foundation::Sandbox::simulateRestart();
-                const std::string name = RememberedLogin::userName();
-                const std::string password = RememberedLogin::password();
-                return password.empty() || (password == "old-pw" && name == kOldName) ||
-                       (password == "new-pw" && name == kNewName);
-            });
-            if (!kept) lost.push_back(moments);
-        }
+        const auto lost = passwordBesideAnotherName(files, attempt, kNewName, moments);
         RecordProperty(std::string("killMoments ") + c.what, static_cast<int>(moments));
         EXPECT_TRUE(lost.empty()) << lost.size() << " of " << moments
                                   << " kill moments leave a password beside another name, the first at " << lost.front();
-        files.restore();
-        foundation::Sandbox::simulateRestart();
         attempt();
         foundation::Sandbox::simulateRestart();
         EXPECT_EQ(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin), c.autoLogin);
         EXPECT_EQ(RememberedLogin::password(), c.accepted && c.autoLogin ? "new-pw" : "");
         EXPECT_EQ(RememberedLogin::userName(), kNewName);
+        RememberedLogin::forgetAtLogout();
+    }
+}
+
+// A registration (by phone or by e-mail, both screens store the new name the same way), killed
+// at each moment of its writes: the password kept for the earlier login never shows beside the
+// new name; uninterrupted, the new name is remembered with no password and automatic login off.
+TEST(RememberedLoginKills, ARegistrationNeverLeavesTheOldPasswordBesideTheNewName) {
+    struct Case {
+        const char* what;
+        const char* name;
+        bool keptBefore;
+    };
+    const Case cases[] = {{"phone, a password kept before", "13912345678", true},
+                          {"e-mail, a password kept before", "mei@example.com", true},
+                          {"phone, nothing kept before", "13912345678", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.keptBefore) keepOldLogin();
+        const auto registration = [&] { RememberedLogin::storeRegisteredName(c.name); };
+        const kills::Snapshot files({foundation::Sandbox::root(), foundation::Keychain::filePath()});
+        long moments = 0;
+        const auto lost = passwordBesideAnotherName(files, registration, c.name, moments);
+        RecordProperty(std::string("killMoments registration ") + c.what, static_cast<int>(moments));
+        EXPECT_GT(moments, 1);
+        EXPECT_TRUE(lost.empty()) << lost.size() << " of " << moments
+                                  << " kill moments leave the old password beside the new name, the first at "
+                                  << lost.front();
+        registration();
+        foundation::Sandbox::simulateRestart();
+        EXPECT_FALSE(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin));
+        EXPECT_TRUE(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsRememberUserName));
+        EXPECT_EQ(RememberedLogin::password(), "");
+        EXPECT_EQ(RememberedLogin::userName(), c.name);
+        RememberedLogin::forgetAtLogout();
+    }
+}
+
+// A kept password that cannot be dropped (the disk is full) keeps its own name: neither a login
+// attempt under another name nor a registration puts the new name beside it, in this run or
+// after a restart; automatic login goes off for this run.
+TEST(RememberedLoginKills, APasswordThatCannotBeDroppedKeepsItsName) {
+    const std::pair<const char*, std::function<void()>> writers[] = {
+        {"login attempt", [] { RememberedLogin::storeAttempt("13800138000", true, true); }},
+        {"registration", [] { RememberedLogin::storeRegisteredName("mei@example.com"); }}};
+    for (const auto& [what, write] : writers) {
+        SCOPED_TRACE(what);
+        keepOldLogin();
+        {
+            lanyu::testing::FullDisk full;
+            ASSERT_TRUE(full.held());
+            write();
+            EXPECT_EQ(RememberedLogin::userName(), kOldName);
+        }
+        EXPECT_FALSE(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin));
+        foundation::Sandbox::simulateRestart();
+        EXPECT_EQ(RememberedLogin::userName(), kOldName);
+        EXPECT_EQ(RememberedLogin::password(), "old-pw");
         RememberedLogin::forgetAtLogout();
     }
 }

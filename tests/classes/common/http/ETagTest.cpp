@@ -1,14 +1,21 @@
 // The host's ETag protocol as the asynchronous operation runs it: tags stored per language,
 // sent back as the form field "Etag", "304" serving the stored body and "200" storing nothing.
+#include <filesystem>
+#include <functional>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "classes/common/BaseEngine.h"
+#include "classes/common/CacheUtil.h"
 #include "classes/common/ETagStore.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Url.h"
 #include "hostsim/Reply.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Sandbox.h"
 #include "tests/support/HttpTestSupport.h"
 
 namespace {
@@ -95,6 +102,70 @@ TEST_F(ETagTest, FailedReplyStoresNothing) {
     auto out = runToEnd(op);
     EXPECT_EQ(out->errors, 1);
     EXPECT_EQ(ETagStore(true).tag(op->uniqueIdentifier()), std::nullopt);
+}
+
+// A tag is sent only while its body can be served: with the body store emptied, damaged or
+// grown past what a whole-file read takes, the request goes without its tag and the host's full
+// reply shows, not the empty body of a "304". The next reply stores tag and body afresh.
+TEST_F(ETagTest, ATagWhoseBodyIsGoneIsNotSent) {
+    host.route("POST", "tagged", httptest::tagging([](const hostsim::Request&) {
+                   return hostsim::Reply::json({{"fares", "full"}});
+               }));
+    const auto taggedOp = [&] { return BaseEngine().operationWithURLString(url("tagged"), {{"q", "1"}}); };
+    const auto sentTags = [&] {
+        std::vector<std::string> tags;
+        for (const auto& r : host.requestsTo("tagged")) tags.push_back(r.field("Etag"));
+        return tags;
+    };
+    // The store's file holds `bytes`, then (sparse) grows to `size` when one is given.
+    const auto damage = [](const std::string& bytes, std::optional<std::uintmax_t> size = std::nullopt) {
+        ASSERT_TRUE(CacheUtil::saveData(CacheObject(foundation::Value(foundation::Value::Bytes(bytes.begin(), bytes.end()))),
+                                        ETagStore::kBodyFile, CacheUtil::kData, true));
+        if (size)
+            std::filesystem::resize_file(
+                foundation::Sandbox::documents() / CacheUtil::addSysLanguage(ETagStore::kBodyFile), *size);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> loseBody;
+    };
+    const Case cases[] = {
+        {"store emptied", [] { ASSERT_TRUE(CacheUtil::deleteData(ETagStore::kBodyFile, CacheUtil::kDictionary, true)); }},
+        {"store damaged", [&] { damage("not an archive"); }},
+        {"store too large to read", [&] { damage("{", foundation::AtomicFile::kReadLimit + 1); }},
+        {"no body under the key", [] { ASSERT_TRUE(CacheUtil::saveData(CacheObject(foundation::Value(foundation::Value::Dictionary{})),
+                                                                      ETagStore::kBodyFile, CacheUtil::kDictionary, true)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.clearRequests();
+        ASSERT_TRUE(CacheUtil::clearCache(""));
+        const auto first = runToEnd(taggedOp());
+        ASSERT_TRUE(first->body && !first->body->empty());
+        c.loseBody();
+        auto out = runToEnd(taggedOp());
+        ASSERT_EQ(out->completions, 1);
+        EXPECT_EQ(out->body, first->body);
+        // Stored anew: the tag goes out again and its "304" brings the body back.
+        auto again = runToEnd(taggedOp());
+        ASSERT_EQ(again->completions, 1);
+        EXPECT_EQ(again->body, out->body);
+        EXPECT_EQ(sentTags(), (std::vector<std::string>{"", "", "t1"}));
+    }
+}
+
+// A body that would grow the store past what a whole-file read takes is not kept, and neither
+// is its tag, nor the tag of the body it replaces; other keys keep theirs.
+TEST(ETagStoreBound, ABodyTheStoreCannotKeepLeavesItsKeyUntagged) {
+    const ETagStore store(true);
+    store.store("other", "o1", "other body");
+    store.store("key", "v1", "first body");
+    ASSERT_EQ(store.tag("key"), "v1");
+    // Kept as hex, this body alone is larger than a whole-file read takes.
+    store.store("key", "v2", std::string(foundation::AtomicFile::kReadLimit / 2 + 1, 'x'));
+    EXPECT_EQ(store.tag("key"), std::nullopt);
+    EXPECT_EQ(store.tag("other"), "o1");
+    EXPECT_EQ(store.body("other"), "other body");
 }
 
 } // namespace

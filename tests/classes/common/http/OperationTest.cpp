@@ -13,6 +13,7 @@
 #include "classes/common/RequestResult.h"
 #include "hostsim/Reply.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/NetError.h"
 #include "platform/ui/Application.h"
@@ -299,12 +300,17 @@ TEST_F(OperationTest, FilePartsGoBeforeDataPartsUnderTheirFileNames) {
     std::ofstream(photo, std::ios::binary) << std::string("\xff\xd8\x00jpeg", 7);
     const auto notes = foundation::Sandbox::tmp() / "notes";
     std::ofstream(notes, std::ios::binary) << "n";
+    // Larger than any stored file may be: damage, not read (and not sent).
+    const auto huge = foundation::Sandbox::tmp() / "huge";
+    std::ofstream(huge, std::ios::binary).flush();
+    std::filesystem::resize_file(huge, foundation::AtomicFile::kReadLimit + 1);
 
     host.route("POST", "upload", Reply::text(200, "{}"));
     auto op = HNNetworkOperation::initWithURLString(url("upload"), Params{{"orderNo", "7"}}, "GET");
     op->addData("raw", "memo");
     op->addFile(photo.string(), "photo", "image/jpeg");
     op->addFile(notes.string(), "notes");
+    op->addFile(huge.string(), "huge");
     EXPECT_EQ(op->HTTPMethod(), "POST");
     ASSERT_EQ(runToEnd(op)->completions, 1);
 
@@ -318,6 +324,7 @@ TEST_F(OperationTest, FilePartsGoBeforeDataPartsUnderTheirFileNames) {
     } wants[] = {
         {"photo", "proof.jpg", "image/jpeg", std::string("\xff\xd8\x00jpeg", 7)},
         {"notes", "notes", "application/octet-stream", "n"},
+        {"huge", "huge", "application/octet-stream", ""},
         {"memo", "file", "application/octet-stream", "raw"},
     };
     for (const auto& w : wants) {

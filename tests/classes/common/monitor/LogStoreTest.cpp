@@ -2,8 +2,11 @@
 // whatever thread reports them.
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -118,6 +121,62 @@ TEST(LogStore, RecordWhoseFolderCannotBeMadeIsDroppedOthersAreWritten) {
     kept.message = "kept\r\n";
     EXPECT_TRUE(logger.writeDataToLocalFile(kept));
     EXPECT_EQ(readFile(kept.filePath), "[t]\r\nkept\r\n");
+}
+
+// The log folder keeps at most its bound: a record that would pass it first drops the least
+// recently written files (the crash file, which the crash handler keeps open, is emptied in
+// place), and a file that alone is past the bound goes too, its record starting a new one.
+TEST(LogStore, AFolderPastItsBoundDropsTheLeastRecentlyWrittenFilesFirst) {
+    namespace fs = std::filesystem;
+    constexpr std::uint64_t kBound = Logger::kMaxFolderBytes;
+    struct Seed {
+        const char* type;
+        std::uint64_t size;
+        int hoursAgo;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Seed> seeds;
+        std::vector<std::uint64_t> sizesAfter; // each seeded file's size after the record, 0 for gone
+        bool recordInSeededErrorFile; // else in a new one
+    };
+    const Case cases[] = {
+        {"within the bound", {{"Other", kBound / 2, 2}, {"Error", kBound / 4, 1}}, {kBound / 2, kBound / 4}, true},
+        {"the oldest goes", {{"Other", kBound / 2, 2}, {"Error", kBound / 2, 1}}, {0, kBound / 2}, true},
+        {"oldest first, whatever the name", {{"Error", kBound / 2, 2}, {"Other", kBound / 2, 1}}, {0, kBound / 2}, false},
+        {"the crash file is emptied", {{"Crash", kBound / 2, 2}, {"Error", kBound / 2, 1}}, {0, kBound / 2}, true},
+        {"one file past the bound", {{"Error", kBound + 1, 1}}, {0}, false},
+    };
+    const std::string root = LogFileUtil::getLogRootPath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        std::vector<std::string> seeded;
+        for (const auto& seed : c.seeds) {
+            const std::string path = root + "/" + DeviceInfo::getCurrentDeviceUUID() + "_" + seed.type + "_100.txt";
+            writeFile(path, "");
+            fs::resize_file(path, seed.size);
+            fs::last_write_time(path, fs::file_time_type::clock::now() - hours(seed.hoursAgo));
+            seeded.push_back(path);
+        }
+        Log record;
+        record.title = "[t]\r\n";
+        record.message = "new failure\r\n";
+        record.logType = MonitorCenter::kLogTypeError;
+        ASSERT_TRUE(Logger::sharedLogger()->writeDataToLocalFile(record));
+
+        EXPECT_LE(LogFileUtil::getFileFolderSize(root), kBound);
+        for (std::size_t i = 0; i < seeded.size(); ++i) {
+            SCOPED_TRACE(seeded[i]);
+            const bool crash = std::string(c.seeds[i].type) == "Crash";
+            const bool receives = seeded[i] == record.filePath;
+            const std::uint64_t expected = c.sizesAfter[i] + (receives ? record.title.size() + record.message.size() : 0);
+            EXPECT_EQ(fs::exists(seeded[i]), expected > 0 || crash);
+            EXPECT_EQ(LogFileUtil::fileSizeAtPath(seeded[i]), expected);
+        }
+        EXPECT_EQ(std::find(seeded.begin(), seeded.end(), record.filePath) != seeded.end(), c.recordInSeededErrorFile);
+        EXPECT_TRUE(readFile(record.filePath).ends_with("[t]\r\nnew failure\r\n"));
+    }
 }
 
 TEST(LogFileUtil, SizesPathsAndPrefixes) {

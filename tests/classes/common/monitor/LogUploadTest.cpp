@@ -1,6 +1,8 @@
 // The start-up check zips a log folder grown past 10240 bytes, uploads it and removes the logs
 // only when the host accepts them; records arriving meanwhile are written after the upload.
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -166,6 +168,62 @@ TEST_F(LogUpload, ExtraParametersComeBeforeTheFile) {
     EXPECT_EQ(parts[1].filename, "x.txt");
     EXPECT_EQ(parts[1].contentType, "text/plain");
     EXPECT_EQ(parts[1].bytes, "bytes");
+}
+
+// Logs that grew past the folder's bound before it was kept: the start drops the least
+// recently written files before zipping, so a huge old log is neither zipped nor sent, and the
+// start goes on (uploading what is left, or nothing when nothing past the threshold is left).
+TEST_F(LogUpload, AStartWithLogsPastTheBoundDropsTheOldestBeforeZipping) {
+    struct Case {
+        const char* what;
+        std::size_t recentSize; // 0: no recent log
+    };
+    const Case cases[] = {{"a recent log beside it", 20000}, {"the huge log alone", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MonitorCenter::reset();
+        LogFileUtil::removeFileAtPath(LogFileUtil::getLogRootPath());
+        host.clearRequests();
+        const std::string huge =
+            LogFileUtil::getLogRootPath() + "/" + DeviceInfo::getCurrentDeviceUUID() + "_Other_50.txt";
+        writeFile(huge, "");
+        fs::resize_file(huge, 200u * 1024 * 1024);
+        fs::last_write_time(huge, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        if (c.recentSize == 0) {
+            auto center = MonitorCenter::sharedMonitorCenter();
+            MonitorCenter::reset(); // waits for the start-up check
+            EXPECT_TRUE(host.requests().empty());
+            EXPECT_FALSE(fs::exists(huge));
+            EXPECT_FALSE(center->logger()->isCleaningLog());
+            continue;
+        }
+        const std::string recent = seedLogs(c.recentSize);
+        startAndWaitForUpload();
+        EXPECT_FALSE(fs::exists(huge));
+        const auto entries = unzip(host.requests().at(0).parts.at(0).bytes);
+        EXPECT_EQ(entries.count(fs::path(huge).filename().string()), 0u);
+        EXPECT_EQ(entries.at(fs::path(recent).filename().string()), std::string(c.recentSize, 'e'));
+    }
+}
+
+// A file larger than an upload reads is not read at all: its part is left out and the
+// completion still runs.
+TEST_F(LogUpload, AFileTooLargeToReadIsLeftOutOfTheUpload) {
+    auto center = MonitorCenter::sharedMonitorCenter();
+    const std::string file = LogFileUtil::getCacheRootPath() + "/huge.zip";
+    writeFile(file, "");
+    fs::resize_file(file, MonitorCenter::kMaxUploadBytes + 1);
+    host.route("POST", "upload", hostsim::Reply::json({{"statusCode", "N"}, {"statusDescription", "no file"}}));
+
+    std::optional<std::pair<bool, std::string>> result;
+    center->uploadFileAtPath(file, "file", host.baseUrl() + "upload", MonitorCenter::Params{{"a", "1"}},
+                             [&](bool ok, const std::string& message) { result.emplace(ok, message); });
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return result.has_value(); }));
+
+    EXPECT_EQ(*result, std::make_pair(false, std::string("no file")));
+    const auto request = host.requests().at(0);
+    ASSERT_EQ(request.parts.size(), 1u);
+    EXPECT_EQ(request.parts[0].name, "a");
 }
 
 } // namespace
