@@ -125,6 +125,12 @@ std::optional<std::string> archiveBytes(const Value& v) {
     return bytes;
 }
 
+// A list or dictionary always has an archive: none means the archiver could not write it (a full
+// disk), which is a failed write, unlike a value of another kind that has nothing to store.
+bool archiveRefused(const CacheObject& data, int type) {
+    return (type == CacheUtil::kArray || type == CacheUtil::kDictionary) && data.value();
+}
+
 void makeFolder(const std::string& folder) {
     if (folder.empty()) return;
     std::error_code ec;
@@ -246,7 +252,8 @@ bool CacheUtil::saveData(const CacheObject& data, const std::string& savaName, i
     if (!path) return true;
     const auto bytes = returnData(data, dataType, savaName);
     makeFolder(folderName);
-    const bool written = !bytes || foundation::AtomicFile::write(*path, *bytes);
+    const bool written = bytes ? foundation::AtomicFile::write(*path, *bytes)
+                               : !archiveRefused(data, dataType);
     gRemembered.erase(*path);
     if (ifCanClear) registerClearable(relative);
     return written;
@@ -270,7 +277,8 @@ bool CacheUtil::addData(const CacheObject& data, const std::string& addName, int
     const bool hasData = fs::exists(*path, ec) && !isEmptyFile(*path);
     const auto bytes = hasData ? merged(*path, data, dataType, addName)
                                : returnData(data, dataType, addName);
-    const bool written = !bytes || foundation::AtomicFile::write(*path, *bytes);
+    const bool written = bytes ? foundation::AtomicFile::write(*path, *bytes)
+                               : !archiveRefused(data, dataType);
     gRemembered.erase(*path);
     if (ifCanClear)
         addData(CacheObject(Value(Value::Array{Value(relative)})), kRegistry, kArray, false, {},

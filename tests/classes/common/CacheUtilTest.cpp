@@ -11,6 +11,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Sandbox.h"
+#include "tests/support/FullDisk.h"
 
 namespace {
 
@@ -130,6 +131,28 @@ TEST(CacheUtilTest, AddMergesByType) {
     CacheUtil::addData(CacheObject(Value("岚羽")), "log.txt", CacheUtil::kText, false, {}, false);
     CacheUtil::addData(CacheObject(Value("航空")), "log.txt", CacheUtil::kText, false, {}, false);
     EXPECT_EQ(fileBytes(docs() / "log.txt"), "岚羽航空");
+}
+
+TEST(CacheUtilTest, AWriteTheDiskRefusesIsSaidForEveryType) {
+    const CacheObject dict(Value(Value::Dictionary{{"k", Value("v")}}));
+    const struct {
+        const char* name;
+        CacheObject data;
+        int type;
+    } cases[] = {{"text", CacheObject(Value("岚羽")), CacheUtil::kText},
+                 {"dict", dict, CacheUtil::kDictionary},
+                 {"list", texts({"a"}), CacheUtil::kArray}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lanyu::testing::FullDisk full;
+        ASSERT_TRUE(full.held());
+        EXPECT_FALSE(CacheUtil::saveData(c.data, c.name, c.type, false, {}, false));
+        EXPECT_FALSE(CacheUtil::addData(c.data, c.name, c.type, false, {}, false));
+        full.end();
+        EXPECT_FALSE(CacheUtil::selectData(c.name, c.type, false));
+    }
+    // A value that is not of the kind asked for has nothing to store: not a failure.
+    EXPECT_TRUE(CacheUtil::saveData(CacheObject(Value(1)), "n", CacheUtil::kText, false, {}, false));
 }
 
 TEST(CacheUtilTest, AddingToAnEmptyFileStoresTheNewData) {
