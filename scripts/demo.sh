@@ -20,8 +20,9 @@
 # transport, telephones, shops, facilities). Online check-in: signed out, a ticket checked in by
 # flight, date, name and document, its boarding pass and the device's check-in history; then,
 # signed in from the tickets tab, the traveller's tickets. A paid round trip's flights are
-# changed: both passengers to a new outbound flight, a seat conflict settled on the change seat
-# page, the change paid; another order's unpaid change is cancelled. The special fares from the
+# changed: both passengers to a new outbound flight, refused while the return would leave first,
+# then with a new return flight too, the change paid; another order's unpaid change is
+# cancelled. The special fares from the
 # home screen (Shanghai's destinations, the arrival picker narrowing them to one city, a
 # destination's tickets by week and one booked through the login gate) and a promotion banner's
 # flights sorted by price. Then products for the paid round trip: switches, baggage, a seat on the
@@ -694,11 +695,12 @@ quit
 EOF_CHECKIN
 passage "flight change" <<'EOF_CHANGE'
 # Flight change of the paid round trip, from the user centre's order list: 航班变更 on its
-# detail, both passengers ticked, a day of next month and a new outbound flight, the return
-# kept; the scheme with the fee of each passenger, the terms ticked, submitted. The host finds
-# a seat conflict: on the change seat page seat 15C is picked and confirmed, the application
-# resubmitted and paid with the sample gateway. Then another order's unpaid application is
-# cancelled from its detail.
+# detail, both passengers ticked, the outbound moved to the 15th of the month after next with
+# the first flight offered, the return kept: the scheme's calculation is refused, as the new
+# outbound would land after the return leaves. Back on the return leg, its first flight of the
+# 16th; the scheme with each passenger's fees, the terms ticked, submitted: the tickets hold no
+# seat to choose again, so the application is accepted at once and paid with the sample
+# gateway. Then another order's unpaid application is cancelled from its detail.
 wait 2
 tap homeUserButton
 select 0 0
@@ -716,28 +718,32 @@ wait 1
 tap dateButton
 wait 1
 tap nextMonth
+tap nextMonth
 tap 15
 wait 1
 tap queryChangeButton
 wait 2
-select LY1307
+select 起飞:
 screen
 tap 下一步
 wait 1
 tap 申请变更
 wait 2
 screen
-tap checkButton
-tap 提交变更
-wait 2
-screen
-tap reXuanZuo
-wait 2
-link 15C
-wait 2
-screen
-tap 确认选座
+alert 知道了
 wait 1
+tap dateButton
+wait 1
+tap nextMonth
+tap nextMonth
+tap 16
+wait 1
+tap queryChangeButton
+wait 2
+select 起飞:
+screen
+tap 申请变更
+wait 2
 screen
 tap checkButton
 tap 提交变更

@@ -27,6 +27,10 @@ const HostText kFlightGone = {"航班信息已变更，请重新查询", "航班
                               "The flight has changed, please search again", "便の情報が変更されました。もう一度検索してください"};
 const HostText kNoApplication = {"变更申请不存在", "變更申請不存在", "The change application does not exist",
                                  "変更申請が見つかりません"};
+const HostText kBreaksTrip = {"变更后去程航班将晚于回程航班起飞，请选择其他航班", "變更後去程航班將晚於回程航班起飛，請選擇其他航班",
+                              "After the change the outbound flight would land after the return flight leaves; please "
+                              "choose another flight",
+                              "変更後の往路便が復路便の出発までに到着しません。別の便をお選びください"};
 const HostText kNoConflict = {"座位冲突不存在", "座位衝突不存在", "There is no such seat conflict", "その座席の競合はありません"};
 
 // A form field, or for the clients' synchronous requests (every field in the query) the query's.
@@ -74,45 +78,51 @@ std::string encode(const std::string& s) {
     return out;
 }
 
-struct Timetable {
-    const char* flightNo;
-    bool outbound;
-    const char* takeOff;
-    const char* arrive;
-};
-const Timetable kFlights[] = {
-    {"LY1303", true, "10:00", "12:15"},
-    {"LY1307", true, "15:30", "17:45"},
-    {"LY1304", false, "11:00", "13:15"},
-    {"LY1308", false, "19:00", "21:15"},
-};
+bool validDate(const std::string& date) { return !sampleAddDays(date, 0).empty(); }
 
-bool validDate(const std::string& date) {
-    int y = 0, m = 0, d = 0;
-    return date.size() == 10 && std::sscanf(date.c_str(), "%4d-%2d-%2d", &y, &m, &d) == 3 && m >= 1 && m <= 12 &&
-           d >= 1 && d <= 31;
-}
+// A segment id is the search's: the flight number and the day, "LY1791-2026-12-30".
+std::string segmentId(const SampleFlight& f) { return f.no + "-" + f.date; }
 
-// A segment id is the flight number and the date: "LY1303-20261230".
-std::string segmentId(const char* flightNo, const std::string& date) {
-    return std::string(flightNo) + "-" + date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2);
-}
-
-struct Segment {
-    const Timetable* flight = nullptr;
-    std::string date; // "yyyy-MM-dd"
-};
-std::optional<Segment> segment(const std::string& id) {
-    auto dash = id.find('-');
-    if (dash == std::string::npos || id.size() != dash + 9) return std::nullopt;
-    const std::string no = id.substr(0, dash), ymd = id.substr(dash + 1);
-    for (const auto& f : kFlights)
-        if (no == f.flightNo) {
-            Segment s{&f, ymd.substr(0, 4) + "-" + ymd.substr(4, 2) + "-" + ymd.substr(6, 2)};
-            if (!validDate(s.date)) return std::nullopt;
-            return s;
-        }
+// The timetable's flight a segment id names on the ticket's route; none when the id names no
+// flight of that route.
+std::optional<SampleFlight> segment(const json& ticket, const std::string& id) {
+    if (id.size() < 12 || id[id.size() - 11] != '-') return std::nullopt;
+    const std::string no = id.substr(0, id.size() - 11), date = id.substr(id.size() - 10);
+    for (auto& f : sampleFlights(ticket.value("originCityCode", ""), ticket.value("destCityCode", ""), date))
+        if (f.no == no) return f;
     return std::nullopt;
+}
+
+// A moment on the airline's clock, "yyyy-MM-dd HH:mm", so that two compare as text.
+std::string moment(const std::string& date, const std::string& time) { return date + " " + time; }
+
+// When a ticket's flight lands: its arrival time, the next day when that reads earlier than its
+// departure.
+std::string landsAt(const json& ticket) {
+    const std::string date = ticket.value("oriDate", ""), takeOff = ticket.value("oriTime", ""),
+                      arrive = ticket.value("destTime", "");
+    return moment(arrive < takeOff ? sampleAddDays(date, 1) : date, arrive);
+}
+
+// Whether the changes (each "orderHeadId", "date", "takeOff", "arriveDate", "arrive") would have
+// a passenger of the order land on the outbound leg when the return has left, or left before.
+bool breaksTrip(const json& order, const json& changes) {
+    std::map<std::string, std::pair<std::string, std::string>> legs; // cardNo -> lands, leaves
+    for (const auto& t : order.value("tickets", json::array())) {
+        if (t.value("ticketStatusDescript", "") != "已出票") continue;
+        const json* moved = nullptr;
+        for (const auto& c : changes)
+            if (c.value("orderHeadId", "") == t.value("orderHeadId", "")) moved = &c;
+        auto& [lands, leaves] = legs[t.value("cardNo", "")];
+        if (t.value("ticketOrderType", "1") == "1")
+            lands = moved ? moment(moved->value("arriveDate", ""), moved->value("arrive", "")) : landsAt(t);
+        else
+            leaves = moved ? moment(moved->value("date", ""), moved->value("takeOff", ""))
+                           : moment(t.value("oriDate", ""), t.value("oriTime", ""));
+    }
+    for (const auto& [card, leg] : legs)
+        if (!leg.first.empty() && !leg.second.empty() && leg.first >= leg.second) return true;
+    return false;
 }
 
 // Month, day, weekday of a "yyyy-MM-dd" date as the host writes them.
@@ -190,22 +200,23 @@ Reply FlightChangeHost::flightList(const Request& r) {
     if (ids.empty()) return Reply::json(refusal(r, kNoTickets));
     const std::string date = param(r, "dateOfFlightChangeTo");
     if (!validDate(date)) return Reply::json(refusal(r, kBadDate));
-    bool outbound = true;
+    json route;
     for (const auto& id : ids) {
         auto t = ticket(user, id);
         if (!t) return Reply::json(refusal(r, kNoOrder));
         if (t->first.value("canChangeFlight", "") != "true") return Reply::json(refusal(r, kNotChangeable));
-        outbound = t->first.value("ticketOrderType", "1") == "1";
+        route = t->first;
     }
+    // The flights the search offers on the tickets' route that day, with seats left.
     json flights = json::array();
-    for (const auto& f : kFlights)
-        if (f.outbound == outbound && sampleOnSale(date, f.takeOff))
-            flights.push_back({{"segHeadId", segmentId(f.flightNo, date)},
-                               {"flightNo", f.flightNo},
-                               {"oriTimeBJ", date + " " + f.takeOff + ":00"},
-                               {"destTimeBJ", date + " " + f.arrive + ":00"},
-                               {"oriTimeLocal", date + " " + f.takeOff + ":00"},
-                               {"destTimeLocal", date + " " + f.arrive + ":00"}});
+    for (const auto& f : sampleFlights(route.value("originCityCode", ""), route.value("destCityCode", ""), date))
+        if (sampleOnSale(f.date, f.takeoff) && f.cheapest())
+            flights.push_back({{"segHeadId", segmentId(f)},
+                               {"flightNo", f.no},
+                               {"oriTimeBJ", f.date + " " + f.takeoff + ":00"},
+                               {"destTimeBJ", f.arrivalDate + " " + f.arrival + ":00"},
+                               {"oriTimeLocal", f.date + " " + f.takeoff + ":00"},
+                               {"destTimeLocal", f.arrivalDate + " " + f.arrival + ":00"}});
     return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}, {"fulfillChangeRulesFlightDTOs", flights}});
 }
 
@@ -277,11 +288,12 @@ Reply FlightChangeHost::calc(const Request& r) {
     // Passengers in the order of their first pair, each with the legs they change.
     struct Change {
         json ticket;
-        Segment to;
+        SampleFlight to;
         std::string oldHeadId;
     };
     std::vector<std::pair<std::string, std::map<std::string, Change>>> passengers; // cardNo -> leg -> change
     std::string orderNo;
+    json planned = json::array(); // what paying it will do to the tickets
     for (const auto& pair : split(pairs, '|')) {
         if (pair == "null") continue;
         const auto parts = split(pair, ',');
@@ -291,15 +303,25 @@ Reply FlightChangeHost::calc(const Request& r) {
         if (t->first.value("canChangeFlight", "") != "true" || (!orderNo.empty() && orderNo != t->second))
             return Reply::json(refusal(r, kNotChangeable));
         orderNo = t->second;
-        auto to = segment(parts[1]);
-        if (!to || to->flight->outbound != (parts[2] == "1")) return Reply::json(refusal(r, kFlightGone));
-        if (!sampleOnSale(to->date, to->flight->takeOff)) return Reply::json(refusal(r, kSampleSaleClosedText));
+        auto to = segment(t->first, parts[1]);
+        if (!to || t->first.value("ticketOrderType", "1") != parts[2]) return Reply::json(refusal(r, kFlightGone));
+        if (!sampleOnSale(to->date, to->takeoff)) return Reply::json(refusal(r, kSampleSaleClosedText));
+        if (!to->cheapest()) return Reply::json(refusal(r, kFlightGone));
         const std::string card = t->first.value("cardNo", "");
         auto at = std::find_if(passengers.begin(), passengers.end(), [&](const auto& p) { return p.first == card; });
         if (at == passengers.end()) at = passengers.insert(passengers.end(), {card, {}});
         at->second[parts[2]] = Change{t->first, *to, parts[0]};
+        planned.push_back({{"orderHeadId", parts[0]},
+                           {"flightNo", to->no},
+                           {"date", to->date},
+                           {"takeOff", to->takeoff},
+                           {"arrive", to->arrival},
+                           {"arriveDate", to->arrivalDate},
+                           {"fee", kLegFee}});
     }
     if (passengers.empty()) return Reply::json(refusal(r, kNoTickets));
+    if (const auto order = store_.find(user, orderNo); order && breaksTrip(*order, planned))
+        return Reply::json(refusal(r, kBreaksTrip));
 
     std::lock_guard lock(mutex_);
     std::string appId;
@@ -311,11 +333,13 @@ Reply FlightChangeHost::calc(const Request& r) {
     app.orderNo = orderNo;
     app.pairs = pairs;
     app.orderType = orderType;
-    app.pending = json::array();
+    app.pending = planned;
+    app.conflicts.clear();
     json items = json::array();
     double total = 0;
     for (const auto& [card, legs] : passengers) {
         json item = {{"guestName", legs.begin()->second.ticket.value("displayFamilyName", "")}};
+        json services = json::array();
         double subtotal = 0;
         for (const char* leg : {"1", "2"}) {
             const std::string prefix = std::string(leg) == "1" ? "first" : "second";
@@ -325,40 +349,41 @@ Reply FlightChangeHost::calc(const Request& r) {
                 continue;
             }
             const json& t = change->second.ticket;
-            const Segment& to = change->second.to;
+            const SampleFlight& to = change->second.to;
             const std::string headId = appId + "-" + change->second.oldHeadId;
             item[prefix + "OriTimeLocalSys"] = "0";
             item[prefix + "OldFlightNo"] = t.value("flightNo", "");
             item.update(dateParts(prefix + "Old", t.value("oriDate", ""), t.value("oriTime", ""), r.field("lang")));
-            item[prefix + "NewFlightNo"] = to.flight->flightNo;
-            item.update(dateParts(prefix + "New", to.date, to.flight->takeOff, r.field("lang")));
+            item[prefix + "NewFlightNo"] = to.no;
+            item.update(dateParts(prefix + "New", to.date, to.takeoff, r.field("lang")));
             item[prefix + "DiffPrice"] = "0.0";
             item[prefix + "GateFee"] = money(kLegFee);
             item[prefix + "FlightBgAppHeadId"] = headId;
             item[prefix + "OriCityName"] = hostText(r, t.value("originCity", ""));
             item[prefix + "DestCityName"] = hostText(r, t.value("destCity", ""));
-            app.pending.push_back({{"orderHeadId", change->second.oldHeadId},
-                                   {"flightNo", to.flight->flightNo},
-                                   {"date", to.date},
-                                   {"takeOff", to.flight->takeOff},
-                                   {"arrive", to.flight->arrive},
-                                   {"fee", kLegFee}});
-            if (app.conflictHeadId.empty()) app.conflictHeadId = headId;
-            if (app.conflictHeadId == headId) {
-                item["servicesList"] = json::array(
-                    {{{"description", hostText(r, "座位") + " " + to.flight->flightNo + " (" + kConflictSeat + ")"},
-                      {"helpDescription", hostText(r, "新航班上原座位已不可用，请重新选座或随机调配")},
-                      {"showFlag", "N"},
-                      {"flightBgAppHeadId", headId},
-                      {"addInfo", std::string(to.flight->flightNo) + "|" + item.value("guestName", "")}},
-                     {{"description", hostText(r, "餐食已随航班保留")}, {"showFlag", "Y"}}});
+            // What the ticket holds on its old flight: a seat bought must be chosen again on the
+            // new one, a meal goes with it.
+            std::string seat;
+            bool meal = false;
+            for (const auto& line : t.value("xprodBeanOfGetSubProdBooked3s", json::array())) {
+                if (line.value("subProdTypeId", "") == "3" && !line.value("seatName", "").empty()) seat = line.value("seatName", "");
+                meal = meal || line.value("subProdTypeId", "") == "5";
             }
+            if (!seat.empty()) {
+                app.conflicts.push_back(headId);
+                services.push_back({{"description", hostText(r, "座位") + " " + to.no + " (" + seat + ")"},
+                                    {"helpDescription", hostText(r, "新航班上原座位已不可用，请重新选座或随机调配")},
+                                    {"showFlag", "N"},
+                                    {"flightBgAppHeadId", headId},
+                                    {"addInfo", to.no + "|" + item.value("guestName", "")}});
+            }
+            if (meal) services.push_back({{"description", hostText(r, "餐食已随航班保留")}, {"showFlag", "Y"}});
             subtotal += kLegFee;
         }
         item["whichFlight"] = legs.size() == 2 ? "0" : legs.begin()->first;
         item["subtotalFee"] = "￥" + money(subtotal);
         item["subtotalFeeDouble"] = money(subtotal);
-        if (!item.contains("servicesList")) item["servicesList"] = json::array();
+        item["servicesList"] = std::move(services);
         total += subtotal;
         items.push_back(item);
     }
@@ -379,28 +404,38 @@ Reply FlightChangeHost::submit(const Request& r) {
         it->second.orderType != param(r, "orderType"))
         return Reply::json(refusal(r, kNoApplication));
     Application& app = it->second;
-    ++app.submissions;
-    auto seat = seats_.find(app.conflictHeadId);
-    if (seat == seats_.end()) {
-        if (app.submissions == 1) return Reply::json(conflictFixture(submitted(app.scheme)));
-        return Reply::json(failedFixture(app.conflictHeadId, submitted(app.scheme)));
-    }
-    // Settled: the conflict line reads the seat, and the application waits for its payment.
-    for (auto& item : app.scheme["flightChangeSchemeItems"])
-        for (auto& service : item["servicesList"])
-            if (service.value("flightBgAppHeadId", "") == app.conflictHeadId) {
-                std::string text = service.value("description", "");
-                text = text.substr(0, text.find('(') + 1) + (seat->second.empty() ? hostText(r, "随机调配") : seat->second) + ")";
-                service["description"] = text;
-                service["showFlag"] = "Y";
-                service["helpDescription"] = "";
-            }
-    const json reply = payFixture(submitted(app.scheme));
     const std::string orderNo = app.orderNo, appId = it->first;
-    // Paying puts the passenger whose seat conflicted in the seat settled here, or in none.
+    // A change paid since the calculation may have moved the trip's other leg.
+    if (const auto order = store_.find(user, orderNo); order && breaksTrip(*order, app.pending))
+        return Reply::json(refusedFixture(hostText(r, kBreaksTrip)));
+    ++app.submissions;
+    for (const auto& id : app.conflicts)
+        if (!seats_.count(id)) {
+            if (app.submissions == 1) return Reply::json(conflictFixture(submitted(app.scheme)));
+            return Reply::json(failedFixture(id, submitted(app.scheme)));
+        }
+    // Settled (or nothing held to settle): each conflict line reads its seat, and the
+    // application waits for its payment.
+    for (auto& item : app.scheme["flightChangeSchemeItems"])
+        for (auto& service : item["servicesList"]) {
+            auto seat = seats_.find(service.value("flightBgAppHeadId", ""));
+            if (seat == seats_.end() || !app.conflicting(seat->first)) continue;
+            std::string text = service.value("description", "");
+            text = text.substr(0, text.find('(') + 1) + (seat->second.empty() ? hostText(r, "随机调配") : seat->second) + ")";
+            service["description"] = text;
+            service["showFlag"] = "Y";
+            service["helpDescription"] = "";
+        }
+    const json reply = payFixture(submitted(app.scheme));
+    // Paying puts each passenger whose seat conflicted in the seat settled here, or in none
+    // (the seat bought then stays paid, allotted at random).
     json pending = app.pending;
-    for (auto& c : pending)
-        if (appId + "-" + c.value("orderHeadId", "") == app.conflictHeadId) c["seat"] = seat->second;
+    for (auto& c : pending) {
+        auto seat = seats_.find(appId + "-" + c.value("orderHeadId", ""));
+        if (seat == seats_.end() || !app.conflicting(seat->first)) continue;
+        c["seat"] = seat->second;
+        if (seat->second.empty()) c["chance"] = hostText(r, "随机调配");
+    }
     lock.unlock();
     store_.update(user, orderNo, [&](json& o) {
         o["existNotPayFlightChange"] = "true";
@@ -414,7 +449,7 @@ Reply FlightChangeHost::reselectSeat(const Request& r) {
     const std::string user = param(r, "userId"), id = param(r, "schemeId");
     std::lock_guard lock(mutex_);
     for (const auto& [appId, app] : applications_)
-        if (app.userId == user && !id.empty() && app.conflictHeadId == id) {
+        if (app.userId == user && app.conflicting(id)) {
             seats_[id] = param(r, "seatId");
             return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}});
         }
@@ -433,7 +468,7 @@ Reply FlightChangeHost::seatPage(const Request& r) {
         std::lock_guard lock(mutex_);
         bool known = false;
         for (const auto& [appId, app] : applications_)
-            if (app.userId == user && !id.empty() && app.conflictHeadId == id) known = true;
+            if (app.userId == user && app.conflicting(id)) known = true;
         bool offered = false;
         for (const char* s : kSeatChoices) offered = offered || chosen == s;
         if (known && offered) seats_[id] = chosen;

@@ -1,15 +1,20 @@
 #pragma once
 // Flight changes on the fake host, over the order store: the flights a ticket may change to on
-// a date (two a day each way), an order's unpaid application, the calculation (one application
-// per user and set of pairs, so calculating again gives the same id), the submission, the
-// answer to a seat conflict, the terms page and the change seat page. A new application's first
-// submission reports one seat conflict on its first passenger's first changed leg ("(12A)",
-// marked "N"); once the seat is settled (a seat picked on the seat page, or left to chance by
-// the seat answer) the next submission asks for payment and the order shows the unpaid change,
-// which the sample gateway then pays: that passenger then sits in the seat settled (or in none,
-// the seat bought for the old flight returned). Only flights still on sale are offered or
-// taken. A request reaches only its own user's tickets. The fixtures give the other replies a
-// real host sends (refusals, conflicts, success).
+// a date (the search's flights of the ticket's route that day, from the same timetable, still
+// on sale and with seats), an order's unpaid application, the calculation (one application per
+// user and set of pairs, so calculating again gives the same id), the submission, the answer to
+// a seat conflict, the terms page and the change seat page. A change that would have a
+// passenger's outbound flight land after the return leaves (or the return leave first) is
+// refused, by the calculation and, should the trip have moved since, by the submission. A
+// submission lists what the changed tickets hold: a seat bought is a conflict ("(12A)", marked
+// "N") to settle first, a meal a line that it goes with the flight; with nothing to settle the
+// first submission asks for payment. Once each seat is settled (a seat picked on the seat page,
+// or left to chance by the seat answer) the next submission asks for payment and the order shows
+// the unpaid change, which the sample gateway then pays: each such passenger then sits in the
+// seat settled, or in one allotted at random, the seat bought still listed and paid. A request
+// reaches only its own user's tickets. The fixtures give the other replies a real host sends
+// (refusals, conflicts, success).
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -41,7 +46,6 @@ public:
     // The change seat page's path on the mobile web root (the client's deployment value
     // "flightChangeSeatPagePath" names the same).
     static constexpr const char* kSeatPagePath = "m/flightChange/reXuanZuo.html";
-    static constexpr const char* kConflictSeat = "12A";
     // The change fee of one passenger's leg, yuan.
     static constexpr double kLegFee = kSampleChangeFee;
 
@@ -71,9 +75,12 @@ private:
     struct Application {
         std::string userId, orderNo, pairs, orderType;
         nlohmann::json scheme;
-        std::string conflictHeadId; // the leg whose seat must be settled
+        std::vector<std::string> conflicts; // the legs whose seat must be settled
         nlohmann::json pending;     // what paying it does to the order's tickets
         int submissions = 0;
+        bool conflicting(const std::string& headId) const {
+            return !headId.empty() && std::find(conflicts.begin(), conflicts.end(), headId) != conflicts.end();
+        }
     };
     // The ticket of the user with this order-head id, with its order's number.
     std::optional<std::pair<nlohmann::json, std::string>> ticket(const std::string& userId,

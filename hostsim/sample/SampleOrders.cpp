@@ -198,31 +198,26 @@ json makeOrder(const std::string& orderNo, const std::string& orderDate, const s
 }
 
 // What a ticket holds on its old flight moves with it to the new one. A seat the change's
-// conflict re-chose ("seat" of the change) becomes that seat; with none (left to chance) the seat
-// bought is gone and its money returned.
-void moveHoldings(json& order, json& ticket, const json& change) {
+// conflict re-chose ("seat" of the change) becomes that seat; one left to chance ("seat" empty)
+// stays bought and paid, its seat allotted at random ("chance" names it so), so the money paid
+// for it stays on the order and a refund returns it.
+void moveHoldings(json& ticket, const json& change) {
     const std::string oldFlight = ticket.value("flightNo", ""), newFlight = change.value("flightNo", "");
     const bool reseated = change.contains("seat");
     const std::string seat = change.value("seat", "");
-    json kept = json::array();
-    for (json line : ticket.value("xprodBeanOfGetSubProdBooked3s", json::array())) {
+    const std::string named = seat.empty() ? change.value("chance", "随机调配") : seat;
+    for (json& line : ticket["xprodBeanOfGetSubProdBooked3s"]) {
         if (line.value("flightsNo", "") == oldFlight) line["flightsNo"] = newFlight;
         if (reseated && line.value("subProdTypeId", "") == "3") {
-            if (seat.empty()) {
-                chargeTicket(order, ticket, "xprodFee", -moneyCents(line.value("bookPrice", json("0"))));
-                continue;
-            }
             // "座位 12A" names the seat last.
             const std::string was = line.value("seatName", "");
             std::string name = line.value("subProdName", "");
             if (!was.empty() && name.size() >= was.size() && name.compare(name.size() - was.size(), was.size(), was) == 0)
-                name.replace(name.size() - was.size(), was.size(), seat);
+                name.replace(name.size() - was.size(), was.size(), named);
             line["subProdName"] = name;
             line["seatName"] = seat;
         }
-        kept.push_back(std::move(line));
     }
-    ticket["xprodBeanOfGetSubProdBooked3s"] = std::move(kept);
     if (reseated) ticket["seatNo"] = seat;
 }
 
@@ -345,7 +340,7 @@ std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId
                 if (t.value("orderHeadId", "") != c.value("orderHeadId", "")) continue;
                 const long long fee = static_cast<long long>(sampleConvert(c.value("fee", 0.0), currency)) * 100;
                 const std::string date = c.value("date", "");
-                moveHoldings(o, t, c);
+                moveHoldings(t, c);
                 t["flightNo"] = c.value("flightNo", "");
                 t["oriDate"] = date;
                 t["oriTime"] = c.value("takeOff", "");

@@ -10,7 +10,8 @@
 // served "remainTimeSec" counts down to it), "_lapsed" (an unpaid order the airline cancelled at
 // its deadline), "_changeAppId" (the unpaid flight change's application id) and "_pendingChange"
 // (what that change does: per ticket "orderHeadId", "flightNo", "date", "takeOff", "arrive",
-// "fee" in yuan and, when its seat conflict was settled, "seat": the seat chosen, "" for none).
+// "arriveDate", "fee" in yuan and, when its seat conflict was settled, "seat": the seat chosen, ""
+// for one left to chance, with "chance" the words that then stand for it).
 // A ticket's "_changeFee" is what its paid flight changes cost (the airline keeps it on a refund).
 //
 // An unpaid order past its deadline is cancelled, as the airline does, the next time the store
@@ -73,7 +74,8 @@ public:
     bool update(const std::string& userId, const std::string& orderNo,
                 const std::function<void(nlohmann::json&)>& change);
     // The owner's flight change with this id paid: its tickets moved to their new flights with
-    // what they hold there (a re-chosen seat in place of the old one, or none), the fee on them
+    // what they hold there (a re-chosen seat in place of the old one, or one left to chance: the
+    // seat bought stays listed and paid, without a seat number), the fee on them
     // and on the order (each ticket lists it), those tickets no longer changeable. The changes
     // wait on the order under "_pendingChange" (above). Returns the order's number.
     std::optional<std::string> applyPaidChange(const std::string& userId, const std::string& appId);

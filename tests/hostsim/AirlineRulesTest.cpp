@@ -1,7 +1,7 @@
 // The sample host keeps the airline's rules by its own clock: a flight is no longer sold in the
 // hour before it leaves, check-in closes 45 minutes before departure, an unpaid order lapses
 // half an hour after its booking, and a paid flight change leaves its passenger in the seat the
-// change settled.
+// change settled, the seat bought still paid on the order.
 #include <chrono>
 #include <set>
 
@@ -108,19 +108,21 @@ TEST_F(AirlineRulesTest, AFlightIsNoLongerSoldInTheHourBeforeItLeaves) {
     }
     EXPECT_EQ(store.list("u1", 0).size(), 1u);
 
-    // A flight change is offered, and takes, only flights still on sale: at 09:43 not the
-    // 10:00 flight of the day.
-    BookedLeg leg{"LY1301", "2031-06-20", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
+    // A flight change of a ticket on that route is offered, and takes, only the flights the
+    // search still sells: not the one leaving in 17 minutes.
+    BookedLeg leg{flights[2].no, "2031-06-20", "甲", "乙", from, to, from, to, "08:00", "10:15", "Y", 1000, "1"};
     const std::string paid = store.addBooked("u1", {leg}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
     ASSERT_TRUE(store.markPaid("u1", paid));
     const std::string headId = (*store.find("u1", paid))["tickets"][0]["orderHeadId"];
-    at(day + "T09:43");
     FlightChangeHost change(store);
     const json choices = replyOf(change.flightList(formOf({{"userId", "u1"}, {"orderHeadId", headId}, {"dateOfFlightChangeTo", day}})));
-    ASSERT_EQ(choices["fulfillChangeRulesFlightDTOs"].size(), 1u) << choices.dump();
-    EXPECT_EQ(choices["fulfillChangeRulesFlightDTOs"][0]["flightNo"], "LY1307");
+    std::set<std::string> changeable;
+    for (const auto& f : choices["fulfillChangeRulesFlightDTOs"]) changeable.insert(f["flightNo"].get<std::string>());
+    EXPECT_TRUE(changeable.count(later.no)) << choices.dump();
+    EXPECT_FALSE(changeable.count(soon.no));
+    for (const auto& no : changeable) EXPECT_TRUE(offered.count(no)) << no;
     const json closed = replyOf(
-        change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", headId + ",LY1303-20310616,1"}, {"orderType", "1"}})));
+        change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", headId + "," + soon.no + "-" + day + ",1"}, {"orderType", "1"}})));
     EXPECT_EQ(closed["statusCode"], "N");
     EXPECT_EQ(closed["statusDescription"], "该航班已停止售票，请选择其他航班");
 }
@@ -266,15 +268,16 @@ TEST_F(AirlineRulesTest, AnUnpaidOrderLapsesHalfAnHourAfterItsBookingAndIsNoLong
     EXPECT_EQ(detail(fresh)["orderStatusDescript"], "已取消") << "never issued";
 }
 
-TEST_F(AirlineRulesTest, APaidChangeLeavesThePassengerInTheSeatItSettled) {
+TEST_F(AirlineRulesTest, APaidChangeLeavesThePassengerInTheSeatItSettledAndTheSeatPaidOnTheOrder) {
     at("2031-06-16T10:00");
     const struct {
         const char* name;
         const char* seat; // settled on the change seat page; "" left to chance
-        const char* ticketMoney;
+        const char* seatLine;
+        const char* seatNo;
     } cases[] = {
-        {"a seat chosen on the change seat page", "15C", "￥1132"},
-        {"the seat left to chance", "", "￥1102"},
+        {"a seat chosen on the change seat page", "15C", "座位 15C ￥30", "15C"},
+        {"the seat left to chance", "", "座位 随机调配 ￥30", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,13 +297,17 @@ TEST_F(AirlineRulesTest, APaidChangeLeavesThePassengerInTheSeatItSettled) {
                               .dump()}})));
         ASSERT_TRUE(products.pay("u1", bought["bookSubProdBatchDto"]["subOrderId"]));
         OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
-        auto ticket = [&] { return replyOf(orders.detail(formOf({{"userId", "u1"}, {"queryInfo", no}})))["order"]["tickets"][0]; };
-        EXPECT_EQ(ticket()["seatNo"], "12A");
-        EXPECT_EQ(ticket()["ticketMoneyDisplay"], "￥1105") << "1000 + 50 tax + 30 seat + 25 meal";
+        auto served = [&] { return replyOf(orders.detail(formOf({{"userId", "u1"}, {"queryInfo", no}})))["order"]; };
+        EXPECT_EQ(served()["tickets"][0]["seatNo"], "12A");
+        EXPECT_EQ(served()["tickets"][0]["ticketMoneyDisplay"], "￥1105") << "1000 + 50 tax + 30 seat + 25 meal";
 
-        // The change to LY1307 raises the seat conflict; it is settled, submitted and paid.
+        // The change to the next day's first flight raises the seat conflict; it is settled,
+        // submitted and paid.
+        SampleFlight to;
+        for (const auto& f : sampleFlights("PEK", "SHA", "2031-07-02"))
+            if (to.no.empty() && f.cheapest()) to = f;
         FlightChangeHost change(store);
-        const std::string pairs = headId + ",LY1307-20310702,1";
+        const std::string pairs = headId + "," + to.no + "-2031-07-02,1";
         const std::string appId =
             replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})))["flightChangeScheme"]["flightBgAppId"];
         const auto submit = [&] {
@@ -313,26 +320,32 @@ TEST_F(AirlineRulesTest, APaidChangeLeavesThePassengerInTheSeatItSettled) {
         else
             change.reselectSeat(formOf({{"userId", "u1"}, {"schemeId", conflictId}, {"seatId", ""}}));
         ASSERT_EQ(submit()["payFlag"], "1");
-        EXPECT_EQ(ticket()["seatNo"], "12A") << "nothing moves before the payment";
+        EXPECT_EQ(served()["tickets"][0]["seatNo"], "12A") << "nothing moves before the payment";
         PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
         ASSERT_NE(payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", appId}})).body.find("支付成功"), std::string::npos);
 
-        // The detail lists what the change left: the settled seat or none, the meal on the new
-        // flight, the fee; nothing of seat 12A. A seat gone is returned.
-        const json t = ticket();
-        EXPECT_EQ(t["flightNo"], "LY1307");
-        EXPECT_EQ(t["seatNo"], c.seat);
+        // The detail lists what the change left: the seat bought, now the settled one or one
+        // allotted at random, and the meal, both on the new flight and paid; the fee. Nothing
+        // paid is gone from the ticket, the order or the refund.
+        const json order = served();
+        const json& t = order["tickets"][0];
+        EXPECT_EQ(t["flightNo"], to.no);
+        EXPECT_EQ(t["seatNo"], c.seatNo);
         std::vector<std::string> lines;
         for (const auto& line : t["xprodBeanOfGetSubProdBooked3s"]) {
             lines.push_back(line["subProdName"].get<std::string>() + " " + line["bookPriceDisplay"].get<std::string>());
-            EXPECT_EQ(line["flightsNo"], "LY1307") << line.dump();
+            EXPECT_EQ(line["flightsNo"], to.no) << line.dump();
         }
-        std::vector<std::string> expected;
-        if (*c.seat) expected.push_back(std::string("座位 ") + c.seat + " ￥30");
-        expected.insert(expected.end(), {"牛肉饭 ￥25", "航班变更手续费 ￥27"});
-        EXPECT_EQ(lines, expected);
-        EXPECT_EQ(t["ticketMoneyDisplay"], c.ticketMoney);
-        EXPECT_EQ(t["xprodFeeDisplay"], *c.seat ? "￥55" : "￥25");
+        EXPECT_EQ(lines, (std::vector<std::string>{c.seatLine, "牛肉饭 ￥25", "航班变更手续费 ￥27"}));
+        EXPECT_EQ(t["xprodFeeDisplay"], "￥55");
+        EXPECT_EQ(t["ticketMoneyDisplay"], "￥1132");
+        EXPECT_EQ(order["orderMoneyDisplay"], "￥1132");
+        const json quote = replyOf(orders.refundFee(
+            formOf({{"userId", "u1"}, {"orderNo", cipher.encryptField(no)}, {"orderheadId", cipher.encryptField("/" + headId + "/")}})));
+        const json& dto = quote["calcRetTktFeeDto"];
+        EXPECT_EQ(dto["retXFee"], "55") << "the seat and the meal come back";
+        EXPECT_EQ(dto["allRetMoney"], "1132");
+        EXPECT_EQ(dto["retRealMoney"], "1049") << "less 50 charge, the 27 fee kept and 6 gateway";
     }
 }
 

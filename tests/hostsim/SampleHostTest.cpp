@@ -134,34 +134,34 @@ TEST(SampleHost, APaidFlightChangeMovesTheTicketsAndAddsItsFee) {
     const std::string date = sampleAddDays(sampleToday(), 6), newDate = sampleAddDays(sampleToday(), 7);
     const std::string no = paidInsuredOrder(store, "u1", date);
     const std::string headId = (*store.find("u1", no))["tickets"][0]["orderHeadId"];
+    // The day's first flight of the timetable with seats left.
+    SampleFlight to;
+    for (const auto& f : sampleFlights("PEK", "SHA", newDate))
+        if (to.no.empty() && f.cheapest()) to = f;
+    ASSERT_FALSE(to.no.empty());
     FlightChangeHost change(store);
-    const std::string pairs = headId + ",LY1303-" + newDate.substr(0, 4) + newDate.substr(5, 2) + newDate.substr(8, 2) + ",1";
+    const std::string pairs = headId + "," + to.no + "-" + newDate + ",1";
     const json scheme = replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})));
     const std::string appId = scheme["flightChangeScheme"]["flightBgAppId"];
-    const auto submit = [&] {
-        return replyOf(change.submit(
-            formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", "1"}})));
-    };
-    // The seat conflict settled by chance, the change waits for its payment.
-    const json conflict = submit();
-    ASSERT_EQ(conflict["resubmitFlag"], "1");
-    const std::string conflictId = conflict["flightChangeSchemeDTO"]["flightChangeSchemeItems"][0]["firstFlightBgAppHeadId"];
-    change.reselectSeat(formOf({{"userId", "u1"}, {"schemeId", conflictId}, {"seatId", ""}}));
-    ASSERT_EQ(submit()["payFlag"], "1");
+    // The ticket holds no seat to choose again: the change waits for its payment at once.
+    const json submitted = replyOf(change.submit(
+        formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", "1"}})));
+    ASSERT_EQ(submitted["payFlag"], "1") << submitted.dump();
     EXPECT_EQ((*store.find("u1", no))["tickets"][0]["flightNo"], "LY1301") << "nothing moves before the payment";
 
     PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
     EXPECT_NE(payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", appId}})).body.find("支付成功"), std::string::npos);
     const json order = *store.find("u1", no);
     EXPECT_EQ(order["existNotPayFlightChange"], "false");
-    EXPECT_EQ(order["firstFlightNo"], "LY1303");
+    EXPECT_EQ(order["firstFlightNo"], to.no);
     EXPECT_EQ(order["firstFlightDateDisplay"], newDate);
     EXPECT_EQ(order["canChangeFlight"], "false") << "a changed flight is not offered for change again";
     EXPECT_EQ(order["orderMoneyDisplay"], "￥1457");
     const json& ticket = order["tickets"][0];
-    EXPECT_EQ(ticket["flightNo"], "LY1303");
+    EXPECT_EQ(ticket["flightNo"], to.no);
     EXPECT_EQ(ticket["oriDate"], newDate);
-    EXPECT_EQ(ticket["oriTime"], "10:00");
+    EXPECT_EQ(ticket["oriTime"], to.takeoff);
+    EXPECT_EQ(ticket["destTime"], to.arrival);
     EXPECT_EQ(ticket["ticketMoneyDisplay"], "￥1457");
     ASSERT_EQ(ticket["xprodBeanOfGetSubProdBooked3s"].size(), 2u);
     EXPECT_EQ(ticket["xprodBeanOfGetSubProdBooked3s"][1]["bookPriceDisplay"], "￥27");

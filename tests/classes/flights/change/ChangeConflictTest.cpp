@@ -1,10 +1,14 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "app/HostPageModel.h"
 #include "classes/flights/change/FlightChangeCalshController.h"
 #include "classes/flights/change/FlightChangeReXuanZuoController.h"
 #include "classes/flights/change/FlightChangeSchemeController.h"
+#include "classes/flights/orders/AirOrderDetailViewController.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
+#include "classes/flights/orders/ConfirmRefundViewController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -19,11 +23,18 @@ using PairLists = FlightChangeQueryToController::PairLists;
 
 class ChangeConflictTest : public changetest::ChangeScreensFixture {
 protected:
+    // The first passenger's outbound flight moves to the next day's first with seats; she holds
+    // seat 12A on the flight she leaves.
+    void SetUp() override {
+        ChangeScreensFixture::SetUp();
+        headId = headIds(changetest::kRoundTrip, "1")[0];
+        to = newFlight(changetest::kRoundTrip, "1", 1);
+        holdSeat(headId);
+    }
     // Through the scheme screen to the host's first answer: the seat conflict.
     std::shared_ptr<FlightChangeCalshController> submitToConflict() {
         auto scheme = std::make_shared<FlightChangeSchemeController>("FlightChangeSchemeController");
-        scheme->setFlightBgPairList(std::make_shared<PairLists>(
-            PairLists{{{headIds(changetest::kRoundTrip, "1")[0] + ",LY1307-20270110,1"}, {}}}));
+        scheme->setFlightBgPairList(std::make_shared<PairLists>(PairLists{{{pairOf(headId, to, "1")}, {}}}));
         push(scheme);
         EXPECT_TRUE(d().tap(scheme->checkButton()));
         EXPECT_TRUE(d().tap(scheme->nextButton()));
@@ -53,6 +64,8 @@ protected:
         auto label = line ? std::dynamic_pointer_cast<ui::Label>(line->viewWithTag(FlightChangeCalshController::kTextTag)) : nullptr;
         return label ? label->text() : "<none>";
     }
+    std::string headId;
+    hostsim::SampleFlight to;
     std::shared_ptr<FlightChangeReXuanZuoController> openSeatPage() {
         EXPECT_TRUE(d().tap("reXuanZuo")) << d().lastError();
         idle();
@@ -62,10 +75,12 @@ protected:
     }
 };
 
-TEST_F(ChangeConflictTest, ASeatLeftToChanceSettlesTheConflictAndTheResubmissionAsksForPayment) {
+TEST_F(ChangeConflictTest, ASeatLeftToChanceSettlesTheConflictAndStaysPaidOnTheOrderAndInItsRefund) {
+    // What the order cost, the seat bought included.
+    const long long paid = std::stoll(store.find(orderstest::kUser, changetest::kRoundTrip)->value("orderMoney", ""));
     auto calsh = submitToConflict();
     ASSERT_TRUE(calsh);
-    EXPECT_EQ(lineText(0), "座位 LY1307 (12A)");
+    EXPECT_EQ(lineText(0), "座位 " + to.no + " (12A)");
     // The entries page within a row and move along one axis a drag.
     auto entries = std::dynamic_pointer_cast<ui::ScrollView>(lineOf(0)->superview());
     ASSERT_TRUE(entries);
@@ -87,13 +102,13 @@ TEST_F(ChangeConflictTest, ASeatLeftToChanceSettlesTheConflictAndTheResubmission
     ASSERT_EQ(asked.size(), 1u);
     const std::string id = calsh->fcsDto()->flightChangeSchemeItems[0].firstFlightBgAppHeadId;
     EXPECT_EQ(asked[0].query.at("flightBgAppHeadId"), id);
-    EXPECT_EQ(asked[0].query.at("addInfo"), "LY1307|张晓岚");
+    EXPECT_EQ(asked[0].query.at("addInfo"), to.no + "|张晓岚");
     EXPECT_EQ(asked[0].query.at("userId"), orderstest::kUser) << "the base parameters go along";
     ASSERT_TRUE(d().tap("不选座继续"));
     idle();
     ASSERT_EQ(top(), calsh);
     EXPECT_EQ(change->seatOf(id), "") << "the host allocates at random";
-    EXPECT_EQ(lineText(0), "座位LY1307(随机调配)") << "spaces go with the rewrite";
+    EXPECT_EQ(lineText(0), "座位" + to.no + "(随机调配)") << "spaces go with the rewrite";
     auto status = std::dynamic_pointer_cast<ui::ImageView>(lineOf(0)->viewWithTag(FlightChangeCalshController::kStatusTag));
     EXPECT_EQ(status->image()->name(), "flightChange_OK.png");
     EXPECT_TRUE(lineOf(0)->viewWithTag(FlightChangeCalshController::kHelpTag)->isHidden());
@@ -103,8 +118,44 @@ TEST_F(ChangeConflictTest, ASeatLeftToChanceSettlesTheConflictAndTheResubmission
     EXPECT_EQ(settleAlert(), "变更航班的申请已初步审核通过,航班变更所产生的费用共计￥27.0元,当支付成功后申请才正式生效.");
     ASSERT_TRUE(d().tapAlertButton("稍后支付"));
     idle();
-    EXPECT_TRUE(topAs<AirOrderListViewController>()) << d().dump();
+    auto list = topAs<AirOrderListViewController>();
+    ASSERT_TRUE(list) << d().dump();
     EXPECT_EQ(store.find(orderstest::kUser, changetest::kRoundTrip)->value("existNotPayFlightChange", ""), "true");
+
+    // Paid with the sample gateway, the order's detail lists the seat bought, now allotted at
+    // random on the new flight, with its money; the refund returns it.
+    hostsim::Request pay;
+    pay.form = {{"userId", orderstest::kUser}, {"orderSig", *calsh->fcsDto()->flightBgAppId}};
+    ASSERT_NE(payment->samplePaid(pay).body.find("支付成功"), std::string::npos);
+    ASSERT_TRUE(d().waitUntil([&] { return !list->currentOrderArray().empty(); })) << d().dump();
+    std::size_t row = 0;
+    while (row < list->currentOrderArray().size() && list->currentOrderArray()[row].orderNo != changetest::kRoundTrip) ++row;
+    ASSERT_TRUE(d().selectRow(list->myTableView(), 0, static_cast<int>(row))) << d().lastError() << d().dump();
+    auto detail = topAs<AirOrderDetailViewController>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(d().waitUntil([&] { return detail->airOrder().has_value(); })) << d().dump();
+    d().settle();
+    EXPECT_EQ(detail->airOrder()->orderMoneyDisplay, "￥" + std::to_string(paid + 27)) << "the seat's 30 kept, the fee's 27 added";
+    d().scroll(detail->myTableView(), 300); // to the passenger's amounts
+    d().settle();
+    EXPECT_TRUE(d().find("座位 随机调配") && d().find("航班变更手续费")) << d().dump();
+
+    d().scroll(detail->myTableView(), 3000);
+    d().settle();
+    ASSERT_TRUE(d().tap("申请退票")) << d().lastError() << d().dump();
+    d().settle();
+    for (const auto& v : d().findAllByClass("Button"))
+        if (v->accessibilityLabel() == "张晓岚" && v->tag() == 0) {
+            EXPECT_TRUE(d().tap(v)) << d().lastError();
+        }
+    ASSERT_TRUE(d().tap("确 认"));
+    ASSERT_TRUE(d().waitUntil([&] { return topAs<ConfirmRefundViewController>() != nullptr; })) << d().dump();
+    d().settle();
+    auto confirm = topAs<ConfirmRefundViewController>();
+    EXPECT_EQ(confirm->label(2)->text(), "￥1237") << "1130 fare, 50 airport fee, the seat's 30, the fee's 27";
+    EXPECT_EQ(confirm->label(6)->text(), "￥30") << "the seat comes back";
+    EXPECT_EQ(confirm->label(14)->text(), "￥27");
+    EXPECT_EQ(confirm->label(18)->text(), "￥1146.72") << "less 56.50 charge, the 27 fee and 6.78 gateway";
 }
 
 TEST_F(ChangeConflictTest, TheSeatPickedOnThePageEndsTheLineAndNoPickChangesNothing) {
@@ -116,7 +167,7 @@ TEST_F(ChangeConflictTest, TheSeatPickedOnThePageEndsTheLineAndNoPickChangesNoth
     ASSERT_TRUE(d().tap("确认选座"));
     idle();
     ASSERT_EQ(top(), calsh);
-    EXPECT_EQ(lineText(0), "座位 LY1307 (12A)") << "no seat, no change";
+    EXPECT_EQ(lineText(0), "座位 " + to.no + " (12A)") << "no seat, no change";
     EXPECT_TRUE(calsh->haveShowFlagFault());
 
     page = openSeatPage();
@@ -125,7 +176,7 @@ TEST_F(ChangeConflictTest, TheSeatPickedOnThePageEndsTheLineAndNoPickChangesNoth
     EXPECT_EQ(page->pickedSeat(), "15C");
     ASSERT_TRUE(d().tap("确认选座"));
     idle();
-    EXPECT_EQ(lineText(0), "座位LY1307(15C)");
+    EXPECT_EQ(lineText(0), "座位" + to.no + "(15C)");
     EXPECT_EQ(calsh->fcsDto()->flightChangeSchemeItems[0].servicesList[0].value("showFlag", ""), "Y");
     ASSERT_TRUE(d().tap(calsh->checkButton()));
     ASSERT_TRUE(d().tap(calsh->nextButton()));

@@ -65,20 +65,21 @@ protected:
 TEST_F(ChangeRequestsTest, EachRequestSendsItsFieldsOverTheBaseParameters) {
     const auto go = headIds(changetest::kRoundTrip, "1");
     const std::string date = goDate(changetest::kRoundTrip);
-    EXPECT_EQ(flightsOn({go[0]}, date).size(), 2u);
+    EXPECT_EQ(flightsOn({go[0]}, date).size(), offered("PEK", "SHA", date).size());
     EXPECT_EQ(last(FlightChangeHost::kFlightListPath).field("orderHeadId"), go[0]) << "one id, no comma";
     EXPECT_EQ(last(FlightChangeHost::kFlightListPath).field("dateOfFlightChangeTo"), date);
     EXPECT_EQ(last(FlightChangeHost::kFlightListPath).field("lang"), "zh_CN");
     flightsOn({"11", "12", "13"}, date);
     EXPECT_EQ(last(FlightChangeHost::kFlightListPath).field("orderHeadId"), "11,12,13");
 
-    FlightChangeSchemeCalcArg one{{go[0] + ",LY1307-20270101,1"}, "", "", "", "1"};
+    const std::string pair = pairOf(go[0], newFlight(changetest::kRoundTrip, "1", 1), "1");
+    FlightChangeSchemeCalcArg one{{pair}, "", "", "", "1"};
     calculate(one);
-    EXPECT_EQ(last(FlightChangeHost::kCalcPath).field("flightBgPairList"), go[0] + ",LY1307-20270101,1");
+    EXPECT_EQ(last(FlightChangeHost::kCalcPath).field("flightBgPairList"), pair);
     EXPECT_EQ(last(FlightChangeHost::kCalcPath).field("orderType"), "1");
-    FlightChangeSchemeCalcArg two{{go[0] + ",LY1307-20270101,1", "null"}, "", "", "", "1"};
+    FlightChangeSchemeCalcArg two{{pair, "null"}, "", "", "", "1"};
     calculate(two);
-    EXPECT_EQ(last(FlightChangeHost::kCalcPath).field("flightBgPairList"), go[0] + ",LY1307-20270101,1|null");
+    EXPECT_EQ(last(FlightChangeHost::kCalcPath).field("flightBgPairList"), pair + "|null");
 
     Heard<FlightChangeSchemeDTO> info;
     FlightChangeDataCenter::getFlightChangeInfo({changetest::kUnpaidChange, "1", "1000", "", "PEK"}, ok(info), failed(info));
@@ -178,11 +179,14 @@ TEST_F(ChangeRequestsTest, RepliesAreReadAsTheHostSendsThem) {
 
 TEST_F(ChangeRequestsTest, TheHostCalculatesOneApplicationForTheSamePairs) {
     const auto go = headIds(changetest::kRoundTrip, "1");
-    const auto flights = flightsOn(go, "2027-01-02");
-    ASSERT_EQ(flights.size(), 2u);
-    EXPECT_EQ(flights[0].flightNo, "LY1303");
-    EXPECT_EQ(flights[0].oriTimeLocal.substr(11, 5), "10:00");
-    FlightChangeSchemeCalcArg arg{{go[0] + "," + flights[1].segHeadId + ",1", go[1] + "," + flights[1].segHeadId + ",1"},
+    // The next day's flights of the timetable, the first with seats first.
+    const auto flights = flightsOn(go, hostsim::sampleAddDays(goDate(changetest::kRoundTrip), 1));
+    const hostsim::SampleFlight opening = newFlight(changetest::kRoundTrip, "1", 1);
+    ASSERT_FALSE(flights.empty());
+    EXPECT_EQ(flights[0].flightNo, opening.no);
+    EXPECT_EQ(flights[0].oriTimeLocal.substr(11, 5), opening.takeoff);
+    EXPECT_EQ(flights[0].destTimeLocal.substr(11, 5), opening.arrival);
+    FlightChangeSchemeCalcArg arg{{go[0] + "," + flights.back().segHeadId + ",1", go[1] + "," + flights.back().segHeadId + ",1"},
                                   "", "", "", "1"};
     const auto first = calculate(arg);
     const auto again = calculate(arg);
@@ -191,7 +195,7 @@ TEST_F(ChangeRequestsTest, TheHostCalculatesOneApplicationForTheSamePairs) {
     EXPECT_EQ(first.totalFee, "￥54.0");
     ASSERT_EQ(first.flightChangeSchemeItems.size(), 2u);
     EXPECT_EQ(first.flightChangeSchemeItems[0].guestName, "张晓岚");
-    EXPECT_EQ(first.flightChangeSchemeItems[0].firstNewFlinghtNo, "LY1307");
+    EXPECT_EQ(first.flightChangeSchemeItems[0].firstNewFlinghtNo, flights.back().flightNo);
     EXPECT_EQ(first.flightChangeSchemeItems[1].orderType, "1");
 }
 
@@ -226,6 +230,8 @@ TEST_F(ChangeRequestsTest, ThePaymentOrderCarriesTheApplicationAndTicketsAreCoun
 // The synchronous access reaches the host from a background thread; a refusal raises.
 TEST_F(ChangeRequestsTest, TheSynchronousAccessAsksTheHostAndRaisesItsRefusals) {
     const auto go = headIds(changetest::kRoundTrip, "1");
+    holdSeat(go[0]); // a seat to choose again on the new flight
+    const std::string day = hostsim::sampleAddDays(goDate(changetest::kRoundTrip), 1);
     auto onWorker = [&](std::function<void(FlightChangeService&)> work) {
         std::optional<RemoteAccessException> raised;
         std::atomic<bool> done{false};
@@ -243,8 +249,9 @@ TEST_F(ChangeRequestsTest, TheSynchronousAccessAsksTheHostAndRaisesItsRefusals) 
         return raised;
     };
     std::vector<FulfillChangeRulesFlightDTO> flights;
-    EXPECT_FALSE(onWorker([&](FlightChangeService& s) { flights = s.queryChangeFlight(go, "2027-01-02"); }));
-    EXPECT_EQ(flights.size(), 2u);
+    EXPECT_FALSE(onWorker([&](FlightChangeService& s) { flights = s.queryChangeFlight(go, day); }));
+    ASSERT_EQ(flights.size(), offered("PEK", "SHA", day).size());
+    ASSERT_FALSE(flights.empty());
     FlightChangeSchemeDTO info;
     EXPECT_FALSE(onWorker([&](FlightChangeService& s) {
         info = s.getFlightChangeInfo({changetest::kUnpaidChange, "1", "1000", "", "SHA"});
@@ -269,7 +276,7 @@ TEST_F(ChangeRequestsTest, TheSynchronousAccessAsksTheHostAndRaisesItsRefusals) 
                              FlightChangeHost::kSubmitPath, FlightChangeHost::kReselectSeatPath, FlightChangeHost::kRulesPath})
         EXPECT_FALSE(host.requestsTo(path).empty()) << path;
 
-    const auto refused = onWorker([&](FlightChangeService& s) { s.queryChangeFlight({"nobody"}, "2027-01-02"); });
+    const auto refused = onWorker([&](FlightChangeService& s) { s.queryChangeFlight({"nobody"}, day); });
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->name(), "N");
     EXPECT_EQ(refused->reason(), "订单不存在");

@@ -71,8 +71,11 @@ protected:
         d().settle();
         return scheme;
     }
-    // A one-passenger outbound change of the round trip.
-    PairLists goChange() { return {{{headIds(changetest::kRoundTrip, "1")[0] + ",LY1307-20270110,1"}, {}}}; }
+    // A one-passenger outbound change of the round trip, to a flight of the next day.
+    PairLists goChange() { return goChange(1); }
+    PairLists goChange(int days) {
+        return {{{pairOf(headIds(changetest::kRoundTrip, "1")[0], newFlight(changetest::kRoundTrip, "1", days), "1")}, {}}};
+    }
     void tickAndSubmit(const std::shared_ptr<FlightChangeSubmitController>& screen) {
         ASSERT_TRUE(d().tap(screen->checkButton())) << d().lastError();
         ASSERT_TRUE(d().tap(screen->nextButton())) << d().lastError();
@@ -150,19 +153,24 @@ TEST_F(ChangeScreensTest, ANewGoFlightMakesOnePairPerPassengerAndTheReturnLegMay
     host.route("POST", FlightChangeHost::kFlightListPath, [c = change](const hostsim::Request& r) { return c->flightList(r); });
     ASSERT_TRUE(d().tap(screen->queryButton()));
     idle();
-    ASSERT_EQ(screen->changeDataArray().size(), 2u) << d().dump();
-    EXPECT_EQ(screen->changeDataArray()[1][1], "起飞:15:30");
+    // The timetable's flights of the day, as the search sells them.
+    const auto flights = offered("PEK", "SHA", day);
+    ASSERT_FALSE(flights.empty());
+    const int last = static_cast<int>(flights.size()) - 1;
+    ASSERT_EQ(screen->changeDataArray().size(), flights.size()) << d().dump();
+    EXPECT_EQ(screen->changeDataArray()[last][0], flights.back().no);
+    EXPECT_EQ(screen->changeDataArray()[last][1], "起飞:" + flights.back().takeoff);
     EXPECT_EQ(host.requestsTo(FlightChangeHost::kFlightListPath).back().field("orderHeadId"), go[0] + "," + go[1]);
     pickDay(screen, day);
-    EXPECT_EQ(screen->changeDataArray().size(), 2u) << "the same day keeps the flights";
-    ASSERT_TRUE(d().selectRow(screen->newTable(), 0, 1)) << d().lastError();
-    EXPECT_EQ(screen->selectedIndexPath(), 1);
+    EXPECT_EQ(screen->changeDataArray().size(), flights.size()) << "the same day keeps the flights";
+    ASSERT_TRUE(d().selectRow(screen->newTable(), 0, last)) << d().lastError();
+    EXPECT_EQ(screen->selectedIndexPath(), last);
 
     ASSERT_TRUE(d().tap(screen->nextButton()));
     d().settle();
     auto returnLeg = topAs<FlightChangeQueryToController>();
     ASSERT_TRUE(returnLeg && returnLeg != screen) << d().dump();
-    const std::string seg = screen->changeDataArray()[1][3];
+    const std::string seg = screen->changeDataArray()[last][3];
     EXPECT_EQ((*returnLeg->flightBgPairList())[0],
               (std::vector<std::string>{go[0] + "," + seg + ",1", "null", go[1] + "," + seg + ",1"}));
     EXPECT_EQ(returnLeg->controllerType(), 2);
@@ -226,11 +234,13 @@ TEST_F(ChangeScreensTest, TheSchemeSendsItsLegsAsTheOrderType) {
 }
 
 TEST_F(ChangeScreensTest, TheSchemeAsksForTheTermsThenSubmitsAndOpensTheConflicts) {
+    // The passenger holds a seat on the flight she leaves.
+    holdSeat(headIds(changetest::kRoundTrip, "1")[0]);
     auto scheme = openScheme(goChange());
     ASSERT_EQ(scheme->showDataArray().size(), 1u);
     EXPECT_EQ(scheme->nextButton()->currentTitle(), "提交变更 | ￥27.0");
     EXPECT_TRUE(d().find("LY1301")) << d().dump();
-    EXPECT_TRUE(d().find("LY1307"));
+    EXPECT_TRUE(d().find(newFlight(changetest::kRoundTrip, "1", 1).no));
     ASSERT_TRUE(d().tap(scheme->nextButton()));
     EXPECT_EQ(settleAlert(), "请选择同意条款后继续！");
     ASSERT_TRUE(d().tapAlertButton(0));
@@ -253,6 +263,36 @@ TEST_F(ChangeScreensTest, TheSchemeAsksForTheTermsThenSubmitsAndOpensTheConflict
     EXPECT_EQ(calsh->changeType(), 1);
     EXPECT_TRUE(calsh->haveShowFlagFault());
     EXPECT_EQ(host.requestsTo(FlightChangeHost::kSubmitPath).back().field("flightBgAppId"), *scheme->fcsDto()->flightBgAppId);
+}
+
+TEST_F(ChangeScreensTest, AChangeThatWouldBreakTheRoundTripIsRefusedInTheHostsWords) {
+    const std::string refusal = "变更后去程航班将晚于回程航班起飞，请选择其他航班";
+    // The outbound moved past the return's day: the calculation is refused, and its button goes
+    // back to the choice of flights.
+    auto scheme = openScheme(goChange(6));
+    EXPECT_EQ(settleAlert(), refusal);
+    EXPECT_EQ(alertTag(), FlightChangeSchemeController::kCalcFailedTag);
+    ASSERT_TRUE(d().tapAlertButton("知道了"));
+    d().settle();
+    EXPECT_NE(top(), scheme);
+
+    // Two days later is calculated; a change paid meanwhile moves the return to the day
+    // between: the submission is refused and the screen stays.
+    scheme = openScheme(goChange(2));
+    ASSERT_EQ(scheme->showDataArray().size(), 1u) << d().dump();
+    const std::string back = pairOf(headIds(changetest::kRoundTrip, "2")[0], newFlight(changetest::kRoundTrip, "2", -4), "2");
+    hostsim::Request moving;
+    moving.form = {{"userId", orderstest::kUser}, {"flightBgPairList", back}, {"orderType", "2"}};
+    const json moved = json::parse(change->calc(moving).body)["flightChangeScheme"];
+    moving.form["flightBgAppId"] = moved["flightBgAppId"];
+    ASSERT_EQ(json::parse(change->submit(moving).body).value("payFlag", ""), "1");
+    ASSERT_TRUE(store.applyPaidChange(orderstest::kUser, moved["flightBgAppId"]));
+    tickAndSubmit(scheme);
+    EXPECT_EQ(settleAlert(), refusal);
+    ASSERT_TRUE(d().tapAlertButton(0));
+    d().settle();
+    EXPECT_EQ(top(), scheme);
+    EXPECT_EQ(store.find(orderstest::kUser, changetest::kRoundTrip)->value("existNotPayFlightChange", ""), "false");
 }
 
 TEST_F(ChangeScreensTest, EachSubmissionReplyEndsInItsOwnOutcome) {
