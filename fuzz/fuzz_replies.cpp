@@ -7,101 +7,18 @@
 #include <string>
 #include <string_view>
 
-#include "classes/account/User.h"
-#include "classes/common/MoneySymbolEngine.h"
 #include "classes/common/NamedException.h"
 #include "classes/common/ReplyExamination.h"
 #include "classes/flights/booking/OrderInfo.h"
-#include "classes/flights/orders/AirOrder.h"
-#include "classes/flights/orders/AirPayment.h"
-#include "classes/flights/orders/AirRefundOrder.h"
-#include "classes/flights/orders/AirTicket.h"
-#include "classes/flights/orders/NewOrder.h"
-#include "classes/flights/orders/NewTicketOrder.h"
-#include "classes/passengers/FrequentFlyer.h"
-#include "classes/passengers/NewPassengerModel.h"
-#include "classes/passengers/PassengerService.h"
-#include "classes/flights/products/Insurance.h"
-#include "classes/flights/products/XProdFactory.h"
-#include "classes/flights/products/XprodBeanOfGetSubProd.h"
-#include "classes/flights/search/FlightCalendar.h"
-#include "classes/flights/search/FlightFactory.h"
-#include "classes/refdata/route/VersionBaseAirlinesCache.h"
-#include "classes/ads/banner/AdItem.h"
-#include "classes/ads/banner/QueryActivityImagesEngine.h"
 #include "classes/shell/news/LatestNewsEngine.h"
 #include "classes/shell/version/UpdateService.h"
 #include "fuzz/FuzzClient.h"
-
-namespace {
-// The key the readers decipher protected fields with; most fields of a fuzzed body fail to
-// decipher, which is a path worth reading too.
-const std::string kKey = "FuzzFieldKey012345678901";
-
-void readJson(std::uint8_t reader, const nlohmann::json& reply) {
-    switch (reader) {
-    case 0: // flights
-        (void)FlightFactory::assembleRecordResult(reply);
-        (void)FlightFactory::assembleFlight(reply, kKey);
-        (void)FlightFactory::assembleMatchFlightInfo(reply);
-        (void)MoreCabin::initWithDic(reply, kKey);
-        break;
-    case 1: { // fares: the low-fare calendar, which is also stored and must come back the same
-        FlightCalendarResult calendar;
-        calendar.markFlightCalendarResult(reply);
-        const auto back = FlightCalendarResult::decode(calendar.encode());
-        if (!back || !(*back == calendar)) __builtin_trap();
-        break;
-    }
-    case 2: // orders
-        (void)AirOrder::initAirOrderWithDic(reply, kKey);
-        (void)NewOrder::fromReply(reply, kKey);
-        (void)AirRefundOrder::initAirRefundOrderWithDic(reply);
-        break;
-    case 3: // tickets
-        (void)AirTicket::initAirTicketWithDic(reply, kKey);
-        (void)NewTicketOrder::fromReply(reply, kKey);
-        break;
-    case 4: // payment gateways
-        (void)AirGateWay().initAirGateWayWithDic(reply);
-        (void)SubGateways().initSubGatewaysWithDic(reply);
-        (void)Activities().initActivitiesWithDic(reply);
-        break;
-    case 5: // extra products
-        (void)XProdFactory::setSupportServiceData(reply, *OrderInfo::getInstance());
-        (void)XprodBeanOfGetSubProd::initXprodBeanOfGetSubProdWithDic(reply);
-        (void)Insurance::initWithJsonStr(reply);
-        break;
-    case 6: // saved passengers
-        (void)PassengerService::passengersFromReply(reply, "0");
-        (void)PassengerService::passengersFromReply(reply, "1");
-        (void)FrequentFlyer::initWithDic(reply);
-        (void)NewPassengerModel::initWithGuoNeiAllDicFromNetRequestDic(reply);
-        (void)NewPassengerModel::initWithGuoWaiAllDicFromNetRequestDic(reply);
-        break;
-    case 7: // currencies
-        (void)MoneySymbolEngine::moneysOf(reply);
-        break;
-    case 8: // banners
-        (void)QueryActivityImagesEngine::activitiesOf(reply);
-        (void)AdItem::fromJson(reply);
-        break;
-    case 10: // the account; anything but a dictionary is refused with the documented exception
-        try {
-            (void)User::initWithDic(reply);
-        } catch (const NamedException&) {
-            if (reply.is_object()) __builtin_trap();
-        }
-        User::reset();
-        break;
-    }
-}
-} // namespace
+#include "fuzz/ReplyReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     fuzzdevice::client();
-    const std::uint8_t reader = data[0] % 13;
+    const std::uint8_t reader = data[0] % fuzzreplies::kReaders;
     const std::string_view body(reinterpret_cast<const char*>(data + 1), size - 1);
     if (reader == 11) { // news, read from the body itself
         (void)LatestNewsEngine::parseNews(body);
@@ -119,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (const auto reply = parseReplyBody(body)) readJson(reader, *reply);
+    if (const auto reply = parseReplyBody(body)) fuzzreplies::readJson(reader, *reply);
     OrderInfo::getInstance()->clearOrderInfo();
     return 0;
 }

@@ -6,8 +6,8 @@
 # Any spelling counts: X::parse( (json, ordered_json, an alias, with a text or iterators),
 # X::accept( and the SAX and binary readers (sax_parse, from_cbor, from_msgpack, from_bson,
 # from_ubjson, from_bjdata). Other readers named parse are listed in `others` below.
-# Allowed only in the files of `allowed`, each with its reason: the bounded reader itself and
-# readers of stored files that carry their own bound. Every hit is named with its file and line.
+# Allowed only in the files of `allowed`, each with its reason: the bounded reader itself and a
+# SAX reader of replies that stops past the depth bound. Every hit is named with its file and line.
 # Usage: scripts/check-raw-parse.sh [root]   (default: the checkout this script belongs to)
 set -euo pipefail
 root=${1:-"$(dirname "$0")/.."}
@@ -51,4 +51,4 @@ find classes platform -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort 
       exit failed
     }
   ' || { echo "check-raw-parse: JSON parsed outside the bounded reader (see above)" >&2; exit 1; }
-echo "check-raw-parse: every JSON text of classes/ and platform/ is read through the bounded reader or an allowed stored-file reader"
+echo "check-raw-parse: every JSON text of classes/ and platform/ is read through the bounded reader or an allowed reader"

@@ -18,6 +18,7 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 # the bounded reader (cheap, so they run before the build).
 scripts/check-layers.sh
 scripts/check-raw-parse.sh
+scripts/check-typed-reads.sh
 if [[ "${1:-}" == "--tsan" ]]; then
   build=${BUILD_DIR:-build/tsan}
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANYU_TSAN=ON -DLANYU_TESTS=ON >/dev/null

@@ -82,8 +82,8 @@ void PassengerService::withFreshKeys(std::function<void(PassengerService)> ready
                 return;
             }
             PassengerService service;
-            service.encodeKey = data[0].get<std::string>();
-            service.decodeKey = data[1].get<std::string>();
+            service.encodeKey = foundation::values::stringValue(data[0]);
+            service.decodeKey = foundation::values::stringValue(data[1]);
             if (ready) ready(std::move(service));
         },
         error);

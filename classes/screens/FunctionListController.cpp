@@ -1,6 +1,7 @@
 #include "classes/screens/FunctionListController.h"
 
 #include "classes/common/StringUtil.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
 
@@ -57,9 +58,16 @@ void FunctionListController::viewDidLoad() {
     v->addSubview(tableView_);
 
     if (isCountry && grouping) {
-        nlohmann::json grouped = grouping(listArray);
-        keyHeads_ = grouped["keyArray"].get<std::vector<std::string>>();
-        countryArray_ = grouped["nameArray"].get<std::vector<std::vector<std::string>>>();
+        const nlohmann::json grouped = grouping(listArray);
+        using foundation::values::field;
+        using foundation::values::stringValue;
+        keyHeads_.clear();
+        countryArray_.clear();
+        for (const auto& key : field(grouped, "keyArray")) keyHeads_.push_back(stringValue(key));
+        for (const auto& group : field(grouped, "nameArray")) {
+            auto& names = countryArray_.emplace_back();
+            for (const auto& name : group) names.push_back(stringValue(name));
+        }
     }
     tableView_->reloadData();
 }

@@ -5,6 +5,7 @@
 #include "classes/common/StringUtil.h"
 #include "classes/travel/TRNetwork.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Values.h"
 
 namespace {
 constexpr const char* kFormatError = "数据格式有误";
@@ -15,10 +16,9 @@ const nlohmann::json* examined(const nlohmann::json& reply, const char* key, std
         error = kFormatError;
         return nullptr;
     }
-    if (reply.value("ifSuccess", nlohmann::json()) != "Y") {
-        auto d = reply.find("description");
-        error = d != reply.end() && d->is_string() && !d->get<std::string>().empty() ? d->get<std::string>()
-                                                                                       : kFormatError;
+    if (foundation::values::textField(reply, "ifSuccess") != "Y") {
+        auto d = foundation::values::textField(reply, "description");
+        error = d && !d->empty() ? *d : kFormatError;
         return nullptr;
     }
     auto it = reply.find(key);

@@ -66,6 +66,13 @@ long long jsonInteger(const nlohmann::json& v) {
     }
 }
 
+// The shortest text that reads back as the same number: 2.5 -> "2.5", 3.0 -> "3".
+std::string shortestText(double d) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, d);
+    return std::string(buf, res.ptr);
+}
+
 } // namespace
 
 long long longLongValue(std::string_view text) { return leadingInteger(text); }
@@ -142,13 +149,9 @@ std::string stringValue(const nlohmann::json& v) {
     case nlohmann::json::value_t::boolean: return v.get<bool>() ? "1" : "0";
     case nlohmann::json::value_t::number_integer: return std::to_string(v.get<long long>());
     case nlohmann::json::value_t::number_unsigned: return std::to_string(v.get<unsigned long long>());
-    case nlohmann::json::value_t::number_float: {
-        // The shortest text that reads back as the same number: 2.5 -> "2.5", 3.0 -> "3".
-        char buf[64];
-        auto res = std::to_chars(buf, buf + sizeof buf, v.get<double>());
-        return std::string(buf, res.ptr);
-    }
-    default: return v.dump();
+    case nlohmann::json::value_t::number_float: return shortestText(v.get<double>());
+    // A text built on the device from bytes that are not UTF-8 would make a strict dump throw.
+    default: return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
 }
 
@@ -157,6 +160,12 @@ const nlohmann::json& field(const nlohmann::json& dict, const std::string& key) 
     if (!dict.is_object()) return null;
     auto it = dict.find(key);
     return it == dict.end() ? null : *it;
+}
+
+std::optional<std::string> textField(const nlohmann::json& dict, const std::string& key) {
+    const auto& v = field(dict, key);
+    if (!v.is_string()) return std::nullopt;
+    return v.get<std::string>();
 }
 
 bool jsonWithinDepth(std::string_view text, int maxDepth) {

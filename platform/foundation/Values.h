@@ -18,7 +18,7 @@ double doubleValue(const nlohmann::json& v);
 // A text is true when, after optional spaces and sign, it starts with Y/y/T/t or a digit 1-9.
 bool boolValue(const nlohmann::json& v);
 // A text as is, a number in its plain form (3 -> "3", 2.5 -> "2.5"), true/false -> "1"/"0",
-// null -> "". Arrays and objects give their JSON text.
+// null -> "". Arrays and objects give their JSON text (bytes that are not UTF-8 written as U+FFFD).
 std::string stringValue(const nlohmann::json& v);
 
 int intValue(std::string_view text);
@@ -37,6 +37,10 @@ inline bool boolValue(const char* t) { return boolValue(std::string_view(t)); }
 
 // A dictionary's field read loosely; a missing key or a non-object reads as null.
 const nlohmann::json& field(const nlohmann::json& dict, const std::string& key);
+// A dictionary's field that must be a text: nothing when it is missing or of another type
+// ({"ifSuccess":1} has no "ifSuccess" text), so a caller takes its path for a refused or
+// unreadable reply. Unlike json::value(key, default), it never throws.
+std::optional<std::string> textField(const nlohmann::json& dict, const std::string& key);
 
 // False when the JSON text nests arrays and objects deeper than `maxDepth` (brackets inside
 // texts do not count): a scan before parsing, so that a deep document never reaches a recursive

@@ -1,5 +1,6 @@
 #include "platform/ui/Keyboard.h"
 
+#include "platform/foundation/Values.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
@@ -40,17 +41,16 @@ Rect hiddenFrame() {
 
 Rect Keyboard::frameEnd(const foundation::Notification& n) {
     if (auto* r = std::any_cast<Rect>(&n.payload)) return *r;
-    if (n.userInfo.is_object() && n.userInfo.contains(kFrameEndKey)) {
-        const auto& j = n.userInfo[kFrameEndKey];
-        return {j.value("x", 0.0), j.value("y", 0.0), j.value("width", 0.0), j.value("height", 0.0)};
-    }
+    using foundation::values::doubleValue;
+    using foundation::values::field;
+    if (const auto& j = field(n.userInfo, kFrameEndKey); j.is_object())
+        return {doubleValue(field(j, "x")), doubleValue(field(j, "y")), doubleValue(field(j, "width")),
+                doubleValue(field(j, "height"))};
     return {};
 }
 
 double Keyboard::animationDuration(const foundation::Notification& n) {
-    if (n.userInfo.is_object() && n.userInfo.contains(kAnimationDurationKey))
-        return n.userInfo[kAnimationDurationKey].get<double>();
-    return 0;
+    return foundation::values::doubleValue(foundation::values::field(n.userInfo, kAnimationDurationKey));
 }
 
 bool Keyboard::isVisible() { return state().visible; }

@@ -3,11 +3,7 @@
 # checks its verdict.
 set -uo pipefail
 script="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-raw-parse.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/verdict.sh"
-# The allowed readers, each parsing as it does in the tree.
-allowed=$(sed -n 's/^  "\([^|]*\)|.*/\1/p' "$script")
 
 # file | its one line | expected verdict
 cases=(
@@ -28,23 +24,7 @@ cases=(
   "app/A.cpp|auto j = nlohmann::json::parse(body);|pass"
 )
 
-tree="$work/tree"
-lay() {
-  rm -rf "$tree"
-  while IFS= read -r f; do
-    mkdir -p "$tree/$(dirname "$f")"
-    echo 'auto j = json::parse(text, nullptr, false);' >"$tree/$f"
-  done <<<"$allowed"
-}
-for c in "${cases[@]}"; do
-  IFS='|' read -r file line expected <<<"$c"
-  lay
-  mkdir -p "$tree/$(dirname "$file")"
-  echo "$line" >>"$tree/$file"
-  expect_verdict "$expected" "$file holding '$line'" "$script" "$tree"
-done
-# An allowed reader that no longer parses is named, so that the list stays short.
-lay
-echo '// reads through parseBounded now' >"$tree/$(head -n 2 <<<"$allowed" | tail -n 1)"
-expect_verdict fail "an allowed file that no longer parses" "$script" "$tree"
+# The allowed readers each parse as they do in the tree; the SAX reader no longer does at last.
+expect_cases "$script" 'auto j = json::parse(text, nullptr, false);' \
+  classes/flights/search/FlightReplyReader.cpp '// reads through parseBounded now'
 exit $failures

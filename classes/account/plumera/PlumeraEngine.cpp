@@ -7,6 +7,7 @@
 #include "classes/common/RequestResult.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
+#include "platform/foundation/Values.h"
 
 using nlohmann::json;
 
@@ -85,7 +86,7 @@ void PlumeraEngine::sendApplication(const Application& a, FinishBlock finish) {
             return;
         }
         std::vector<std::string> secret;
-        const json& data = result.value(RequestResult::kDataKey, json());
+        const json& data = foundation::values::field(result, RequestResult::kDataKey);
         if (data.is_array())
             for (const auto& t : data) secret.push_back(t.is_string() ? t.get<std::string>() : std::string());
         self->startSendApplication(a, secret, finish);

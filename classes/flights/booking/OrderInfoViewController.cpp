@@ -29,6 +29,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
@@ -782,7 +783,7 @@ void OrderInfoViewController::sendAirOrder() {
         contactorPhone_, checkTextString_,
         ifAlive(selfAs<OrderInfoViewController>(), [](OrderInfoViewController& me, const BookingResult& r) {
             const auto& data = r.data();
-            if (r.ok() && data.is_object() && data.value("ifSuccess", std::string()) == "Y") {
+            if (r.ok() && codeCheckPassed(data)) {
                 me.orderInfo_->ifYhPolicy = "Y";
                 me.addUserConnectAndRule();
                 return;
@@ -790,6 +791,10 @@ void OrderInfoViewController::sendAirOrder() {
             me.hideLoading();
             me.alert(localized("trip_flights_controller_normal_order_WrongString_010040", "手机验证未成功，请重试！"));
         }));
+}
+
+bool OrderInfoViewController::codeCheckPassed(const json& reply) {
+    return foundation::values::textField(reply, "ifSuccess") == "Y";
 }
 
 void OrderInfoViewController::addUserConnectAndRule() {

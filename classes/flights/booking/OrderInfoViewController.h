@@ -88,6 +88,8 @@ public:
 
     // SMS code.
     void checkBtnClick();
+    // Whether the host's code check reply passes the code: only an "ifSuccess" text "Y" does.
+    static bool codeCheckPassed(const nlohmann::json& reply);
     void resetCheckTimer();
 
     // Submission.

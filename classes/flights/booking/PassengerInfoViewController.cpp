@@ -22,12 +22,14 @@
 #include "classes/passengers/FrequentFlyerCache.h"
 #include "classes/flights/products/ProductRowViews.h"
 #include "classes/web/CommonWebViewController.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace {
+using foundation::values::textField;
 using nlohmann::json;
 
 std::string passengerPickerText(const FrequentFlyer::Text& t) { return t.value_or(""); }
@@ -155,8 +157,7 @@ void PassengerInfoViewController::getFrequentFlyerPage(int page, json collected)
                         data.is_string() ? parseReplyBody(data.get<std::string>()) : std::optional<json>(data);
                     if (!parsed || !parsed->is_object()) return me.frequentFlyerFailed(RequestResult::parseFailedText());
                     json reply = std::move(*parsed);
-                    if (reply.value("ifSuccess", std::string()) != "Y")
-                        return me.frequentFlyerFailed(RequestResult::refusalText(reply.value("description", std::string())));
+                    if (auto refused = refusalOf(reply)) return me.frequentFlyerFailed(*refused);
                     json collected = earlier;
                     const auto list = reply.find("list");
                     const bool full = list != reply.end() && list->is_array() &&
@@ -181,7 +182,7 @@ void PassengerInfoViewController::frequentFlyerFailed(const std::string& text) {
 void PassengerInfoViewController::parseFrequentFlyerData(const json& reply) {
     if (!reply.is_object()) return ProgressIndicator::hideDialWithView(view());
     auto cache = FrequentFlyerCache::getInstance();
-    if (reply.value("ifSuccess", std::string()) == "Y") {
+    if (const auto refused = refusalOf(reply); !refused) {
         std::vector<FrequentFlyer> records;
         const auto list = reply.find("list");
         if (list != reply.end() && list->is_array()) {
@@ -201,10 +202,15 @@ void PassengerInfoViewController::parseFrequentFlyerData(const json& reply) {
         cache->writeData(records);
         showFrequentFlyers(records);
     } else {
-        Notify::showAlertDialog({}, RequestResult::refusalText(reply.value("description", std::string())));
+        Notify::showAlertDialog({}, *refused);
         queryFrequentFlyer();
     }
     ProgressIndicator::hideDialWithView(view());
+}
+
+std::optional<std::string> PassengerInfoViewController::refusalOf(const json& reply) {
+    if (textField(reply, "ifSuccess") == "Y") return std::nullopt;
+    return RequestResult::refusalText(textField(reply, "description").value_or(""));
 }
 
 void PassengerInfoViewController::queryFrequentFlyer() {

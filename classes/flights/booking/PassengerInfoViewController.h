@@ -82,6 +82,9 @@ public:
 
     // The letter a record is filed under.
     static std::string sectionLetter(const std::string& name);
+    // What a saved-passenger reply is refused with, or nothing when it gives the list
+    // ("ifSuccess" "Y"). A field of another type reads as missing: {"ifSuccess":1} is refused.
+    static std::optional<std::string> refusalOf(const nlohmann::json& reply);
     const std::vector<FrequentFlyer>& selectedFrequentFlyerArr() const { return selected_; }
     std::shared_ptr<ui::TableView> passengerTableView() const { return passengerTableView_; }
     // Off screen, the view goes; the next showing builds it again.

@@ -53,7 +53,7 @@ nlohmann::json FlightChangeUtil::checkNewTicketOrderScale(const std::vector<NewT
             if (counts.is_null()) counts = {"0", "0", "0"};
             if (t.sex < 1 || t.sex > 3) continue;
             auto& slot = counts[static_cast<std::size_t>(t.sex - 1)];
-            slot = std::to_string(foundation::values::intValue(slot.get<std::string>()) + 1);
+            slot = std::to_string(foundation::values::intValue(slot) + 1);
         }
         return out;
     };

@@ -112,7 +112,7 @@ void SpeciaCityListViewController::viewWillAppear(bool animated) {
 void SpeciaCityListViewController::getStartCity() {
     const json index = SpecialModel().returnFCityKeyFromDic(startCity_);
     keyArray_.clear();
-    for (const auto& k : index["keyArray"]) keyArray_.push_back(k.get<std::string>());
+    for (const auto& k : index["keyArray"]) keyArray_.push_back(foundation::values::stringValue(k));
     cityArray_ = groups(index["nameArray"]);
     cityPinyinArray_ = groups(index["oriCityEName"]);
     foundation::Dispatch::mainSync([this] { toreload(); });
@@ -121,7 +121,7 @@ void SpeciaCityListViewController::getStartCity() {
 void SpeciaCityListViewController::getEndCityList() {
     const json index = SpecialModel().returnEndCityKeyFromDic(endCity_);
     keyArray_.clear();
-    for (const auto& k : index["keyArray"]) keyArray_.push_back(k.get<std::string>());
+    for (const auto& k : index["keyArray"]) keyArray_.push_back(foundation::values::stringValue(k));
     cityArray_ = groups(index["nameArray"]);
     cityAndPinYinArray_ = groups(index["nameAndPinYin"]);
     cityPinyinArray_ = groups(index["endPinYin"]);

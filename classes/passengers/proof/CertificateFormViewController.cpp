@@ -406,8 +406,8 @@ void CertificateFormViewController::startSubmission() {
     fetchKeyPair(ifAlive(self,
                          [](CertificateFormViewController& me, const nlohmann::json& reply) {
                              const auto& pair = foundation::values::field(reply, RequestResult::kDataKey);
-                             me.encodeKey_ = pair[0].get<std::string>();
-                             me.decodeKey_ = pair[1].get<std::string>();
+                             me.encodeKey_ = foundation::values::stringValue(pair[0]);
+                             me.decodeKey_ = foundation::values::stringValue(pair[1]);
                              ProgressIndicator::showDialWithView(me.view());
                              me.submitWithKeyPair(me.encodeKey_, me.decodeKey_);
                          }),

@@ -84,6 +84,38 @@ TEST(Values, FieldOfAnythingIsSafe) {
     EXPECT_TRUE(values::field(json(), "code").is_null());
 }
 
+// A text field is there only when the reply holds a text under the key: any other type reads as
+// missing, never as an exception (json::value("ifSuccess", std::string()) throws on each).
+TEST(Values, TextFieldIsThereOnlyForTexts) {
+    const struct {
+        json dict;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {{{"ifSuccess", "Y"}}, "Y"},
+        {{{"ifSuccess", ""}}, ""},
+        {{{"ifSuccess", 1}}, std::nullopt},
+        {{{"ifSuccess", 2.5}}, std::nullopt},
+        {{{"ifSuccess", true}}, std::nullopt},
+        {{{"ifSuccess", nullptr}}, std::nullopt},
+        {{{"ifSuccess", json::array({"Y"})}}, std::nullopt},
+        {{{"ifSuccess", {{"a", 1}}}}, std::nullopt},
+        {{{"other", "Y"}}, std::nullopt},
+        {json::array({"ifSuccess", "Y"}), std::nullopt},
+        {json("ifSuccess"), std::nullopt},
+        {json(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dict.dump());
+        EXPECT_EQ(values::textField(c.dict, "ifSuccess"), c.expected);
+    }
+}
+
+// A text made on the device from bytes that are not UTF-8, inside a list, still reads as text.
+TEST(Values, TextOfAListWithBytesThatAreNotUtf8) {
+    const json list = json::array({std::string("a\xff")});
+    EXPECT_EQ(values::stringValue(list), "[\"a\xef\xbf\xbd\"]");
+}
+
 // The reader of outside JSON: a value only for JSON within its depth; brackets in texts do not
 // count; the ordered flavour keeps the writer's key order.
 TEST(Values, ParseBoundedReadsOnlyJsonWithinItsDepth) {

@@ -538,6 +538,32 @@ TEST_F(OrderInfoScreenTest, SmsCodeIsSentCountedDownAndChecked) {
     EXPECT_TRUE(std::dynamic_pointer_cast<OrderDisplayViewController>(app->nav->topViewController())) << d().dump();
 }
 
+// A code check whose "ifSuccess" is not a text (15 bytes over plain HTTP, as a hostile network may
+// answer) is a failed check: the booking stops with the check's text and nothing is ordered.
+TEST_F(OrderInfoScreenTest, WrongTypedSmsCheckReplyFailsTheCheck) {
+    using nlohmann::json;
+    bh->setRestriction("U7", "1");
+    for (const json& v : {json(1), json(true), json(nullptr), json::array({"Y"}), json({{"a", 1}})}) {
+        const json reply = {{"ifSuccess", v}};
+        SCOPED_TRACE(reply.dump());
+        host.route("POST", BookingHost::kCheckCodePath,
+                   [text = reply.dump()](const hostsim::Request&) { return Reply::text(200, text); });
+        open(sampleBooking());
+        acceptTerms();
+        ASSERT_TRUE(d().type(d().findByTag(OrderInfoViewController::kCodeTag), BookingHost::kSampleSmsCode));
+        ASSERT_TRUE(d().pressReturn());
+        book();
+        waitIdle();
+        EXPECT_EQ(takeAlert(), "手机验证未成功，请重试！");
+        EXPECT_EQ(app->nav->topViewController(), screen);
+        EXPECT_EQ(host.requestsTo(BookingHost::kCheckCodePath).size(), 1u);
+        EXPECT_TRUE(host.requestsTo(BookingHost::kReservePath).empty());
+        app->nav->popToRoot(false);
+        d().settle();
+        host.clearRequests();
+    }
+}
+
 // Editing a contact row or the SMS code moves the list to a fixed distance from its end and
 // raises the view by the row, by system version and screen; "完成" over the number pad, or the
 // return key of the code, puts the view back under the bar.

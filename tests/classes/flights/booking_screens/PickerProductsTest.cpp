@@ -78,6 +78,18 @@ protected:
         app->nav->push(picker, true);
         ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump();
     }
+    // Opens the picker on the booking, reads and dismisses the alert it shows, and goes back.
+    std::string alertOnOpening(const std::shared_ptr<OrderInfo>& o) {
+        openPicker(o);
+        EXPECT_EQ(app->nav->topViewController(), picker) << "the picker stays open";
+        auto alert = ui::Application::shared().visibleAlert();
+        EXPECT_TRUE(alert) << d().dump();
+        const std::string text = alert ? alert->message() : std::string();
+        EXPECT_TRUE(alert && d().tapAlertButton(0));
+        app->nav->popToRoot(false);
+        d().settle();
+        return text;
+    }
     void confirm() {
         ASSERT_TRUE(d().tap("确  定")) << d().lastError();
         d().settle();
@@ -261,15 +273,33 @@ TEST_F(PickerProductsTest, FailedSavedPassengerLookUpSaysSo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.alert);
         c.script();
-        openPicker(booking("Y"));
-        auto alert = ui::Application::shared().visibleAlert();
-        ASSERT_TRUE(alert) << d().dump();
-        EXPECT_EQ(alert->message(), c.alert);
-        ASSERT_TRUE(d().tapAlertButton(0));
-        app->nav->popToRoot(false);
-        d().settle();
+        EXPECT_EQ(alertOnOpening(booking("Y")), c.alert);
     }
 }
+// A saved-passenger reply whose "ifSuccess" or "description" is not a text is a refusal with no
+// description, whether it comes from the host or was kept by the booking: the picker stays open
+// and says so.
+TEST_F(PickerProductsTest, WrongTypedSavedPassengerReplyIsARefusal) {
+    using nlohmann::json;
+    struct Case {
+        json reply;
+        std::string alert;
+    };
+    std::vector<Case> cases;
+    for (const json& v : {json(1), json(true), json(nullptr), json::array({"Y"}), json({{"a", 1}})}) {
+        cases.push_back({{{"ifSuccess", v}, {"description", "用户信息校验失败"}, {"list", json::array()}}, "用户信息校验失败"});
+        cases.push_back({{{"ifSuccess", "N"}, {"description", v}}, "其他异常！"});
+    }
+    for (const bool kept : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE((kept ? "kept by the booking: " : "from the host: ") + c.reply.dump());
+            auto o = booking("Y");
+            if (kept) o->FrequentFlyerDic = c.reply;
+            else passengers->answerListNext(c.reply);
+            EXPECT_EQ(alertOnOpening(o), c.alert);
+        }
+}
+
 // Listed are the saved passengers of the booking's route kind whose document type the route
 // takes; a fare for adults only leaves children and infants out.
 TEST_F(PickerProductsTest, PickerListsOnlyPassengersTheFareAndRouteTake) {
