@@ -19,15 +19,15 @@
 # tips and one tip) and the flight tab bar's airport guide (an airport chosen, airlines,
 # transport, telephones, shops, facilities). Online check-in: signed out, a ticket checked in by
 # flight, date, name and document, its boarding pass and the device's check-in history; then,
-# signed in from the tickets tab, the traveller's tickets. A paid round trip's flights are
-# changed: both passengers to a new outbound flight, refused while the return would leave first,
-# then with a new return flight too, the change paid; another order's unpaid change is
-# cancelled. The special fares from the
-# home screen (Shanghai's destinations, the arrival picker narrowing them to one city, a
-# destination's tickets by week and one booked through the login gate) and a promotion banner's
-# flights sorted by price. Then products for the paid round trip: switches, baggage, a seat on the
-# seat map page and a meal on its page, for both passengers, booked and the sub-order paid with
-# the sample gateway. Flight status, signed in: a route query, the airline filter, a flight
+# signed in from the tickets tab, the traveller's tickets. Then products for a paid round trip:
+# switches, baggage, a seat on the seat map page and a meal on its page, for both passengers,
+# booked and the sub-order paid with the sample gateway. The same trip's flights are changed:
+# both passengers to a new outbound flight, refused while the return would leave first, then
+# with a new return flight too, the seat bought chosen again on the change seat page, the change
+# paid; another order's unpaid change is cancelled. The special fares from the home screen
+# (Shanghai's destinations, the arrival picker narrowing them to one city, a destination's
+# tickets by week and one booked through the login gate) and a promotion banner's flights sorted
+# by price. Flight status, signed in: a route query, the airline filter, a flight
 # followed from its detail (where it stands by the clock), the followed flights. Then the account: the coupons in both tabs,
 # an avatar saved on the account screen and shown in the user centre, personal information saved,
 # the saved passengers with one over 70 added (its document-type list on the way) and his three
@@ -693,14 +693,65 @@ scroll 0 300
 screen
 quit
 EOF_CHECKIN
+passage "products for a paid order" <<'EOF_PRODUCTS'
+# Products for a paid order: the paid round trip's detail offers 选购增值服务产品. The product
+# choice screen shows its two passengers in a strip of cards; for the first, the return's
+# insurance is switched on (the outbound's is on already), 10 kg of extra baggage picked, seat
+# 12A chosen on the seat map page and a beef rice on the meal page; a swipe shows the second
+# passenger, whose outbound insurance joins the subtotal. Paying books everything in one batch
+# and opens the sub-order list; its payment goes through the sample gateway.
+wait 2
+tap homeUserButton
+select 0 0
+@signin
+select A60000007
+wait 2
+scroll 0 3000
+tap 选购增值服务产品
+wait 2
+screen
+tap incrementServiceSwitch5
+tap 请选择
+pick "逾重行李 10公斤 ￥180"
+tap 確定
+tap 选择座位
+wait 2
+screen
+link "12A ￥30"
+screen
+tap 确定
+wait 1
+tap 选择餐食
+wait 2
+screen
+link "牛肉饭 ￥25"
+wait 1
+screen
+swipe left 张晓岚
+screen
+tap 立即支付
+wait 2
+screen
+tap 前往支付
+wait 3
+tap 第三方
+select 岚羽演示支付
+wait 2
+link 确认支付
+wait 2
+screen
+quit
+EOF_PRODUCTS
 passage "flight change" <<'EOF_CHANGE'
 # Flight change of the paid round trip, from the user centre's order list: 航班变更 on its
 # detail, both passengers ticked, the outbound moved to the 15th of the month after next with
 # the first flight offered, the return kept: the scheme's calculation is refused, as the new
 # outbound would land after the return leaves. Back on the return leg, its first flight of the
-# 16th; the scheme with each passenger's fees, the terms ticked, submitted: the tickets hold no
-# seat to choose again, so the application is accepted at once and paid with the sample
-# gateway. Then another order's unpaid application is cancelled from its detail.
+# 16th; the scheme with each passenger's fees, the terms ticked, submitted. The first
+# passenger's outbound holds the seat and meal bought in the passage before: the conflict page
+# asks for the seat again on the new flight and keeps the meal; on the change seat page seat 15C
+# is picked and confirmed, the application resubmitted and paid with the sample gateway. Then
+# another order's unpaid application is cancelled from its detail.
 wait 2
 tap homeUserButton
 select 0 0
@@ -744,6 +795,18 @@ select 起飞:
 screen
 tap 申请变更
 wait 2
+screen
+tap checkButton
+tap 提交变更
+wait 2
+screen
+tap reXuanZuo
+wait 2
+link 15C
+wait 2
+screen
+tap 确认选座
+wait 1
 screen
 tap checkButton
 tap 提交变更
@@ -825,55 +888,6 @@ tap 价格
 screen
 quit
 EOF_SPECIALS
-passage "products for a paid order" <<'EOF_PRODUCTS'
-# Products for a paid order: the paid round trip's detail offers 选购增值服务产品. The product
-# choice screen shows its two passengers in a strip of cards; for the first, the return's
-# insurance is switched on (the outbound's is on already), 10 kg of extra baggage picked, seat
-# 12A chosen on the seat map page and a beef rice on the meal page; a swipe shows the second
-# passenger, whose outbound insurance joins the subtotal. Paying books everything in one batch
-# and opens the sub-order list; its payment goes through the sample gateway.
-wait 2
-tap homeUserButton
-select 0 0
-@signin
-select A60000007
-wait 2
-scroll 0 3000
-tap 选购增值服务产品
-wait 2
-screen
-tap incrementServiceSwitch5
-tap 请选择
-pick "逾重行李 10公斤 ￥180"
-tap 確定
-tap 选择座位
-wait 2
-screen
-link "12A ￥30"
-screen
-tap 确定
-wait 1
-tap 选择餐食
-wait 2
-screen
-link "牛肉饭 ￥25"
-wait 1
-screen
-swipe left 张晓岚
-screen
-tap 立即支付
-wait 2
-screen
-tap 前往支付
-wait 3
-tap 第三方
-select 岚羽演示支付
-wait 2
-link 确认支付
-wait 2
-screen
-quit
-EOF_PRODUCTS
 passage "flight status" <<'EOF_FSTATUS'
 # Flight status, signed in (through the order list's login gate): the flight tab bar's 航班动态
 # tab; a route query from 北京 to 上海 chosen in the airport picker, its list narrowed to the
