@@ -20,8 +20,8 @@
 # transport, telephones, shops, facilities). Online check-in: signed out, a ticket checked in by
 # flight, date, name and document, its boarding pass and the device's check-in history; then,
 # signed in from the tickets tab, the traveller's tickets. Then products for a paid round trip:
-# switches, baggage, a seat on the seat map page and a meal on its page, for both passengers,
-# booked and the sub-order paid with the sample gateway. The same trip's flights are changed:
+# insurance switches for both passengers, and for the first baggage, a seat on the seat map page
+# and a meal on its page, booked and the sub-order paid with the sample gateway. The same trip's flights are changed:
 # both passengers to a new outbound flight, refused while the return would leave first, then
 # with a new return flight too, the seat bought chosen again on the change seat page, the change
 # paid; another order's unpaid change is cancelled. The special fares from the home screen
