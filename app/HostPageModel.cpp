@@ -1,6 +1,7 @@
 #include "app/HostPageModel.h"
 
 #include <future>
+#include <regex>
 
 #include "platform/net/URL.h"
 #include "platform/net/URLConnection.h"
@@ -72,18 +73,28 @@ std::string resolve(const std::string& href, const std::string& base) {
     return target ? target->string() : href;
 }
 
+// The functions of a page's script that only send the page to an address
+// ("function name(...) { location.href = '...'; }"), by name.
+void readScriptLinks(const std::string& script, const std::string& url, ui::WebPage& page) {
+    static const std::regex goes(
+        R"(function\s+([A-Za-z_$][\w$]*)\s*\([^)]*\)\s*\{\s*(?:window\.)?location\.href\s*=\s*(['"])([^'"]*)\2\s*;?\s*\})");
+    for (std::sregex_iterator it(script.begin(), script.end(), goes), end; it != end; ++it)
+        page.scriptLinks[(*it)[1].str()] = resolve(decodeEntities((*it)[3].str()), url);
+}
+
 } // namespace
 
 ui::WebPage HostPageModel::read(const std::string& html, const std::string& url) {
     ui::WebPage page;
-    std::string text, linkText, linkUrl;
-    bool inTitle = false, inLink = false, skipping = false;
+    std::string text, linkText, linkUrl, form, script;
+    bool inTitle = false, inLink = false, skipping = false, inScript = false;
     std::string title;
     for (std::size_t i = 0; i < html.size();) {
         if (html[i] != '<') {
             auto next = html.find('<', i);
             std::string run = html.substr(i, next == std::string::npos ? std::string::npos : next - i);
             if (inTitle) title += run;
+            else if (inScript) script += run;
             else if (!skipping) {
                 text += run;
                 if (inLink) linkText += run;
@@ -98,8 +109,15 @@ ui::WebPage HostPageModel::read(const std::string& html, const std::string& url)
         i = close + 1;
         if (name == "title") inTitle = true;
         else if (name == "/title") inTitle = false;
-        else if (name == "script" || name == "style") skipping = true;
-        else if (name == "/script" || name == "/style") skipping = false;
+        else if (name == "script") inScript = true;
+        else if (name == "/script" && inScript) {
+            inScript = false;
+            readScriptLinks(script, url, page);
+            script.clear();
+        } else if (name == "style") skipping = true;
+        else if (name == "/style") skipping = false;
+        else if (name == "form") form = attribute(tag, "id").empty() ? attribute(tag, "name") : attribute(tag, "id");
+        else if (name == "/form") form.clear();
         else if (name == "a") {
             inLink = true;
             linkText.clear();
@@ -110,6 +128,10 @@ ui::WebPage HostPageModel::read(const std::string& html, const std::string& url)
         } else if (name == "input" && attribute(tag, "id") == "newXuanZuo") {
             // The change seat page keeps the picked seat in this element; the client reads it by script.
             page.scriptAnswers["document.getElementById('newXuanZuo').value"] = decodeEntities(attribute(tag, "value"));
+        } else if (name == "input" && !form.empty() && !attribute(tag, "name").empty()) {
+            // The hotel site's script library caches its forms' fields; the client reads them back.
+            page.scriptAnswers["SA.storage.getFormCache('" + form + "')." + attribute(tag, "name")] =
+                decodeEntities(attribute(tag, "value"));
         } else if (name == "br" || name == "p" || name == "/p" || name == "div" || name == "/div" || name == "li" ||
                    name == "tr" || name == "h1" || name == "h2" || name == "h3") {
             text += ' ';
