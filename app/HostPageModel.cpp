@@ -1,7 +1,6 @@
 #include "app/HostPageModel.h"
 
 #include <future>
-#include <regex>
 
 #include "platform/net/URL.h"
 #include "platform/net/URLConnection.h"
@@ -73,13 +72,56 @@ std::string resolve(const std::string& href, const std::string& base) {
     return target ? target->string() : href;
 }
 
+bool scriptNameChar(char c, bool first) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$' || (!first && c >= '0' && c <= '9');
+}
+
 // The functions of a page's script that only send the page to an address
-// ("function name(...) { location.href = '...'; }"), by name.
+// ("function name(...) { location.href = '...'; }"), by name. Read in one pass, without
+// backtracking, whatever the page holds.
 void readScriptLinks(const std::string& script, const std::string& url, ui::WebPage& page) {
-    static const std::regex goes(
-        R"(function\s+([A-Za-z_$][\w$]*)\s*\([^)]*\)\s*\{\s*(?:window\.)?location\.href\s*=\s*(['"])([^'"]*)\2\s*;?\s*\})");
-    for (std::sregex_iterator it(script.begin(), script.end(), goes), end; it != end; ++it)
-        page.scriptLinks[(*it)[1].str()] = resolve(decodeEntities((*it)[3].str()), url);
+    static const std::string keyword = "function";
+    const std::size_t n = script.size();
+    for (std::size_t at = script.find(keyword); at != std::string::npos; at = script.find(keyword, at + 1)) {
+        std::size_t i = at + keyword.size();
+        const auto spaces = [&] {
+            while (i < n && (script[i] == ' ' || script[i] == '\t' || script[i] == '\r' || script[i] == '\n')) ++i;
+        };
+        const auto take = [&](const char* word) {
+            const std::size_t len = std::char_traits<char>::length(word);
+            if (script.compare(i, len, word) != 0) return false;
+            i += len;
+            return true;
+        };
+        spaces();
+        const std::size_t nameStart = i;
+        while (i < n && scriptNameChar(script[i], i == nameStart)) ++i;
+        if (nameStart == at + keyword.size() || i == nameStart) continue;
+        const std::string name = script.substr(nameStart, i - nameStart);
+        spaces();
+        if (!take("(")) continue;
+        while (i < n && (scriptNameChar(script[i], false) || script[i] == ',' || script[i] == ' ')) ++i;
+        if (!take(")")) continue;
+        spaces();
+        if (!take("{")) continue;
+        spaces();
+        take("window.");
+        if (!take("location.href")) continue;
+        spaces();
+        if (!take("=")) continue;
+        spaces();
+        if (i >= n || (script[i] != '\'' && script[i] != '"')) continue;
+        const char quote = script[i++];
+        const std::size_t valueStart = i;
+        while (i < n && script[i] != quote && script[i] != '\n') ++i;
+        if (i >= n || script[i] != quote) continue;
+        const std::string address = script.substr(valueStart, i - valueStart);
+        ++i;
+        spaces();
+        take(";");
+        spaces();
+        if (take("}")) page.scriptLinks[name] = resolve(decodeEntities(address), url);
+    }
 }
 
 } // namespace

@@ -137,3 +137,43 @@ TEST_F(HotelStayTest, AStayIsBookedShownPaidAndCancelled) {
 }
 
 } // namespace
+
+namespace {
+
+// The hotel site's pages as the program reads them: a cached form's fields answer the script
+// that reads them, and a function that only sends the page elsewhere is known by its name.
+TEST(HotelPagesRead, FormsAnswerAndFunctionsThatGoElsewhereAreKnown) {
+    const std::string base = "http://127.0.0.1:9/tour3g/hotel-booking.html?hotelId=HT01";
+    struct Case {
+        const char* name;
+        std::string script;
+        std::map<std::string, std::string> links;
+    };
+    const Case cases[] = {
+        {"single quotes", "function openYhq(userId) { location.href = 'hotel-coupon.html'; }",
+         {{"openYhq", "http://127.0.0.1:9/tour3g/hotel-coupon.html"}}},
+        {"double quotes, window, no semicolon", "function go(a, b){window.location.href=\"/x.html?a=1\"}", {{"go", "http://127.0.0.1:9/x.html?a=1"}}},
+        {"does more than go", "function openYhq(id) { track(id); location.href = 'hotel-coupon.html'; }", {}},
+        {"no name", "var f = function (id) { location.href = 'a.html'; }", {}},
+        {"unclosed", "function openYhq(id) { location.href = 'a.html';", {}},
+        {"endless openings", [] {
+             std::string s;
+             for (int i = 0; i < 20000; ++i) s += "function a(function b( { location.href = '";
+             return s;
+         }(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto page = HostPageModel::read("<html><body><form id=\"BookingForm\"><input type=\"hidden\" name=\"reservationId\" "
+                                              "value=\"R20260001\"></form><input name=\"outside\" value=\"x\"><script>" +
+                                                  c.script + "</script></body></html>",
+                                              base);
+        EXPECT_EQ(page.scriptLinks, c.links);
+        EXPECT_EQ(page.scriptAnswers, (std::map<std::string, std::string>{
+                                          {"SA.storage.getFormCache('BookingForm').reservationId", "R20260001"}}))
+            << "only a form's fields";
+        EXPECT_EQ(page.text, "") << "the script is no text";
+    }
+}
+
+} // namespace
