@@ -72,18 +72,71 @@ std::string resolve(const std::string& href, const std::string& base) {
     return target ? target->string() : href;
 }
 
+bool scriptNameChar(char c, bool first) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$' || (!first && c >= '0' && c <= '9');
+}
+
+// The functions of a page's script that only send the page to an address
+// ("function name(...) { location.href = '...'; }"), by name. Read in one pass, without
+// backtracking, whatever the page holds.
+void readScriptLinks(const std::string& script, const std::string& url, ui::WebPage& page) {
+    static const std::string keyword = "function";
+    const std::size_t n = script.size();
+    for (std::size_t at = script.find(keyword); at != std::string::npos; at = script.find(keyword, at + 1)) {
+        std::size_t i = at + keyword.size();
+        const auto spaces = [&] {
+            while (i < n && (script[i] == ' ' || script[i] == '\t' || script[i] == '\r' || script[i] == '\n')) ++i;
+        };
+        const auto take = [&](const char* word) {
+            const std::size_t len = std::char_traits<char>::length(word);
+            if (script.compare(i, len, word) != 0) return false;
+            i += len;
+            return true;
+        };
+        spaces();
+        const std::size_t nameStart = i;
+        while (i < n && scriptNameChar(script[i], i == nameStart)) ++i;
+        if (nameStart == at + keyword.size() || i == nameStart) continue;
+        const std::string name = script.substr(nameStart, i - nameStart);
+        spaces();
+        if (!take("(")) continue;
+        while (i < n && (scriptNameChar(script[i], false) || script[i] == ',' || script[i] == ' ')) ++i;
+        if (!take(")")) continue;
+        spaces();
+        if (!take("{")) continue;
+        spaces();
+        take("window.");
+        if (!take("location.href")) continue;
+        spaces();
+        if (!take("=")) continue;
+        spaces();
+        if (i >= n || (script[i] != '\'' && script[i] != '"')) continue;
+        const char quote = script[i++];
+        const std::size_t valueStart = i;
+        while (i < n && script[i] != quote && script[i] != '\n') ++i;
+        if (i >= n || script[i] != quote) continue;
+        const std::string address = script.substr(valueStart, i - valueStart);
+        ++i;
+        spaces();
+        take(";");
+        spaces();
+        if (take("}")) page.scriptLinks[name] = resolve(decodeEntities(address), url);
+    }
+}
+
 } // namespace
 
 ui::WebPage HostPageModel::read(const std::string& html, const std::string& url) {
     ui::WebPage page;
-    std::string text, linkText, linkUrl;
-    bool inTitle = false, inLink = false, skipping = false;
+    std::string text, linkText, linkUrl, form, script;
+    bool inTitle = false, inLink = false, skipping = false, inScript = false;
     std::string title;
     for (std::size_t i = 0; i < html.size();) {
         if (html[i] != '<') {
             auto next = html.find('<', i);
             std::string run = html.substr(i, next == std::string::npos ? std::string::npos : next - i);
             if (inTitle) title += run;
+            else if (inScript) script += run;
             else if (!skipping) {
                 text += run;
                 if (inLink) linkText += run;
@@ -98,8 +151,15 @@ ui::WebPage HostPageModel::read(const std::string& html, const std::string& url)
         i = close + 1;
         if (name == "title") inTitle = true;
         else if (name == "/title") inTitle = false;
-        else if (name == "script" || name == "style") skipping = true;
-        else if (name == "/script" || name == "/style") skipping = false;
+        else if (name == "script") inScript = true;
+        else if (name == "/script" && inScript) {
+            inScript = false;
+            readScriptLinks(script, url, page);
+            script.clear();
+        } else if (name == "style") skipping = true;
+        else if (name == "/style") skipping = false;
+        else if (name == "form") form = attribute(tag, "id").empty() ? attribute(tag, "name") : attribute(tag, "id");
+        else if (name == "/form") form.clear();
         else if (name == "a") {
             inLink = true;
             linkText.clear();
@@ -110,6 +170,10 @@ ui::WebPage HostPageModel::read(const std::string& html, const std::string& url)
         } else if (name == "input" && attribute(tag, "id") == "newXuanZuo") {
             // The change seat page keeps the picked seat in this element; the client reads it by script.
             page.scriptAnswers["document.getElementById('newXuanZuo').value"] = decodeEntities(attribute(tag, "value"));
+        } else if (name == "input" && !form.empty() && !attribute(tag, "name").empty()) {
+            // The hotel site's script library caches its forms' fields; the client reads them back.
+            page.scriptAnswers["SA.storage.getFormCache('" + form + "')." + attribute(tag, "name")] =
+                decodeEntities(attribute(tag, "value"));
         } else if (name == "br" || name == "p" || name == "/p" || name == "div" || name == "/div" || name == "li" ||
                    name == "tr" || name == "h1" || name == "h2" || name == "h3") {
             text += ' ';

@@ -2,7 +2,9 @@
 // The program's web pages: fetched from the host over HTTP (on a worker thread, the main loop
 // waiting up to the time-out) and read as a person would: the title, the text without its
 // markup, and the links with their addresses made absolute; the change seat page's picked seat
-// (its "newXuanZuo" element) answers the script that reads it. Pages added by hand come first.
+// (its "newXuanZuo" element) answers the script that reads it, and so do the fields of a form
+// the hotel site's script library caches; a script function that only sends the page to an
+// address goes there when called. Pages added by hand come first.
 #include <string>
 
 #include "platform/ui/PageModel.h"

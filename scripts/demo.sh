@@ -36,7 +36,9 @@
 # position, a booking to a promoted destination with a time and the SMS code, its booking number,
 # then the traveller's bookings, one opened and cancelled, and the pick-up addresses of earlier
 # bookings. The hotel orders from the user centre: an unpaid order's detail and its pay page on
-# the hotel site; then 酒店 shows the hotel site's start page with the coupon button. Signed out, a
+# the hotel site; then 酒店 shows the hotel site's start page with the coupon button, and a stay
+# is booked there, its detail shown, paid on the site's pages, and cancelled from the hotel
+# orders. Signed out, a
 # phone registration from the user centre with its SMS code, the forgotten password reset and a
 # login with it, the login password changed on the account screen, a Weibo login through its
 # pages, and in English the e-mail registration. The fare watches from the user centre (the list,
@@ -1120,7 +1122,10 @@ passage "hotel orders and the hotel site" <<'EOF_HOTEL'
 # Hotel orders from the user centre (behind the login gate): the list five to a page, an unpaid
 # order's detail with its hotel, guests and actions, and its pay page on the hotel site. Then
 # 酒店 on the home screen: the hotel site's start page, and the coupon button with the
-# traveller's coupon count.
+# traveller's coupon count. A stay booked there: the search (tonight to tomorrow), a hotel, its
+# first room's booking page with the dates and price, the coupon button's coupon page, the
+# submission and the reservation's detail; paid on the site's pages. Back home, the hotel
+# orders list it first, paid; opened, it is cancelled.
 wait 2
 tap homeUserButton
 select 酒店订单
@@ -1140,6 +1145,58 @@ back
 wait 1
 tap 酒店
 wait 2
+screen
+link 查找酒店
+wait 2
+link 蓝屿大酒店
+wait 2
+screen
+link 预订
+wait 2
+screen
+tap 优惠券
+wait 2
+screen
+back
+wait 2
+link 提交订单
+wait 2
+screen
+link 查看订单
+wait 2
+screen
+scroll 0 600 预定房型:
+tap "支  付"
+wait 2
+link 银行卡支付
+wait 2
+link 确认支付
+wait 2
+screen
+# Back through the pay pages, the detail and the site's pages to the home screen.
+back
+back
+back
+wait 1
+back
+wait 1
+back
+back
+back
+back
+back
+wait 1
+tap homeUserButton
+select 酒店订单
+wait 2
+screen
+select 蓝屿大酒店
+wait 2
+scroll 0 600 预定房型:
+tap "取  消"
+alert 确定
+wait 2
+scroll 0 -600 联系人姓名:
 screen
 quit
 EOF_HOTEL

@@ -1,7 +1,10 @@
 #include "hostsim/protocol/HotelRoutes.h"
 
+#include <cstdio>
+
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
+#include "hostsim/sample/SampleHotels.h"
 #include "hostsim/sample/SampleTimetable.h"
 
 namespace hostsim {
@@ -19,12 +22,130 @@ int hotelNumber(const std::string& text, int fallback) {
     }
 }
 
-// A stub page of the web application: its title, a line of text and its links.
-Reply hotelPage(const std::string& title, const std::vector<std::pair<std::string, std::string>>& links) {
-    std::string html = "<html><head><title>" + title + "</title></head><body><p>" + title + "</p>";
-    for (const auto& [text, href] : links) html += "<a href=\"" + href + "\">" + text + "</a> ";
-    html += "</body></html>";
+std::string htmlText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// A page of the web application: its title, its lines of text, its links, and what its own
+// script keeps (forms, functions). A line of `rows` is text and links in turn (a piece without an
+// address is text), so that a link stands by what it is for.
+struct HotelPage {
+    using Links = std::vector<std::pair<std::string, std::string>>;
+    HotelPage(std::string t, std::vector<std::string> l, Links a, std::string s)
+        : title(std::move(t)), lines(std::move(l)), links(std::move(a)), script(std::move(s)) {}
+
+    std::string title;
+    std::vector<std::string> lines;
+    Links links;
+    std::string script;
+    std::vector<Links> rows;
+};
+
+std::string hotelLink(const std::string& text, const std::string& href) {
+    return "<a href=\"" + htmlText(href) + "\">" + htmlText(text) + "</a> ";
+}
+
+Reply hotelHtml(const HotelPage& p) {
+    std::string html = "<html><head><title>" + htmlText(p.title) + "</title></head><body><p>" + htmlText(p.title) + "</p>";
+    for (const auto& line : p.lines) html += "<p>" + htmlText(line) + "</p>";
+    for (const auto& row : p.rows) {
+        html += "<p>";
+        for (const auto& [text, href] : row) html += href.empty() ? htmlText(text) + " " : hotelLink(text, href);
+        html += "</p>";
+    }
+    for (const auto& [text, href] : p.links) html += hotelLink(text, href);
+    html += p.script + "</body></html>";
     return Reply::text(200, html, {{"Content-Type", "text/html; charset=utf-8"}});
+}
+
+Reply hotelPage(const std::string& title, const std::vector<std::pair<std::string, std::string>>& links) {
+    return hotelHtml({title, {}, links, {}});
+}
+
+// A form the site's script library caches, which the client reads back by script.
+std::string hotelForm(const std::string& name, const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string html = "<form id=\"" + name + "\">";
+    for (const auto& [field, value] : fields)
+        html += "<input type=\"hidden\" name=\"" + field + "\" value=\"" + htmlText(value) + "\">";
+    return html + "</form>";
+}
+
+// The current search's title, kept on its pages as the site keeps it.
+const std::string kHotelSearchForm = hotelForm("QueryForm", {{"seachTitle", "酒店列表"}});
+
+// "¥1,260" of a whole amount in yuan.
+std::string yuanText(long long amount) {
+    std::string digits = std::to_string(amount), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return "¥" + out;
+}
+
+std::string stayText(const std::string& checkIn, const std::string& checkOut, int nights) {
+    return checkIn + " 至 " + checkOut + " 共" + std::to_string(nights) + "晚";
+}
+
+// The stay a page's address names: the hotel, the room (when asked for) and the dates, tonight
+// to tomorrow when it names none.
+struct HotelStay {
+    const SampleHotel* hotel = nullptr;
+    const SampleRoom* room = nullptr;
+    std::string checkIn, checkOut;
+    int nights = 0;
+    std::string refusal; // what is wrong, or empty
+
+    std::string query(bool withRoom) const {
+        std::string q = "hotelId=" + hotel->id;
+        if (withRoom) q += "&roomId=" + room->id;
+        return q + "&checkIn=" + checkIn + "&checkOut=" + checkOut;
+    }
+    long long price() const { return static_cast<long long>(room->price) * nights; }
+};
+
+HotelStay stayOf(const Request& r, bool needHotel, bool needRoom) {
+    HotelStay s;
+    s.checkIn = r.field("checkIn");
+    s.checkOut = r.field("checkOut");
+    if (s.checkIn.empty() && s.checkOut.empty()) {
+        s.checkIn = sampleToday();
+        s.checkOut = sampleAddDays(s.checkIn, 1);
+    }
+    s.nights = sampleStayNights(s.checkIn, s.checkOut);
+    if (s.nights == 0) {
+        s.refusal = "入住日期有误，请重新查找";
+        return s;
+    }
+    if (!needHotel) return s;
+    s.hotel = sampleHotel(r.field("hotelId"));
+    if (!s.hotel) {
+        s.refusal = "酒店不存在";
+        return s;
+    }
+    if (!needRoom) return s;
+    s.room = sampleRoom(*s.hotel, r.field("roomId"));
+    if (!s.room) s.refusal = "所选房型不存在";
+    return s;
+}
+
+// What stands in the way of paying an order; empty when it can be paid.
+std::string payRefusal(const json& item) {
+    if (!item.is_object()) return kHotelUnknownOrderText;
+    if (item.value("canPay", "") == "true") return {};
+    const std::string status = item.value("orderStatus", "");
+    if (status == "已取消") return "订单已取消，不能支付";
+    return "订单" + status + "，无需支付";
 }
 } // namespace
 
@@ -52,7 +173,24 @@ json* HotelHost::find(const std::string& userId, const std::string& reservationI
     return nullptr;
 }
 
+void HotelHost::noteVisitor(const Request& r) {
+    if (r.field("userId").empty()) return;
+    std::lock_guard lock(mutex_);
+    visitor_ = {r.field("userId"), r.field("loginId")};
+}
+
+void HotelHost::setNames(std::function<std::string(const std::string& loginId)> nameOf) {
+    std::lock_guard lock(mutex_);
+    nameOf_ = std::move(nameOf);
+}
+
+std::string HotelHost::visitorName() const {
+    std::string name = nameOf_ ? nameOf_(visitor_.loginId) : std::string();
+    return name.empty() ? visitor_.loginId : name;
+}
+
 Reply HotelHost::list(const Request& r) {
+    noteVisitor(r);
     if (auto s = scripted_.take(kHotelOrderListPath)) return *s;
     const int size = std::max(1, hotelNumber(r.field("pageRange"), 5));
     const int page = std::max(1, hotelNumber(r.field("pageNo"), 1));
@@ -66,6 +204,7 @@ Reply HotelHost::list(const Request& r) {
 }
 
 Reply HotelHost::detail(const Request& r) {
+    noteVisitor(r);
     if (auto s = scripted_.take(kHotelOrderDetailPath)) return *s;
     std::lock_guard lock(mutex_);
     json* o = find(r.field("userId"), r.field("reservationId"));
@@ -77,6 +216,7 @@ Reply HotelHost::detail(const Request& r) {
 }
 
 Reply HotelHost::cancel(const Request& r) {
+    noteVisitor(r);
     if (auto s = scripted_.take(kHotelCancelPath)) return *s;
     std::lock_guard lock(mutex_);
     json* o = find(r.field("userId"), r.field("orderId"));
@@ -91,18 +231,153 @@ Reply HotelHost::cancel(const Request& r) {
 }
 
 Reply HotelHost::couponCount(const Request& r) {
+    noteVisitor(r);
     if (auto s = scripted_.take(kHotelCouponCountPath)) return *s;
     std::lock_guard lock(mutex_);
     return Reply::json({{"statusCode", "Y"}, {"errorDescription", ""}, {"totalNum", std::to_string(coupons_[r.field("userId")])}});
 }
 
 Reply HotelHost::claim(const Request& r) {
+    noteVisitor(r);
     if (auto s = scripted_.take(kHotelCouponClaimPath)) return *s;
     const std::string user = r.field("userId");
     if (user.empty()) return Reply::json(hotelRefusal("请先登录"));
     std::lock_guard lock(mutex_);
     if (claimed_.insert(user).second) coupons_[user] += kHotelCouponsPerClaim;
     return Reply::json({{"statusCode", "Y"}, {"errorDescription", ""}, {"num", std::to_string(kHotelCouponsPerClaim)}});
+}
+
+Reply HotelHost::listPage(const Request& r) {
+    const HotelStay stay = stayOf(r, false, false);
+    if (!stay.refusal.empty()) return hotelHtml({"酒店列表", {stay.refusal}, {}, {}});
+    HotelPage page{"酒店列表", {"入住 " + stayText(stay.checkIn, stay.checkOut, stay.nights)}, {}, kHotelSearchForm};
+    for (const auto& h : sampleHotels()) {
+        HotelStay at = stay;
+        at.hotel = &h;
+        page.rows.push_back({{h.name, "hotel-detail.html?" + at.query(false)}, {yuanText(h.rooms.front().price) + "起 " + h.address, ""}});
+    }
+    return hotelHtml(page);
+}
+
+Reply HotelHost::hotelDetailPage(const Request& r) {
+    HotelStay stay = stayOf(r, true, false);
+    if (!stay.refusal.empty()) return hotelHtml({"酒店详细", {stay.refusal}, {}, {}});
+    const SampleHotel& h = *stay.hotel;
+    HotelPage page{h.name, {h.address, "电话 " + h.telephone, stayText(stay.checkIn, stay.checkOut, stay.nights)}, {}, kHotelSearchForm};
+    // One booking link a room type, in the order the rooms are listed.
+    for (const auto& room : h.rooms) {
+        stay.room = &room;
+        page.rows.push_back({{room.name + " " + yuanText(room.price) + "/晚", ""}, {"预订", "hotel-booking.html?" + stay.query(true)}});
+    }
+    return hotelHtml(page);
+}
+
+Reply HotelHost::bookingPage(const Request& r) {
+    const HotelStay stay = stayOf(r, true, true);
+    if (!stay.refusal.empty()) return hotelHtml({"填写订单", {stay.refusal}, {}, {}});
+    std::lock_guard lock(mutex_);
+    // The coupon button of the client's screen asks the page for the traveller's coupons.
+    HotelPage page{"填写订单",
+                   {"酒店 " + stay.hotel->name, "入住 " + stayText(stay.checkIn, stay.checkOut, stay.nights),
+                    "房型 " + stay.room->name + " 1间",
+                    "房费 " + yuanText(stay.price()) + "（" + yuanText(stay.room->price) + " × " + std::to_string(stay.nights) + "晚）"},
+                   {},
+                   kHotelSearchForm + "<script>function openYhq(userId) { location.href = 'hotel-coupon.html'; }</script>"};
+    if (visitor_.userId.empty()) {
+        page.lines.push_back("请先登录");
+        return hotelHtml(page);
+    }
+    page.lines.push_back("入住人 " + visitorName());
+    page.links.emplace_back("提交订单", "hotel-submit.html?" + stay.query(true));
+    return hotelHtml(page);
+}
+
+Reply HotelHost::submitPage(const Request& r) {
+    const HotelStay stay = stayOf(r, true, true);
+    if (!stay.refusal.empty()) return hotelHtml({"预订失败", {stay.refusal}, {}, {}});
+    std::lock_guard lock(mutex_);
+    if (visitor_.userId.empty()) return hotelHtml({"预订失败", {"请先登录"}, {}, {}});
+    const SampleHotel& h = *stay.hotel;
+    // Numbered in the year it is booked on the host's clock.
+    char number[16];
+    std::snprintf(number, sizeof number, "%s%04d", sampleToday().substr(0, 4).c_str(), nextNumber_++);
+    const std::string reservationId = std::string("R") + number, amount = yuanText(stay.price()), name = visitorName();
+    const bool byMail = visitor_.loginId.find('@') != std::string::npos;
+    json row = {{"orderId", std::string("H") + number}, {"orderStatus", kHotelUnpaidStatus},
+                {"resvDate", sampleClockText(sampleAirlineNow()).substr(0, 16)}, {"reservationId", reservationId},
+                {"marketingChannel", "APP"}, {"hotelName", h.name}, {"totalAmountShow", amount}};
+    json detail = {
+        {"hotelOrderItem",
+         {{"roomTypeName", stay.room->name},
+          {"dateForClient", stayText(stay.checkIn, stay.checkOut, stay.nights)},
+          {"roomCount", "1"},
+          {"feeForClient", amount},
+          {"couponInfoForClient", "无"},
+          {"orderStatus", kHotelUnpaidStatus},
+          {"hotelStar", h.star},
+          {"hotelAddress", h.address},
+          {"cancelPolicy", "入住当日18点前可免费取消。"},
+          {"guestList", json::array({{{"firstName", name}}})},
+          {"customerFirstName", name},
+          {"customerPhone", byMail ? "" : visitor_.loginId},
+          {"customerEmail", byMail ? visitor_.loginId : ""},
+          {"canComment", "false"},
+          {"canPay", "true"},
+          {"canCancel", "true"},
+          {"mapUrl", "tour3g/hotel-map.html?reservationId=" + reservationId},
+          {"payUrl", "tour3g/hotel-paylist.html?reservationId=" + reservationId},
+          {"addCommentUrl", "tour3g/hotel-comment.html?reservationId=" + reservationId},
+          {"cancelUrl", ""},
+          {"hotelId", h.id}}},
+        {"hotelAddressInfomations",
+         {{"name", h.name}, {"logo", ""}, {"longitude", h.longitude}, {"latitude", h.latitude},
+          {"telephone", h.telephone}, {"telephoneList", json::array({h.telephone})}}}};
+    orders_[visitor_.userId].push_back({{"row", std::move(row)}, {"detail", std::move(detail)}});
+    return hotelHtml({"预订成功",
+                      {"订单号 " + reservationId, h.name + " " + stay.room->name + " 1间",
+                       stayText(stay.checkIn, stay.checkOut, stay.nights), "房费 " + amount + "，请在入住前支付"},
+                      {{"查看订单", "hotel-result.html?act=gotodetail"}},
+                      hotelForm("BookingForm", {{"reservationId", reservationId}})});
+}
+
+Reply HotelHost::payStep(const Request& r, const char* title, const char* linkText, const char* nextPage) {
+    std::lock_guard lock(mutex_);
+    const std::string reservationId = r.field("reservationId");
+    json* o = find(visitor_.userId, reservationId);
+    if (!o) return hotelHtml({title, {kHotelUnknownOrderText}, {}, {}});
+    const json& item = (*o)["detail"]["hotelOrderItem"];
+    const std::string amount = item.value("feeForClient", "");
+    if (const std::string refusal = payRefusal(item); !refusal.empty()) return hotelHtml({title, {refusal}, {}, {}});
+    return hotelHtml({title, {"订单号 " + reservationId, "应付 " + amount},
+                      {{linkText, std::string(nextPage) + "?reservationId=" + reservationId}}, {}});
+}
+
+Reply HotelHost::payListPage(const Request& r) { return payStep(r, "支付银行选择", "银行卡支付", "hotel-dcpay.html"); }
+
+Reply HotelHost::cardPayPage(const Request& r) { return payStep(r, "银行卡支付", "确认支付", "hotel-payresult.html"); }
+
+Reply HotelHost::payResultPage(const Request& r) {
+    std::lock_guard lock(mutex_);
+    const std::string reservationId = r.field("reservationId");
+    json* o = find(visitor_.userId, reservationId);
+    if (!o) return hotelHtml({"支付失败", {kHotelUnknownOrderText}, {}, {}});
+    json& item = (*o)["detail"]["hotelOrderItem"];
+    if (const std::string refusal = payRefusal(item); !refusal.empty()) return hotelHtml({"支付失败", {refusal}, {}, {}});
+    // Paid as the paid samples stand: awaiting the hotel's confirmation, still free to cancel.
+    item["canPay"] = "false";
+    item["orderStatus"] = kHotelPaidStatus;
+    (*o)["row"]["orderStatus"] = kHotelPaidStatus;
+    return hotelHtml({"支付成功", {"订单号 " + reservationId, "已支付 " + item.value("feeForClient", "")}, {}, {}});
+}
+
+Reply HotelHost::couponPage(const Request&) {
+    std::lock_guard lock(mutex_);
+    if (visitor_.userId.empty()) return hotelHtml({"我的优惠券", {"请先登录"}, {}, {}});
+    const int count = coupons_[visitor_.userId];
+    return hotelHtml({"我的优惠券",
+                      {"您有" + std::to_string(count) + "张酒店优惠券，每张" + yuanText(50)},
+                      {{"领取优惠券", "index.html?act=gotogetyhqUrl"}},
+                      {}});
 }
 
 std::shared_ptr<HotelHost> installHotel(FakeHost& host) {
@@ -116,16 +391,18 @@ std::shared_ptr<HotelHost> installHotel(FakeHost& host) {
     // The search offers tonight's stay from the day it is asked.
     host.route("GET", "tour3g/index.html", [](const Request&) {
         const std::string today = sampleToday();
-        return hotelPage("酒店预订", {{"查找酒店", "hotel-list.html#北京?" + today + "?" + sampleAddDays(today, 1)},
+        return hotelPage("酒店预订", {{"查找酒店", "hotel-list.html?checkIn=" + today + "&checkOut=" + sampleAddDays(today, 1)},
                                   {"领取优惠券", "index.html?act=gotogetyhqUrl"},
                                   {"我的优惠券", "index.html?act=gotomyyhqUrl"}});
     });
-    host.route("GET", "tour3g/hotel-list.html", hotelPage("酒店列表", {{"蓝屿大酒店", "hotel-detail.html?hotelId=HT01"}}));
-    host.route("GET", "tour3g/hotel-detail.html", hotelPage("蓝屿大酒店", {{"预订", "hotel-booking.html?hotelId=HT01"}}));
-    host.route("GET", "tour3g/hotel-booking.html", hotelPage("填写订单", {{"提交订单", "hotel-result.html?act=gotodetail"}}));
-    host.route("GET", "tour3g/hotel-coupon.html", hotelPage("我的优惠券", {}));
-    host.route("GET", "tour3g/hotel-paylist.html", hotelPage("支付银行选择", {{"银行卡支付", "hotel-dcpay.html"}}));
-    host.route("GET", "tour3g/hotel-dcpay.html", hotelPage("银行卡支付", {}));
+    const std::pair<const char*, Reply (HotelHost::*)(const Request&)> pages[] = {
+        {"tour3g/hotel-list.html", &HotelHost::listPage},       {"tour3g/hotel-detail.html", &HotelHost::hotelDetailPage},
+        {"tour3g/hotel-booking.html", &HotelHost::bookingPage}, {"tour3g/hotel-submit.html", &HotelHost::submitPage},
+        {"tour3g/hotel-paylist.html", &HotelHost::payListPage}, {"tour3g/hotel-dcpay.html", &HotelHost::cardPayPage},
+        {"tour3g/hotel-payresult.html", &HotelHost::payResultPage}, {"tour3g/hotel-coupon.html", &HotelHost::couponPage},
+    };
+    for (const auto& [path, page] : pages)
+        host.route("GET", path, [hotel, page = page](const Request& r) { return ((*hotel).*page)(r); });
     host.route("GET", "tour3g/hotel-comment.html", hotelPage("评论", {}));
     host.route("GET", "tour3g/hotel-map.html", hotelPage("地图", {}));
     return hotel;

@@ -1,10 +1,20 @@
 #pragma once
 // The hotel site on the fake host: a user's hotel orders five to a page (newest first), one
 // order's detail, cancelling an order, the user's coupon count and the coupon claim, and the
-// web application's stub pages. Orders belong to the request's "userId"; another user's order
+// web application's pages. Orders belong to the request's "userId"; another user's order
 // is refused. A claim is idempotent: the first claim of a user adds the coupons, every claim
 // answers the coupons that claim gives ("num"), so a repeated claim changes nothing. A test can
 // make the next reply on a path anything a real host sends.
+//
+// The pages carry a stay from the search to a reservation: the search lists the site's hotels
+// for a stay (tonight to tomorrow on the host's clock unless the address names one), a hotel's
+// page its rooms, the booking page the hotel, dates, room and price, and the submission keeps
+// the reservation, unpaid, numbered in the host's year, and hands its number to the client in
+// the booking form the site's script library caches. The payment pages pay an order that can
+// be paid (a cancelled one cannot). A page load carries no user: the pages act for the
+// traveller whose phone last called the site's services, as the client hands that traveller to
+// the pages' scripts, which a stand-in page cannot run.
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +39,9 @@ inline constexpr const char* kHotelCouponCountPath = "tour3g/rest/coupon/queryCo
 inline constexpr const char* kHotelCouponClaimPath = "tour3g/rest/coupon/requestCoupon";
 inline constexpr const char* kHotelUnknownOrderText = "订单不存在";
 inline constexpr int kHotelCouponsPerClaim = 3;
+// The status of an order booked and not yet paid, and of one paid and not yet confirmed.
+inline constexpr const char* kHotelUnpaidStatus = "未支付";
+inline constexpr const char* kHotelPaidStatus = "已支付,确认中";
 
 class HotelHost {
 public:
@@ -46,8 +59,33 @@ public:
     Reply couponCount(const Request& r);
     Reply claim(const Request& r);
 
+    // The name a traveller books under, by login id (the account's); without one, or when it
+    // gives nothing, the login id itself.
+    void setNames(std::function<std::string(const std::string& loginId)> nameOf);
+
+    // The site's pages ("hotelId", "roomId", "checkIn", "checkOut", "reservationId" in the query).
+    Reply listPage(const Request& r);
+    Reply hotelDetailPage(const Request& r);
+    Reply bookingPage(const Request& r);
+    Reply submitPage(const Request& r);
+    Reply payListPage(const Request& r);
+    Reply cardPayPage(const Request& r);
+    Reply payResultPage(const Request& r);
+    Reply couponPage(const Request& r);
+
 private:
+    struct Visitor {
+        std::string userId, loginId;
+    };
     nlohmann::json* find(const std::string& userId, const std::string& reservationId);
+    void noteVisitor(const Request& r); // a service's caller; takes mutex_
+    std::string visitorName() const;    // under mutex_
+    // A pay page for the visitor's order named in the query, or the page's refusal.
+    Reply payStep(const Request& r, const char* title, const char* linkText, const char* nextPage);
+
+    Visitor visitor_;
+    std::function<std::string(const std::string&)> nameOf_;
+    int nextNumber_ = 1;
 
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<nlohmann::json>> orders_; // oldest first; {"row", "detail"}

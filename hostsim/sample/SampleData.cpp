@@ -76,8 +76,12 @@ void installSampleData(FakeHost& host) {
     auto registration = installAccountRoutes(host, bundleCipherKeys(), accountBook, sampleKeyPair());
     registration->setLoyaltyCodes([centre](const Request& r) { return centre->smsCode(r); });
     installOutsideLoginRoutes(host);
-    // Hotel orders and coupons of the demo account.
+    // Hotel orders and coupons of the demo account; the site books under the account's name.
     auto hotel = installHotel(host);
+    hotel->setNames([accountBook](const std::string& loginId) {
+        const auto account = accountBook->byLoginId(loginId);
+        return account ? account->realName : std::string();
+    });
     for (const auto& account : sampleAccounts())
         if (account.loginId == "13800138000") {
             fillSampleHotelOrders(*hotel, account.userId);

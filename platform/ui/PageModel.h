@@ -23,6 +23,8 @@ struct WebPage {
     std::string text;
     std::vector<WebLink> links;
     std::map<std::string, std::string> scriptAnswers; // statement -> result
+    // Functions of the page's script that take the page to an address: name -> address.
+    std::map<std::string, std::string> scriptLinks;
     int status = 200;
 };
 

@@ -125,7 +125,19 @@ void WebView::start(const net::URLRequest& request, WebNavigationType type, Hist
 
 std::string WebView::stringByEvaluatingJavaScript(const std::string& script) {
     if (!page_) return {};
-    return model()->evaluate(*page_, request_.url(), script);
+    std::string result = model()->evaluate(*page_, request_.url(), script);
+    const auto start = script.find_first_not_of(" \t\r\n");
+    const auto open = script.find('(');
+    if (start != std::string::npos && open != std::string::npos && open > start) {
+        const auto link = page_->scriptLinks.find(script.substr(start, script.find_last_not_of(" \t", open - 1) + 1 - start));
+        if (link != page_->scriptLinks.end()) {
+            std::weak_ptr<View> weak = selfAs<WebView>();
+            foundation::RunLoop::main().post([weak, url = link->second] {
+                if (auto w = std::static_pointer_cast<WebView>(weak.lock())) w->navigate(url, WebNavigationType::Other);
+            });
+        }
+    }
+    return result;
 }
 
 } // namespace ui

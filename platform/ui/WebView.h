@@ -61,6 +61,8 @@ public:
     bool clickLink(const std::string& textOrUrl);
     // The page itself goes somewhere (a script setting the location, a form).
     void navigate(const std::string& url, WebNavigationType type);
+    // A statement that calls one of the page's functions that go to an address loads that
+    // address on a later turn, as the page's script would.
     std::string stringByEvaluatingJavaScript(const std::string& script);
 
     bool scalesPageToFit() const { return scalesToFit_; }

@@ -43,7 +43,7 @@ protected:
         });
         web = std::make_shared<WebView>(Rect(0, 260, 320, 200));
         auto pages = std::make_shared<PageModel>();
-        pages->addPage("http://host/spring.html", {"春季特惠", "国内航线低至三折", {}, {}, 200});
+        pages->addPage("http://host/spring.html", {"春季特惠", "国内航线低至三折", {}, {}, {}, 200});
         web->setPageModel(pages);
         for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{counter, add, remember, check, web})
             screen->view()->addSubview(v);

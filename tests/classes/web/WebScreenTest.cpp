@@ -139,7 +139,7 @@ TEST_F(WebScreenTest, ARedirectedPageShowsUnderItsFinalAddress) {
     const std::string moved = other.baseUrl() + "promo/b.html?isShare=true";
     other.route("GET", "promo/b.html", hostsim::Reply::text(200, "<html>b</html>"));
     server.route("GET", "page/moved.html", hostsim::Reply::redirect(302, moved));
-    model->addPage(moved, {"活动详情", "新的活动", {{"详情", other.baseUrl() + "promo/detail.html"}}, {}, 200});
+    model->addPage(moved, {"活动详情", "新的活动", {{"详情", other.baseUrl() + "promo/detail.html"}}, {}, {}, 200});
     auto web = open(url("page/moved.html"));
     ASSERT_TRUE(web->myWebView()->page().has_value());
     EXPECT_EQ(web->myWebView()->page()->title, "活动详情");

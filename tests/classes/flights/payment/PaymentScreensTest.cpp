@@ -74,9 +74,9 @@ protected:
                       {"别处订单", "https://elsewhere.example/pay/jumpToOrderList"},
                       {"伪装订单", disguised()}};
         pages->addPage(payRoot() + PaymentHost::kSamplePaidPath, paid);
-        pages->addPage(payRoot() + "pay/newAppCannotBack", ui::WebPage{"完成", "", {}, {}, 200});
+        pages->addPage(payRoot() + "pay/newAppCannotBack", ui::WebPage{"完成", "", {}, {}, {}, 200});
         pages->addPage(payRoot() + "pay/goXprod",
-                       ui::WebPage{"增值服务", "", {{"完成", payRoot() + "pay/newAppCannotBack"}}, {}, 200});
+                       ui::WebPage{"增值服务", "", {{"完成", payRoot() + "pay/newAppCannotBack"}}, {}, {}, 200});
         // Another site showing the same marker links.
         pages->addPage("https://elsewhere.example/pay/jumpToOrderList", paid);
         pages->addPage(disguised(), paid);

@@ -1,0 +1,253 @@
+// The sample hotel site carries a stay from its search to a reservation, as a traveller's phone
+// meets it over HTTP: the pages follow one another by their links, the site's services list,
+// show, pay and cancel what was booked, and the dates and numbers follow the host's clock.
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "hostsim/FakeHost.h"
+#include "hostsim/protocol/HotelRoutes.h"
+#include "hostsim/sample/SampleTimetable.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/StartInstant.h"
+
+namespace hostsim {
+namespace {
+
+using nlohmann::json;
+
+struct Link {
+    std::string text, href;
+};
+
+std::string unescaped(std::string s) {
+    for (auto at = s.find("&amp;"); at != std::string::npos; at = s.find("&amp;", at + 1)) s.replace(at, 5, "&");
+    return s;
+}
+
+std::vector<Link> linksOf(const std::string& html) {
+    static const std::regex a(R"re(<a href="([^"]*)">([^<]*)</a>)re");
+    std::vector<Link> out;
+    for (std::sregex_iterator it(html.begin(), html.end(), a), end; it != end; ++it)
+        out.push_back({unescaped((*it)[2].str()), unescaped((*it)[1].str())});
+    return out;
+}
+
+// The value of a field of a form the page's script caches; "" when there is none.
+std::string formField(const std::string& html, const std::string& form, const std::string& field) {
+    const std::regex f("<form id=\"" + form + "\">.*?name=\"" + field + "\" value=\"([^\"]*)\"");
+    std::smatch m;
+    return std::regex_search(html, m, f) ? m[1].str() : std::string();
+}
+
+class HotelBooking : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        const auto at = foundation::parseInstant(GetParam());
+        ASSERT_TRUE(at);
+        clock.setWallNow(*at);
+        today = sampleToday();
+        year = today.substr(0, 4);
+        hotel = installHotel(host);
+        hotel->setNames([](const std::string& loginId) { return loginId == "13800138000" ? "张晓岚" : ""; });
+    }
+    void TearDown() override { host.stop(); }
+
+    // A call of the site's services by the traveller's phone; it carries the traveller.
+    json call(const char* path, httplib::Params fields, const std::string& user = "U1", const std::string& login = "13800138000") {
+        fields.emplace("userId", user);
+        fields.emplace("loginId", login);
+        auto res = client.Post(std::string("/") + path, fields);
+        EXPECT_TRUE(res);
+        return res ? json::parse(res->body) : json();
+    }
+    std::string page(const std::string& href) {
+        auto res = client.Get("/tour3g/" + href);
+        EXPECT_TRUE(res && res->status == 200) << href;
+        return res ? res->body : std::string();
+    }
+    // The page a link of the page leads to (the n-th of that text).
+    std::string follow(const std::string& html, const std::string& text, std::size_t n = 0) {
+        for (const auto& l : linksOf(html))
+            if (l.text == text && n-- == 0) return page(l.href);
+        ADD_FAILURE() << "no link " << text << " in " << html;
+        return {};
+    }
+    static bool hasLink(const std::string& html, const std::string& text) {
+        for (const auto& l : linksOf(html))
+            if (l.text == text) return true;
+        return false;
+    }
+    // Booked through the pages: the search, the hotel, the room's 预订, 提交订单; the result page.
+    std::string book(std::size_t room = 0) {
+        const std::string hotelPage = follow(follow(page("index.html"), "查找酒店"), "蓝屿大酒店");
+        return follow(follow(hotelPage, "预订", room), "提交订单");
+    }
+    json rows(const std::string& user = "U1") {
+        return call(kHotelOrderListPath, {{"pageRange", "5"}, {"pageNo", "1"}}, user)["hotelOrderQuery"];
+    }
+    json item(const std::string& reservationId, const std::string& user = "U1") {
+        return call(kHotelOrderDetailPath, {{"reservationId", reservationId}, {"marketingChannel", ""}}, user);
+    }
+
+    foundation::ScopedManualClock clock;
+    std::string today, year;
+    FakeHost host;
+    httplib::Client client{"127.0.0.1", (host.start(), host.port())};
+    std::shared_ptr<HotelHost> hotel;
+};
+
+// Tonight on the host's clock, across a new year and on a leap day.
+INSTANTIATE_TEST_SUITE_P(Instants, HotelBooking,
+                         ::testing::Values("2026-12-16T11:00+08:00", "2026-12-31T23:50+08:00", "2028-02-29T08:30+08:00"));
+
+TEST_P(HotelBooking, TheSearchsStayBecomesAReservationTheListAndDetailShow) {
+    const std::string tomorrow = sampleAddDays(today, 1), stay = today + " 至 " + tomorrow + " 共1晚";
+    call(kHotelCouponCountPath, {});
+    const std::string list = follow(page("index.html"), "查找酒店");
+    EXPECT_NE(list.find("入住 " + stay), std::string::npos) << list;
+    const std::string detail = follow(list, "蓝屿大酒店");
+    EXPECT_NE(detail.find("标准大床房 ¥398/晚"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("高级双床房 ¥458/晚"), std::string::npos);
+
+    const std::string booking = follow(detail, "预订", 1);
+    for (const char* shown : {"<title>填写订单</title>", "酒店 蓝屿大酒店", "房型 高级双床房 1间", "房费 ¥458（¥458 × 1晚）", "入住人 张晓岚"}) {
+        EXPECT_NE(booking.find(shown), std::string::npos) << shown << "\n" << booking;
+    }
+    EXPECT_NE(booking.find("入住 " + stay), std::string::npos);
+    EXPECT_TRUE(rows()["hotelOrderList"].empty()) << "showing the booking page books nothing";
+
+    const std::string result = follow(booking, "提交订单");
+    const std::string reservationId = formField(result, "BookingForm", "reservationId");
+    EXPECT_EQ(reservationId, "R" + year + "0001") << result;
+    ASSERT_EQ(linksOf(result).size(), 1u);
+    EXPECT_EQ(linksOf(result)[0].text, "查看订单");
+    EXPECT_EQ(linksOf(result)[0].href, "hotel-result.html?act=gotodetail");
+
+    const json listed = rows();
+    EXPECT_EQ(listed["total"], "1");
+    const json row = listed["hotelOrderList"][0];
+    EXPECT_EQ(row["orderId"], "H" + year + "0001");
+    EXPECT_EQ(row["reservationId"], reservationId);
+    EXPECT_EQ(row["orderStatus"], "未支付");
+    EXPECT_EQ(row["hotelName"], "蓝屿大酒店");
+    EXPECT_EQ(row["totalAmountShow"], "¥458");
+    EXPECT_EQ(row["resvDate"].get<std::string>().substr(0, 10), today);
+
+    const json shown = item(reservationId);
+    const json& o = shown["hotelOrderItem"];
+    EXPECT_EQ(o["dateForClient"], stay);
+    EXPECT_EQ(o["roomTypeName"], "高级双床房");
+    EXPECT_EQ(o["roomCount"], "1");
+    EXPECT_EQ(o["feeForClient"], "¥458");
+    EXPECT_EQ(o["guestList"], json::array({{{"firstName", "张晓岚"}}}));
+    EXPECT_EQ(o["customerFirstName"], "张晓岚");
+    EXPECT_EQ(o["customerPhone"], "13800138000");
+    EXPECT_EQ(o["canPay"], "true");
+    EXPECT_EQ(o["canCancel"], "true");
+    EXPECT_EQ(o["payUrl"], "tour3g/hotel-paylist.html?reservationId=" + reservationId);
+    EXPECT_EQ(shown["hotelAddressInfomations"]["name"], "蓝屿大酒店");
+    EXPECT_EQ(item(reservationId, "U2")["errorDescription"], kHotelUnknownOrderText) << "another traveller's order";
+
+    // The next booking, by the traveller whose phone calls the site again, takes the next
+    // number and is listed first.
+    call(kHotelCouponCountPath, {});
+    const std::string second = formField(book(), "BookingForm", "reservationId");
+    EXPECT_EQ(second, "R" + year + "0002");
+    EXPECT_EQ(rows()["hotelOrderList"][0]["reservationId"], second);
+}
+
+TEST_P(HotelBooking, TheBookingPageOffersOnlyAStayThatCanBeBooked) {
+    const std::string in = sampleAddDays(today, 3);
+    struct Case {
+        std::string query;
+        const char* shown;
+        bool bookable;
+    };
+    const Case cases[] = {
+        {"hotelId=HT01&roomId=1&checkIn=" + in + "&checkOut=" + sampleAddDays(in, 3), "房费 ¥1,194（¥398 × 3晚）", true},
+        {"hotelId=HT02&roomId=1&checkIn=" + in + "&checkOut=" + sampleAddDays(in, 1), "房费 ¥219（¥219 × 1晚）", true},
+        {"hotelId=HT01&roomId=1&checkIn=" + in + "&checkOut=" + in, "入住日期有误", false},
+        {"hotelId=HT01&roomId=1&checkIn=" + in + "&checkOut=" + sampleAddDays(in, -1), "入住日期有误", false},
+        {"hotelId=HT01&roomId=1&checkIn=2027-02-30&checkOut=2027-03-02", "入住日期有误", false},
+        {"hotelId=HT09&roomId=1&checkIn=" + in + "&checkOut=" + sampleAddDays(in, 1), "酒店不存在", false},
+        {"hotelId=HT02&roomId=2&checkIn=" + in + "&checkOut=" + sampleAddDays(in, 1), "所选房型不存在", false},
+    };
+    call(kHotelCouponCountPath, {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const std::string booking = page("hotel-booking.html?" + c.query);
+        EXPECT_NE(booking.find(c.shown), std::string::npos) << booking;
+        EXPECT_EQ(hasLink(booking, "提交订单"), c.bookable);
+        // Submitted anyway, a stay that cannot be booked keeps nothing.
+        const std::string result = page("hotel-submit.html?" + c.query);
+        EXPECT_EQ(result.find("<title>预订成功</title>") != std::string::npos, c.bookable) << result;
+    }
+    EXPECT_EQ(rows()["total"], "2");
+}
+
+TEST_P(HotelBooking, BeforeThePhoneHasCalledTheSiteNothingCanBeBooked) {
+    const std::string booking = follow(follow(follow(page("index.html"), "查找酒店"), "蓝屿大酒店"), "预订");
+    EXPECT_NE(booking.find("请先登录"), std::string::npos) << booking;
+    EXPECT_FALSE(hasLink(booking, "提交订单"));
+    EXPECT_NE(page("hotel-submit.html?hotelId=HT01&roomId=1").find("<title>预订失败</title>"), std::string::npos);
+    EXPECT_NE(page("hotel-coupon.html").find("请先登录"), std::string::npos);
+    EXPECT_EQ(rows()["total"], "0");
+}
+
+TEST_P(HotelBooking, AReservationIsPaidOnceAndACancelledOneCannotBePaid) {
+    call(kHotelCouponCountPath, {});
+    const std::string paid = formField(book(), "BookingForm", "reservationId");
+    const std::string cancelled = formField(book(), "BookingForm", "reservationId");
+    ASSERT_FALSE(paid.empty());
+
+    const std::string done = follow(follow(page("hotel-paylist.html?reservationId=" + paid), "银行卡支付"), "确认支付");
+    EXPECT_NE(done.find("<title>支付成功</title>"), std::string::npos) << done;
+    EXPECT_NE(done.find("已支付 ¥398"), std::string::npos);
+    EXPECT_EQ(rows()["hotelOrderList"][1]["orderStatus"], "已支付,确认中");
+    EXPECT_EQ(item(paid)["hotelOrderItem"]["canPay"], "false");
+    EXPECT_EQ(item(paid)["hotelOrderItem"]["canCancel"], "true") << "a paid stay can still be cancelled";
+
+    EXPECT_EQ(call(kHotelCancelPath, {{"orderId", cancelled}})["statusCode"], "Y");
+    EXPECT_EQ(item(cancelled)["hotelOrderItem"]["orderStatus"], "已取消");
+
+    struct Case {
+        std::string reservationId, user;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {paid, "U1", "订单已支付,确认中，无需支付"},
+        {cancelled, "U1", "订单已取消，不能支付"},
+        {paid, "U2", kHotelUnknownOrderText}, // the pages act for the phone's traveller
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reservationId + " " + c.user + " " + c.refusal);
+        call(kHotelCouponCountPath, {}, c.user);
+        for (const char* step : {"hotel-paylist.html", "hotel-dcpay.html", "hotel-payresult.html"}) {
+            const std::string html = page(std::string(step) + "?reservationId=" + c.reservationId);
+            EXPECT_NE(html.find(c.refusal), std::string::npos) << step << "\n" << html;
+            EXPECT_TRUE(linksOf(html).empty()) << step;
+        }
+    }
+    EXPECT_EQ(item(cancelled)["hotelOrderItem"]["orderStatus"], "已取消");
+    EXPECT_EQ(item(paid)["hotelOrderItem"]["orderStatus"], "已支付,确认中");
+}
+
+TEST_P(HotelBooking, TheBookingPagesCouponButtonLeadsToTheTravellersCoupons) {
+    hotel->setCoupons("U1", 2);
+    call(kHotelCouponCountPath, {});
+    const std::string booking = page("hotel-booking.html?hotelId=HT01&roomId=1");
+    EXPECT_NE(booking.find("function openYhq(userId) { location.href = 'hotel-coupon.html'; }"), std::string::npos) << booking;
+    EXPECT_NE(page("hotel-coupon.html").find("您有2张酒店优惠券，每张¥50"), std::string::npos);
+    call(kHotelCouponClaimPath, {{"actType", "1"}, {"orderNo", ""}});
+    const std::string coupons = page("hotel-coupon.html");
+    EXPECT_NE(coupons.find("您有5张酒店优惠券"), std::string::npos) << coupons;
+    EXPECT_TRUE(hasLink(coupons, "领取优惠券"));
+}
+
+} // namespace
+} // namespace hostsim
