@@ -18,10 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!swapped) return 0;
     const std::string& reply = *swapped;
     (void)VAService::getResult(reply);
-    for (auto read : {VAService::getInput, VAService::getOutput}) {
-        const auto text = read(reply);
-        if (text && text->empty()) __builtin_trap(); // an empty text is given as nothing
-    }
+    // An empty sentence is given as nothing; an empty answer is given as it is.
+    if (const auto input = VAService::getInput(reply); input && input->empty()) __builtin_trap();
+    (void)VAService::getOutput(reply);
     (void)VAService::getAction(reply);
     if (const auto params = VAService::getParamDic(reply); params && !params->is_object()) __builtin_trap();
     (void)VAService::getLocalQuery(reply);
