@@ -5,6 +5,7 @@
 // escaping exception is a finding.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -31,15 +32,36 @@
 #include "classes/refdata/route/VersionBaseAirlinesCache.h"
 #include "classes/ads/banner/AdItem.h"
 #include "classes/ads/banner/QueryActivityImagesEngine.h"
+#include "classes/shell/news/LatestNewsEngine.h"
+#include "classes/shell/version/UpdateService.h"
 
 namespace fuzzreplies {
 // The key the readers decipher protected fields with; most fields of a fuzzed body fail to
 // decipher, which is a path worth reading too.
 inline const std::string kKey = "FuzzFieldKey012345678901";
 
-// The readers' numbers, shared by the targets that feed them: 9, 11 and 12 read a body's text
-// and are left to fuzz_replies.
+// The readers' numbers, shared by the targets that feed them: 9, 11 and 12 read a body's text.
 inline constexpr std::uint8_t kReaders = 14;
+
+inline bool readsText(std::uint8_t reader) { return reader == 9 || reader == 11 || reader == 12; }
+
+inline void readText(std::uint8_t reader, std::string_view body) {
+    switch (reader) {
+    case 9: // the cloud command, read as the version check reads its reply
+        try {
+            (void)UpdateService::commandFromBody(std::string(body));
+        } catch (const NamedException&) {
+            // an empty body or a non-empty list: the documented refusal
+        }
+        break;
+    case 11: // news, read from the body itself
+        (void)LatestNewsEngine::parseNews(body);
+        break;
+    case 12: // the route network's version, read from the body's text
+        (void)VersionBaseAirlinesCache::versionFromReply(std::string(body));
+        break;
+    }
+}
 
 inline void readJson(std::uint8_t reader, const nlohmann::json& reply) {
     switch (reader) {

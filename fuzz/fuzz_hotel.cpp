@@ -1,6 +1,7 @@
 // links: lanyu_app_features
 // Any bytes through the hotel site's side of the client; the first byte picks the part, the
-// rest is the input: the order replies' readers, the statements handed to the site's pages
+// rest is the input: the order replies' readers (after swaps of values of other types into the
+// reply, FieldSwaps.h), the statements handed to the site's pages
 // (each outside text a literal that reads back as that text, with nothing that could end a
 // script or a statement early), and the test of an address against the site.
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "classes/services/hotel/HotelOrderEngine.h"
 #include "classes/services/hotel/HotelScript.h"
 #include "classes/services/hotel/HotelWebViewController.h"
+#include "fuzz/FieldSwaps.h"
 #include "fuzz/FuzzClient.h"
 
 namespace {
@@ -40,13 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 3) {
-    case 0:
-        if (const auto reply = parseReplyBody(rest)) {
+    case 0: {
+        std::string_view body = rest;
+        fuzzswaps::Swaps swaps;
+        if (!swaps.take(body)) break;
+        if (auto reply = parseReplyBody(body)) {
+            swaps.apply(*reply);
             (void)HotelOrderEngine::readOrder(*reply);
             if (reply->is_object() && reply->contains("orderQuery")) (void)HotelOrderEngine::readRows(reply->at("orderQuery"));
             (void)HotelOrderEngine::readRows(*reply);
         }
         break;
+    }
     case 1: statement(rest); break;
     default: (void)HotelWebViewController::isHotelSite(rest); break;
     }

@@ -1,6 +1,7 @@
 // links: lanyu_app_features
 // Any body through the readers of the trip's replies and pushes; the first byte picks the
-// reader, the rest is the body: check-in (key pair, tickets, check-in, boarding passes and their
+// reader, then come swaps of values of other types into the reply (FieldSwaps.h) and the body:
+// check-in (key pair, tickets, check-in, boarding passes and their
 // stored form), flight status, push payloads. A reader may refuse; a crash, a hang or an
 // escaping exception is a finding.
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "classes/flights/checkin/CheckOnlineModel.h"
 #include "classes/flights/status/FlightDynamic.h"
 #include "classes/push/RemoteNotification.h"
+#include "fuzz/FieldSwaps.h"
 #include "fuzz/FuzzClient.h"
 
 namespace {
@@ -46,8 +48,12 @@ void status(const json& reply) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzdevice::client();
     if (size == 0) return 0;
-    const auto reply = parseReplyBody(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    std::string_view body(reinterpret_cast<const char*>(data) + 1, size - 1);
+    fuzzswaps::Swaps swaps;
+    if (!swaps.take(body)) return 0;
+    auto reply = parseReplyBody(body);
     if (!reply) return 0;
+    swaps.apply(*reply);
     switch (data[0] % 3) {
     case 0: checkIn(*reply); break;
     case 1: status(*reply); break;
