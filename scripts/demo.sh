@@ -169,6 +169,11 @@ oneway=$'wait 2\ntap 机票\nwait 2\ntap 单程\ntap fromCityButton\nwait 1\nsel
 # "@economy-to-passengers" searches, takes the first flight's economy fare, signs in at the
 # login gate and opens the passenger picker of the fill-in screen.
 economy=$'tap 查询\nwait 3\nselect ￥\nwait 1\nselect 经济舱\nwait 3\n'"$signin"$'\ntap 添加乘机人\nwait 2'
+# "@paid-round-trip" signs in from the user centre and opens the paid round trip's detail,
+# scrolled to its actions.
+paidtrip=$'wait 2\ntap homeUserButton\nselect 0 0\n'"$signin"$'\nselect A60000007\nwait 2\nscroll 0 3000'
+# "@sample-gateway" pays on the payment page shown through the sample gateway.
+gateway=$'tap 第三方\nselect 岚羽演示支付\nwait 2\nlink 确认支付\nwait 2'
 # "@sms-and-book" asks for the booking's SMS code, types it, accepts the terms and books.
 smsbook=$'tap 获取验证码\nwait 2\nalert 0\ntype 请输入验证码 246810\nreturn\ntap acceptRuleSwitch\ntap "预  订"\nwait 3'
 # One passage of the demo: its script on standard input, played by a new start of the client on
@@ -182,6 +187,8 @@ passage() {
       @oneway-from-beijing) printf '%s\n' "$oneway" ;;
       @economy-to-passengers) printf '%s\n' "$economy" ;;
       @sms-and-book) printf '%s\n' "$smsbook" ;;
+      @paid-round-trip) printf '%s\n' "$paidtrip" ;;
+      @sample-gateway) printf '%s\n' "$gateway" ;;
       *) printf '%s\n' "$line" ;;
     esac
   done >"$work/passage.lanyu"
@@ -702,13 +709,7 @@ passage "products for a paid order" <<'EOF_PRODUCTS'
 # 12A chosen on the seat map page and a beef rice on the meal page; a swipe shows the second
 # passenger, whose outbound insurance joins the subtotal. Paying books everything in one batch
 # and opens the sub-order list; its payment goes through the sample gateway.
-wait 2
-tap homeUserButton
-select 0 0
-@signin
-select A60000007
-wait 2
-scroll 0 3000
+@paid-round-trip
 tap 选购增值服务产品
 wait 2
 screen
@@ -736,11 +737,7 @@ wait 2
 screen
 tap 前往支付
 wait 3
-tap 第三方
-select 岚羽演示支付
-wait 2
-link 确认支付
-wait 2
+@sample-gateway
 screen
 quit
 EOF_PRODUCTS
@@ -754,13 +751,7 @@ passage "flight change" <<'EOF_CHANGE'
 # asks for the seat again on the new flight and keeps the meal; on the change seat page seat 15C
 # is picked and confirmed, the application resubmitted and paid with the sample gateway. Then
 # another order's unpaid application is cancelled from its detail.
-wait 2
-tap homeUserButton
-select 0 0
-@signin
-select A60000007
-wait 2
-scroll 0 3000
+@paid-round-trip
 tap 航班变更
 wait 2
 tap 张晓岚
@@ -816,11 +807,7 @@ wait 2
 screen
 alert 立即支付
 wait 3
-tap 第三方
-select 岚羽演示支付
-wait 2
-link 确认支付
-wait 2
+@sample-gateway
 screen
 link 查看订单
 wait 2
