@@ -207,8 +207,15 @@ bool CacheUtil::setValueByKey(const std::string& key, const std::optional<std::s
     std::lock_guard lock(gMutex);
     loadData();
     if (key == kPasswordKey) return storePassword(value.value_or(""));
+    // A refused write leaves the map as the disk has it, so that this run reads what the next
+    // start will read.
+    std::optional<Value> before;
+    if (auto it = gMap->find(key); it != gMap->end()) before = it->second;
     (*gMap)[key] = Value(value.value_or(""));
-    return writeMapLocked();
+    if (writeMapLocked()) return true;
+    if (before) (*gMap)[key] = std::move(*before);
+    else gMap->erase(key);
+    return false;
 }
 
 void CacheUtil::clearData() {

@@ -45,6 +45,21 @@ TEST(CacheUtilTest, KeyValueMapPersistsAndRejectsEmptyKeys) {
     EXPECT_EQ(CacheUtil::getValueByKey("other"), "");
 }
 
+// A value the map file refuses is not read back in the same run either: the run sees what the
+// next start will see.
+TEST(CacheUtilTest, ARefusedValueLeavesTheMapAsTheDiskHasIt) {
+    ASSERT_TRUE(CacheUtil::setValueByKey("userName", std::string("old")));
+    std::error_code ec;
+    // A folder in the map file's place: its rename fails, also for root.
+    fs::remove(docs() / "appDataCache.properties", ec);
+    fs::create_directories(docs() / "appDataCache.properties" / "held", ec);
+    EXPECT_FALSE(CacheUtil::setValueByKey("userName", std::string("new")));
+    EXPECT_FALSE(CacheUtil::setValueByKey("fresh", std::string("x")));
+    EXPECT_EQ(CacheUtil::getValueByKey("userName"), "old");
+    EXPECT_EQ(CacheUtil::getValueByKey("fresh"), std::nullopt);
+    fs::remove_all(docs() / "appDataCache.properties", ec);
+}
+
 TEST(CacheUtilTest, RememberedPasswordLivesInTheKeychainNotTheMapFile) {
     CacheUtil::setValueByKey("userName", std::string("name"));
     CacheUtil::setValueByKey("userPwd", std::string("ciphered-secret"));
