@@ -44,4 +44,6 @@ void showTaggedAlert(const std::string& title, const std::string& message,
     alert->show();
 }
 
+void tellNotStored() { Notify::showAlertDialog({}, localized("trip_store_failure_01002", "未能保存，请检查存储空间后重试")); }
+
 } // namespace accountchecks

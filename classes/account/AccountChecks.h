@@ -32,4 +32,8 @@ void refuse(const std::optional<std::string>& title, const std::string& message,
 void showTaggedAlert(const std::string& title, const std::string& message,
                      const std::shared_ptr<ui::AlertViewDelegate>& delegate, const std::string& button, int tag);
 
+// The alert for what the disk refused to keep (the store failure text), shown by every account
+// screen whose store write was refused.
+void tellNotStored();
+
 } // namespace accountchecks

@@ -1,5 +1,6 @@
 #include "classes/account/LoginViewController.h"
 
+#include "classes/account/AccountChecks.h"
 #include "classes/account/User.h"
 #include "classes/account/login/LoginCell.h"
 #include "classes/account/login/LoginDataCenter.h"
@@ -71,10 +72,10 @@ void removeHairlines(ui::View& cell) {
 
 LoginViewController::LoginViewController(std::string nibName) : MyNavigationViewController(std::move(nibName)) {}
 
-void LoginViewController::writeData(bool flag, const std::string& key) {
+bool LoginViewController::writeData(bool flag, const std::string& key) {
     auto& defaults = foundation::UserDefaults::standard();
     defaults.setBool(flag, key);
-    defaults.synchronize();
+    return defaults.synchronize();
 }
 
 bool LoginViewController::readDataWithKey(const std::string& key) {
@@ -176,7 +177,7 @@ const std::vector<std::string>& LoginViewController::qqPermissions() {
 
 void LoginViewController::viewWillAppear(bool animated) {
     MyNavigationViewController::viewWillAppear(animated);
-    isAutoLogin_ = readDataWithKey(RememberedLogin::kIsAutoLogin);
+    isAutoLogin_ = RememberedLogin::autoLoginOn();
     isRememberUserName_ = readDataWithKey(RememberedLogin::kIsRememberUserName);
     userName_ = RememberedLogin::userName();
     pwd_ = RememberedLogin::password();
@@ -282,7 +283,7 @@ void LoginViewController::loginBtnClick() {
 }
 
 void LoginViewController::login() {
-    RememberedLogin::storeAttempt(userName_, isRememberUserName_, isAutoLogin_);
+    const bool stored = RememberedLogin::storeAttempt(userName_, isRememberUserName_, isAutoLogin_);
     loginArgument_.setLoginId(userName_);
     loginArgument_.setLoginPwd(pwd_);
     loginArgument_.setBindStr("0");
@@ -295,17 +296,17 @@ void LoginViewController::login() {
     const bool autoLogin = isAutoLogin_;
     LoginDataCenter::loginData_Engine(
         loginArgument_,
-        [weak, password, autoLogin](const nlohmann::json&) {
+        [weak, password, autoLogin, stored](const nlohmann::json&) {
             // The host accepted this password: only now may it be kept for automatic login.
-            RememberedLogin::storeAcceptedPassword(password, autoLogin);
-            if (auto self = weak.lock()) self->loginSucceeded();
+            const bool kept = RememberedLogin::storeAcceptedPassword(password, autoLogin);
+            if (auto self = weak.lock()) self->loginSucceeded(stored && kept);
         },
         [weak](const std::string& message) {
             if (auto self = weak.lock()) self->loginFailed(message);
         });
 }
 
-void LoginViewController::loginSucceeded() {
+void LoginViewController::loginSucceeded(bool choicesKept) {
     ProgressIndicator::hideDialWithView(view());
     if (forgetPwdBtn_) forgetPwdBtn_->setEnabled(true);
     isLoading_ = false;
@@ -315,6 +316,8 @@ void LoginViewController::loginSucceeded() {
     user->setIsHeadLogoClick(isHeadLogoClick_ == "Y" ? "Y" : "");
     handOver();
     if (!user->isLoggedIn()) loginBtn_->setEnabled(true);
+    // Signed in for this run; what the next start and this screen remember is not what was chosen.
+    if (!choicesKept) accountchecks::tellNotStored();
     sdk::Analytics::event("cellPhoneLogin", {{"Key", "Value"}});
 }
 

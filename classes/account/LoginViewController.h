@@ -86,8 +86,8 @@ public:
     // The permissions asked of QQ.
     static const std::vector<std::string>& qqPermissions();
 
-    // User-defaults flags, stored at once.
-    static void writeData(bool flag, const std::string& key);
+    // User-defaults flags, stored at once; false when the file could not be written.
+    static bool writeData(bool flag, const std::string& key);
     static bool readDataWithKey(const std::string& key);
 
     // Form state.
@@ -124,7 +124,9 @@ public:
 private:
     void buildViews();
     void login();
-    void loginSucceeded();
+    // `choicesKept`: the remembered name, the choices and a password for automatic login were
+    // stored as chosen; when not, it is said.
+    void loginSucceeded(bool choicesKept);
     void handOver();
     void outsideLoginSucceeded(const std::string& event);
     void outsideLoginFailed(const std::string& message);

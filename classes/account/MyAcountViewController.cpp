@@ -234,11 +234,15 @@ void MyAcountViewController::resignLoginBtnClick() {
 
 void MyAcountViewController::clickedButtonAtIndex(ui::AlertView& alert, int index) {
     if (alert.tag() != kLogoutAlertTag || index != 1) return;
+    // The session ends as asked, kept or not; a logout the disk cannot keep is said, as the next
+    // start may sign the traveller in again.
     User::logout();
-    // Automatic login off and the kept password gone; the remembered name stays.
-    RememberedLogin::forgetAtLogout();
+    const bool kept = RememberedLogin::forgetAtLogout();
     User::sharedInstance()->setIsHeadLogoClick("");
     if (auto nav = navigationController()) nav->popToRoot(true);
+    if (!kept)
+        Notify::showAlertDialog({}, localized("trip_custCenter_myAcount_10005",
+                                              "已退出登录，但未能保存，下次启动时可能会自动登录，请检查存储空间"));
 }
 
 void MyAcountViewController::backPrePage(ui::View*) {

@@ -8,7 +8,6 @@
 #include "classes/account/login/LoginDataCenter.h"
 #include "classes/account/login/RememberedLogin.h"
 #include "classes/common/CacheUtil.h"
-#include "classes/common/DESEncrytion.h"
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
@@ -215,14 +214,11 @@ void AppDelegate::locationFail(const device::LocationError&) {
 
 void AppDelegate::autoLogin() {
     guarded("-[AppDelegate autoLogin]", __LINE__, [] {
-        if (!foundation::UserDefaults::standard().boolForKey("isAutoLogin")) return;
-        auto plain = [](const char* key) {
-            auto stored = CacheUtil::getValueByKey(key);
-            return stored ? DESEncrytion::decryptWithText(*stored).value_or(std::string()) : std::string();
-        };
+        // Off also when this run turned it off (a logout or a store the disk refused).
+        if (!RememberedLogin::autoLoginOn()) return;
         LoginArgument argument;
-        argument.setLoginId(plain("userName"));
-        argument.setLoginPwd(plain("userPwd"));
+        argument.setLoginId(RememberedLogin::userName());
+        argument.setLoginPwd(RememberedLogin::password());
         // The flag without a name and password to go with it (a refused or unanswered login, or
         // an earlier version) signs no one in: it is turned off without a request and without a word.
         if (argument.loginId().empty() || argument.loginPwd().empty()) {

@@ -153,10 +153,13 @@ void ChangePwdViewController::modifyPWDSender(const std::weak_ptr<ChangePwdViewC
         ChangePwdDataCenter::updatePWD(
             current, newPwd, custId,
             [weak, newPwd](const nlohmann::json& reply) {
+                bool kept = true;
                 if (foundation::values::stringValue(foundation::values::field(reply, "result")) != "false")
-                    RememberedLogin::passwordChanged(std::nullopt, newPwd);
+                    kept = RememberedLogin::passwordChanged(std::nullopt, newPwd);
                 if (auto self = weak.lock()) self->changed(reply);
                 else ProgressIndicator::hideDialWithView(nullptr);
+                // After the change's own answer: automatic login is off, the new password not kept.
+                if (!kept) accountchecks::tellNotStored();
             },
             [weak](const std::string&) {
                 if (auto self = weak.lock()) self->failed();

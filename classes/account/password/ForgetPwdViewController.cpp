@@ -239,11 +239,13 @@ void ForgetPwdViewController::sendSmsCodeGetLostPWD(const std::weak_ptr<ForgetPw
         fields,
         [weak, phone, fresh](const nlohmann::json&) {
             ProgressIndicator::hideDialWithView(nullptr);
-            RememberedLogin::passwordChanged(phone, fresh);
+            const bool kept = RememberedLogin::passwordChanged(phone, fresh);
             auto self = weak.lock();
-            if (!self || !self->isOnTop()) return;
-            accountchecks::showTaggedAlert(forgetTip(), localized("trip_custCenter_password_01028", "密码修改成功"), self,
-                                           localized("trip_custCenter_password_01029", "确认"), kSuccessAlertTag);
+            if (self && self->isOnTop())
+                accountchecks::showTaggedAlert(forgetTip(), localized("trip_custCenter_password_01028", "密码修改成功"),
+                                               self, localized("trip_custCenter_password_01029", "确认"), kSuccessAlertTag);
+            // After the reset's own answer: automatic login is off, the new password not kept.
+            if (!kept) accountchecks::tellNotStored();
         },
         [weak](const std::string& message) {
             ProgressIndicator::hideDialWithView(nullptr);

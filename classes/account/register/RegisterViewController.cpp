@@ -554,7 +554,9 @@ void RegisterViewController::clickSendApplyBtn() {
 
 void RegisterViewController::clickedButtonAtIndex(ui::AlertView& alert, int index) {
     if (alert.tag() != kSuccessAlertTag || index != 0) return;
-    RememberedLogin::storeRegisteredName(registArguments_.txtPhone);
+    // The account exists either way; a name the disk did not take is said.
+    if (!RememberedLogin::storeRegisteredName(registArguments_.txtPhone))
+        accountchecks::tellNotStored();
     timer_->stop();
     plumeraTimer_->stop();
     if (auto nav = navigationController()) nav->pop(true);

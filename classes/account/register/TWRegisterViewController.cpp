@@ -186,7 +186,9 @@ void TWRegisterViewController::clickedButtonAtIndex(ui::AlertView& alert, int in
     if (alert.tag() != kSuccessAlertTag) return;
     hideKeyboard();
     if (index != 0) return;
-    RememberedLogin::storeRegisteredName(registArguments_.txtemail);
+    // The account exists either way; a name the disk did not take is said.
+    if (!RememberedLogin::storeRegisteredName(registArguments_.txtemail))
+        accountchecks::tellNotStored();
     if (auto nav = navigationController()) nav->pop(true);
 }
 

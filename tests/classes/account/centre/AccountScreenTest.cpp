@@ -1,8 +1,12 @@
 // The account screen through the UI driver: rows by who is signed in, and logout.
 #include <gtest/gtest.h>
 
+#include "classes/account/LoginViewController.h"
 #include "classes/account/MyAcountViewController.h"
+#include "classes/account/login/LoginEngine.h"
 #include "classes/account/login/RememberedLogin.h"
+#include "classes/shell/AppDelegate.h"
+#include "tests/classes/account/RefusedStores.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
@@ -80,6 +84,59 @@ TEST_F(AccountScreenTest, LogoutAsksFirstThenForgetsTheAutomaticLogin) {
     EXPECT_EQ(RememberedLogin::password(), "");
     EXPECT_EQ(RememberedLogin::userName(), "13800138000") << "the remembered name stays";
     EXPECT_EQ(app->nav->viewControllers().size(), 1u) << "back to the home screen";
+}
+
+// A logout ends the session whatever the disk takes. One that the disk cannot keep (neither the
+// flag nor the password could be written, nor the name dropped) is said; either way this run's
+// login screen fills in no password and no automatic login is sent, and the next start signs in
+// only when it was said that it may.
+TEST_F(AccountScreenTest, ALogoutTheDiskCannotKeepIsSaidAndSendsNoPasswordThisRun) {
+    struct Case {
+        const char* what;
+        accounttest::Refusing refusing;
+        bool said;
+    };
+    const Case cases[] = {
+        {"the preferences refuse", {.preferences = true}, false},
+        {"the key store refuses", {.keyStore = true}, false},
+        {"the preferences and the key store refuse", {.preferences = true, .keyStore = true}, false},
+        {"the disk is full", {.wholeDisk = true}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RememberedLogin::storeAttempt("13800138000", true, true);
+        RememberedLogin::storeAcceptedPassword("lanyu123", true);
+        signIn();
+        openAccount();
+        accounttest::RefusedStores refused(c.refusing);
+        ASSERT_TRUE(refused.held());
+        ASSERT_TRUE(d().tap("退出登录")) << d().lastError();
+        EXPECT_EQ(takeAlert("确定"), "是否确定退出登录");
+        EXPECT_EQ(alertMessage(), c.said ? "已退出登录，但未能保存，下次启动时可能会自动登录，请检查存储空间" : "");
+        if (c.said) takeAlert();
+        EXPECT_FALSE(User::sharedInstance()->isLoggedIn());
+        EXPECT_EQ(app->nav->viewControllers().size(), 1u);
+
+        auto login = open(std::make_shared<LoginViewController>());
+        EXPECT_EQ(login->textFieldForRow(1)->text(), "");
+        EXPECT_EQ(login->autoLogin()->currentImage()->name(), "unselected.png");
+        host.clearRequests();
+        std::make_shared<AppDelegate>()->autoLogin();
+        idle();
+        EXPECT_TRUE(host.requestsTo(LoginEngine::kLoginPath).empty());
+
+        refused.release();
+        app->nav->popToRoot(false);
+        foundation::Sandbox::simulateRestart();
+        std::make_shared<AppDelegate>()->autoLogin();
+        idle();
+        EXPECT_EQ(host.requestsTo(LoginEngine::kLoginPath).size(), c.said ? 1u : 0u);
+        if (!c.said) {
+            EXPECT_EQ(open(std::make_shared<LoginViewController>())->textFieldForRow(1)->text(), "");
+        }
+        app->nav->popToRoot(false);
+        d().settle();
+    }
 }
 
 TEST_F(AccountScreenTest, TheLanguageChoosesWhichDocumentTypesAreRead) {

@@ -26,6 +26,7 @@
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/KillMoments.h"
+#include "tests/classes/account/RefusedStores.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ std::vector<long> passwordBesideAnotherName(const kills::Snapshot& files, const 
         const bool kept = kills::inChild([&] {
             foundation::Sandbox::simulateRestart();
             const std::string name = RememberedLogin::userName();
-            const std::string password = RememberedLogin::password();
+            const std::string password = accounttest::storedPassword();
             return password.empty() || (password == "old-pw" && name == kOldName) ||
                    (password == "new-pw" && name == newName);
         });
@@ -309,11 +310,69 @@ TEST(RememberedLoginKills, APasswordThatCannotBeDroppedKeepsItsName) {
             write();
             EXPECT_EQ(RememberedLogin::userName(), kOldName);
         }
-        EXPECT_FALSE(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin));
+        EXPECT_FALSE(RememberedLogin::autoLoginOn());
+        EXPECT_EQ(RememberedLogin::password(), "");
         foundation::Sandbox::simulateRestart();
         EXPECT_EQ(RememberedLogin::userName(), kOldName);
         EXPECT_EQ(RememberedLogin::password(), "old-pw");
         RememberedLogin::forgetAtLogout();
+    }
+}
+
+// A login some of whose stores the disk refuses still signs in for this run and says that it was
+// not kept. No password is kept for that attempt, so none sits beside a name it was not accepted
+// for; this run's login screen shows automatic login off with no password, and neither this run
+// nor the next start sends one.
+TEST_F(LoginScreenTest, ALoginTheDiskKeepsOnlyInPartIsSaidAndKeepsNoPassword) {
+    struct Case {
+        const char* what;
+        accounttest::Refusing refusing;
+        bool keptBefore;
+        std::string nameAfter;
+    };
+    const Case cases[] = {
+        {"the name store", {.nameStore = true}, true, kOldName},
+        {"the key store", {.keyStore = true}, false, account().loginId},
+        {"the preferences", {.preferences = true}, true, account().loginId},
+        {"the name store and the preferences", {.preferences = true, .nameStore = true}, true, kOldName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.keptBefore) keepOldLogin();
+        auto login = openLogin();
+        if (!login->isAutoLogin()) {
+            ASSERT_TRUE(app->driver.tap(login->autoLogin()));
+        }
+        accounttest::RefusedStores refused(c.refusing);
+        typeAndLogin(login, account().loginId, account().password);
+        EXPECT_EQ(waitForAlertText(), "未能保存，请检查存储空间后重试");
+        ASSERT_TRUE(app->driver.tapAlertButton("确定"));
+        ASSERT_TRUE(app->driver.waitUntil([&] { return opener->calls > 0; }));
+        EXPECT_TRUE(User::sharedInstance()->isLoggedIn());
+        opener->calls = 0;
+
+        User::logout();
+        app->nav->popToRoot(false);
+        app->nav->push(opener, false);
+        auto again = openLogin();
+        EXPECT_EQ(again->textFieldForRow(0)->text(), c.nameAfter);
+        EXPECT_EQ(again->textFieldForRow(1)->text(), "");
+        EXPECT_EQ(image(again->autoLogin()), "unselected.png");
+        host.clearRequests();
+        std::make_shared<AppDelegate>()->autoLogin();
+        app->driver.runUntilIdle();
+        EXPECT_TRUE(host.requestsTo(LoginEngine::kLoginPath).empty());
+
+        refused.release();
+        foundation::Sandbox::simulateRestart();
+        std::make_shared<AppDelegate>()->autoLogin();
+        app->driver.runUntilIdle();
+        EXPECT_TRUE(host.requestsTo(LoginEngine::kLoginPath).empty());
+        EXPECT_EQ(RememberedLogin::userName(), c.nameAfter);
+        EXPECT_EQ(accounttest::storedPassword(), "");
+        app->nav->popToRoot(false);
+        app->nav->push(opener, false);
+        app->driver.settle();
     }
 }
 

@@ -104,7 +104,8 @@ TEST_F(ChangePasswordTest, SuccessPopsTheScreenAndTheNewPasswordLogsIn) {
 }
 
 // A change the host accepted whose new password cannot be kept: the old one must not stay for
-// automatic login, where every later start would send it and fail.
+// automatic login, where every later start would send it and fail; that it was not kept is said
+// after the change's own answer.
 TEST_F(ChangePasswordTest, ANewPasswordThatCannotBeKeptEndsAutomaticLogin) {
     RememberedLogin::storeAttempt(kName, true, true);
     RememberedLogin::storeAcceptedPassword(kPassword, true);
@@ -113,10 +114,11 @@ TEST_F(ChangePasswordTest, ANewPasswordThatCannotBeKeptEndsAutomaticLogin) {
     ASSERT_TRUE(full.held());
     fill(kPassword, "abcdef", "abcdef");
     EXPECT_EQ(takeAlert(), "密码修改成功!");
+    EXPECT_EQ(takeAlert(), "未能保存，请检查存储空间后重试");
     idle();
     full.end();
-    EXPECT_FALSE(foundation::UserDefaults::standard().boolForKey(RememberedLogin::kIsAutoLogin))
-        << "the old password is not sent at the next start";
+    EXPECT_FALSE(RememberedLogin::autoLoginOn()) << "the old password is not sent in this run";
+    EXPECT_EQ(RememberedLogin::password(), "");
     EXPECT_TRUE(canLogIn(kName, "abcdef"));
 }
 

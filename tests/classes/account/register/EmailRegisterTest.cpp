@@ -7,6 +7,7 @@
 #include "classes/account/register/RegistEngine.h"
 #include "classes/account/register/TWRegisterViewController.h"
 #include "classes/common/controls/TableViewSeparatorColorView.h"
+#include "tests/classes/account/RefusedStores.h"
 #include "tests/classes/account/register/AccountFixture.h"
 
 namespace {
@@ -86,6 +87,39 @@ TEST_F(EmailRegisterTest, SuccessRemembersTheAddressAndSignsNobodyIn) {
     EXPECT_FALSE(LoginViewController::readDataWithKey("isAutoLogin"));
     EXPECT_TRUE(LoginViewController::readDataWithKey("isRememberUserName"));
     EXPECT_TRUE(canLogIn("@", "fly2027"));
+}
+
+// A new name the disk refuses is said once the registration is confirmed; the password kept for
+// the earlier login stays with its own name, never beside the new one, now or after a restart,
+// and this run fills in none.
+TEST_F(EmailRegisterTest, ANameTheDiskRefusesIsSaidAndGetsNoPasswordBesideIt) {
+    struct Case {
+        const char* what;
+        Refusing refusing;
+        const char* email;
+        std::string passwordAfter;
+    };
+    const Case cases[] = {{"the name store refuses", {.nameStore = true}, "mei1@example.com", ""},
+                          {"the disk is full", {.wholeDisk = true}, "mei2@example.com", "lanyu123"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RememberedLogin::storeAttempt("13800138000", true, true);
+        RememberedLogin::storeAcceptedPassword("lanyu123", true);
+        fill("Mei Lin", c.email, "fly2027", "fly2027");
+        ASSERT_TRUE(d().waitUntil([] { return ui::Application::shared().visibleAlert() != nullptr; }, 10));
+        RefusedStores refused(c.refusing);
+        ASSERT_TRUE(refused.held());
+        EXPECT_EQ(takeAlert(), "恭喜您，注册成功了！\n请直接登录.");
+        EXPECT_EQ(takeAlert(), "未能保存，请检查存储空间后重试");
+        EXPECT_EQ(RememberedLogin::userName(), "13800138000");
+        EXPECT_EQ(RememberedLogin::password(), "");
+        refused.release();
+        foundation::Sandbox::simulateRestart();
+        EXPECT_EQ(RememberedLogin::userName(), "13800138000");
+        EXPECT_EQ(storedPassword(), c.passwordAfter);
+        screen = std::make_shared<TWRegisterViewController>();
+        open(screen);
+    }
 }
 
 TEST_F(EmailRegisterTest, RefusalShowsTheHostsTextAndKeepsTheForm) {
