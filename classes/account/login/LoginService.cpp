@@ -1,11 +1,15 @@
 #include "classes/account/login/LoginService.h"
 
 #include "classes/account/login/LoginAccess.h"
+#include "classes/account/login/RememberedLogin.h"
 #include "classes/common/CacheUtil.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Values.h"
 
 void LoginService::checkLoginMessage() {
+    // The older record sends a password only while automatic login is on: after a logout, or in a
+    // run that turned it off, it would sign the traveller in again.
+    if (!RememberedLogin::autoLoginOn()) return;
     const auto file = CacheUtil::selectData("LoginMessage.txt", CacheUtil::kDictionary, true);
     const auto* value = file ? file->value() : nullptr;
     if (!value) return;

@@ -6,6 +6,7 @@
 
 #include "classes/account/login/LoginEngine.h"
 #include "classes/account/login/LoginService.h"
+#include "classes/account/login/RememberedLogin.h"
 #include "classes/account/password/ChangePasswordService.h"
 #include "classes/account/password/ChangePwdEngine.h"
 #include "classes/account/password/ForgetPasswordService.h"
@@ -17,6 +18,7 @@
 #include "classes/common/MyMD5.h"
 #include "classes/common/NamedException.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Value.h"
 #include "tests/classes/account/register/AccountFixture.h"
 
@@ -223,8 +225,11 @@ TEST_F(OlderServicesTest, TheirFieldsTravelInTheBody) {
     EXPECT_EQ(host.requestsTo(RegistEngine::kEmailRegistPath).back().field("custFamilyName"), "林羽");
 }
 
-TEST_F(OlderServicesTest, LaunchCheckLogsInOnlyWhenTheFileSaysYes) {
+// The older record signs in only when it says "YES" and automatic login is on: a logout turns it
+// off for this run and the next starts.
+TEST_F(OlderServicesTest, LaunchCheckLogsInOnlyWhenTheFileSaysYesAndAutomaticLoginIsOn) {
     auto logins = [&] { return host.requestsTo(LoginEngine::kLoginPath).size(); };
+    RememberedLogin::storeAttempt("13800138000", true, true);
     LoginService::checkLoginMessage(); // no file
     for (const char* flag : {"NO", "YES"}) {
         SCOPED_TRACE(flag);
@@ -236,6 +241,16 @@ TEST_F(OlderServicesTest, LaunchCheckLogsInOnlyWhenTheFileSaysYes) {
     }
     EXPECT_EQ(logins(), 1u);
     EXPECT_TRUE(User::sharedInstance()->isLoggedIn());
+
+    User::logout();
+    RememberedLogin::forgetAtLogout();
+    for (bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "the next start" : "this run");
+        if (restarted) foundation::Sandbox::simulateRestart();
+        LoginService::checkLoginMessage();
+        ASSERT_TRUE(foundation::Dispatch::waitForBackgroundWork(10));
+        EXPECT_EQ(logins(), 1u);
+    }
 }
 
 } // namespace
