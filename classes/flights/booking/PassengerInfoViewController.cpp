@@ -519,14 +519,7 @@ void PassengerInfoViewController::didSelectRow(ui::TableView& t, ui::IndexPath i
     t.reloadData();
 }
 
-void PassengerInfoViewController::addNewPassengerCallBack(const FrequentFlyer& record) {
-    selected_.push_back(record);
-    // Listed as the saved passengers' file would list it, whether or not the file kept it.
-    if (!listed_) return;
-    auto same = std::find_if(listed_->begin(), listed_->end(), [&](const FrequentFlyer& r) { return r.isEqual(record); });
-    if (same == listed_->end()) listed_->push_back(record);
-    else *same = record;
-}
+void PassengerInfoViewController::addNewPassengerCallBack(const FrequentFlyer& record) { selected_.push_back(record); }
 
 void PassengerInfoViewController::addNewPassenger() {
     std::shared_ptr<ui::ViewController> form;

@@ -11,9 +11,9 @@
 //
 // The host hands the saved passengers out a page at a time: pages are asked for until one comes
 // back short (at most kMaxPassengerPages). A failed or refused look-up says so; the passengers
-// kept on the device are listed still. The screen keeps the list it has shown (with the
-// passengers added through its form) and the booking's own passengers, so that a file on the
-// device that refuses a write never empties it.
+// kept on the device are listed still. The screen keeps the list it has shown, and lists the
+// booking's own passengers with it (a new one among them), so that a file on the device that
+// refuses a write never empties it.
 #include <map>
 #include <memory>
 #include <optional>
