@@ -58,8 +58,8 @@ bool FrequentFlyerCache::writeData(const std::vector<FrequentFlyer>& list) const
                                          0600);
 }
 
-void FrequentFlyerCache::insertFrequentFlyer(const std::optional<FrequentFlyer>& record) const {
-    if (!record) return;
+bool FrequentFlyerCache::insertFrequentFlyer(const std::optional<FrequentFlyer>& record) const {
+    if (!record) return true;
     auto list = readData();
     auto found = std::find_if(list.begin(), list.end(), [&](const FrequentFlyer& e) { return e.isEqual(*record); });
     if (found == list.end()) {
@@ -70,24 +70,21 @@ void FrequentFlyerCache::insertFrequentFlyer(const std::optional<FrequentFlyer>&
         auto at = std::find_if(list.begin(), list.end(), [&](const FrequentFlyer& x) { return x.isEqual(match); });
         *(at == list.end() ? found : at) = *record;
     }
-    writeData(list);
+    return writeData(list);
 }
 
-void FrequentFlyerCache::modifyFrequentFlyer(const std::optional<FrequentFlyer>& record, std::int32_t index) const {
-    if (!record) return;
+bool FrequentFlyerCache::modifyFrequentFlyer(const std::optional<FrequentFlyer>& record, std::int32_t index) const {
+    if (!record) return true;
     auto list = readData();
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return true;
     list[static_cast<std::size_t>(index)] = *record;
-    writeData(list);
+    return writeData(list);
 }
 
-void FrequentFlyerCache::deleteData() const {
-    readData();
-    writeData({});
-}
+bool FrequentFlyerCache::deleteData() const { return writeData({}); }
 
-void FrequentFlyerCache::deleteDataFromNet() const {
+bool FrequentFlyerCache::deleteDataFromNet() const {
     auto list = readData();
     std::erase_if(list, [](const FrequentFlyer& f) { return f.isFromNet; });
-    writeData(list);
+    return writeData(list);
 }

@@ -23,14 +23,16 @@ public:
 
     // A new list; empty when there is no file or it is not a readable archive.
     std::vector<FrequentFlyer> readData() const;
+    // Each write answers false when the file could not be written (or nobody can name one),
+    // so that the caller can say the passenger was not kept.
     bool writeData(const std::vector<FrequentFlyer>& list) const;
     // Replaces the first cached record the new one stands for, else appends it.
-    void insertFrequentFlyer(const std::optional<FrequentFlyer>& record) const;
-    // An index outside the list leaves the file as it is.
-    void modifyFrequentFlyer(const std::optional<FrequentFlyer>& record, std::int32_t index) const;
-    void deleteData() const;
+    bool insertFrequentFlyer(const std::optional<FrequentFlyer>& record) const;
+    // An index outside the list leaves the file as it is (true: nothing was to be written).
+    bool modifyFrequentFlyer(const std::optional<FrequentFlyer>& record, std::int32_t index) const;
+    bool deleteData() const;
     // Keeps only the records entered on the device.
-    void deleteDataFromNet() const;
+    bool deleteDataFromNet() const;
 };
 
 // The documents-folder path of a file name.

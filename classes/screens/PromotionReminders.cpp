@@ -19,13 +19,14 @@ bool PromotionReminders::isExpiredDate(const std::optional<foundation::WallTime>
     return expired && expired(date);
 }
 
-void PromotionReminders::startLocalPushWithDate(foundation::WallTime date, const std::string& content,
+bool PromotionReminders::startLocalPushWithDate(foundation::WallTime date, const std::string& content,
                                                 const std::string& adUrl, const std::string& webViewTitle,
                                                 const std::string& webShareContent, bool isAct, bool isShare) {
-    if (const auto& start = promotionReminderScheduler().startLocalPushWithDate)
-        start(date, content, adUrl, webViewTitle, webShareContent, isAct, isShare);
+    const auto& start = promotionReminderScheduler().startLocalPushWithDate;
+    return start && start(date, content, adUrl, webViewTitle, webShareContent, isAct, isShare);
 }
 
-void PromotionReminders::stopAdLocalPush(const std::string& url) {
-    if (const auto& stop = promotionReminderScheduler().stopAdLocalPush) stop(url);
+bool PromotionReminders::stopAdLocalPush(const std::string& url) {
+    const auto& stop = promotionReminderScheduler().stopAdLocalPush;
+    return !stop || stop(url);
 }

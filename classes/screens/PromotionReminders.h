@@ -16,18 +16,21 @@ public:
         std::function<bool(const std::string& url)> hasLocalPushWithUrl;
         // The date is not later than now; false when there is no date.
         std::function<bool(const std::optional<foundation::WallTime>& date)> isExpiredDate;
-        std::function<void(foundation::WallTime date, const std::string& content, const std::string& adUrl,
+        // Each change answers whether it was stored; one that was not leaves what was kept.
+        std::function<bool(foundation::WallTime date, const std::string& content, const std::string& adUrl,
                            const std::string& webViewTitle, const std::string& webShareContent, bool isAct,
                            bool isShare)>
             startLocalPushWithDate;
-        std::function<void(const std::string& url)> stopAdLocalPush;
+        std::function<bool(const std::string& url)> stopAdLocalPush;
     };
     static void setScheduler(Scheduler scheduler);
 
     static bool hasLocalPushWithUrl(const std::string& url);
     static bool isExpiredDate(const std::optional<foundation::WallTime>& date);
-    static void startLocalPushWithDate(foundation::WallTime date, const std::string& content, const std::string& adUrl,
+    // False when the reminder was not stored (nor kept), as without a scheduler.
+    static bool startLocalPushWithDate(foundation::WallTime date, const std::string& content, const std::string& adUrl,
                                        const std::string& webViewTitle, const std::string& webShareContent, bool isAct,
                                        bool isShare);
-    static void stopAdLocalPush(const std::string& url);
+    // False when the cancel could not be stored: the reminder stays.
+    static bool stopAdLocalPush(const std::string& url);
 };

@@ -21,6 +21,15 @@ bool isAdFor(const ui::LocalNotification& n, const std::string& address) {
     auto it = n.userInfo.find("adUrl");
     return it != n.userInfo.end() && it->is_string() && it->get<std::string>() == address;
 }
+
+// Whether the last change reached the store; one that did not is undone (its write fails too,
+// leaving the file as it was), so that this run fires what the next start will have.
+bool storedElseUndone(std::vector<ui::LocalNotification> before) {
+    auto& app = ui::Application::shared();
+    if (app.localNotificationsStored()) return true;
+    app.replaceAllLocalNotifications(std::move(before));
+    return false;
+}
 } // namespace
 
 void TRLocalPushService::countIconNumber() {
@@ -183,7 +192,7 @@ bool TRLocalPushService::isExpiredDate(const std::optional<foundation::WallTime>
     return date && *date <= foundation::Clock::current().wallNow();
 }
 
-void TRLocalPushService::startLocalPushWithDate(foundation::WallTime date, const std::string& content,
+bool TRLocalPushService::startLocalPushWithDate(foundation::WallTime date, const std::string& content,
                                                 const std::string& adUrl, const std::string& webViewTitle,
                                                 const std::string& webShareContent, bool isAct, bool isShare) {
     ui::LocalNotification n;
@@ -198,15 +207,24 @@ void TRLocalPushService::startLocalPushWithDate(foundation::WallTime date, const
                   {"isShare", isShare ? 1 : 0},
                   {"isAct", isAct ? 1 : 0},
                   {"pushDate", std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count()}};
-    ui::Application::shared().scheduleLocalNotification(n);
+    auto& app = ui::Application::shared();
+    auto before = app.scheduledLocalNotifications();
+    app.scheduleLocalNotification(n);
+    if (!storedElseUndone(std::move(before))) return false;
     foundation::Dispatch::after(0.1, [] { countIconNumber(); });
+    return true;
 }
 
-void TRLocalPushService::stopAdLocalPush(const std::string& url) {
-    if (!hasLocalPushWithUrl(url)) return;
+bool TRLocalPushService::stopAdLocalPush(const std::string& url) {
+    if (!hasLocalPushWithUrl(url)) return true;
     const std::string address = unescaped(url);
     auto& app = ui::Application::shared();
-    for (const auto& n : app.scheduledLocalNotifications())
-        if (isAdFor(n, address)) app.cancelLocalNotification(n);
+    auto before = app.scheduledLocalNotifications();
+    auto kept = before;
+    std::erase_if(kept, [&](const ui::LocalNotification& n) { return isAdFor(n, address); });
+    // One write for every reminder of the page, so that a refusal leaves all of them.
+    app.replaceAllLocalNotifications(std::move(kept));
+    if (!storedElseUndone(std::move(before))) return false;
     countIconNumber();
+    return true;
 }

@@ -35,8 +35,11 @@ public:
     static bool hasLocalPushWithUrl(const std::string& url);
     // The date is not later than now; false when there is no date.
     static bool isExpiredDate(const std::optional<foundation::WallTime>& date);
-    static void startLocalPushWithDate(foundation::WallTime date, const std::string& content,
+    // The advertisement reminders answer whether the change was stored. One that was not is
+    // undone, so that what fires in this run is what the next start has: a reminder the store
+    // refused does not fire, and one whose cancel it refused stays.
+    static bool startLocalPushWithDate(foundation::WallTime date, const std::string& content,
                                        const std::string& adUrl, const std::string& webViewTitle,
                                        const std::string& webShareContent, bool isAct, bool isShare);
-    static void stopAdLocalPush(const std::string& url);
+    static bool stopAdLocalPush(const std::string& url);
 };

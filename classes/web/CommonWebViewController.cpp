@@ -2,6 +2,7 @@
 
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
+#include "classes/common/Notify.h"
 #include "classes/common/Url.h"
 #include "classes/common/controls/ProgressIndicator.h"
 #include "classes/screens/PromotionReminders.h"
@@ -334,20 +335,25 @@ void CommonWebViewController::rightBtnClick() {
 }
 
 void CommonWebViewController::noteBtnClicked() {
+    // The bar shows what the reminders' store has: a change it refuses is said and not shown.
+    const auto refused = [] {
+        Notify::showAlertDialog({}, localized("trip_store_failure_01002", "未能保存，请检查存储空间后重试"));
+    };
     if (noteAd_) {
+        if (!PromotionReminders::stopAdLocalPush(urlString_)) return refused();
         noteAd_ = false;
         remindBtn_->setTitle(remindTitle(false));
-        PromotionReminders::stopAdLocalPush(urlString_);
         return;
     }
     // Nothing is scheduled without a date, nor for a start that passed while the page was open.
     if (!adDate_ || PromotionReminders::isExpiredDate(adDate_)) return;
-    noteAd_ = true;
-    remindBtn_->setTitle(remindTitle(true));
     const std::string content =
         title() + "," + localized("common_components_webView_CommonWebViewController_01003", "已经开始") + "!";
-    PromotionReminders::startLocalPushWithDate(*adDate_, content, urlString_, title(), shareContent_.value_or(""),
-                                               isAct_, isShare_);
+    if (!PromotionReminders::startLocalPushWithDate(*adDate_, content, urlString_, title(), shareContent_.value_or(""),
+                                                    isAct_, isShare_))
+        return refused();
+    noteAd_ = true;
+    remindBtn_->setTitle(remindTitle(true));
 }
 
 void CommonWebViewController::hidRemindBtn() {

@@ -1,7 +1,8 @@
 #pragma once
 // The common web screen: one page of the airline's sites under the base screen's bar. Around
 // the page it adds what the page's address asks for through the link keys: a share button, a
-// remind bar that schedules a reminder for a promotion's start, and the interception of links
+// remind bar that schedules a reminder for a promotion's start (its title follows what the
+// reminders' store kept; a change it refuses is said), and the interception of links
 // that open the flight screens instead of a page. Before the first load a probe request checks
 // that the page answers; a page that cannot be loaded shows a failure panel with a retry
 // button, from the moment the screen has appeared. The page the probe fetched is the one shown

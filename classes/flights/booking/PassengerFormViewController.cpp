@@ -525,6 +525,9 @@ void PassengerFormViewController::confirmBtnClick() {
             return;
         }
         auto cache = FrequentFlyerCache::getInstance();
+        // The booking takes the passenger whether or not the device's file does; a refused
+        // file is said once the form has closed.
+        bool kept = true;
         if (isModifyAction) {
             if (!orderInfo_->modifyPassenger(passengerModifyIndex, passenger)) return;
             auto& edited = *(*orderInfo_->firstPassengers)[static_cast<std::size_t>(passengerModifyIndex)];
@@ -533,17 +536,18 @@ void PassengerFormViewController::confirmBtnClick() {
             buyOverBaggage(edited);
             // A passenger never saved on this device (or saved under other data) is added to
             // the saved passengers instead of blocking the edit.
-            if (frequentFlyerModifyIndex_ >= 0) cache->modifyFrequentFlyer(*frequentFlyer, frequentFlyerModifyIndex_);
-            else cache->insertFrequentFlyer(*frequentFlyer);
+            kept = frequentFlyerModifyIndex_ >= 0 ? cache->modifyFrequentFlyer(*frequentFlyer, frequentFlyerModifyIndex_)
+                                                  : cache->insertFrequentFlyer(*frequentFlyer);
         } else {
             buyInsurance(*passenger);
             buyCheckIn(*passenger);
             buyOverBaggage(*passenger);
             orderInfo_->addPassenger(passenger, nullptr);
-            cache->insertFrequentFlyer(*frequentFlyer);
+            kept = cache->insertFrequentFlyer(*frequentFlyer);
             if (auto d = callBackDelegate_.lock()) d->addNewPassengerCallBack(*frequentFlyer);
         }
         if (auto nav = navigationController()) nav->pop(true);
+        if (!kept) Notify::showAlertDialog({}, localized("trip_store_failure_01002", "未能保存，请检查存储空间后重试"));
     } catch (const std::exception& e) {
         auto alert = std::make_shared<ui::AlertView>(
             localized("trip_flights_controller_normal_order_WrongString_01001", "提示"), e.what(),

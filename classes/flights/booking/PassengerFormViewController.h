@@ -3,7 +3,8 @@
 // table of chooser and text rows, a passenger-type sheet, a birth-date sheet, the document-type
 // picker, and the confirmation that turns the record into an order passenger, checks it, puts
 // it into the booking state and the saved passengers on the device, tells the opener of a new
-// passenger and closes. A form that fails a check stays open and has written nothing.
+// passenger and closes. A form that fails a check stays open and has written nothing. A saved
+// passengers' file that refuses the record is said; the booking and the opener have it still.
 #include <functional>
 #include <memory>
 #include <optional>

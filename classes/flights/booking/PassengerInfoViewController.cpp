@@ -194,13 +194,14 @@ void PassengerInfoViewController::parseFrequentFlyerData(const json& reply) {
                 }
         }
         // The host's list replaces its earlier copy; the entries made on the device follow it.
-        // What the host sent is shown whether or not the cache takes it (a failed write is
-        // logged where it fails).
+        // What the host sent is listed whether or not the copy can be written: the copy only
+        // stands in when a later look-up fails, and the host keeps the list itself.
         auto local = cache->readData();
         std::erase_if(local, [](const FrequentFlyer& f) { return f.isFromNet; });
         records.insert(records.end(), local.begin(), local.end());
         cache->writeData(records);
-        showFrequentFlyers(records);
+        listed_ = std::move(records);
+        showFrequentFlyers(*listed_);
     } else {
         Notify::showAlertDialog({}, *refused);
         queryFrequentFlyer();
@@ -214,12 +215,28 @@ std::optional<std::string> PassengerInfoViewController::refusalOf(const json& re
 }
 
 void PassengerInfoViewController::queryFrequentFlyer() {
-    showFrequentFlyers(FrequentFlyerCache::getInstance()->readData());
+    // The list this screen already has, else the host's list the booking keeps, and only then
+    // the file: a file that refused a write must not take passengers off the list.
+    if (!listed_) {
+        const auto& kept = orderInfo_->FrequentFlyerDic;
+        if (kept.is_object() && !kept.empty() && !refusalOf(kept)) return parseFrequentFlyerData(kept);
+        listed_ = FrequentFlyerCache::getInstance()->readData();
+    }
+    showFrequentFlyers(*listed_);
 }
 
-void PassengerInfoViewController::showFrequentFlyers(const std::vector<FrequentFlyer>& records) {
+void PassengerInfoViewController::showFrequentFlyers(const std::vector<FrequentFlyer>& saved) {
     frequentFlyerDataSource_.clear();
     frequentFlyerFirstWord_.clear();
+    // A passenger on the booking is listed even when no saved list has it (one the device could
+    // not keep), so that confirming keeps it on the booking.
+    std::vector<FrequentFlyer> records = saved;
+    if (orderInfo_->firstPassengers)
+        for (const auto& p : *orderInfo_->firstPassengers) {
+            auto onOrder = FrequentFlyer::initWithPassenger(*p, isDomesticRoute_);
+            if (std::none_of(records.begin(), records.end(), [&](const FrequentFlyer& r) { return r.isEqual(onOrder); }))
+                records.push_back(std::move(onOrder));
+        }
     try {
         for (const auto& r : records) {
             const bool needsType = !r.isDomesticRoute || r.type == 1;

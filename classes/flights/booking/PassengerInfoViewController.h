@@ -11,7 +11,9 @@
 //
 // The host hands the saved passengers out a page at a time: pages are asked for until one comes
 // back short (at most kMaxPassengerPages). A failed or refused look-up says so; the passengers
-// kept on the device are listed still.
+// kept on the device are listed still. The screen keeps the list it has shown, and lists the
+// booking's own passengers with it (a new one among them), so that a file on the device that
+// refuses a write never empties it.
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,7 +100,7 @@ private:
     void frequentFlyerFailed(const std::string& text);
     void parseFrequentFlyerData(const nlohmann::json& reply);
     void queryFrequentFlyer();
-    void showFrequentFlyers(const std::vector<FrequentFlyer>& records);
+    void showFrequentFlyers(const std::vector<FrequentFlyer>& saved);
     const FrequentFlyer& recordAt(ui::IndexPath ip) const;
     bool isSelected(const FrequentFlyer& record) const;
     void buildProducts();
@@ -110,6 +112,8 @@ private:
     bool isDomesticRoute_ = true;
     std::vector<std::string> frequentFlyerFirstWord_;
     std::map<std::string, std::vector<FrequentFlyer>> frequentFlyerDataSource_;
+    // The saved passengers this screen lists: the host's with the device's, once read.
+    std::optional<std::vector<FrequentFlyer>> listed_;
     std::vector<FrequentFlyer> selected_;
     bool selectionMade_ = false;
     std::shared_ptr<ui::TableView> passengerTableView_;

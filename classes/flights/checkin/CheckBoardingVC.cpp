@@ -34,7 +34,11 @@ void CheckBoardingVC::viewDidLoad() {
 void CheckBoardingVC::viewWillAppear(bool animated) {
     MyNavigationViewController::viewWillAppear(animated);
     setTitle(localized("trip_flights_controller_checkIn_010006", "值机记录"));
-    historyArray_ = CheckinHistory::load();
+    // The passes the file refused in this run come first, marked: they are gone at a restart.
+    historyArray_ = CheckinHistory::notKept();
+    notKeptCount_ = historyArray_.size();
+    const auto stored = CheckinHistory::load();
+    historyArray_.insert(historyArray_.end(), stored.begin(), stored.end());
     ltip_->setHidden(!historyArray_.empty());
     foundation::Dispatch::after(kReloadDelay, ifAlive(std::weak_ptr<CheckBoardingVC>(selfAs<CheckBoardingVC>()),
                                                       [](CheckBoardingVC& s) { s.customTableView_->reloadData(); }));
@@ -45,8 +49,12 @@ int CheckBoardingVC::numberOfRows(ui::TableView&, int) { return static_cast<int>
 std::shared_ptr<ui::TableViewCell> CheckBoardingVC::cellForRow(ui::TableView& t, ui::IndexPath ip) {
     auto cell = std::dynamic_pointer_cast<CheckBoardingCell>(t.dequeueReusableCell(CheckBoardingCell::kIdentifier));
     if (!cell) cell = CheckBoardingCell::create();
-    if (ip.row >= 0 && static_cast<std::size_t>(ip.row) < historyArray_.size())
+    if (ip.row >= 0 && static_cast<std::size_t>(ip.row) < historyArray_.size()) {
         cell->setPass(historyArray_[static_cast<std::size_t>(ip.row)]);
+        cell->lcaption->setText(static_cast<std::size_t>(ip.row) < notKeptCount_
+                                    ? localized("trip_flights_controller_checkIn_CheckBoardingVC_04003", "未保存·查看登机牌")
+                                    : localized("trip_flights_controller_checkIn_CheckBoardingVC_04001", "查看电子登机牌"));
+    }
     return cell;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // "值机记录": the boarding passes of this device's check-ins, newest first, read afresh from the
 // history at each appearance; a row reopens its pass as the host's boarding-pass page. The
-// screen never changes the history.
+// passes the history could not keep in this run lead, marked as not saved. The screen never
+// changes the history.
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
 
 private:
     std::vector<BoardSubmitArg> historyArray_;
+    // The leading rows that only this run holds.
+    std::size_t notKeptCount_ = 0;
     std::shared_ptr<ui::TableView> customTableView_;
     std::shared_ptr<ui::Label> ltip_;
 };

@@ -445,7 +445,10 @@ void CheckInOnlineVC::nextWay() {
 void CheckInOnlineVC::checkedIn(const nlohmann::json& passes, bool withoutLogin) {
     ProgressIndicator::hideDialWithView(view());
     const BoardSubmitArg pass = BoardSubmitArg::initWithCheckInDic(passes.at(0));
-    if (!isOrderContain(pass)) saveCheckinHistory(pass);
+    // A pass the history cannot keep still opens; the traveller is told it will not be there
+    // after a restart.
+    if (!isOrderContain(pass) && !saveCheckinHistory(pass))
+        alertIfOnTop({}, localized("trip_store_failure_01002", "未能保存，请检查存储空间后重试"));
     if (withoutLogin) {
         isCheckSuccess_ = true;
         openBoardingPass(pass);
@@ -477,9 +480,11 @@ bool CheckInOnlineVC::isOrderContain(const BoardSubmitArg& pass) const {
     return false;
 }
 
-void CheckInOnlineVC::saveCheckinHistory(const BoardSubmitArg& pass) {
-    historyArray_.insert(historyArray_.begin(), pass);
-    CheckinHistory::save(historyArray_);
+bool CheckInOnlineVC::saveCheckinHistory(const BoardSubmitArg& pass) {
+    const bool kept = CheckinHistory::add(pass);
+    // As the file has it: a refused pass is tried again when it is checked in again.
+    historyArray_ = loadCheckinHistory();
+    return kept;
 }
 
 void CheckInOnlineVC::toCheckIn() {

@@ -4,8 +4,9 @@
 // the next pull), a tap checking the ticket in; and a form checking a ticket in by flight
 // number, date, name and document number without login. Every request first fetches a fresh
 // key pair. A boarding pass opens as the host's page (only while this screen is on top) and
-// is kept in the device's history unless the same pass is already there; "值机记录" opens that
-// history. Signed out, the tickets tab offers the login and asks the host for nothing.
+// is kept in the device's history unless the same pass is already there (a pass the history
+// cannot keep still opens, and the traveller is told); "值机记录" opens that history. Signed
+// out, the tickets tab offers the login and asks the host for nothing.
 #include <array>
 #include <memory>
 #include <string>
@@ -72,7 +73,8 @@ public:
     static std::vector<BoardSubmitArg> loadCheckinHistory();
     void loadData();
     bool isOrderContain(const BoardSubmitArg& pass) const;
-    void saveCheckinHistory(const BoardSubmitArg& pass);
+    // False when the history's file refused the pass.
+    bool saveCheckinHistory(const BoardSubmitArg& pass);
 
     // All but the first two and last two characters masked, for texts longer than 5.
     static std::string encryptCardNoWithCardNo(const std::string& cardNo);

@@ -22,7 +22,9 @@ void MoneySymbolViewController::viewDidLoad() {
 
 void MoneySymbolViewController::setMoneyList(std::vector<Money> list) {
     moneyArr_ = std::move(list);
-    nowMoney_ = 0;
+    // A currency in force that the list does not offer ticks no row, so that any row chosen
+    // is stored.
+    nowMoney_ = -1;
     const std::string stored = MoneySymbol().getNowMoney();
     for (std::size_t i = 0; i < moneyArr_.size(); ++i)
         if (moneyArr_[i].moneyId() == stored) {

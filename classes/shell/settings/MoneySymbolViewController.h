@@ -1,7 +1,8 @@
 #pragma once
-// Chooses the display currency among the currencies its opener offers. The choice is applied
-// only by the confirm button: it is stored (which announces "MoneySymbolChange"), the opener
-// hears its name, the user centre is rebuilt and the screen returns to the opener.
+// Chooses the display currency among the currencies its opener offers, the one in force ticked
+// (none when the offer lacks it). The choice is applied only by the confirm button: it is
+// stored (which announces "MoneySymbolChange"), the opener hears its name, the user centre is
+// rebuilt and the screen returns to the opener.
 #include <functional>
 #include <memory>
 #include <string>

@@ -133,12 +133,15 @@ void SettingViewController::requestMoneys() {
             self.moneyArrByHttp_.clear();
             self.moneySymbol_->setMoneyArrByHttp({});
             // A passing failure keeps a stored built-in currency; anything else falls back to
-            // the yuan and says so.
+            // the yuan and says so. When the yuan cannot be stored the requests go on with the
+            // stored currency, which nothing here can name: the row names none, not the yuan.
             if (auto name = self.moneySymbol_->getNowMoneyName()) {
                 self.moneyTypeStr_ = *name;
-            } else {
+            } else if (self.moneySymbol_->setNowMoney("0")) {
                 self.moneyTypeStr_ = self.moneySymbol_->getDefaultNowMoneyName();
-                self.moneySymbol_->setNowMoney("0");
+            } else {
+                self.moneyTypeStr_.clear();
+                self.alertIfOnTop({}, localized("trip_store_failure_01002", "未能保存，请检查存储空间后重试"));
             }
             self.ifMoneyOK_ = true;
             self.ifMoneyRequestOK_ = false;

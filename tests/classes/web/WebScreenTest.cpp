@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <future>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "hostsim/FakeHost.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/sample/SampleTimetable.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/net/URLConnection.h"
 #include "tests/support/HttpTestSupport.h"
 #include "platform/ui/Alert.h"
@@ -367,6 +370,64 @@ TEST_F(WebScreenTest, APromotionStillAheadCanBeRemindedOf) {
     web->hidRemindBtn();
     EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(web->myWebView()->frame(), ui::Rect(0, 0, 320, web->view()->frame().height()));
+}
+
+// A reminders' store that refuses a change: the traveller is told and the bar keeps showing what
+// the store has, so that a start after a restart finds the reminder the bar promised, and only
+// that one.
+TEST_F(WebScreenTest, ARemindChangeTheStoreRefusesIsToldAndTheBarShowsWhatIsKept) {
+    namespace fs = std::filesystem;
+    const fs::path file = foundation::Sandbox::preferences() / "LocalNotifications.json";
+    // A folder with content in the file's place: its writes fail, also for root.
+    const auto refuse = [&] {
+        fs::remove(file);
+        fs::create_directories(file / "held");
+    };
+    const std::string address = url("page/a.html?isAct=true&actTime=" + actTime(86400) + "&isShare=true");
+    addPage("page/a.html");
+    auto web = open(address, "春季特惠");
+    auto bar = web->remindBtn();
+    const auto scheduled = [] { return ui::Application::shared().scheduledLocalNotifications().size(); };
+
+    refuse();
+    ASSERT_TRUE(host.driver.tap(bar)) << host.driver.lastError();
+    EXPECT_EQ(answerAlert(), "未能保存，请检查存储空间后重试");
+    EXPECT_EQ(bar->currentTitle(), "提醒");
+    EXPECT_EQ(scheduled(), 0u) << "nothing fires that the next start would not have";
+
+    fs::remove_all(file);
+    ASSERT_TRUE(host.driver.tap(bar));
+    EXPECT_EQ(bar->currentTitle(), "取消提醒");
+    host.driver.advance(1); // the badge numbers are written
+    std::string stored;
+    {
+        std::ifstream in(file);
+        stored.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_NE(stored.find("春季特惠,已经开始!"), std::string::npos);
+
+    refuse();
+    ASSERT_TRUE(host.driver.tap(bar));
+    EXPECT_EQ(answerAlert(), "未能保存，请检查存储空间后重试");
+    EXPECT_EQ(bar->currentTitle(), "取消提醒");
+    EXPECT_EQ(scheduled(), 1u) << "the reminder the store keeps stays";
+
+    // The next start, with the file as the disk kept it.
+    host.nav->popToRoot(false);
+    host.driver.settle();
+    fs::remove_all(file);
+    std::ofstream(file) << stored;
+    ui::Application::tearDown();
+    foundation::Sandbox::simulateRestart();
+    ASSERT_EQ(scheduled(), 1u);
+    EXPECT_EQ(ui::Application::shared().scheduledLocalNotifications()[0].userInfo["adUrl"], address);
+    lanyu::testing::ScreenHost again;
+    auto reopened = std::make_shared<CommonWebViewController>();
+    reopened->setUrlString(address);
+    reopened->setTitle("春季特惠");
+    again.nav->push(reopened, false);
+    again.driver.settle();
+    EXPECT_EQ(reopened->remindBtn()->currentTitle(), "取消提醒");
 }
 
 // A start in the past hides the bar; no readable start counts as not past and shows it, but

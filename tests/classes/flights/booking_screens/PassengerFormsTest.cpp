@@ -1,6 +1,8 @@
 // The domestic and international passenger forms through the UI driver: opened from the
 // passenger picker for a new passenger and from the fill-in screen to edit one, against the
 // fake host's booking and saved-passenger routes, on a manual clock.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "classes/account/User.h"
@@ -251,6 +253,63 @@ TEST_F(PassengerFormsTest, DomesticNewPassengerComesBackTickedInThePicker) {
     d().settle();
     EXPECT_EQ(app->nav->topViewController(), fillIn);
     EXPECT_EQ(fillIn->passengerArray().size(), 1u);
+}
+
+// The names the picker lists, in its order, a ticked one marked "✓".
+std::vector<std::string> listedNames(PassengerInfoViewController& picker) {
+    std::vector<std::string> out;
+    auto table = picker.passengerTableView();
+    for (int section = 0; section < table->numberOfSections(); ++section)
+        for (int row = 0; row < table->numberOfRowsInSection(section); ++row)
+            if (auto cell = std::dynamic_pointer_cast<PassengerInfoCell>(table->cellForRow({section, row})))
+                out.push_back(cell->nameLabel->text() + (cell->markImageView->isHidden() ? "" : "✓"));
+    return out;
+}
+
+// A saved passengers' file that refuses the new passenger: the traveller is told, and the
+// passenger reaches the booking and the picker all the same, beside the account's saved ones,
+// also when the picker is opened again.
+TEST_F(PassengerFormsTest, ANewPassengerTheFileRefusesIsToldAndStaysOnTheBookingAndThePicker) {
+    passengers->addPassenger("U7", {{"userCustId", "UC7001"}, {"nameCN", "李四"}, {"cardType1", "1"},
+                                    {"cardNo1", "110101198001010018"}, {"birthdate", "19800101"}, {"tel", "13900002222"},
+                                    {"gender", "1"}, {"passengerType", "1"}, {"isOld", "0"}, {"age", "47"},
+                                    {"auditStatus", ""}, {"auditStatusDisplay", ""}});
+    const auto file = FrequentFlyerCache::getInstance()->cacheFile();
+    ASSERT_TRUE(file);
+    std::filesystem::remove(*file);
+    // A folder with content in the file's place: its writes fail, also for root.
+    std::filesystem::create_directories(*file / "held");
+    auto o = sampleBooking("1");
+    auto form = newFromPicker<DomesticViewController>(o);
+    ASSERT_TRUE(form);
+    fillDomesticAdult("王五", "110101199001010038", "13900001111");
+    confirm(form->internationalTableView());
+    EXPECT_EQ(takeAlert(), "未能保存，请检查存储空间后重试");
+    waitIdle();
+    ASSERT_EQ(app->nav->topViewController(), picker) << d().dump();
+    EXPECT_EQ(listedNames(*picker), (std::vector<std::string>{"李四", "王五✓"}));
+    ASSERT_TRUE(o->firstPassengers);
+    ASSERT_EQ(o->firstPassengers->size(), 1u);
+    EXPECT_EQ(o->firstPassengers->front()->name, "王五");
+
+    ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+    d().settle();
+    ASSERT_EQ(app->nav->topViewController(), fillIn);
+    EXPECT_EQ(fillIn->passengerArray().size(), 1u);
+
+    // The picker opened again lists both; confirming keeps the passenger on the booking.
+    ASSERT_TRUE(d().tap("添加乘机人")) << d().lastError();
+    waitIdle();
+    picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
+    ASSERT_TRUE(picker) << d().dump();
+    EXPECT_EQ(listedNames(*picker), (std::vector<std::string>{"李四", "王五✓"}));
+    ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+    d().settle();
+    ASSERT_EQ(app->nav->topViewController(), fillIn);
+    ASSERT_EQ(o->firstPassengers->size(), 1u);
+    EXPECT_EQ(o->firstPassengers->front()->name, "王五");
+    EXPECT_FALSE(ui::Application::shared().visibleAlert());
+    std::filesystem::remove_all(*file);
 }
 
 // Both forms: a text row's title (at (17, 11), 91 x 21 on the international form), the product

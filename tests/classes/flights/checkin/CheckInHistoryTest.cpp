@@ -1,5 +1,5 @@
-// The history of boarding passes: empty, newest first, reopened as the boarding-pass page, and
-// the routes of records stored by earlier versions.
+// The history of boarding passes: empty, newest first, reopened as the boarding-pass page, the
+// routes of records stored by earlier versions, and a history file that refuses a pass.
 #include <gtest/gtest.h>
 
 #include "classes/flights/checkin/CheckBoardingCell.h"
@@ -28,8 +28,26 @@ protected:
         auto table = history->customTableView();
         for (int row = 0; row < table->numberOfRowsInSection(0); ++row)
             if (auto cell = std::dynamic_pointer_cast<CheckBoardingCell>(table->cellForRow({0, row})))
-                out.push_back(cell->luserName->text());
+                out.push_back(cell->luserName->text() + " " + cell->lcaption->text());
         return out;
+    }
+    // A folder with content in the history file's place: its writes fail, also for root.
+    static void refuseHistoryWrites() {
+        std::filesystem::create_directories(foundation::Sandbox::documents() / CheckinHistory::kName / "held");
+    }
+    static void freeHistory() { std::filesystem::remove_all(foundation::Sandbox::documents() / CheckinHistory::kName); }
+    void addTicket(const std::string& name, const std::string& card) {
+        checkIn->addTicket("", {{"familyName", name}, {"flightNo", "LY1234"}, {"flightDate", hostsim::sampleToday()},
+                                {"oriCityName", "上海"}, {"destCityName", "广州"}, {"cardNo", card},
+                                {"orderHeadId", "99" + card}, {"orderNo", "LY99"}, {"seatNo", "1A"}});
+    }
+    // The program starts again and the traveller opens the check-in screen anew.
+    void restart() {
+        idle();
+        app->nav->popToRoot(false);
+        d().settle();
+        foundation::Sandbox::simulateRestart();
+        open();
     }
 };
 
@@ -65,7 +83,7 @@ TEST_F(CheckInHistoryTest, PassesShowNewestFirstAndReopenTheirPage) {
     auto history = openHistory();
     ASSERT_TRUE(history);
     EXPECT_TRUE(history->ltip()->isHidden());
-    EXPECT_EQ(shownNames(history), (std::vector<std::string>{"赵敏", "陈晨", "林海"}));
+    EXPECT_EQ(shownNames(history), (std::vector<std::string>{"赵敏 查看电子登机牌", "陈晨 查看电子登机牌", "林海 查看电子登机牌"}));
     auto first = std::dynamic_pointer_cast<CheckBoardingCell>(history->customTableView()->cellForRow({0, 0}));
     EXPECT_EQ(first->laddress->text(), "上海  →  成都") << "from departure to arrival";
     EXPECT_EQ(first->lstartDate->text(), today);
@@ -87,6 +105,61 @@ TEST_F(CheckInHistoryTest, PassesShowNewestFirstAndReopenTheirPage) {
     d().settle();
     EXPECT_EQ(std::dynamic_pointer_cast<CheckBoardingCell>(history->customTableView()->cellForRow({0, 2}))->dashBG->backgroundColor(),
               ui::Color::white());
+}
+
+// A pass the history file refuses still opens, and the traveller is told. For the rest of the
+// run the history lists it, marked as not saved (for a traveller without account it is the way
+// back to the pass); after a restart the history shows what the file has.
+TEST_F(CheckInHistoryTest, APassTheHistoryRefusesOpensIsToldAndStaysForThisRunOnly) {
+    refuseHistoryWrites();
+    open();
+    checkInByDocument("LY1234", "林海", "G12345678");
+    EXPECT_EQ(takeAlert(), "未能保存，请检查存储空间后重试");
+    ASSERT_TRUE(waitForTop("CommonWebViewController")) << d().dump();
+    const std::string passPage = host.baseUrl() + CheckInHost::kBoardingPassPath + "?no=880200";
+    EXPECT_EQ(std::dynamic_pointer_cast<CommonWebViewController>(top())->urlString(), passPage);
+
+    ASSERT_TRUE(d().back());
+    d().settle();
+    auto history = openHistory();
+    ASSERT_TRUE(history);
+    EXPECT_TRUE(history->ltip()->isHidden());
+    EXPECT_EQ(shownNames(history), (std::vector<std::string>{"林海 未保存·查看登机牌"}));
+    ASSERT_TRUE(d().selectRow(history->customTableView(), 0, 0)) << d().lastError();
+    ASSERT_TRUE(waitForTop("CommonWebViewController"));
+    EXPECT_EQ(std::dynamic_pointer_cast<CommonWebViewController>(top())->urlString(), passPage);
+
+    restart();
+    history = openHistory();
+    ASSERT_TRUE(history);
+    EXPECT_TRUE(d().find("您暂时还没有值机记录")) << d().dump();
+    EXPECT_TRUE(shownNames(history).empty());
+}
+
+// Once the file takes writes again, the next pass it keeps takes the refused one along.
+TEST_F(CheckInHistoryTest, TheNextPassKeptTakesARefusedOneAlong) {
+    addTicket("陈晨", "G20000001");
+    refuseHistoryWrites();
+    open();
+    checkInByDocument("LY1234", "林海", "G12345678");
+    EXPECT_EQ(takeAlert(), "未能保存，请检查存储空间后重试");
+    ASSERT_TRUE(waitForTop("CommonWebViewController"));
+    ASSERT_TRUE(d().back());
+    d().settle();
+
+    freeHistory();
+    typeRow(2, "陈晨");
+    typeRow(3, "G20000001");
+    ASSERT_TRUE(d().tap("下一步"));
+    ASSERT_TRUE(waitForTop("CommonWebViewController")) << d().dump();
+    EXPECT_FALSE(alert()) << alert()->message();
+    ASSERT_TRUE(d().back());
+    d().settle();
+
+    restart();
+    auto history = openHistory();
+    ASSERT_TRUE(history);
+    EXPECT_EQ(shownNames(history), (std::vector<std::string>{"陈晨 查看电子登机牌", "林海 查看电子登机牌"}));
 }
 
 TEST_F(CheckInHistoryTest, RecordsOfEarlierVersionsShowTheirRouteFromTheStoredText) {

@@ -25,6 +25,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "tests/classes/shell/settings/SettingsHost.h"
+#include "tests/support/FullDisk.h"
 
 namespace {
 
@@ -156,6 +157,42 @@ TEST(Settings, FailedCurrencyListKeepsABuiltInChoice) {
         EXPECT_EQ(h.top(), s);
         EXPECT_EQ(posts.count(), c.posts);
     }
+}
+
+// A failed currency list with a currency the device cannot name, on a disk that refuses the
+// yuan in its place: the requests go on with the stored currency, so the row does not claim the
+// yuan; the traveller is told, and the picker ticks nothing, so that choosing the yuan stores it.
+TEST(Settings, AYuanTheDiskRefusesIsToldAndTheRowClaimsNoCurrencyTheRequestsDoNotSend) {
+    HomeHost h(options("zh-Hans", "999", true));
+    lanyu::testing::FullDisk disk;
+    ASSERT_TRUE(disk.held());
+    std::shared_ptr<SettingViewController> s;
+    // The second opening's request shows what the requests send after the refusal.
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        if (s) ASSERT_TRUE(h.driver.back());
+        h.host.clearRequests();
+        s = openSettings(h);
+        ASSERT_TRUE(s) << h.driver.lastError();
+        EXPECT_EQ(h.alertMessage(), "未能保存，请检查存储空间后重试");
+        ASSERT_TRUE(h.driver.tapAlertButton(0));
+        EXPECT_EQ(valueOf(*s, 0, 1), "");
+        const auto sent = h.host.requestsTo(hostsim::kCurrencyListPath);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].field("moneyClassId"), "999");
+    }
+    EXPECT_EQ(MoneySymbol().getNowMoney(), "999");
+
+    ASSERT_TRUE(h.driver.selectRow("支付币种"));
+    auto picker = std::dynamic_pointer_cast<MoneySymbolViewController>(h.top());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->nowMoney(), -1);
+    disk.end();
+    ASSERT_TRUE(h.driver.selectRow("人民币")) << h.driver.lastError();
+    ASSERT_TRUE(h.driver.tap("确  定"));
+    ASSERT_EQ(h.top(), s);
+    EXPECT_EQ(valueOf(*s, 0, 1), "人民币");
+    EXPECT_EQ(MoneySymbol().getNowMoney(), "0");
 }
 
 // The two voice sheets: what is shown for what is stored, and what confirming writes.
