@@ -25,10 +25,20 @@ struct Box {
     std::size_t height = 0;
 };
 
-// The whole factor a picture of w x h shrinks by and still covers the box; 1 when none.
+std::size_t ceilDiv(std::size_t a, std::size_t b) { return (a + b - 1) / b; }
+
+// Whether a picture of w x h is at least twice the box both ways, so that it may shrink and
+// still cover it.
+bool coversTwice(std::size_t w, std::size_t h, Box box) {
+    return box.width && box.height && w / box.width >= 2 && h / box.height >= 2;
+}
+
+// The whole factor a picture of w x h (within kMaxPixels) shrinks by: as much as still covers
+// the box, and at least enough to come within Image::kMostDecodedPixels; 1 when none.
 std::size_t reductionFor(std::size_t w, std::size_t h, Box box) {
-    if (box.width == 0 || box.height == 0) return 1;
-    return std::max<std::size_t>(1, std::min(w / box.width, h / box.height));
+    std::size_t k = coversTwice(w, h, box) ? std::min(w / box.width, h / box.height) : 1;
+    while (ceilDiv(w, k) * ceilDiv(h, k) > Image::kMostDecodedPixels) ++k;
+    return k;
 }
 
 // Averages each k x k block of RGBA pixels into one; the rows come one at a time, so a
@@ -93,7 +103,7 @@ std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size) {
     if (!png_image_begin_read_from_memory(&img, data, size)) return std::nullopt;
     img.format = PNG_FORMAT_RGBA;
     if (img.width == 0 || img.height == 0 ||
-        static_cast<std::size_t>(img.width) * img.height > kMaxPixels) {
+        static_cast<std::size_t>(img.width) * img.height > Image::kMostDecodedPixels) {
         png_image_free(&img);
         return std::nullopt;
     }
@@ -142,10 +152,16 @@ PngRows readPngReduced(const std::uint8_t* data, std::size_t size, Box box, std:
     png_set_read_fn(png, &source, pngRead);
     png_read_info(png, info);
     const std::size_t w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    const std::size_t k = reductionFor(w, h, box);
-    if (w == 0 || h == 0 || w * h > kMaxPixels || k < 2 || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+    if (w == 0 || h == 0 || w * h > kMaxPixels) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return PngRows::Whole; // the whole read refuses what is beyond its bound
+        return PngRows::Refused;
+    }
+    const std::size_t k = reductionFor(w, h, box);
+    if (k < 2 || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        // An interlaced picture's rows come in passes, so it is read whole: only one within
+        // the bound of a decoded picture is.
+        return k < 2 || w * h <= Image::kMostDecodedPixels ? PngRows::Whole : PngRows::Refused;
     }
     png_set_expand(png); // palette, small grey and a transparent colour to 8-bit channels and alpha
     png_set_strip_16(png);
@@ -227,22 +243,27 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, Box box, std::ve
         return headerOnly;
     }
     cinfo.out_color_space = JCS_RGB;
-    // Reduced in eighths while decoding, to the least that still covers the box.
-    if (reductionFor(cinfo.image_width, cinfo.image_height, box) >= 2) {
+    // Reduced in eighths while decoding: to the least that still covers the box, and within the
+    // bound of a decoded picture (an eighth of kMaxPixels always is).
+    const std::size_t iw = cinfo.image_width, ih = cinfo.image_height;
+    if (reductionFor(iw, ih, box) >= 2) {
+        auto side = [](std::size_t s, unsigned n) { return ceilDiv(s * n, 8); };
+        unsigned n = 8;
+        if (coversTwice(iw, ih, box))
+            for (n = 1; n < 8 && !(side(iw, n) >= box.width && side(ih, n) >= box.height);) ++n;
+        while (n > 1 && side(iw, n) * side(ih, n) > Image::kMostDecodedPixels) --n;
         cinfo.scale_denom = 8;
-        cinfo.scale_num = 1;
-        auto covers = [&](std::size_t side, std::size_t want) { return (side * cinfo.scale_num + 7) / 8 >= want; };
-        while (cinfo.scale_num < 8 &&
-               !(covers(cinfo.image_width, box.width) && covers(cinfo.image_height, box.height)))
-            ++cinfo.scale_num;
+        cinfo.scale_num = n;
     }
     jpeg_start_decompress(&cinfo);
     std::size_t w = cinfo.output_width, h = cinfo.output_height;
-    if (w == 0 || h == 0 || w * h > kMaxPixels || cinfo.output_components != 3) {
+    if (w == 0 || h == 0 || w * h > Image::kMostDecodedPixels || cinfo.output_components != 3) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    // Grown row by row: a picture refused half-way has not cost its whole size.
+    // Room for the RGBA the caller widens the rows to in place; the rows are added one by one,
+    // so a picture refused half-way has touched no more than it read.
+    rgb->reserve(w * h * 4);
     while (cinfo.output_scanline < cinfo.output_height) {
         rgb->resize((static_cast<std::size_t>(cinfo.output_scanline) + 1) * w * 3);
         JSAMPROW row = rgb->data() + static_cast<std::size_t>(cinfo.output_scanline) * w * 3;
@@ -296,18 +317,27 @@ bool encodeJpegFrom(const std::vector<std::uint8_t>& rgb, int width, int height,
     return true;
 }
 
-std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size, Box box = {}) {
-    std::vector<std::uint8_t> rgb;
+std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size, Box box) {
+    std::vector<std::uint8_t> pixels;
     int w = 0, h = 0;
-    if (!decodeJpegInto(data, size, box, &rgb, w, h)) return std::nullopt;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-    for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
-        rgba[i * 4] = rgb[i * 3];
-        rgba[i * 4 + 1] = rgb[i * 3 + 1];
-        rgba[i * 4 + 2] = rgb[i * 3 + 2];
-        rgba[i * 4 + 3] = 0xFF;
+    if (!decodeJpegInto(data, size, box, &pixels, w, h)) return std::nullopt;
+    // RGB widened to RGBA in the same buffer, from the last pixel back: a pixel's new place
+    // never lies before its old one, so no pixel is overwritten before it is read.
+    const std::size_t n = static_cast<std::size_t>(w) * h;
+    pixels.resize(n * 4);
+    for (std::size_t i = n; i-- > 0;) {
+        pixels[i * 4 + 3] = 0xFF;
+        pixels[i * 4 + 2] = pixels[i * 3 + 2];
+        pixels[i * 4 + 1] = pixels[i * 3 + 1];
+        pixels[i * 4] = pixels[i * 3];
     }
-    return Image(w, h, std::move(rgba));
+    return Image(w, h, std::move(pixels));
+}
+
+std::optional<Image> decodeBytes(const std::uint8_t* p, std::size_t n, Box box) {
+    if (isPng(p, n)) return decodePngForBox(p, n, box);
+    if (isJpeg(p, n)) return decodeJpeg(p, n, box);
+    return std::nullopt;
 }
 
 } // namespace
@@ -323,21 +353,16 @@ Image::Image(int width, int height, std::vector<std::uint8_t> rgba, std::string 
 }
 
 std::optional<Image> Image::decode(const std::vector<std::uint8_t>& bytes) {
-    if (isPng(bytes.data(), bytes.size())) return decodePng(bytes.data(), bytes.size());
-    if (isJpeg(bytes.data(), bytes.size())) return decodeJpeg(bytes.data(), bytes.size());
-    return std::nullopt;
+    return decodeBytes(bytes.data(), bytes.size(), {});
 }
 
 std::optional<Image> Image::decode(const std::string& bytes) {
-    return decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    return decodeBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), {});
 }
 
 std::optional<Image> Image::decodeForBox(const std::string& bytes, int width, int height) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const Box box{static_cast<std::size_t>(std::max(0, width)), static_cast<std::size_t>(std::max(0, height))};
-    if (isPng(p, bytes.size())) return decodePngForBox(p, bytes.size(), box);
-    if (isJpeg(p, bytes.size())) return decodeJpeg(p, bytes.size(), box);
-    return std::nullopt;
+    return decodeBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), box);
 }
 
 std::optional<Size> Image::encodedSize(const std::string& bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 // A decoded picture: width x height RGBA pixels. Pictures come from the bundle by name or from
 // bytes (PNG, JPEG). A missing picture is an empty Image, never an error.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,13 +25,19 @@ public:
     Image() = default;
     Image(int width, int height, std::vector<std::uint8_t> rgba, std::string name = {});
 
+    // The most pixels a decoded picture has (16 MiB of RGBA, more than a phone's screen shows):
+    // a picture beyond it is reduced while it is decoded (JPEG in eighths, PNG by whole
+    // factors, row by row), so that its pixels are the one large buffer it costs. A picture
+    // claiming more than 64 Mi pixels, or an interlaced PNG beyond this bound (its rows come in
+    // passes, so it is read whole), is refused.
+    static constexpr std::size_t kMostDecodedPixels = std::size_t{4} << 20;
+
     // Empty optional for bytes that are not a PNG or JPEG picture.
     static std::optional<Image> decode(const std::vector<std::uint8_t>& bytes);
     static std::optional<Image> decode(const std::string& bytes);
     // The same for a picture shown in a box of `width` x `height` pixels: one at least twice
-    // the box both ways is reduced while it is decoded, to a size that still covers the box
-    // (JPEG in eighths, PNG by whole factors), so a huge picture costs what the box needs.
-    // A box of 0 reduces nothing.
+    // the box both ways is reduced while it is decoded, to a size that still covers the box,
+    // so a huge picture costs what the box needs. A box of 0 reduces only to the bound above.
     static std::optional<Image> decodeForBox(const std::string& bytes, int width, int height);
     // The width and height the picture's header gives, as encoded (before any reduction for a
     // box), without decoding it; nothing for bytes that are not a PNG or JPEG picture or whose

@@ -1,11 +1,28 @@
 #include "classes/account/avatar/UserImagesDataCenter.h"
 
+#include <algorithm>
+
+#include "classes/common/BoundedFolder.h"
 #include "classes/common/CacheUtil.h"
 #include "classes/common/SharedInstance.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/ImageView.h"
 
 namespace {
 SharedInstance<UserImagesDataCenter> userImagesHolder;
+
+BoundedFolder& pictures() {
+    static BoundedFolder* folder =
+        new BoundedFolder([] { return foundation::Sandbox::documents() / UserImagesDataCenter::kFolder; },
+                          {UserImagesDataCenter::kFolderBytes, UserImagesDataCenter::kFolderFiles});
+    return *folder;
 }
+
+// Downloaded bytes as a picture no larger than an avatar is shown.
+std::optional<foundation::Image> avatarOf(const std::string& bytes) {
+    return ui::decodeToShow(bytes, {UserImagesDataCenter::kShownSide, UserImagesDataCenter::kShownSide});
+}
+} // namespace
 
 std::shared_ptr<UserImagesDataCenter> UserImagesDataCenter::sharedInstance() { return userImagesHolder.get(); }
 
@@ -29,12 +46,14 @@ std::optional<foundation::Image> UserImagesDataCenter::cachedImage(const std::st
     if (!name) return std::nullopt;
     auto cached = CacheUtil::selectData(*name, CacheUtil::kImage, false, kFolder);
     if (!cached || !cached->image()) return std::nullopt;
+    pictures().used(*name);
     return *cached->image();
 }
 
 void UserImagesDataCenter::keepImage(const std::string& imageName, const foundation::Image& image) {
-    if (const auto name = cacheName(imageName))
-        CacheUtil::saveData(CacheObject(image), *name, CacheUtil::kImage, false, kFolder, false);
+    const auto name = cacheName(imageName);
+    if (name && CacheUtil::saveData(CacheObject(image), *name, CacheUtil::kImage, false, kFolder, false))
+        pictures().kept(*name);
 }
 
 void UserImagesDataCenter::queryUserImages_DataCenter(std::function<void(List)> success, TextHandler error) {
@@ -58,7 +77,7 @@ void UserImagesDataCenter::queryUserImages_DataCenter(std::function<void(List)> 
                 engine->downLoadUserImageByURL(
                     item->imageUrl,
                     [item, settle](const std::string& bytes) {
-                        item->imageData = foundation::Image::decode(bytes);
+                        item->imageData = avatarOf(bytes);
                         if (item->imageData) keepImage(item->imageName, *item->imageData);
                         settle();
                     },
@@ -74,7 +93,7 @@ void UserImagesDataCenter::downloadOneImage(const std::string& url, const std::s
     newEngine()->downLoadUserImageByURL(
         url,
         [saveName, success](const std::string& bytes) {
-            auto image = foundation::Image::decode(bytes);
+            auto image = avatarOf(bytes);
             if (image) keepImage(saveName, *image);
             if (success) success(std::move(image));
         },

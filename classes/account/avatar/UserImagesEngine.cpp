@@ -5,6 +5,7 @@
 #include "classes/common/RequestResult.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/Url.h"
+#include "classes/common/controls/RemoteImageView.h"
 #include "platform/foundation/Values.h"
 
 namespace {
@@ -47,6 +48,7 @@ void UserImagesEngine::downLoadUserImageByURL(const std::string& url,
                                               std::function<void(const std::string& bytes)> success,
                                               TextHandler error) {
     auto op = operationWithImageURLString(url);
+    op->setReplyLimit(RemoteImageView::kReplyLimit);
     op->addCompletionHandler(
         [success, error](const OperationPtr& done) {
             const std::string* body = done->responseBody();

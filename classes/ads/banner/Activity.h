@@ -1,8 +1,12 @@
 #pragma once
 // One advertisement of the home carousel: its title, picture, page address and the page flags
-// read from that address. The picture lies in the on-device cache per language, under a file
-// name made from the advertisement's name (never the name itself, which comes from the host and
-// could carry "/" or ".."): saving and reading go through the same two operations below.
+// read from that address. The picture lies in the documents folder "BannerImages" per language,
+// under a file name made from the advertisement's name (never the name itself, which comes from
+// the host and could carry "/" or ".."): saving and reading go through the same two operations
+// below. The folder is bounded (kImageFolderBytes, kImageFolderFiles): the pictures least
+// recently shown go first, and the settings' cache clearing empties it.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +15,11 @@
 
 class Activity {
 public:
+    static constexpr const char* kImageFolder = "BannerImages";
+    // Two languages' listings of pictures at the page's size.
+    static constexpr std::uintmax_t kImageFolderBytes = std::uintmax_t{8} << 20;
+    static constexpr std::size_t kImageFolderFiles = 40;
+
     std::string actStr;      // "adName": the title, and the key of the cached picture
     std::string actImageStr; // "adImg": the picture's address
     std::optional<foundation::Image> actImage; // when the cache holds it
@@ -24,6 +33,9 @@ public:
     static std::string imageCacheName(const std::string& adName);
     // The picture stored under the advertisement name in the current language, if any.
     static std::optional<foundation::Image> cachedImage(const std::string& adName);
-    // Stores the picture under the advertisement name in the current language.
+    // Stores the picture under the advertisement name in the current language; false when it
+    // is not kept.
     static bool storeImage(const std::string& adName, const foundation::Image& image);
+    // Removes every stored picture.
+    static void clearImages();
 };

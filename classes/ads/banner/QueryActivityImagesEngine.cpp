@@ -3,6 +3,7 @@
 #include "classes/common/ReplyExamination.h"
 #include "classes/common/RequestResult.h"
 #include "classes/common/Url.h"
+#include "classes/common/controls/RemoteImageView.h"
 #include "classes/ads/banner/Activity.h"
 #include "classes/web/PageLinkKeys.h"
 #include "platform/foundation/Values.h"
@@ -79,6 +80,7 @@ void QueryActivityImagesEngine::downLoadActivityImageByURL(const std::string& ur
         if (error) error(RequestResult::networkMessage());
     };
     auto op = operationWithImageURLString(url);
+    op->setReplyLimit(RemoteImageView::kReplyLimit);
     op->addCompletionHandler(
         [success, fail](const OperationPtr& done) {
             const std::string* body = done->responseBody();

@@ -1,9 +1,14 @@
 #pragma once
 // An image view that shows a placeholder, downloads a picture by URL under a small spinner and
 // keeps it in a disk cache shared by every such view: the index "CacheImageDic.plist" in the
-// caches folder maps each URL to its file, so a URL once loaded is shown again without any
-// network traffic. CacheImageView and LogoImageView are the two kinds; they differ only in the
-// delegate they report to.
+// caches folder maps each URL to its file in the folder "ImageCache" beside it, so a URL once
+// loaded is shown again without any network traffic. The folder is bounded (kCacheBytes,
+// kCacheFiles): the least recently shown pictures go first. A picture costs at most
+// kReplyLimit bytes to download and is decoded no larger than the view shows (and never beyond
+// foundation::Image::kMostDecodedPixels). CacheImageView and LogoImageView are the two kinds;
+// they differ only in the delegate they report to.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +25,14 @@ class URLConnection;
 class RemoteImageView : public ui::ImageView, public net::URLConnectionDelegate {
 public:
     static constexpr const char* kIndexFileName = "CacheImageDic.plist";
+    static constexpr const char* kCacheFolder = "ImageCache";
+    // A shop list's page of pictures many times over, in a sliver of a phone's storage.
+    static constexpr std::uintmax_t kCacheBytes = std::uintmax_t{64} << 20;
+    static constexpr std::size_t kCacheFiles = 512;
+    // A picture's reply beyond this fails as too long: a phone's picture is far smaller.
+    static constexpr std::size_t kReplyLimit = std::size_t{8} << 20;
+    // A picture under a longer address is shown but not kept, so the index stays small.
+    static constexpr std::size_t kMostAddressBytes = 4096;
     static constexpr double kTimeout = 60.0;
 
     ~RemoteImageView() override;
@@ -30,8 +43,12 @@ public:
     // Cache steps. The index maps a URL to a file name relative to the caches folder.
     bool isHaveImage();
     void saveImage();
+    // The index as held in memory (read from its file on first use).
     static std::optional<foundation::Value::Dictionary> getSaveDictionary();
+    // Writes the index file as given; the next use reads it again.
     static bool saveDictionary(const foundation::Value::Dictionary& index);
+    // Removes every kept picture and the index (the settings' cache clearing).
+    static void clearCache();
     std::string generatImageName() const;
 
     const std::string& url() const { return url_; }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "classes/ads/banner/Activity.h"
 #include "classes/common/CacheUtil.h"
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/IfAlive.h"
@@ -10,6 +11,7 @@
 #include "classes/common/Notify.h"
 #include "classes/common/Url.h"
 #include "classes/common/Utf8.h"
+#include "classes/common/controls/RemoteImageView.h"
 #include "classes/shell/CircleViewBoard.h"
 #include "classes/web/CommonWebViewController.h"
 #include "classes/shell/feedback/FeedbackViewController.h"
@@ -344,6 +346,9 @@ void SettingViewController::handleRow(ui::IndexPath ip) {
     case 4: nav->push(std::make_shared<NewFunctionViewController>("NewFunctionViewController"), true); break;
     default:
         CacheUtil::clearCache("ClearAllCanClear");
+        // The picture folders are not listed with the clearable files: they are emptied whole.
+        RemoteImageView::clearCache();
+        Activity::clearImages();
         Notify::showAlertDialog({}, localized("trip_Setting_controller_00029", "缓存清除成功"));
         break;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Url.h"
@@ -123,20 +124,42 @@ TEST_F(BannerDataTest, CachedPicturesAreFoundPerLanguageUnderASafeName) {
         ASSERT_TRUE(a->actImage) << "two advertisements of one name share one picture";
         EXPECT_EQ(a->actImage->size(), picture.size());
     }
-    // The host's name never becomes a path: everything stays in the documents folder.
+    // The host's name never becomes a path: everything stays in the pictures' folder.
     const std::string name = Activity::imageCacheName(hostile);
     EXPECT_EQ(name.size(), 32u);
     EXPECT_EQ(name.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(foundation::Sandbox::preferences() / "evil"));
-    bool inDocuments = false;
-    for (const auto& entry : std::filesystem::directory_iterator(foundation::Sandbox::documents()))
-        inDocuments |= entry.path().filename().string().ends_with("_" + name);
-    EXPECT_TRUE(inDocuments);
+    EXPECT_TRUE(std::filesystem::exists(foundation::Sandbox::documents() / Activity::kImageFolder / ("zh-Hans_" + name)));
 
     InternationalUtil::setUserlanguage("en");
     out = listing();
     ASSERT_TRUE(out.list && out.list->size() == 3u);
     EXPECT_FALSE((*out.list)[0]->actImage) << "stored in another language";
+}
+
+// One picture per advertisement name the host ever gave: past the folder's count the least
+// recently shown goes, across a restart, and clearing empties the folder.
+TEST_F(BannerDataTest, PastItsBoundThePicturesFolderLetsTheLeastRecentlyShownGo) {
+    const foundation::Image picture(2, 2, std::vector<std::uint8_t>(16, 200));
+    auto ad = [](std::size_t i) { return "活动" + std::to_string(i); };
+    const std::size_t n = Activity::kImageFolderFiles;
+    for (std::size_t i = 0; i < n; ++i) ASSERT_TRUE(Activity::storeImage(ad(i), picture)) << i;
+    ASSERT_TRUE(Activity::cachedImage(ad(0))) << "shown again: now the most recent";
+    foundation::Sandbox::simulateRestart();
+    ASSERT_TRUE(Activity::storeImage(ad(n), picture));
+    EXPECT_TRUE(Activity::cachedImage(ad(0)));
+    EXPECT_FALSE(Activity::cachedImage(ad(1)));
+    EXPECT_TRUE(Activity::cachedImage(ad(2)));
+    EXPECT_TRUE(Activity::cachedImage(ad(n)));
+    const auto folder = foundation::Sandbox::documents() / Activity::kImageFolder;
+    const auto files = std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    EXPECT_EQ(static_cast<std::size_t>(files), n);
+
+    Activity::clearImages();
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_FALSE(Activity::cachedImage(ad(n)));
+    ASSERT_TRUE(Activity::storeImage(ad(0), picture)) << "stored again after the clearing";
+    EXPECT_TRUE(Activity::cachedImage(ad(0)));
 }
 
 TEST_F(BannerDataTest, PicturesComeAsTheirBytes) {

@@ -155,6 +155,45 @@ TEST(Image, APictureForABoxIsReducedToWhatCoversTheBoxInItsOwnColours) {
     EXPECT_FALSE(Image::decodeForBox("not a picture", 100, 100));
 }
 
+// Pictures of few bytes and many pixels: each is decoded within the bound of a decoded
+// picture whatever box it is shown in (none, or one it cannot halve both ways), in its own
+// colour; the whole read of an interlaced PNG beyond the bound is refused.
+TEST(Image, APictureOfFewBytesAndManyPixelsDecodesWithinTheBound) {
+    // Just past the bound, so that the reducing read is fast under the sanitizers too.
+    const Solid grey{2100, 2100, 90, 90, 90, 255}, wide{9000, 500, 90, 90, 90, 255};
+    const std::array<int, 4> colour{90, 90, 90, 255};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int boxW, boxH;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"PNG, no box", solidPng(grey, PNG_COLOR_TYPE_GRAY, false), 0, 0, true},
+        {"PNG, a box it cannot halve", solidPng(grey, PNG_COLOR_TYPE_GRAY, false), 1500, 1500, true},
+        {"wide PNG, a tall box", solidPng(wide, PNG_COLOR_TYPE_GRAY, false), 640, 1200, true},
+        {"wide JPEG, a tall box", solidJpeg(wide), 640, 1200, true},
+        {"JPEG, no box", solidJpeg(grey), 0, 0, true},
+        {"interlaced PNG beyond the bound", solidPng(grey, PNG_COLOR_TYPE_GRAY, true), 0, 0, false},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        EXPECT_LT(tc.bytes.size(), std::size_t{1} << 20) << "few bytes";
+        const auto picture = Image::decodeForBox(tc.bytes, tc.boxW, tc.boxH);
+        ASSERT_EQ(picture.has_value(), tc.shown);
+        if (!tc.shown) continue;
+        EXPECT_LE(picture->pixels().size() / 4, Image::kMostDecodedPixels);
+        EXPECT_GT(picture->pixels().size() / 4, Image::kMostDecodedPixels / 8) << "reduced no more than needed";
+        const auto& px = picture->pixels();
+        for (std::size_t i : {std::size_t{0}, px.size() / 2 / 4 * 4, px.size() - 4})
+            for (std::size_t c = 0; c < 4; ++c) EXPECT_NEAR(px[i + c], colour[c], 4) << i << " " << c;
+    }
+    // Decoding without a box is bounded the same way.
+    const auto whole = Image::decode(solidPng(grey, PNG_COLOR_TYPE_GRAY, false));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->size(), (foundation::Size{1050, 1050}));
+}
+
 // The size a picture's header gives, whatever box it is later decoded for: its own, read
 // without decoding (even one claiming more than it holds), and nothing for a header that is
 // not there.

@@ -1,6 +1,7 @@
 // Preset avatars: the catalogue with its downloads, the picker, the saved choice on the account
 // screen, and the drawer's avatar fetched when the device lacks it.
 #include <filesystem>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "hostsim/sample/Images.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
 #include "tests/classes/account/centre/AccountScreensFixture.h"
 #include "tests/support/SharedState.h"
 
@@ -177,6 +179,45 @@ TEST_F(AvatarTest, TheDrawerFetchesAnAvatarTheDeviceLacks) {
     drawer->viewAppear();
     ASSERT_TRUE(d().waitUntil([&] { return drawer->imageBtn()->backgroundImageForState(ui::StateNormal)->width() != 52; }));
     EXPECT_EQ(drawer->imageBtn()->backgroundImageForState(ui::StateNormal)->name(), "home_left_head");
+}
+
+// A huge avatar is kept and shown no larger than an avatar shows.
+TEST_F(AvatarTest, AHugeAvatarIsShownAndKeptAtAnAvatarsSize) {
+    const foundation::Image huge(2000, 1000, std::vector<std::uint8_t>(std::size_t{2000} * 1000 * 4, 140));
+    const auto png = huge.encodePNG();
+    host.route("GET", "images/huge-avatar.png", Reply::bytes(std::string(png.begin(), png.end()), "image/png"));
+    auto user = User::sharedInstance();
+    user->setHeadImgName("huge.png");
+    user->setHeadImgUrl(url("images/huge-avatar.png"));
+    auto drawer = std::make_shared<UserCenterViewController>();
+    drawer->view();
+    ASSERT_TRUE(d().waitUntil([&] { return UserImagesDataCenter::cachedImage("huge.png").has_value(); }));
+    const double most = 2 * UserImagesDataCenter::kShownSide * ui::Screen::scale();
+    EXPECT_EQ(UserImagesDataCenter::cachedImage("huge.png")->size(), (foundation::Size{400, 200}));
+    const auto shown = drawer->imageBtn()->backgroundImageForState(ui::StateNormal);
+    ASSERT_TRUE(shown);
+    EXPECT_LT(shown->width(), 2 * most) << "at most the drawer's cut of the kept picture";
+    EXPECT_LT(shown->height(), 2 * most);
+}
+
+// One picture per avatar name the host ever gave: past the folder's count the least recently
+// shown goes, across a restart.
+TEST_F(AvatarTest, PastItsBoundTheAvatarFolderLetsTheLeastRecentlyShownGo) {
+    const foundation::Image picture(4, 4, std::vector<std::uint8_t>(64, 255));
+    auto name = [](std::size_t i) { return "head_" + std::to_string(i) + ".png"; };
+    const std::size_t n = UserImagesDataCenter::kFolderFiles;
+    for (std::size_t i = 0; i < n; ++i) UserImagesDataCenter::keepImage(name(i), picture);
+    ASSERT_TRUE(UserImagesDataCenter::cachedImage(name(0))) << "shown again: now the most recent";
+    foundation::Sandbox::simulateRestart();
+    UserImagesDataCenter::keepImage(name(n), picture);
+    EXPECT_TRUE(UserImagesDataCenter::cachedImage(name(0)));
+    EXPECT_FALSE(UserImagesDataCenter::cachedImage(name(1)));
+    EXPECT_TRUE(UserImagesDataCenter::cachedImage(name(2)));
+    EXPECT_TRUE(UserImagesDataCenter::cachedImage(name(n)));
+    const auto folder = foundation::Sandbox::documents() / UserImagesDataCenter::kFolder;
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                     std::filesystem::directory_iterator())),
+              n);
 }
 
 } // namespace

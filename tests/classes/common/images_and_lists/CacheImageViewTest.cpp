@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "classes/common/MyMD5.h"
 #include "classes/common/controls/CacheImageView.h"
 #include "classes/common/controls/LogoImageView.h"
 #include "hostsim/FakeHost.h"
 #include "hostsim/sample/Images.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/URLConnection.h"
@@ -135,25 +137,138 @@ TEST_F(CacheImageViewTest, AFailedOrNonPictureReplyKeepsThePlaceholderAndStoresN
 
 TEST_F(CacheImageViewTest, AStaleIndexEntryLeadsToAFreshDownload) {
     const std::string u = url(hostsim::kImagesBanner3Path);
+    const std::string entry = std::string(RemoteImageView::kCacheFolder) + "/" + MyMD5::getMd5_32Bit_String(u);
+    const auto file = foundation::Sandbox::caches() / entry;
     struct Case {
         const char* what;
+        std::string entry;
         bool writeFile;
     };
-    for (const Case& c : {Case{"missing file", false}, Case{"bytes that do not decode", true}}) {
+    for (const Case& c : {Case{"missing file", entry, false}, Case{"bytes that do not decode", entry, true},
+                          Case{"an entry outside the folder", "old", true}}) {
         SCOPED_TRACE(c.what);
         host.clearRequests();
-        std::filesystem::remove(foundation::Sandbox::caches() / "old");
-        if (c.writeFile) foundation::AtomicFile::write(foundation::Sandbox::caches() / "old", "not a picture");
-        ASSERT_TRUE(RemoteImageView::saveDictionary({{u, foundation::Value("old")}}));
+        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::remove(file);
+        if (c.writeFile) foundation::AtomicFile::write(foundation::Sandbox::caches() / c.entry, "not a picture");
+        ASSERT_TRUE(RemoteImageView::saveDictionary({{u, foundation::Value(c.entry)}}));
         auto view = makeView();
         view->getImageFromURL(u);
         ASSERT_TRUE(view->connection());
         finish(view);
         EXPECT_EQ(host.requestsTo(hostsim::kImagesBanner3Path).size(), 1u);
         EXPECT_EQ(view->image()->size(), (foundation::Size{16, 16}));
-        EXPECT_NE(indexEntry(u), "old");
-        EXPECT_TRUE(std::filesystem::exists(foundation::Sandbox::caches() / indexEntry(u)));
+        EXPECT_EQ(indexEntry(u), entry);
+        EXPECT_TRUE(std::filesystem::exists(file));
     }
+}
+
+// The folder keeps the pictures most recently shown within its bound, across a restart.
+// Pictures of 7.5 MiB (a small picture with trailing bytes, as a camera's may carry): eight fit
+// the 64 MiB, a ninth puts out the least recently shown.
+TEST_F(CacheImageViewTest, PastItsBoundTheFolderLetsTheLeastRecentlyShownPictureGo) {
+    const foundation::Image small(4, 4, std::vector<std::uint8_t>(64, 120));
+    const auto png = small.encodePNG();
+    auto bytes = std::make_shared<std::string>(png.begin(), png.end());
+    bytes->resize(std::size_t{15} << 19, '\0');
+    ASSERT_LT(bytes->size(), RemoteImageView::kReplyLimit);
+    ASSERT_GT(9 * bytes->size(), RemoteImageView::kCacheBytes);
+    ASSERT_LE(8 * bytes->size(), RemoteImageView::kCacheBytes);
+    auto path = [](int i) { return "images/large" + std::to_string(i) + ".png"; };
+    for (int i = 0; i < 9; ++i)
+        host.route("GET", path(i), [bytes](const hostsim::Request&) { return hostsim::Reply::bytes(*bytes, "image/png"); });
+    auto show = [&](int i) {
+        auto view = makeView();
+        view->getImageFromURL(url(path(i)));
+        if (view->connection()) finish(view);
+        ASSERT_TRUE(view->image());
+        EXPECT_EQ(view->image()->size(), (foundation::Size{4, 4}));
+    };
+    for (int i = 0; i < 8; ++i) show(i);
+    show(0); // from the cache: now the most recently shown
+    EXPECT_EQ(host.requestsTo(path(0)).size(), 1u);
+    show(8);
+
+    const auto folder = foundation::Sandbox::caches() / RemoteImageView::kCacheFolder;
+    auto kept = [&](int i) { return !indexEntry(url(path(i))).empty(); };
+    EXPECT_FALSE(kept(1));
+    EXPECT_FALSE(std::filesystem::exists(folder / MyMD5::getMd5_32Bit_String(url(path(1)))));
+    for (int i : {0, 2, 7, 8}) EXPECT_TRUE(kept(i)) << i;
+    std::uintmax_t total = 0;
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) total += e.file_size(), ++files;
+    EXPECT_LE(total, RemoteImageView::kCacheBytes);
+    EXPECT_EQ(files, 8u);
+
+    foundation::Sandbox::simulateRestart();
+    EXPECT_EQ(RemoteImageView::getSaveDictionary()->size(), 8u);
+    show(8);
+    show(0);
+    EXPECT_EQ(host.requestsTo(path(8)).size(), 1u) << "kept pictures are shown after a restart";
+    EXPECT_EQ(host.requestsTo(path(0)).size(), 1u);
+    show(1);
+    EXPECT_EQ(host.requestsTo(path(1)).size(), 2u);
+    EXPECT_FALSE(kept(2)) << "now the least recently shown";
+}
+
+// An index that cannot be read reads as empty, and the pictures it named go with it; so does
+// an older version's picture kept straight in the caches folder.
+TEST_F(CacheImageViewTest, ADamagedIndexLeavesAnEmptyFolder) {
+    const std::string u = url(hostsim::kImagesBanner1Path);
+    auto view = makeView();
+    view->getImageFromURL(u);
+    finish(view);
+    const auto folder = foundation::Sandbox::caches() / RemoteImageView::kCacheFolder;
+    ASSERT_FALSE(std::filesystem::is_empty(folder));
+
+    const auto index = foundation::Sandbox::caches() / RemoteImageView::kIndexFileName;
+    ASSERT_TRUE(foundation::AtomicFile::write(index, "{\"not\": [an index"));
+    foundation::Sandbox::simulateRestart();
+    EXPECT_TRUE(RemoteImageView::getSaveDictionary()->empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+    const std::string older = MyMD5::getMd5_32Bit_String(u);
+    ASSERT_TRUE(foundation::AtomicFile::write(foundation::Sandbox::caches() / older, "picture bytes"));
+    ASSERT_TRUE(RemoteImageView::saveDictionary({{u, foundation::Value(older)}}));
+    EXPECT_TRUE(RemoteImageView::getSaveDictionary()->empty());
+    EXPECT_FALSE(std::filesystem::exists(foundation::Sandbox::caches() / older));
+    EXPECT_TRUE(foundation::PropertyList::read(index)->dictionary()->empty()) << "written without the entry";
+
+    auto again = makeView();
+    again->getImageFromURL(u);
+    ASSERT_TRUE(again->connection());
+    finish(again);
+    EXPECT_EQ(host.requestsTo(hostsim::kImagesBanner1Path).size(), 2u);
+}
+
+// A picture of many pixels in few bytes, in a view it cannot be halved for, is shown within the
+// bound of a decoded picture and kept; one whose reply passes the bound of a picture's download
+// is neither shown nor kept.
+TEST_F(CacheImageViewTest, APictureIsShownWithinTheBoundsOfItsDownloadAndItsPixels) {
+    const foundation::Image wide(20000, 250, std::vector<std::uint8_t>(std::size_t{20000} * 250 * 4, 77));
+    const auto png = wide.encodePNG();
+    ASSERT_LT(png.size(), std::size_t{1} << 20);
+    host.route("GET", "images/wide.png", hostsim::Reply::bytes(std::string(png.begin(), png.end()), "image/png"));
+    auto view = CacheImageView::initWithImage(ui::Image::named("bannerDefault"), {0, 0, 320, 200});
+    view->setDelegate(calls);
+    view->getImageFromURL(url("images/wide.png"));
+    finish(view);
+    ASSERT_TRUE(view->image());
+    EXPECT_LE(view->image()->pixels().size() / 4, foundation::Image::kMostDecodedPixels);
+    EXPECT_EQ(view->image()->size(), (foundation::Size{10000, 125}));
+    EXPECT_EQ(calls->log, (std::vector<std::string>{"size 20000x250", "finished " + url("images/wide.png")}));
+    EXPECT_FALSE(indexEntry(url("images/wide.png")).empty());
+
+    std::string tooLong(png.begin(), png.end());
+    tooLong.resize(RemoteImageView::kReplyLimit + 1, '\0');
+    host.route("GET", "images/too-long.png", hostsim::Reply::bytes(tooLong, "image/png"));
+    calls->log.clear();
+    auto other = makeView();
+    other->getImageFromURL(url("images/too-long.png"));
+    finish(other);
+    EXPECT_EQ(other->imageName(), "bannerDefault");
+    EXPECT_TRUE(calls->log.empty());
+    EXPECT_TRUE(indexEntry(url("images/too-long.png")).empty());
 }
 
 TEST_F(CacheImageViewTest, ANewLoadCancelsTheEarlierDownload) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <tuple>
 
+#include "classes/ads/banner/Activity.h"
 #include "classes/common/CacheUtil.h"
+#include "classes/common/controls/RemoteImageView.h"
 #include "classes/common/MoneySymbol.h"
 #include "classes/shell/CircleViewBoard.h"
 #include "classes/shell/settings/MoneySymbolViewController.h"
@@ -16,6 +19,8 @@
 #include "platform/device/SmsComposer.h"
 #include "platform/sdk/WeChat.h"
 #include "platform/sdk/Weibo.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
@@ -330,12 +335,21 @@ TEST(Settings, ClearingTheCacheSaysSo) {
         SCOPED_TRACE(language);
         HomeHost h(options(language));
         ASSERT_TRUE(CacheUtil::saveData(CacheObject(foundation::Value(std::string("x"))), "ClearableFile", CacheUtil::kText, false));
+        // The picture folders too: a banner's and a remote picture's.
+        ASSERT_TRUE(Activity::storeImage("春季", foundation::Image(2, 2, std::vector<std::uint8_t>(16, 200))));
+        const auto pictures = foundation::Sandbox::caches() / RemoteImageView::kCacheFolder;
+        std::filesystem::create_directories(pictures);
+        ASSERT_TRUE(foundation::AtomicFile::write(pictures / "picture", "bytes"));
+        ASSERT_TRUE(RemoteImageView::saveDictionary({{"http://a.example/p.png", foundation::Value("ImageCache/picture")}}));
         auto s = openSettings(h);
         ASSERT_TRUE(s);
         // The last row of the about section, scrolled to as a person would.
         ASSERT_TRUE(h.driver.selectRow(s->myTable(), section, 5)) << h.driver.lastError();
         EXPECT_EQ(h.alertMessage(), message);
         EXPECT_FALSE(CacheUtil::selectData("ClearableFile", CacheUtil::kText, false));
+        EXPECT_FALSE(Activity::cachedImage("春季"));
+        EXPECT_FALSE(std::filesystem::exists(pictures));
+        EXPECT_TRUE(RemoteImageView::getSaveDictionary()->empty());
     }
 }
 
