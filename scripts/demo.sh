@@ -37,8 +37,8 @@
 # then the traveller's bookings, one opened and cancelled, and the pick-up addresses of earlier
 # bookings. The hotel orders from the user centre: an unpaid order's detail and its pay page on
 # the hotel site; then 酒店 shows the hotel site's start page with the coupon button, and a stay
-# is booked there, its detail shown, paid on the site's pages, and cancelled from the hotel
-# orders. Signed out, a
+# is booked there, its detail shown and paid on the site's pages, and a confirmed stay of the
+# coming week cancelled from the hotel orders with its refund. Signed out, a
 # phone registration from the user centre with its SMS code, the forgotten password reset and a
 # login with it, the login password changed on the account screen, a Weibo login through its
 # pages, and in English the e-mail registration. The fare watches from the user centre (the list,
@@ -1112,7 +1112,9 @@ passage "hotel orders and the hotel site" <<'EOF_HOTEL'
 # traveller's coupon count. A stay booked there: the search (tonight to tomorrow), a hotel, its
 # first room's booking page with the dates and price, the coupon button's coupon page, the
 # submission and the reservation's detail; paid on the site's pages. Back home, the hotel
-# orders list it first, paid; opened, it is cancelled.
+# orders list it first, paid; a confirmed stay of the coming week is opened and cancelled within
+# its rule (free until 18:00 on the arrival day), its status saying the amount is refunded. (Tonight's
+# stay would be refused from 18:00 on, and the demo plays at every hour.)
 wait 2
 tap homeUserButton
 select 酒店订单
@@ -1177,7 +1179,7 @@ tap homeUserButton
 select 酒店订单
 wait 2
 screen
-select 蓝屿大酒店
+select 城南快捷酒店
 wait 2
 scroll 0 600 预定房型:
 tap "取  消"

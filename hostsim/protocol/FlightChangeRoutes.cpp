@@ -93,6 +93,30 @@ std::optional<SampleFlight> segment(const json& ticket, const std::string& id) {
     return std::nullopt;
 }
 
+// Whether the ticket already flies on that flight: a change to it would change nothing.
+bool holds(const json& ticket, const std::string& flightNo, const std::string& date) {
+    return ticket.value("flightNo", "") == flightNo && ticket.value("oriDate", "") == date;
+}
+
+// Whether the ticket may change now: the airline says so, and its flight has not left (the
+// terms the change shows ask for the change before the flight leaves).
+bool changeable(const json& ticket) {
+    return ticket.value("canChangeFlight", "") == "true" && !sampleHasLeft(ticket.value("oriDate", ""), ticket.value("oriTime", ""));
+}
+
+// What stands in the way of a change planned (each "orderHeadId", "flightNo", "date") now, as a
+// change paid or a flight left since its calculation may have it: a ticket it moves to the flight
+// the ticket has, or one that may no longer change. Null when nothing does.
+const HostText* staleChange(const json& order, const json& changes) {
+    for (const auto& t : order.value("tickets", json::array()))
+        for (const auto& c : changes) {
+            if (c.value("orderHeadId", "") != t.value("orderHeadId", "")) continue;
+            if (holds(t, c.value("flightNo", ""), c.value("date", ""))) return &kFlightGone;
+            if (!changeable(t)) return &kNotChangeable;
+        }
+    return nullptr;
+}
+
 // A moment on the airline's clock, "yyyy-MM-dd HH:mm", so that two compare as text.
 std::string moment(const std::string& date, const std::string& time) { return date + " " + time; }
 
@@ -200,17 +224,22 @@ Reply FlightChangeHost::flightList(const Request& r) {
     if (ids.empty()) return Reply::json(refusal(r, kNoTickets));
     const std::string date = param(r, "dateOfFlightChangeTo");
     if (!validDate(date)) return Reply::json(refusal(r, kBadDate));
-    json route;
+    std::vector<json> held;
     for (const auto& id : ids) {
         auto t = ticket(user, id);
         if (!t) return Reply::json(refusal(r, kNoOrder));
-        if (t->first.value("canChangeFlight", "") != "true") return Reply::json(refusal(r, kNotChangeable));
-        route = t->first;
+        if (!changeable(t->first)) return Reply::json(refusal(r, kNotChangeable));
+        held.push_back(t->first);
     }
-    // The flights the search offers on the tickets' route that day, with seats left.
+    const json& route = held.back();
+    // The flights the search offers on the tickets' route that day, with seats left, but for a
+    // flight one of them already has.
+    auto heldByOne = [&](const SampleFlight& f) {
+        return std::any_of(held.begin(), held.end(), [&](const json& t) { return holds(t, f.no, f.date); });
+    };
     json flights = json::array();
     for (const auto& f : sampleFlights(route.value("originCityCode", ""), route.value("destCityCode", ""), date))
-        if (sampleOnSale(f.date, f.takeoff) && f.cheapest())
+        if (sampleOnSale(f.date, f.takeoff) && f.cheapest() && !heldByOne(f))
             flights.push_back({{"segHeadId", segmentId(f)},
                                {"flightNo", f.no},
                                {"oriTimeBJ", f.date + " " + f.takeoff + ":00"},
@@ -300,11 +329,13 @@ Reply FlightChangeHost::calc(const Request& r) {
         if (parts.size() != 3 || (parts[2] != "1" && parts[2] != "2")) return Reply::json(refusal(r, kNoTickets));
         auto t = ticket(user, parts[0]);
         if (!t) return Reply::json(refusal(r, kNoOrder));
-        if (t->first.value("canChangeFlight", "") != "true" || (!orderNo.empty() && orderNo != t->second))
+        if (!changeable(t->first) || (!orderNo.empty() && orderNo != t->second))
             return Reply::json(refusal(r, kNotChangeable));
         orderNo = t->second;
         auto to = segment(t->first, parts[1]);
-        if (!to || t->first.value("ticketOrderType", "1") != parts[2]) return Reply::json(refusal(r, kFlightGone));
+        // The list offers no flight the ticket has: a change to it would cost a fee for nothing.
+        if (!to || t->first.value("ticketOrderType", "1") != parts[2] || holds(t->first, to->no, to->date))
+            return Reply::json(refusal(r, kFlightGone));
         if (!sampleOnSale(to->date, to->takeoff)) return Reply::json(refusal(r, kSampleSaleClosedText));
         if (!to->cheapest()) return Reply::json(refusal(r, kFlightGone));
         const std::string card = t->first.value("cardNo", "");
@@ -408,6 +439,8 @@ Reply FlightChangeHost::submit(const Request& r) {
     // A change paid since the calculation may have moved the trip's other leg.
     if (const auto order = store_.find(user, orderNo); order && breaksTrip(*order, app.pending))
         return Reply::json(refusedFixture(hostText(r, kBreaksTrip)));
+    else if (const HostText* stale = order ? staleChange(*order, app.pending) : nullptr)
+        return Reply::json(refusedFixture(hostText(r, *stale)));
     ++app.submissions;
     for (const auto& id : app.conflicts)
         if (!seats_.count(id)) {

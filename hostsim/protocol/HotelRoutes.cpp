@@ -144,8 +144,36 @@ std::string payRefusal(const json& item) {
     if (!item.is_object()) return kHotelUnknownOrderText;
     if (item.value("canPay", "") == "true") return {};
     const std::string status = item.value("orderStatus", "");
-    if (status == "已取消") return "订单已取消，不能支付";
+    if (status.rfind(kHotelCancelledStatus, 0) == 0) return "订单已取消，不能支付";
     return "订单" + status + "，无需支付";
+}
+
+// Whether the free cancel the stay's rule grants has run out: 18:00 on its arrival day (the
+// first day of "dateForClient") has passed on the host's clock. A stay whose dates do not read
+// keeps no rule.
+bool pastFreeCancel(const json& item) {
+    const std::string arrives = item.value("dateForClient", "").substr(0, 10);
+    return sampleStayNights(arrives, sampleAddDays(arrives, 1)) == 1 && sampleHasLeft(arrives, "18:00");
+}
+
+// The reservation a submission made, as its result page shows it; `again` when the same booking
+// page was submitted once more.
+HotelPage bookedPage(const json& order, bool again) {
+    const json row = order.value("row", json::object());
+    const json item = order.value("detail", json::object()).value("hotelOrderItem", json::object());
+    const std::string reservationId = row.value("reservationId", "");
+    HotelPage page{"预订成功",
+                   {"订单号 " + reservationId, row.value("hotelName", "") + " " + item.value("roomTypeName", "") + " 1间",
+                    item.value("dateForClient", "")},
+                   {{"查看订单", "hotel-result.html?act=gotodetail"}},
+                   hotelForm("BookingForm", {{"reservationId", reservationId}})};
+    if (again) {
+        page.lines.insert(page.lines.begin(), "此订单已提交，未重复预订");
+        page.lines.push_back("订单状态 " + item.value("orderStatus", ""));
+    } else {
+        page.lines.push_back("房费 " + item.value("feeForClient", "") + "，请在入住前支付");
+    }
+    return page;
 }
 } // namespace
 
@@ -171,6 +199,18 @@ json* HotelHost::find(const std::string& userId, const std::string& reservationI
     for (auto& o : it->second)
         if (o["row"].value("reservationId", "") == reservationId) return &o;
     return nullptr;
+}
+
+std::string HotelHost::issueToken() { return "T" + std::to_string(nextToken_++); }
+
+bool HotelHost::issued(const std::string& token) const {
+    if (token.size() < 2 || token.size() > 19 || token[0] != 'T') return false;
+    long long n = 0;
+    for (std::size_t i = 1; i < token.size(); ++i) {
+        if (token[i] < '0' || token[i] > '9') return false;
+        n = n * 10 + (token[i] - '0');
+    }
+    return n >= 1 && n < nextToken_;
 }
 
 void HotelHost::noteVisitor(const Request& r) {
@@ -223,10 +263,15 @@ Reply HotelHost::cancel(const Request& r) {
     if (!o) return Reply::json(hotelRefusal(kHotelUnknownOrderText));
     auto& item = (*o)["detail"]["hotelOrderItem"];
     if (item.value("canCancel", "") != "true") return Reply::json(hotelRefusal("订单不可取消"));
+    // A paid stay keeps the rule its detail shows; an unpaid one has nothing to lose.
+    const bool paid = item.value("orderStatus", "") != kHotelUnpaidStatus;
+    if (paid && pastFreeCancel(item)) return Reply::json(hotelRefusal(kHotelPastFreeCancelText));
+    const std::string status = paid ? std::string(kHotelCancelledStatus) + "," + item.value("feeForClient", "") + "已退款"
+                                    : std::string(kHotelCancelledStatus);
     item["canCancel"] = "false";
     item["canPay"] = "false";
-    item["orderStatus"] = "已取消";
-    (*o)["row"]["orderStatus"] = "已取消";
+    item["orderStatus"] = status;
+    (*o)["row"]["orderStatus"] = status;
     return Reply::json({{"statusCode", "Y"}, {"errorDescription", ""}});
 }
 
@@ -264,10 +309,13 @@ Reply HotelHost::hotelDetailPage(const Request& r) {
     if (!stay.refusal.empty()) return hotelHtml({"酒店详细", {stay.refusal}, {}, {}});
     const SampleHotel& h = *stay.hotel;
     HotelPage page{h.name, {h.address, "电话 " + h.telephone, stayText(stay.checkIn, stay.checkOut, stay.nights)}, {}, kHotelSearchForm};
-    // One booking link a room type, in the order the rooms are listed.
+    // One booking link a room type, in the order the rooms are listed, each with the token its
+    // booking page submits once (so that going back to that page keeps it).
+    std::lock_guard lock(mutex_);
     for (const auto& room : h.rooms) {
         stay.room = &room;
-        page.rows.push_back({{room.name + " " + yuanText(room.price) + "/晚", ""}, {"预订", "hotel-booking.html?" + stay.query(true)}});
+        page.rows.push_back({{room.name + " " + yuanText(room.price) + "/晚", ""},
+                             {"预订", "hotel-booking.html?" + stay.query(true) + "&token=" + issueToken()}});
     }
     return hotelHtml(page);
 }
@@ -288,7 +336,8 @@ Reply HotelHost::bookingPage(const Request& r) {
         return hotelHtml(page);
     }
     page.lines.push_back("入住人 " + visitorName());
-    page.links.emplace_back("提交订单", "hotel-submit.html?" + stay.query(true));
+    const std::string token = issued(r.field("token")) ? r.field("token") : issueToken();
+    page.links.emplace_back("提交订单", "hotel-submit.html?" + stay.query(true) + "&token=" + token);
     return hotelHtml(page);
 }
 
@@ -297,6 +346,11 @@ Reply HotelHost::submitPage(const Request& r) {
     if (!stay.refusal.empty()) return hotelHtml({"预订失败", {stay.refusal}, {}, {}});
     std::lock_guard lock(mutex_);
     if (visitor_.userId.empty()) return hotelHtml({"预订失败", {"请先登录"}, {}, {}});
+    const std::string token = r.field("token");
+    if (!issued(token)) return hotelHtml({"预订失败", {"请从填写订单页面提交订单"}, {}, {}});
+    // The same page submitted again: the reservation it made, not another.
+    if (auto made = submitted_.find({visitor_.userId, token}); made != submitted_.end())
+        if (const json* o = find(visitor_.userId, made->second)) return hotelHtml(bookedPage(*o, true));
     const SampleHotel& h = *stay.hotel;
     // Numbered in the year it is booked on the host's clock.
     char number[16];
@@ -316,7 +370,7 @@ Reply HotelHost::submitPage(const Request& r) {
           {"orderStatus", kHotelUnpaidStatus},
           {"hotelStar", h.star},
           {"hotelAddress", h.address},
-          {"cancelPolicy", "入住当日18点前可免费取消。"},
+          {"cancelPolicy", kHotelCancelPolicy},
           {"guestList", json::array({{{"firstName", name}}})},
           {"customerFirstName", name},
           {"customerPhone", byMail ? "" : visitor_.loginId},
@@ -332,12 +386,10 @@ Reply HotelHost::submitPage(const Request& r) {
         {"hotelAddressInfomations",
          {{"name", h.name}, {"logo", ""}, {"longitude", h.longitude}, {"latitude", h.latitude},
           {"telephone", h.telephone}, {"telephoneList", json::array({h.telephone})}}}};
-    orders_[visitor_.userId].push_back({{"row", std::move(row)}, {"detail", std::move(detail)}});
-    return hotelHtml({"预订成功",
-                      {"订单号 " + reservationId, h.name + " " + stay.room->name + " 1间",
-                       stayText(stay.checkIn, stay.checkOut, stay.nights), "房费 " + amount + "，请在入住前支付"},
-                      {{"查看订单", "hotel-result.html?act=gotodetail"}},
-                      hotelForm("BookingForm", {{"reservationId", reservationId}})});
+    auto& orders = orders_[visitor_.userId];
+    orders.push_back({{"row", std::move(row)}, {"detail", std::move(detail)}});
+    submitted_[{visitor_.userId, token}] = reservationId;
+    return hotelHtml(bookedPage(orders.back(), false));
 }
 
 Reply HotelHost::payStep(const Request& r, const char* title, const char* linkText, const char* nextPage) {
@@ -374,9 +426,23 @@ Reply HotelHost::couponPage(const Request&) {
     std::lock_guard lock(mutex_);
     if (visitor_.userId.empty()) return hotelHtml({"我的优惠券", {"请先登录"}, {}, {}});
     const int count = coupons_[visitor_.userId];
+    // The client opens the site's "coupons received" box once a claim is answered: here it
+    // reads the page again, so that the count shown is the one after the claim.
     return hotelHtml({"我的优惠券",
                       {"您有" + std::to_string(count) + "张酒店优惠券，每张" + yuanText(50)},
                       {{"领取优惠券", "index.html?act=gotogetyhqUrl"}},
+                      "<script>function OpenJ_ArchBox() { location.href = 'hotel-coupon.html'; }</script>"});
+}
+
+Reply HotelHost::mapPage(const Request& r) {
+    std::lock_guard lock(mutex_);
+    const json* o = find(visitor_.userId, r.field("reservationId"));
+    if (!o) return hotelHtml({"地图", {kHotelUnknownOrderText}, {}, {}});
+    const json detail = o->value("detail", json::object());
+    return hotelHtml({"地图",
+                      {detail.value("hotelAddressInfomations", json::object()).value("name", ""),
+                       detail.value("hotelOrderItem", json::object()).value("hotelAddress", "")},
+                      {},
                       {}});
 }
 
@@ -400,11 +466,11 @@ std::shared_ptr<HotelHost> installHotel(FakeHost& host) {
         {"tour3g/hotel-booking.html", &HotelHost::bookingPage}, {"tour3g/hotel-submit.html", &HotelHost::submitPage},
         {"tour3g/hotel-paylist.html", &HotelHost::payListPage}, {"tour3g/hotel-dcpay.html", &HotelHost::cardPayPage},
         {"tour3g/hotel-payresult.html", &HotelHost::payResultPage}, {"tour3g/hotel-coupon.html", &HotelHost::couponPage},
+        {"tour3g/hotel-map.html", &HotelHost::mapPage},
     };
     for (const auto& [path, page] : pages)
         host.route("GET", path, [hotel, page = page](const Request& r) { return ((*hotel).*page)(r); });
     host.route("GET", "tour3g/hotel-comment.html", hotelPage("评论", {}));
-    host.route("GET", "tour3g/hotel-map.html", hotelPage("地图", {}));
     return hotel;
 }
 
@@ -451,7 +517,7 @@ void fillSampleHotelOrders(HotelHost& hotel, const std::string& userId) {
               {"orderStatus", s.status},
               {"hotelStar", std::to_string(s.star).substr(0, 3)},
               {"hotelAddress", "北京市朝阳区机场路" + std::to_string(day) + "号"},
-              {"cancelPolicy", "入住当日18点前可免费取消。"},
+              {"cancelPolicy", kHotelCancelPolicy},
               {"guestList", guests},
               {"customerFirstName", "张晓岚"},
               {"customerPhone", "13800138000"},

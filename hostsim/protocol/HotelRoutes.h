@@ -10,7 +10,10 @@
 // for a stay (tonight to tomorrow on the host's clock unless the address names one), a hotel's
 // page its rooms, the booking page the hotel, dates, room and price, and the submission keeps
 // the reservation, unpaid, numbered in the host's year, and hands its number to the client in
-// the booking form the site's script library caches. The payment pages pay an order that can
+// the booking form the site's script library caches. A booking page submits once: each carries
+// a one-time token (from the hotel page's 预订 link, else its own) that its submission link
+// passes on; a token submitted again shows the reservation it made, and a submission without a
+// token the host gave out is refused. A reservation's map page names its hotel and address. The payment pages pay an order that can
 // be paid (a cancelled one cannot). A page load carries no user: the pages act for the
 // traveller whose phone last called the site's services, as the client hands that traveller to
 // the pages' scripts, which a stand-in page cannot run.
@@ -20,6 +23,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +46,12 @@ inline constexpr int kHotelCouponsPerClaim = 3;
 // The status of an order booked and not yet paid, and of one paid and not yet confirmed.
 inline constexpr const char* kHotelUnpaidStatus = "未支付";
 inline constexpr const char* kHotelPaidStatus = "已支付,确认中";
+// Every stay's cancel rule, which the host keeps: a paid stay cancels free until 18:00 (Beijing)
+// on its arrival day, its amount refunded ("已取消,¥398已退款"); later it is refused with the
+// reason. An unpaid stay cancels at any time ("已取消").
+inline constexpr const char* kHotelCancelPolicy = "入住当日18点前可免费取消。";
+inline constexpr const char* kHotelCancelledStatus = "已取消";
+inline constexpr const char* kHotelPastFreeCancelText = "已过免费取消时间（入住当日18点前），已支付的订单不能取消";
 
 class HotelHost {
 public:
@@ -72,6 +82,7 @@ public:
     Reply cardPayPage(const Request& r);
     Reply payResultPage(const Request& r);
     Reply couponPage(const Request& r);
+    Reply mapPage(const Request& r);
 
 private:
     struct Visitor {
@@ -82,10 +93,14 @@ private:
     std::string visitorName() const;    // under mutex_
     // A pay page for the visitor's order named in the query, or the page's refusal.
     Reply payStep(const Request& r, const char* title, const char* linkText, const char* nextPage);
+    std::string issueToken(); // under mutex_
+    bool issued(const std::string& token) const; // under mutex_
 
     Visitor visitor_;
     std::function<std::string(const std::string&)> nameOf_;
     int nextNumber_ = 1;
+    long long nextToken_ = 1;
+    std::map<std::pair<std::string, std::string>, std::string> submitted_; // (userId, token) -> reservationId
 
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<nlohmann::json>> orders_; // oldest first; {"row", "detail"}

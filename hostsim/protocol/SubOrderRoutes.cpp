@@ -233,6 +233,8 @@ Reply SubOrderHost::book(const Request& r) {
             const std::string id = text(x, "xprodId"), info = text(x, "addInfo");
             if (id == kSeatProduct && seatTable().count(info)) {
                 const auto& s = seatTable().at(info);
+                for (const auto& held : ticket->value("xprodBeanOfGetSubProdBooked3s", json::array()))
+                    if (text(held, "subProdTypeId") == "3" && text(held, "seatName") == s.name) return statusN(kSeatHeldText);
                 line(id, "3", hostText(r, "座位") + " " + s.name, s.cents, s.name);
             } else if (id == kBaggageProduct && baggageTable().count(info)) {
                 line(id, "6", hostText(r, baggageTable().at(info).name) + " " + info + hostText(r, "公斤"),

@@ -46,6 +46,8 @@ public:
     static constexpr const char* kNoOrderText = "订单不存在";
     static constexpr const char* kNotPaidText = "订单未支付，不能购买增值服务";
     static constexpr const char* kNoProductText = "所选增值服务产品不存在";
+    // A seat bought again for the ticket that holds it would be paid twice for nothing.
+    static constexpr const char* kSeatHeldText = "该座位已是您的座位，无需重复购买";
     static constexpr const char* kNoSubOrderText = "增值服务订单不存在";
 
     SubOrderHost(OrderStore& store, CipherKeys keys, std::function<std::string()> baseUrl);

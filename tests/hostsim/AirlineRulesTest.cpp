@@ -36,6 +36,15 @@ protected:
     void at(const std::string& beijing) { clock.setWallNow(*foundation::parseInstant(beijing + "+08:00")); }
     void pass(std::chrono::seconds s) { clock.setWallNow(clock.wallNow() + s); }
 
+    // A paid order of one adult on LY1301 on 1 July 2031 in the store; its number and the
+    // ticket's order-head id.
+    static std::pair<std::string, std::string> paidTicket(OrderStore& store) {
+        BookedLeg leg{"LY1301", "2031-07-01", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
+        const std::string no = store.addBooked("u1", {leg}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
+        EXPECT_TRUE(store.markPaid("u1", no));
+        return {no, (*store.find("u1", no))["tickets"][0]["orderHeadId"]};
+    }
+
     foundation::ScopedManualClock clock;
     const HostCipher cipher{bundleCipherKeys()};
 };
@@ -268,6 +277,27 @@ TEST_F(AirlineRulesTest, AnUnpaidOrderLapsesHalfAnHourAfterItsBookingAndIsNoLong
     EXPECT_EQ(detail(fresh)["orderStatusDescript"], "已取消") << "never issued";
 }
 
+TEST_F(AirlineRulesTest, TheSeatATicketHoldsIsNotSoldToItAgain) {
+    at("2031-06-16T10:00");
+    OrderStore store;
+    const auto [no, headId] = paidTicket(store);
+    SubOrderHost products(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
+    auto buySeat = [&](const char* seatId) {
+        return replyOf(products.book(formOf(
+            {{"userId", "u1"},
+             {"bookList", json::array({{{"orderHeadId", headId}, {"xprodList", json::array({{{"xprodId", "301"}, {"addInfo", seatId}}})}}})
+                              .dump()}})));
+    };
+    const json first = buySeat("3021");
+    ASSERT_TRUE(products.pay("u1", first["bookSubProdBatchDto"]["subOrderId"]));
+
+    const json again = buySeat("3021");
+    EXPECT_EQ(again["statusCode"], "N");
+    EXPECT_EQ(again["statusDescription"], SubOrderHost::kSeatHeldText);
+    EXPECT_EQ((*store.find("u1", no))["existNotPayXprod"], "false") << "nothing to pay";
+    EXPECT_EQ(buySeat("3022")["statusCode"], "Y") << "another seat is a change of seat";
+}
+
 TEST_F(AirlineRulesTest, APaidChangeLeavesThePassengerInTheSeatItSettledAndTheSeatPaidOnTheOrder) {
     at("2031-06-16T10:00");
     const struct {
@@ -282,10 +312,7 @@ TEST_F(AirlineRulesTest, APaidChangeLeavesThePassengerInTheSeatItSettledAndTheSe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OrderStore store;
-        BookedLeg leg{"LY1301", "2031-07-01", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
-        const std::string no = store.addBooked("u1", {leg}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
-        ASSERT_TRUE(store.markPaid("u1", no));
-        const std::string headId = (*store.find("u1", no))["tickets"][0]["orderHeadId"];
+        const auto [no, headId] = paidTicket(store);
 
         // Seat 12A and a meal bought for the flight: the ticket holds the seat.
         SubOrderHost products(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });

@@ -69,6 +69,14 @@ protected:
                                              {"orderType", orderType}})));
     }
 
+    // A submission refused in the shape the client reads as a refusal, the order left as it was.
+    void expectRefused(const json& reply, const std::string& orderNo, const std::string& reason) {
+        EXPECT_EQ(reply["ifSuccess"], "N");
+        EXPECT_EQ(reply["resubmitFlag"], "2");
+        EXPECT_EQ(reply["errorCode"], reason);
+        EXPECT_EQ((*store.find("u1", orderNo))["existNotPayFlightChange"], "false");
+    }
+
     foundation::ScopedManualClock clock;
     OrderStore store;
     FlightChangeHost change{store};
@@ -129,6 +137,62 @@ TEST_F(FlightChangeSampleTest, TheChangeOffersTheFlightsTheSearchSellsOnTheRoute
     }
 }
 
+TEST_F(FlightChangeSampleTest, AChangeToTheFlightATicketHasIsNeitherOfferedNorCalculatedNorSubmitted) {
+    // Two passengers on the 20th's first flight with seats.
+    const std::string day = "2031-06-20";
+    const auto flights = open("PEK", "SHA", day);
+    ASSERT_GE(flights.size(), 2u);
+    const std::string order = store.addBooked("u1", {legOf(flights[0])},
+                                              {{"张晓岚", "110101198805201234", 1, 1}, {"李明", "110101198001011234", 1, 1}},
+                                              "张晓岚", "13800138000");
+    ASSERT_TRUE(store.markPaid("u1", order));
+    std::vector<std::string> heads;
+    const json booked = *store.find("u1", order);
+    for (const auto& t : booked["tickets"]) heads.push_back(t["orderHeadId"]);
+    ASSERT_EQ(heads.size(), 2u);
+
+    std::set<std::string> offered;
+    const json list = replyOf(
+        change.flightList(formOf({{"userId", "u1"}, {"orderHeadId", heads[0] + "," + heads[1]}, {"dateOfFlightChangeTo", day}})));
+    for (const auto& f : list["fulfillChangeRulesFlightDTOs"]) offered.insert(f["flightNo"]);
+    EXPECT_EQ(offered.size(), flights.size() - 1);
+    EXPECT_FALSE(offered.count(flights[0].no)) << "the flight both tickets have";
+    EXPECT_TRUE(offered.count(flights[1].no));
+
+    const json own = calc(heads[0] + "," + segment(flights[0]) + ",1", "1");
+    EXPECT_EQ(own["statusCode"], "N");
+    EXPECT_EQ(own["statusDescription"], "航班信息已变更，请重新查询");
+
+    // 张晓岚 alone to the next flight, calculated; then both, paid: her own change would now
+    // move her to the flight she has, and its submission is refused as a changed flight is.
+    const std::string alone = heads[0] + "," + segment(flights[1]) + ",1";
+    const json calculated = calc(alone, "1");
+    ASSERT_EQ(calculated["statusCode"], "Y");
+    const std::string both = alone + "|" + heads[1] + "," + segment(flights[1]) + ",1";
+    const json paid = calc(both, "1");
+    ASSERT_EQ(submit(paid, both, "1")["payFlag"], "1");
+    ASSERT_TRUE(store.applyPaidChange("u1", paid["flightChangeScheme"]["flightBgAppId"]));
+    expectRefused(submit(calculated, alone, "1"), order, "航班信息已变更，请重新查询");
+}
+
+TEST_F(FlightChangeSampleTest, ATicketWhoseFlightHasLeftNoLongerChanges) {
+    // As the change's terms say: a change is asked for before the ticket's flight leaves.
+    const SampleFlight flown = open("PEK", "SHA", "2031-06-20").front();
+    const std::string order = book({flown});
+    const std::string head = headId(order, "1");
+    const std::string pairs = head + "," + segment(open("PEK", "SHA", "2031-06-22").front()) + ",1";
+    const json calculated = calc(pairs, "1");
+    ASSERT_EQ(calculated["statusCode"], "Y");
+
+    clock.setWallNow(*foundation::parseInstant("2031-06-20T" + flown.takeoff + "+08:00"));
+    const json list =
+        replyOf(change.flightList(formOf({{"userId", "u1"}, {"orderHeadId", head}, {"dateOfFlightChangeTo", "2031-06-22"}})));
+    EXPECT_EQ(list["statusCode"], "N");
+    EXPECT_EQ(list["statusDescription"], "所选机票不可变更");
+    EXPECT_EQ(calc(pairs, "1")["statusDescription"], "所选机票不可变更");
+    expectRefused(submit(calculated, pairs, "1"), order, "所选机票不可变更");
+}
+
 TEST_F(FlightChangeSampleTest, AChangeThatWouldHaveTheOutboundLandAfterTheReturnLeavesIsRefused) {
     // Out on the 1st, back on the 3rd by the day's first flight (it leaves before any outbound
     // flight of a day lands).
@@ -173,11 +237,7 @@ TEST_F(FlightChangeSampleTest, AChangeThatWouldHaveTheOutboundLandAfterTheReturn
     const json moved = calc(earlier, "2");
     ASSERT_EQ(submit(moved, earlier, "2")["payFlag"], "1");
     ASSERT_TRUE(store.applyPaidChange("u1", moved["flightChangeScheme"]["flightBgAppId"]));
-    const json refused = submit(calculated, later, "1");
-    EXPECT_EQ(refused["ifSuccess"], "N");
-    EXPECT_EQ(refused["resubmitFlag"], "2");
-    EXPECT_EQ(refused["errorCode"], kBreaksTrip);
-    EXPECT_EQ((*store.find("u1", order))["existNotPayFlightChange"], "false");
+    expectRefused(submit(calculated, later, "1"), order, kBreaksTrip);
 }
 
 TEST_F(FlightChangeSampleTest, TheSubmissionAsksOnlyAboutWhatTheTicketHolds) {

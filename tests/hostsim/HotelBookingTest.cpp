@@ -184,7 +184,7 @@ TEST_P(HotelBooking, TheBookingPageOffersOnlyAStayThatCanBeBooked) {
         EXPECT_NE(booking.find(c.shown), std::string::npos) << booking;
         EXPECT_EQ(hasLink(booking, "提交订单"), c.bookable);
         // Submitted anyway, a stay that cannot be booked keeps nothing.
-        const std::string result = page("hotel-submit.html?" + c.query);
+        const std::string result = c.bookable ? follow(booking, "提交订单") : page("hotel-submit.html?" + c.query);
         EXPECT_EQ(result.find("<title>预订成功</title>") != std::string::npos, c.bookable) << result;
     }
     EXPECT_EQ(rows()["total"], "2");
@@ -212,7 +212,7 @@ TEST_P(HotelBooking, AReservationIsPaidOnceAndACancelledOneCannotBePaid) {
     EXPECT_EQ(item(paid)["hotelOrderItem"]["canPay"], "false");
     EXPECT_EQ(item(paid)["hotelOrderItem"]["canCancel"], "true") << "a paid stay can still be cancelled";
 
-    EXPECT_EQ(call(kHotelCancelPath, {{"orderId", cancelled}})["statusCode"], "Y");
+    EXPECT_EQ(call(kHotelCancelPath, {{"orderId", cancelled}})["statusCode"], "Y") << "unpaid, at any hour";
     EXPECT_EQ(item(cancelled)["hotelOrderItem"]["orderStatus"], "已取消");
 
     struct Case {
@@ -237,6 +237,113 @@ TEST_P(HotelBooking, AReservationIsPaidOnceAndACancelledOneCannotBePaid) {
     EXPECT_EQ(item(paid)["hotelOrderItem"]["orderStatus"], "已支付,确认中");
 }
 
+TEST_P(HotelBooking, APaidStayCancelsFreeUntilSixOnItsArrivalDayAndIsRefusedAfter) {
+    const char* refunded = "已取消,¥398已退款";
+    struct Case {
+        const char* name;
+        int arrives;       // days from today
+        bool paid;
+        const char* at;    // the cancel's time today, Beijing
+        const char* status; // after the cancel; nullptr: refused, the stay as it was
+    };
+    const Case cases[] = {
+        {"paid, tonight, before six", 0, true, "17:59", refunded},
+        {"paid, tonight, at six", 0, true, "18:00", nullptr},
+        {"paid, tonight, late at night", 0, true, "23:50", nullptr},
+        {"paid, arrived yesterday", -1, true, "09:00", nullptr},
+        {"paid, tomorrow night, late at night", 1, true, "23:59", refunded},
+        {"unpaid, tonight, late at night", 0, false, "23:50", "已取消"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.setWallNow(*foundation::parseInstant(today + "T08:00+08:00"));
+        call(kHotelCouponCountPath, {});
+        const std::string in = sampleAddDays(today, c.arrives);
+        const std::string booking = page("hotel-booking.html?hotelId=HT01&roomId=1&checkIn=" + in + "&checkOut=" + sampleAddDays(in, 1));
+        const std::string id = formField(follow(booking, "提交订单"), "BookingForm", "reservationId");
+        ASSERT_FALSE(id.empty());
+        if (c.paid) follow(follow(page("hotel-paylist.html?reservationId=" + id), "银行卡支付"), "确认支付");
+        const std::string before = item(id)["hotelOrderItem"]["orderStatus"];
+        EXPECT_EQ(item(id)["hotelOrderItem"]["cancelPolicy"], "入住当日18点前可免费取消。");
+
+        clock.setWallNow(*foundation::parseInstant(today + "T" + c.at + "+08:00"));
+        const json reply = call(kHotelCancelPath, {{"orderId", id}});
+        const json shown = item(id)["hotelOrderItem"];
+        std::string listed;
+        const json listing = rows();
+        for (const auto& row : listing["hotelOrderList"])
+            if (row["reservationId"] == id) listed = row["orderStatus"];
+        if (c.status) {
+            EXPECT_EQ(reply["statusCode"], "Y") << reply.dump();
+            EXPECT_EQ(shown["orderStatus"], c.status);
+            EXPECT_EQ(listed, c.status);
+            EXPECT_EQ(shown["canCancel"], "false");
+        } else {
+            EXPECT_EQ(reply["statusCode"], "N");
+            EXPECT_EQ(reply["errorDescription"], kHotelPastFreeCancelText);
+            EXPECT_EQ(shown["orderStatus"], before);
+            EXPECT_EQ(listed, before);
+        }
+    }
+    // A stay cancelled with its refund cannot be paid either.
+    call(kHotelCouponCountPath, {});
+    EXPECT_NE(page("hotel-paylist.html?reservationId=R" + year + "0001").find("订单已取消，不能支付"), std::string::npos);
+}
+
+TEST_P(HotelBooking, ABookingPageSubmitsOnce) {
+    call(kHotelCouponCountPath, {});
+    const std::string hotelPage = follow(follow(page("index.html"), "查找酒店"), "蓝屿大酒店");
+    const std::string booking = follow(hotelPage, "预订");
+    const std::string first = follow(booking, "提交订单");
+    const std::string reservationId = formField(first, "BookingForm", "reservationId");
+    ASSERT_EQ(reservationId, "R" + year + "0001") << first;
+
+    // Back to the booking page (read again from its address) and submitted again: the same
+    // reservation, shown as made, and nothing more booked.
+    std::string again;
+    for (const auto& l : linksOf(hotelPage))
+        if (l.text == "预订") {
+            again = follow(page(l.href), "提交订单");
+            break;
+        }
+    EXPECT_EQ(formField(again, "BookingForm", "reservationId"), reservationId) << again;
+    EXPECT_NE(again.find("此订单已提交，未重复预订"), std::string::npos) << again;
+    EXPECT_NE(again.find("订单状态 未支付"), std::string::npos);
+    EXPECT_EQ(follow(booking, "提交订单"), again);
+    EXPECT_EQ(rows()["total"], "1");
+
+    // Another traveller's phone submitting the same page books for that traveller.
+    call(kHotelCouponCountPath, {}, "U2", "13900139000");
+    EXPECT_EQ(formField(follow(booking, "提交订单"), "BookingForm", "reservationId"), "R" + year + "0002");
+    EXPECT_EQ(rows("U2")["total"], "1");
+
+    // A room booked anew from the hotel's page is a new reservation.
+    call(kHotelCouponCountPath, {});
+    EXPECT_EQ(formField(book(), "BookingForm", "reservationId"), "R" + year + "0003");
+    EXPECT_EQ(rows()["total"], "2");
+
+    // A submission no booking page gave is refused.
+    const std::string stay = "hotelId=HT01&roomId=1&checkIn=" + today + "&checkOut=" + sampleAddDays(today, 1);
+    for (const std::string token : {"", "&token=", "&token=T999999", "&token=Tx", "&token=T0", "&token=T99999999999999999999"}) {
+        SCOPED_TRACE(token);
+        const std::string refused = page("hotel-submit.html?" + stay + token);
+        EXPECT_NE(refused.find("<title>预订失败</title>"), std::string::npos) << refused;
+        EXPECT_NE(refused.find("请从填写订单页面提交订单"), std::string::npos);
+    }
+    EXPECT_EQ(rows()["total"], "2");
+}
+
+TEST_P(HotelBooking, AReservationsMapPageNamesItsHotelAndAddress) {
+    call(kHotelCouponCountPath, {});
+    const std::string id = formField(book(), "BookingForm", "reservationId");
+    const std::string map = page("hotel-map.html?reservationId=" + id);
+    EXPECT_NE(map.find("<title>地图</title>"), std::string::npos) << map;
+    EXPECT_NE(map.find("蓝屿大酒店"), std::string::npos) << map;
+    EXPECT_NE(map.find("北京市朝阳区机场南路8号"), std::string::npos) << map;
+    call(kHotelCouponCountPath, {}, "U2");
+    EXPECT_NE(page("hotel-map.html?reservationId=" + id).find(kHotelUnknownOrderText), std::string::npos) << "another traveller's";
+}
+
 TEST_P(HotelBooking, TheBookingPagesCouponButtonLeadsToTheTravellersCoupons) {
     hotel->setCoupons("U1", 2);
     call(kHotelCouponCountPath, {});
@@ -247,6 +354,8 @@ TEST_P(HotelBooking, TheBookingPagesCouponButtonLeadsToTheTravellersCoupons) {
     const std::string coupons = page("hotel-coupon.html");
     EXPECT_NE(coupons.find("您有5张酒店优惠券"), std::string::npos) << coupons;
     EXPECT_TRUE(hasLink(coupons, "领取优惠券"));
+    // The box the client opens once a claim is answered reads the page again.
+    EXPECT_NE(coupons.find("function OpenJ_ArchBox() { location.href = 'hotel-coupon.html'; }"), std::string::npos);
 }
 
 } // namespace

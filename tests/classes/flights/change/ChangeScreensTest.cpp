@@ -197,6 +197,37 @@ TEST_F(ChangeScreensTest, ANewGoFlightMakesOnePairPerPassengerAndTheReturnLegMay
     EXPECT_TRUE((*screen->flightBgPairList())[0].empty());
 }
 
+TEST_F(ChangeScreensTest, TheFlightATicketAlreadyHasIsNotOfferedNorCalculated) {
+    // 张晓岚's outbound ticket flies on a timetable flight of tomorrow.
+    const auto go = headIds(changetest::kRoundTrip, "1");
+    const std::string day = hostsim::sampleAddDays(today(), 1);
+    const auto flights = offered("PEK", "SHA", day);
+    ASSERT_GE(flights.size(), 2u);
+    const hostsim::SampleFlight& own = flights.front();
+    store.update(orderstest::kUser, changetest::kRoundTrip, [&](json& o) {
+        for (auto& t : o["tickets"])
+            if (t.value("orderHeadId", "") == go[0]) {
+                t["flightNo"] = own.no;
+                t["oriDate"] = own.date;
+                t["oriTime"] = own.takeoff;
+                t["destTime"] = own.arrival;
+            }
+    });
+    auto screen = openQuery({{go[0], "", FlightChangeOldFlight{"张晓岚", own.no, own.date}, std::nullopt}}, 1);
+    pickDay(screen, day);
+    ASSERT_TRUE(d().tap(screen->queryButton()));
+    idle();
+    ASSERT_EQ(screen->changeDataArray().size(), flights.size() - 1) << d().dump();
+    for (const auto& row : screen->changeDataArray()) EXPECT_NE(row[0], own.no) << "a change to it would change nothing";
+
+    // A scheme naming it anyway (a list read before the ticket moved) is refused, nothing charged.
+    auto scheme = openScheme({{{pairOf(go[0], own, "1")}, {}}});
+    EXPECT_EQ(settleAlert(), "航班信息已变更，请重新查询");
+    EXPECT_EQ(alertTag(), FlightChangeSchemeController::kCalcFailedTag);
+    ASSERT_TRUE(d().tapAlertButton(0));
+    EXPECT_EQ(store.find(orderstest::kUser, changetest::kRoundTrip)->value("existNotPayFlightChange", ""), "false");
+}
+
 TEST_F(ChangeScreensTest, NoNewFlightOnEitherLegOpensNothing) {
     const auto back = headIds(changetest::kRoundTrip, "2");
     auto screen = openQuery({{"", back[0], std::nullopt, FlightChangeOldFlight{"张晓岚", "LY1306", "2027-01-06"}}}, 2);

@@ -6,9 +6,12 @@
 #include "classes/services/hotel/HotelOrderDetailViewController.h"
 #include "classes/services/hotel/HotelOrderEngine.h"
 #include "hostsim/Request.h"
+#include "hostsim/protocol/HotelRoutes.h"
+#include "hostsim/sample/SampleTimetable.h"
 #include "hostsim/sample/Images.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/foundation/StartInstant.h"
 #include "platform/ui/Label.h"
 #include "tests/classes/services/hotel/HotelScreensFixture.h"
 
@@ -186,6 +189,41 @@ TEST_F(HotelOrderDetailTest, CancellingAsksFirstThenReloadsTheOrder) {
     ASSERT_TRUE(d().tapAlertButton("确定"));
     EXPECT_EQ(takeAlert(), "已过取消时限");
     EXPECT_EQ(detail->hotelOrder().reservationStatus, "未支付");
+}
+
+TEST_F(HotelOrderDetailTest, APaidStayCancelsFreeUntilItsRuleSaysAndIsRefusedWithTheReasonAfter) {
+    // Twelve days before its arrival, the paid stay at 云端花园酒店 is cancelled and refunded.
+    const std::string today = hostsim::sampleToday();
+    openDetail("R1002");
+    EXPECT_EQ(detail->hotelOrder().cancelPolicy, "入住当日18点前可免费取消。");
+    EXPECT_EQ(buttonTitles(), std::vector<std::string>{"取  消"});
+    ASSERT_TRUE(d().tap("取  消"));
+    d().settle();
+    ASSERT_TRUE(d().tapAlertButton("确定")) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([&] { return detail->hotelOrder().reservationStatus == "已取消,¥1,260已退款"; })) << d().dump();
+    idle();
+    EXPECT_FALSE(ui::Application::shared().visibleAlert()) << "the reloaded status says it";
+    EXPECT_EQ(buttonTitles(), std::vector<std::string>{});
+
+    // The evening of its arrival day, the confirmed stay at 城南快捷酒店 is past its free cancel.
+    clock.setWallNow(*foundation::parseInstant(hostsim::sampleAddDays(today, 6) + "T19:30+08:00"));
+    openDetail("R1004");
+    showSection(4);
+    ASSERT_TRUE(d().tap("取  消"));
+    d().settle();
+    ASSERT_TRUE(d().tapAlertButton("确定"));
+    EXPECT_EQ(takeAlert(), hostsim::kHotelPastFreeCancelText);
+    EXPECT_EQ(detail->hotelOrder().reservationStatus, "已确认");
+    EXPECT_EQ(buttonTitles(), std::vector<std::string>{"取  消"});
+
+    // An unpaid stay cancels at that hour too.
+    openDetail("R1005");
+    clock.setWallNow(*foundation::parseInstant(hostsim::sampleAddDays(today, 14) + "T23:50+08:00"));
+    showSection(4);
+    ASSERT_TRUE(d().tap("取  消"));
+    d().settle();
+    ASSERT_TRUE(d().tapAlertButton("确定"));
+    ASSERT_TRUE(d().waitUntil([&] { return detail->hotelOrder().reservationStatus == "已取消"; })) << d().dump();
 }
 
 TEST_F(HotelOrderDetailTest, ATelephoneIsCalledAfterADismissedCancelSheet) {

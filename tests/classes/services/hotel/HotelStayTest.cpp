@@ -9,6 +9,7 @@
 #include "classes/services/hotel/HotelOrderDetailViewController.h"
 #include "classes/services/hotel/HotelOrderEngine.h"
 #include "hostsim/sample/SampleTimetable.h"
+#include "platform/foundation/StartInstant.h"
 #include "platform/ui/Button.h"
 #include "tests/classes/services/hotel/HotelScreensFixture.h"
 
@@ -28,6 +29,21 @@ protected:
             return top() == web && w->page() && !w->isLoading() && w->pageTitle() == title;
         })) << title << "\n" << d().dump();
         idle();
+    }
+    // The home screen's hotel entry: the site's start page, its search, a hotel, its first room's
+    // booking page.
+    std::shared_ptr<HotelWebViewController> openBookingPage() {
+        auto web = std::make_shared<HotelWebViewController>();
+        web->setUrlString(hotelUrl("tour3g/index.html"));
+        app->nav->push(web, false);
+        showsPage(web, "酒店预订");
+        tapLink("查找酒店");
+        showsPage(web, "酒店列表");
+        tapLink("蓝屿大酒店");
+        showsPage(web, "蓝屿大酒店");
+        tapLink("预订");
+        showsPage(web, "填写订单");
+        return web;
     }
     void tapLink(const std::string& text) { ASSERT_TRUE(d().tapLink(text)) << d().lastError() << "\n" << d().dump(); }
     std::string pageText(const std::shared_ptr<HotelWebViewController>& web) { return web->myWebView()->visibleText(); }
@@ -58,21 +74,13 @@ protected:
 };
 
 TEST_F(HotelStayTest, AStayIsBookedShownPaidAndCancelled) {
+    // The morning of tonight's stay, well before its free cancel ends.
+    clock.setWallNow(*foundation::parseInstant(hostsim::sampleToday() + "T10:00+08:00"));
     const std::string today = hostsim::sampleToday();
     const std::string stay = today + " 至 " + hostsim::sampleAddDays(today, 1) + " 共1晚";
     hotel->setCoupons(hoteltest::kUser, 2);
 
-    // The home screen's hotel entry: the site's start page, its search, a hotel, a room.
-    auto web = std::make_shared<HotelWebViewController>();
-    web->setUrlString(hotelUrl("tour3g/index.html"));
-    app->nav->push(web, false);
-    showsPage(web, "酒店预订");
-    tapLink("查找酒店");
-    showsPage(web, "酒店列表");
-    tapLink("蓝屿大酒店");
-    showsPage(web, "蓝屿大酒店");
-    tapLink("预订");
-    showsPage(web, "填写订单");
+    auto web = openBookingPage();
     EXPECT_EQ(web->title(), "填写订单");
     for (const std::string& shown : std::vector<std::string>{"酒店 蓝屿大酒店", "入住 " + stay, "房型 标准大床房 1间",
                                                             "房费 ¥398（¥398 × 1晚）", "入住人 张晓岚"}) {
@@ -128,12 +136,62 @@ TEST_F(HotelStayTest, AStayIsBookedShownPaidAndCancelled) {
     ASSERT_TRUE(d().tap("取  消")) << d().dump();
     d().settle();
     ASSERT_TRUE(d().tapAlertButton("确定")) << d().lastError();
-    shownDetail("已取消");
+    shownDetail("已取消,¥398已退款");
     EXPECT_EQ(actions(detail), std::vector<std::string>{}) << "a cancelled stay can be neither paid nor cancelled";
     ASSERT_TRUE(d().back());
     ASSERT_TRUE(d().waitUntil([&] {
-        return !list->myheaders()->isRefreshing() && !list->orderArray().empty() && list->orderArray().front().orderStatus == "已取消";
+        return !list->myheaders()->isRefreshing() && !list->orderArray().empty() &&
+               list->orderArray().front().orderStatus == "已取消,¥398已退款";
     })) << d().dump();
+}
+
+TEST_F(HotelStayTest, ABookingPageSubmittedAgainShowsTheReservationItMade) {
+    auto web = openBookingPage();
+    tapLink("提交订单");
+    showsPage(web, "预订成功");
+    const std::string reservationId = "R" + hostsim::sampleToday().substr(0, 4) + "0001";
+    EXPECT_NE(pageText(web).find("订单号 " + reservationId), std::string::npos) << pageText(web);
+
+    // Back to the booking page and submitted again: the reservation already made, no other.
+    ASSERT_TRUE(d().back()) << d().lastError();
+    showsPage(web, "填写订单");
+    tapLink("提交订单");
+    showsPage(web, "预订成功");
+    EXPECT_NE(pageText(web).find("此订单已提交，未重复预订"), std::string::npos) << pageText(web);
+    EXPECT_NE(pageText(web).find("订单号 " + reservationId), std::string::npos);
+    tapLink("查看订单");
+    auto detail = shownDetail("未支付");
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->reservationId(), reservationId);
+
+    // Its map page names the hotel and its address.
+    ASSERT_TRUE(d().tap("地图")) << d().dump();
+    auto map = detail->webview();
+    ASSERT_TRUE(map);
+    showsPage(map, "地图");
+    EXPECT_NE(pageText(map).find("蓝屿大酒店"), std::string::npos) << pageText(map);
+    EXPECT_NE(pageText(map).find("北京市朝阳区机场南路8号"), std::string::npos) << pageText(map);
+
+    app->nav->popToRoot(false);
+    d().settle();
+    auto list = std::make_shared<HotelOrderListViewController>();
+    app->nav->push(list, false);
+    ASSERT_TRUE(d().waitUntil([&] { return !list->orderArray().empty() && !list->myheaders()->isRefreshing(); })) << d().dump();
+    EXPECT_EQ(list->orderArray().front().reservationId, reservationId);
+    EXPECT_EQ(list->orderArray()[1].reservationId, "R1006") << "the sample orders follow: one reservation made";
+}
+
+TEST_F(HotelStayTest, AClaimOnTheCouponPageShowsTheCountAfterIt) {
+    // The coupon page from a booking page's coupon button.
+    hotel->setCoupons(hoteltest::kUser, 2);
+    auto web = openBookingPage();
+    ASSERT_TRUE(d().tap("优惠券")) << d().lastError();
+    showsPage(web, "我的优惠券");
+    EXPECT_NE(pageText(web).find("您有2张酒店优惠券"), std::string::npos) << pageText(web);
+    tapLink("领取优惠券");
+    EXPECT_EQ(takeAlert(), "您已成功领取酒店优惠劵。");
+    showsPage(web, "我的优惠券");
+    EXPECT_NE(pageText(web).find("您有5张酒店优惠券"), std::string::npos) << pageText(web);
 }
 
 } // namespace
