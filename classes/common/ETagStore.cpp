@@ -58,6 +58,7 @@ struct Pair {
     // Entries stored before this were there when the body file was last written whole: the
     // body file holds them.
     std::uint64_t onDiskBelow = 1;
+    bool listed = false; // both files are on the clearable list
     bool dirty = false;  // changed since the last write took its copy
     bool posted = false; // a write is queued and has not taken its copy yet
     int writes = 0;      // writes queued or under way
@@ -133,6 +134,7 @@ std::optional<std::string> bodyOf(const Value& v) {
 // Reads both files (each through the bounded whole-file read). A tag is kept only beside its
 // body; a pair grown past its bound by an older run keeps what fits.
 PairPtr load(bool perLanguage, const fs::path& tagPath, const fs::path& bodyPath) {
+    foundation::Sandbox::documents();
     auto p = std::make_shared<Pair>();
     p->perLanguage = perLanguage;
     p->tagPath = tagPath;
@@ -160,7 +162,8 @@ struct Paths {
 
 Paths pathsFor(bool perLanguage) {
     const auto name = [&](const char* file) { return perLanguage ? CacheUtil::addSysLanguage(file) : std::string(file); };
-    const fs::path docs = foundation::Sandbox::documents();
+    // Sandbox::documents() is made sure of when a pair is read, not at every use.
+    const fs::path docs = foundation::Sandbox::root() / "Documents";
     return {perLanguage, docs / name(ETagStore::kTagFile), docs / name(ETagStore::kBodyFile)};
 }
 
@@ -196,22 +199,22 @@ void write(const PairPtr& p) {
     Value::Dictionary bodies;
     for (const auto& e : copy) bodies.emplace(e->key, Value(Value::Bytes(e->body->begin(), e->body->end())));
     const bool bodiesKept = foundation::KeyedArchiver::archiveRootObject(Value(std::move(bodies)), p->bodyPath);
-    Value::Dictionary tags;
+    std::uint64_t onDiskBelow = 0;
     {
         std::lock_guard guard(lock());
         if (bodiesKept) p->onDiskBelow = takenBelow;
+        onDiskBelow = p->onDiskBelow;
         for (const auto& e : copy) {
-            if (e->tag.empty()) continue;
-            if (e->seq < p->onDiskBelow) {
-                tags.emplace(e->key, Value(e->tag));
-                continue;
-            }
+            if (e->tag.empty() || e->seq < onDiskBelow) continue;
             const auto it = p->entries.find(e->key);
             if (it == p->entries.end() || it->second != e) continue;
             drop(*p, e->key);
             keep(*p, std::make_shared<const Entry>(Entry{e->key, "", e->body, e->seq, entryCost(e->key, "", e->body->size())}));
         }
     }
+    Value::Dictionary tags;
+    for (const auto& e : copy)
+        if (!e->tag.empty() && e->seq < onDiskBelow) tags.emplace(e->key, Value(e->tag));
     foundation::KeyedArchiver::archiveRootObject(Value(std::move(tags)), p->tagPath);
     std::lock_guard guard(lock());
     --p->writes;
@@ -244,14 +247,21 @@ std::optional<std::string> ETagStore::body(const std::string& key) const {
 
 void ETagStore::store(const std::string& key, const std::string& tag, const std::string& body) const {
     etag_memory::joinRestart();
-    CacheUtil::registerClearable(kTagFile, perLanguage_);
-    CacheUtil::registerClearable(kBodyFile, perLanguage_);
     const etag_memory::Paths paths = etag_memory::pathsFor(perLanguage_);
     auto kept = std::make_shared<const std::string>(body);
     etag_memory::PairPtr post;
+    bool listed = false;
+    {
+        std::lock_guard guard(etag_memory::lock());
+        listed = etag_memory::pairAt(paths)->listed;
+    }
+    // Once a run (and after a clear), outside the store's lock: the list has a lock of its own.
+    const bool registered = !listed && CacheUtil::registerClearable(kTagFile, perLanguage_) &&
+                            CacheUtil::registerClearable(kBodyFile, perLanguage_);
     {
         std::lock_guard guard(etag_memory::lock());
         const etag_memory::PairPtr& p = etag_memory::pairAt(paths);
+        if (registered) p->listed = true;
         etag_memory::put(*p, key, tag, std::move(kept));
         p->dirty = true;
         if (!p->posted) {
@@ -273,6 +283,7 @@ void ETagStore::forgetAll() {
             p->order.clear();
             p->total = 0;
             p->dirty = false;
+            p->listed = false;
         }
     }
     waitForWrites();
