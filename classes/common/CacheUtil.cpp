@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 
+#include "classes/common/ETagStore.h"
 #include "classes/common/InternationalUtil.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -28,6 +30,14 @@ std::recursive_mutex gMutex;
 std::optional<Value::Dictionary> gMap;
 // selectRemembered()'s reads by path and data type; nothing held stands for a missing file.
 std::map<fs::path, std::map<int, std::shared_ptr<const CacheObject>>> gRemembered;
+// The clearable-files list as its file holds it, read once: registering a file already listed
+// reads and writes nothing.
+struct Registry {
+    fs::path path;
+    Value::Array listed;
+    std::set<std::string, std::less<>> names;
+};
+std::optional<Registry> gRegistry;
 
 void joinRestart() {
     static std::once_flag joined;
@@ -137,10 +147,32 @@ void makeFolder(const std::string& folder) {
     fs::create_directories(documents() / folder, ec);
 }
 
-// The short add form, which also lists the registry itself.
-void registerClearable(const std::string& relative) {
-    CacheUtil::addData(CacheObject(Value(Value::Array{Value(relative)})), kRegistry,
-                       CacheUtil::kArray, false);
+// Under gMutex. The list of the sandbox in force, read on first use.
+Registry* registry() {
+    const auto path = pathFor(kRegistry);
+    if (!path) return nullptr;
+    if (gRegistry && gRegistry->path == *path) return &*gRegistry;
+    gRegistry.emplace(Registry{*path, {}, {}});
+    if (auto stored = unarchive(*path); stored && stored->array()) gRegistry->listed = *stored->array();
+    for (const auto& entry : gRegistry->listed)
+        if (const std::string* rel = entry.text()) gRegistry->names.insert(*rel);
+    return &*gRegistry;
+}
+
+// Lists the file, and the list itself, as the merge into the list always did. Only a new name
+// writes the list; a refused write leaves it unlisted in memory too, so the next save tries again.
+bool registerClearableLocked(const std::string& relative) {
+    Registry* reg = registry();
+    if (!reg) return false;
+    if (reg->names.contains(relative) && reg->names.contains(kRegistry)) return true;
+    Value::Array listed = reg->listed;
+    auto names = reg->names;
+    for (const std::string& name : {relative, std::string(kRegistry)})
+        if (names.insert(name).second) listed.emplace_back(name);
+    if (!foundation::KeyedArchiver::archiveRootObject(Value(listed), reg->path)) return false;
+    reg->listed = std::move(listed);
+    reg->names = std::move(names);
+    return true;
 }
 
 // The merge of addData for a file that holds data.
@@ -222,6 +254,7 @@ void CacheUtil::clearData() {
     std::lock_guard lock(gMutex);
     gMap.reset();
     gRemembered.clear();
+    gRegistry.reset();
 }
 
 std::optional<std::string> CacheUtil::returnData(const CacheObject& data, int type,
@@ -262,7 +295,8 @@ bool CacheUtil::saveData(const CacheObject& data, const std::string& savaName, i
     const bool written = bytes ? foundation::AtomicFile::write(*path, *bytes)
                                : !archiveRefused(data, dataType);
     gRemembered.erase(*path);
-    if (ifCanClear) registerClearable(relative);
+    if (relative == kRegistry) gRegistry.reset();
+    if (ifCanClear) registerClearableLocked(relative);
     return written;
 }
 
@@ -287,9 +321,8 @@ bool CacheUtil::addData(const CacheObject& data, const std::string& addName, int
     const bool written = bytes ? foundation::AtomicFile::write(*path, *bytes)
                                : !archiveRefused(data, dataType);
     gRemembered.erase(*path);
-    if (ifCanClear)
-        addData(CacheObject(Value(Value::Array{Value(relative)})), kRegistry, kArray, false, {},
-                false);
+    if (relative == kRegistry) gRegistry.reset();
+    if (ifCanClear) registerClearableLocked(relative);
     return written;
 }
 
@@ -366,18 +399,24 @@ bool CacheUtil::deleteData(const std::string& name, int dataType, bool ifSupport
                     folderName, false);
 }
 
+bool CacheUtil::registerClearable(const std::string& name, bool ifSupportInternation) {
+    std::lock_guard lock(gMutex);
+    return registerClearableLocked(relativePath(name, ifSupportInternation, {}));
+}
+
 bool CacheUtil::clearCache(const std::string& name) {
+    // The tagged-reply stores keep their files in memory and write them behind: emptied first,
+    // so that no write of theirs lands after the files are gone.
+    ETagStore::forgetAll();
     std::lock_guard lock(gMutex);
     gRemembered.clear();
     std::error_code ec;
     if (auto p = pathFor(name)) fs::remove_all(*p, ec);
-    if (auto registry = pathFor(kRegistry)) {
-        auto listed = unarchive(*registry);
-        if (listed && listed->array())
-            for (const auto& entry : *listed->array())
-                if (const std::string* rel = entry.text())
-                    if (auto p = pathFor(*rel)) fs::remove_all(*p, ec);
-    }
+    if (const Registry* reg = registry())
+        for (const auto& entry : reg->listed)
+            if (const std::string* rel = entry.text())
+                if (auto p = pathFor(*rel)) fs::remove_all(*p, ec);
+    gRegistry.reset();
     return true;
 }
 

@@ -59,6 +59,9 @@ public:
                                                       const std::string& name,
                                                       bool ifSupportInternation,
                                                       const std::string& folderName = {});
+    // Registers a file that its owner writes itself as clearable; a name already listed costs
+    // no read or write of the list. False when the list could not be written.
+    static bool registerClearable(const std::string& name, bool ifSupportInternation);
     // Removes the named file and every registered one.
     static bool clearCache(const std::string& name);
 

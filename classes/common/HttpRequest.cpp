@@ -7,6 +7,7 @@
 #include "classes/common/RequestResult.h"
 #include "classes/common/Url.h"
 #include "classes/common/Utf8.h"
+#include "classes/common/monitor/Logger.h"
 #include "classes/common/monitor/MonitorCenter.h"
 #include "platform/net/URL.h"
 #include "platform/net/URLConnection.h"
@@ -18,6 +19,10 @@ std::string removeFirst(std::string text, const std::string& part) {
     if (at != std::string::npos) text.erase(at, part.size());
     return text;
 }
+
+// The most of a failure's text (an error page's body) its log record keeps: a page can be
+// megabytes.
+constexpr std::size_t kLoggedBodyBytes = 2048;
 
 std::string withoutQuery(const std::string& url) {
     const auto address = net::URL::parse(url);
@@ -79,7 +84,8 @@ std::string HttpRequest::cacheKey() const {
 void HttpRequest::fail(int line, const std::string& text) const {
     // The query carries user identifiers: the log keeps the address without it.
     MonitorCenter::logInfo("-[HttpRequest doRequest], [Line: " + std::to_string(line) +
-                               "], url: " + withoutQuery(getNewUrlString()) + "\n error: " + text,
+                               "], url: " + withoutQuery(getNewUrlString()) + "\n error: " +
+                               Logger::headForLog(text, kLoggedBodyBytes),
                            MonitorCenter::kLogTypeError);
     throw NamedException("", RequestResult::networkMessage());
 }

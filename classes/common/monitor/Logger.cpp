@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "classes/common/monitor/LogZipArchive.h"
 #include "classes/common/monitor/MonitorCenter.h"
 #include "classes/common/monitor/MonitorUtil.h"
+#include "platform/foundation/Sandbox.h"
 
 namespace {
 // The worker thread outlives every Logger, so a late task never meets a freed queue.
@@ -28,6 +30,9 @@ foundation::SerialQueue& storeQueue() {
     }();
     return *q;
 }
+
+// Counts the (simulated) starts: what a logger knows of its folder is from one start.
+std::atomic<unsigned> gStarts{0};
 
 std::mutex gSingletonLock;
 std::shared_ptr<Logger>& singleton() {
@@ -49,7 +54,10 @@ bool writeAll(int fd, const std::string& bytes) {
 }
 } // namespace
 
-Logger::Logger() : queue_(storeQueue()) {}
+Logger::Logger() : queue_(storeQueue()) {
+    static std::once_flag joined;
+    std::call_once(joined, [] { foundation::Sandbox::onRestart([] { ++gStarts; }); });
+}
 Logger::~Logger() = default;
 
 std::shared_ptr<Logger> Logger::sharedLogger() {
@@ -88,7 +96,9 @@ void Logger::saveLogToLocalFile() {
     isSavingLog_ = false;
 }
 
-void Logger::trimLogFolder(std::uint64_t room) {
+void Logger::trimLogFolder(std::uint64_t room) { trimmedFolderBytes(room); }
+
+std::uint64_t Logger::trimmedFolderBytes(std::uint64_t room) {
     namespace fs = std::filesystem;
     struct File {
         fs::file_time_type written;
@@ -109,7 +119,7 @@ void Logger::trimLogFolder(std::uint64_t room) {
         total += size;
     }
     const std::uint64_t bound = kMaxFolderBytes - std::min(room, kMaxFolderBytes);
-    if (total <= bound) return;
+    if (total <= bound) return total;
     std::sort(files.begin(), files.end(),
               [](const File& a, const File& b) { return std::tie(a.written, a.path) < std::tie(b.written, b.path); });
     const fs::path crashFile = MonitorUtil::getLogFilePath(MonitorCenter::kLogTypeCrash);
@@ -120,33 +130,62 @@ void Logger::trimLogFolder(std::uint64_t room) {
         else fs::remove(file.path, dropError);
         if (!dropError) total -= file.size;
     }
+    return total;
+}
+
+std::string Logger::headForLog(const std::string& text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    const auto mark = [](std::size_t cut) { return "...[" + std::to_string(cut) + " bytes cut]"; };
+    const std::size_t room = mark(text.size()).size();
+    std::size_t head = maxBytes > room ? maxBytes - room : 0;
+    // A character's continuation bytes (10xxxxxx) are not split from its first byte.
+    for (int i = 0; i < 3 && head > 0 && (static_cast<unsigned char>(text[head]) & 0xC0) == 0x80; ++i) --head;
+    return text.substr(0, head) + mark(text.size() - head);
+}
+
+void Logger::forgetFolder() {
+    std::lock_guard lock(folderLock_);
+    folder_.reset();
 }
 
 bool Logger::writeDataToLocalFile(Log& log) {
-    const std::string bytes = log.title + log.message;
-    trimLogFolder(bytes.size());
-    log.filePath = MonitorUtil::getLogFilePath(log.logType);
-    if (!LogFileUtil::isFileExisted(log.filePath)) {
-        if (!LogFileUtil::createDirForFolerPath(LogFileUtil::getLogRootPath()) ||
-            !LogFileUtil::createFileForFilePath(log.filePath))
-            return false;
-    }
+    std::string bytes = log.title + log.message;
+    if (bytes.size() > kMaxRecordBytes) bytes = headForLog(bytes, kMaxRecordBytes - 2) + "\r\n";
+    std::lock_guard lock(folderLock_);
+    const std::string root = LogFileUtil::getLogRootPath();
+    const unsigned start = gStarts.load();
+    if (folder_ && (folder_->root != root || folder_->start != start)) folder_.reset();
+    // The folder is walked only when this record would pass the bound by its known total.
+    if (!folder_ || folder_->bytes + bytes.size() > kMaxFolderBytes)
+        folder_ = Folder{root, trimmedFolderBytes(bytes.size()), {}, start};
+    std::string& file = folder_->files[MonitorUtil::logTypeName(log.logType)];
+    if (file.empty()) file = MonitorUtil::getLogFilePath(log.logType);
+    log.filePath = file;
+    bool ok = LogFileUtil::isFileExisted(log.filePath) ||
+              (LogFileUtil::createDirForFolerPath(root) && LogFileUtil::createFileForFilePath(log.filePath));
     // Appending with O_APPEND keeps a crash record written meanwhile by the signal handler
     // whole, on its own side of this one.
-    const int fd = ::open(log.filePath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = writeAll(fd, bytes);
-    ::close(fd);
+    const int fd = ok ? ::open(log.filePath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC) : -1;
+    ok = fd >= 0 && writeAll(fd, bytes);
+    if (fd >= 0) ::close(fd);
+    // After a failure the folder is not what the logger thinks: the next record looks again.
+    if (ok) folder_->bytes += bytes.size();
+    else folder_.reset();
     return ok;
 }
 
 void Logger::startCleanLog() {
-    queue_.sync([this] { isCleaningLog_ = true; });
+    queue_.sync([this] {
+        isCleaningLog_ = true;
+        forgetFolder();
+    });
 }
 
 void Logger::stopCleanLog() {
     queue_.async([this, keep = shared_from_this()] {
         (void)keep;
+        // The upload dropped or trimmed files behind the logger's back.
+        forgetFolder();
         isCleaningLog_ = false;
         if (isSavingLog_ || toAddArray_.empty()) return;
         isSavingLog_ = true;

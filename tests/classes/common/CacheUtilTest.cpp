@@ -202,6 +202,27 @@ TEST(CacheUtilTest, RegistryListsEachPathOnceAndClearRemovesOnlyRegisteredFiles)
     EXPECT_FALSE(fs::exists(docs() / "kept"));
 }
 
+// The list is read once and written only for a name it lacks: a save of a listed file leaves
+// the list file as it is, and a list write the disk refuses leaves the name unlisted, so that
+// the next save lists it.
+TEST(CacheUtilTest, TheClearableListIsWrittenOnlyForANewName) {
+    const fs::path list = docs() / "clearCache.txt";
+    ASSERT_TRUE(CacheUtil::saveData(CacheObject(Value("1")), "one", CacheUtil::kText, false));
+    ASSERT_EQ(registry(), (Value::Array{Value("one"), Value("clearCache.txt")}));
+    foundation::AtomicFile::write(list, "changed behind the cache's back");
+    ASSERT_TRUE(CacheUtil::saveData(CacheObject(Value("2")), "one", CacheUtil::kText, false));
+    EXPECT_EQ(fileBytes(list), "changed behind the cache's back");
+
+    fs::remove(list);
+    fs::create_directories(list / "held");
+    EXPECT_TRUE(CacheUtil::saveData(CacheObject(Value("2")), "two", CacheUtil::kText, false));
+    fs::remove_all(list);
+    ASSERT_TRUE(CacheUtil::saveData(CacheObject(Value("2")), "two", CacheUtil::kText, false));
+    EXPECT_EQ(registry(), (Value::Array{Value("one"), Value("clearCache.txt"), Value("two")}));
+    EXPECT_TRUE(CacheUtil::clearCache("ClearAllCanClear"));
+    for (const char* gone : {"one", "two", "clearCache.txt"}) EXPECT_FALSE(fs::exists(docs() / gone)) << gone;
+}
+
 TEST(CacheUtilTest, RememberedReadsComeFromMemoryAndTheFileStaysTheTruth) {
     auto remembered = [] {
         auto read = CacheUtil::selectRemembered("choice", CacheUtil::kText, false);

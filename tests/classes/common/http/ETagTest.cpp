@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "classes/common/Url.h"
 #include "hostsim/Reply.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Sandbox.h"
 #include "tests/support/HttpTestSupport.h"
 
@@ -94,6 +97,10 @@ TEST_F(ETagTest, NoTagSentAfterALanguageSwitch) {
     InternationalUtil::setUserlanguage("en");
     runToEnd(echoOp());
     EXPECT_EQ(lastSentTag(), "");
+    // Back in the first language, its store answers again.
+    InternationalUtil::setUserlanguage("zh-Hans");
+    runToEnd(echoOp());
+    EXPECT_EQ(lastSentTag(), "zh1");
 }
 
 TEST_F(ETagTest, FailedReplyStoresNothing) {
@@ -142,6 +149,8 @@ TEST_F(ETagTest, ATagWhoseBodyIsGoneIsNotSent) {
         ASSERT_TRUE(CacheUtil::clearCache(""));
         const auto first = runToEnd(taggedOp());
         ASSERT_TRUE(first->body && !first->body->empty());
+        // Lost between two runs: the store reads its files once a run.
+        foundation::Sandbox::simulateRestart();
         c.loseBody();
         auto out = runToEnd(taggedOp());
         ASSERT_EQ(out->completions, 1);
@@ -154,18 +163,146 @@ TEST_F(ETagTest, ATagWhoseBodyIsGoneIsNotSent) {
     }
 }
 
-// A body that would grow the store past what a whole-file read takes is not kept, and neither
-// is its tag, nor the tag of the body it replaces; other keys keep theirs.
-TEST(ETagStoreBound, ABodyTheStoreCannotKeepLeavesItsKeyUntagged) {
+namespace fs = std::filesystem;
+using foundation::Value;
+
+fs::path storeFile(const char* name) { return foundation::Sandbox::documents() / CacheUtil::addSysLanguage(name); }
+
+// A file of the store as the disk has it once the queued writes are done.
+Value::Dictionary onDisk(const char* name) {
+    ETagStore::waitForWrites();
+    const auto v = foundation::KeyedArchiver::unarchiveObjectWithFile(storeFile(name));
+    return v && v->dictionary() ? *v->dictionary() : Value::Dictionary{};
+}
+
+std::vector<std::string> keysOf(const Value::Dictionary& d) {
+    std::vector<std::string> keys;
+    for (const auto& item : d) keys.push_back(item.first);
+    return keys;
+}
+
+std::vector<std::string> taggedKeys(const ETagStore& store, const std::vector<std::string>& keys) {
+    std::vector<std::string> tagged;
+    for (const auto& k : keys)
+        if (store.tag(k) && store.body(k)) tagged.push_back(k);
+    return tagged;
+}
+
+// With its key and tag, a body of a tenth of the bound takes a fifth of it as hex: four fit.
+const std::string kTenth(ETagStore::kMaxBytes / 10, 'b');
+
+// Past its bound the store drops the least recently stored keys, tag and body together, and
+// keeps its files within the bound; a body too large for the bound alone keeps no tag, while
+// the other keys keep theirs. A restart reads back what the files hold.
+TEST(ETagStoreBound, PastItsBoundTheLeastRecentlyStoredKeysGoFirst) {
     const ETagStore store(true);
-    store.store("other", "o1", "other body");
-    store.store("key", "v1", "first body");
-    ASSERT_EQ(store.tag("key"), "v1");
-    // Kept as hex, this body alone is larger than a whole-file read takes.
-    store.store("key", "v2", std::string(foundation::AtomicFile::kReadLimit / 2 + 1, 'x'));
-    EXPECT_EQ(store.tag("key"), std::nullopt);
-    EXPECT_EQ(store.tag("other"), "o1");
-    EXPECT_EQ(store.body("other"), "other body");
+    const std::vector<std::string> keys{"k0", "k1", "k2", "k3", "k4"};
+    for (const char* k : {"k0", "k1", "k2", "k3"}) store.store(k, std::string("t-") + k, kTenth + k);
+    store.store("k0", "t-k0b", kTenth + "k0b"); // now the most recent
+    store.store("k4", "t-k4", kTenth + "k4");
+    EXPECT_EQ(taggedKeys(store, keys), (std::vector<std::string>{"k0", "k2", "k3", "k4"}));
+    EXPECT_EQ(store.body("k1"), std::nullopt);
+    EXPECT_EQ(store.body("k0"), kTenth + "k0b");
+
+    EXPECT_EQ(keysOf(onDisk(ETagStore::kBodyFile)), (std::vector<std::string>{"k0", "k2", "k3", "k4"}));
+    EXPECT_EQ(keysOf(onDisk(ETagStore::kTagFile)), (std::vector<std::string>{"k0", "k2", "k3", "k4"}));
+    EXPECT_LE(fs::file_size(storeFile(ETagStore::kBodyFile)) + fs::file_size(storeFile(ETagStore::kTagFile)),
+              ETagStore::kMaxBytes);
+
+    store.store("k2", "huge", std::string(ETagStore::kMaxBytes / 2 + 1, 'x'));
+    EXPECT_EQ(store.tag("k2"), std::nullopt);
+    EXPECT_EQ(store.body("k2"), std::nullopt);
+    foundation::Sandbox::simulateRestart();
+    EXPECT_EQ(taggedKeys(store, keys), (std::vector<std::string>{"k0", "k3", "k4"}));
+    EXPECT_EQ(store.tag("k0"), "t-k0b");
+    EXPECT_EQ(store.body("k4"), kTenth + "k4");
+}
+
+// A store an older run let grow past the bound keeps what fits, each tag beside its body, and
+// is written back within the bound.
+TEST(ETagStoreBound, AStoreFoundPastTheBoundKeepsWhatFits) {
+    Value::Dictionary bodies, tags;
+    std::vector<std::string> keys;
+    for (int i = 10; i < 16; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        keys.push_back(key);
+        bodies.emplace(key, Value(Value::Bytes(kTenth.begin(), kTenth.end())));
+        tags.emplace(key, Value("t" + key));
+    }
+    ASSERT_TRUE(CacheUtil::saveData(CacheObject(Value(bodies)), ETagStore::kBodyFile, CacheUtil::kDictionary, true));
+    ASSERT_TRUE(CacheUtil::saveData(CacheObject(Value(tags)), ETagStore::kTagFile, CacheUtil::kDictionary, true));
+    ASSERT_GT(fs::file_size(storeFile(ETagStore::kBodyFile)), ETagStore::kMaxBytes);
+
+    const ETagStore store(true);
+    const auto kept = taggedKeys(store, keys);
+    EXPECT_EQ(kept.size(), 4u);
+    for (const auto& k : kept) EXPECT_EQ(store.tag(k), "t" + k);
+    store.store("new", "t-new", "new body");
+    auto written = kept;
+    written.push_back("new");
+    EXPECT_EQ(keysOf(onDisk(ETagStore::kBodyFile)), written);
+    EXPECT_LE(fs::file_size(storeFile(ETagStore::kBodyFile)), ETagStore::kMaxBytes);
+    EXPECT_EQ(store.tag("new"), "t-new");
+}
+
+// A body the disk refuses leaves its key untagged, in memory too, so that this run sends what
+// the next start would; keys already written keep their tags, and a later store that lands
+// tags the key again.
+TEST(ETagStoreBound, ARefusedBodyWriteLeavesItsKeyUntagged) {
+    const ETagStore store(true);
+    store.store("kept", "t-kept", "kept body");
+    ASSERT_EQ(keysOf(onDisk(ETagStore::kTagFile)), std::vector<std::string>{"kept"});
+    // A folder in the body file's place: its rename fails, also for root.
+    const fs::path bodies = storeFile(ETagStore::kBodyFile);
+    fs::remove(bodies);
+    fs::create_directories(bodies / "held");
+
+    store.store("new", "t-new", "new body");
+    EXPECT_EQ(keysOf(onDisk(ETagStore::kTagFile)), std::vector<std::string>{"kept"});
+    EXPECT_EQ(store.tag("new"), std::nullopt);
+    EXPECT_EQ(store.tag("kept"), "t-kept");
+
+    fs::remove_all(bodies);
+    store.store("new", "t-new2", "new body 2");
+    EXPECT_EQ(keysOf(onDisk(ETagStore::kTagFile)), (std::vector<std::string>{"kept", "new"}));
+    foundation::Sandbox::simulateRestart();
+    EXPECT_EQ(store.tag("new"), "t-new2");
+    EXPECT_EQ(store.body("new"), "new body 2");
+}
+
+// A clear empties the store at once, and a write still queued does not bring its files back.
+TEST(ETagStoreBound, AClearLeavesNoTagAndNoFile) {
+    const ETagStore store(true);
+    store.store("k", "t", "body");
+    ASSERT_TRUE(CacheUtil::clearCache("ClearAllCanClear"));
+    EXPECT_EQ(store.tag("k"), std::nullopt);
+    EXPECT_EQ(store.body("k"), std::nullopt);
+    ETagStore::waitForWrites();
+    EXPECT_FALSE(fs::exists(storeFile(ETagStore::kTagFile)));
+    EXPECT_FALSE(fs::exists(storeFile(ETagStore::kBodyFile)));
+}
+
+// Stores from several threads at once: each reads back at once and after a restart.
+TEST(ETagStoreBound, StoresFromManyThreadsAllLand) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            const ETagStore store(false);
+            for (int i = 0; i < 25; ++i) {
+                const std::string key = std::to_string(t) + "-" + std::to_string(i);
+                store.store(key, "t" + key, "body " + key);
+                EXPECT_EQ(store.tag(key), "t" + key);
+            }
+        });
+    for (auto& th : threads) th.join();
+    foundation::Sandbox::simulateRestart();
+    const ETagStore store(false);
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 25; ++i) {
+            const std::string key = std::to_string(t) + "-" + std::to_string(i);
+            EXPECT_EQ(store.tag(key), "t" + key);
+            EXPECT_EQ(store.body(key), "body " + key);
+        }
 }
 
 } // namespace

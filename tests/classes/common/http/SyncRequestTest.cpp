@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "classes/account/User.h"
+#include "classes/common/DeviceInfo.h"
 #include "classes/common/HttpRequest.h"
 #include "classes/common/NamedException.h"
 #include "classes/common/Url.h"
@@ -246,6 +247,24 @@ TEST_F(SyncRequestTest, ErrorLogEntryKeepsTheAddressWithoutItsQuery) {
     EXPECT_NE(log.find("error.jsp"), std::string::npos);
     EXPECT_EQ(log.find("SECRET-USER"), std::string::npos);
     EXPECT_EQ(log.find("deviceSN"), std::string::npos);
+}
+
+// A 31 MB error page leaves only its head in the error log: the log folder's other files stay.
+TEST_F(SyncRequestTest, AHugeErrorPageLeavesOnlyItsHeadInTheLog) {
+    const std::string earlier =
+        LogFileUtil::getLogRootPath() + "/" + DeviceInfo::getCurrentDeviceUUID() + "_Other_100.txt";
+    std::filesystem::create_directories(LogFileUtil::getLogRootPath());
+    std::ofstream(earlier, std::ios::binary) << "[t]\r\nearlier record\r\n";
+    const std::string page =
+        "<html><head><title>error.jsp</title></head><body>" + std::string(31'000'000, 'x') + "</body></html>";
+    host.route("POST", "tovane3g/huge.wr", Reply::text(200, page, {{"Content-Type", "text/html;charset=UTF-8"}}));
+    auto r = perform(Url::appendToTovane3GRootUrl("tovane3g/huge.wr"));
+    ASSERT_TRUE(r.failure);
+    const std::string log = errorLog();
+    EXPECT_NE(log.find("earlier record"), std::string::npos);
+    EXPECT_NE(log.find("<title>error.jsp</title>"), std::string::npos);
+    EXPECT_NE(log.find(" bytes cut]"), std::string::npos);
+    EXPECT_LT(log.size(), 4096u);
 }
 
 } // namespace

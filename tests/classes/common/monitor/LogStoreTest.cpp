@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include "classes/common/monitor/MonitorCenter.h"
 #include "classes/common/monitor/MonitorUtil.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Sandbox.h"
 #include "tests/support/MonitorTestSupport.h"
 
 using namespace monitortest;
@@ -159,6 +162,8 @@ TEST(LogStore, AFolderPastItsBoundDropsTheLeastRecentlyWrittenFilesFirst) {
             fs::last_write_time(path, fs::file_time_type::clock::now() - hours(seed.hoursAgo));
             seeded.push_back(path);
         }
+        // What a start finds: the logger learns its folder once a start.
+        foundation::Sandbox::simulateRestart();
         Log record;
         record.title = "[t]\r\n";
         record.message = "new failure\r\n";
@@ -177,6 +182,60 @@ TEST(LogStore, AFolderPastItsBoundDropsTheLeastRecentlyWrittenFilesFirst) {
         EXPECT_EQ(std::find(seeded.begin(), seeded.end(), record.filePath) != seeded.end(), c.recordInSeededErrorFile);
         EXPECT_TRUE(readFile(record.filePath).ends_with("[t]\r\nnew failure\r\n"));
     }
+}
+
+// Records written one after the other keep the folder within its bound by the total the logger
+// keeps: past it the least recently written file goes, and the newest record is always there.
+TEST(LogStore, RecordsKeepTheFolderWithinItsBound) {
+    namespace fs = std::filesystem;
+    const std::string root = LogFileUtil::getLogRootPath();
+    Logger& logger = *Logger::sharedLogger();
+    const std::string message(Logger::kMaxRecordBytes - 100, 'm');
+    std::uint64_t written = 0;
+    for (int i = 0; written < 3 * Logger::kMaxFolderBytes; ++i) {
+        Log record;
+        record.title = "[" + std::to_string(i) + "]\r\n";
+        record.message = message + "\r\n";
+        record.logType = i % 2 ? MonitorCenter::kLogTypeError : 0;
+        ASSERT_TRUE(logger.writeDataToLocalFile(record));
+        written += record.title.size() + record.message.size();
+        ASSERT_LE(LogFileUtil::getFileFolderSize(root), Logger::kMaxFolderBytes) << i;
+        const std::uint64_t size = LogFileUtil::fileSizeAtPath(record.filePath);
+        const std::string expected = record.title + record.message;
+        ASSERT_GE(size, expected.size()) << i;
+        std::ifstream in(record.filePath, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(size - expected.size()));
+        std::string tail(expected.size(), '\0');
+        in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+        ASSERT_EQ(tail, expected) << i;
+    }
+}
+
+// One record is bounded whatever its caller hands over: a longer one keeps its head, cut where
+// a character starts, and says how much went.
+TEST(LogStore, ARecordPastItsBoundKeepsItsHeadMarked) {
+    Log record;
+    record.title = "[t]\r\n";
+    std::string huge;
+    for (int i = 0; i < 400000; ++i) huge += "中";
+    record.message = huge + "\r\n";
+    record.logType = MonitorCenter::kLogTypeError;
+    ASSERT_TRUE(Logger::sharedLogger()->writeDataToLocalFile(record));
+    const std::string written = readFile(record.filePath);
+    EXPECT_LE(written.size(), Logger::kMaxRecordBytes);
+    EXPECT_GT(written.size(), Logger::kMaxRecordBytes - 64);
+    ASSERT_TRUE(written.starts_with("[t]\r\n中中"));
+    const auto mark = written.rfind("...[");
+    ASSERT_NE(mark, std::string::npos);
+    EXPECT_EQ(written.substr(mark), "...[" + std::to_string(record.title.size() + record.message.size() - mark) +
+                                         " bytes cut]\r\n");
+    EXPECT_EQ((mark - record.title.size()) % 3, 0u) << "whole characters only";
+
+    for (const auto& [text, most, expected] : std::vector<std::tuple<std::string, std::size_t, std::string>>{
+             {"short", 64, "short"},
+             {std::string(100, 'a'), 64, std::string(46, 'a') + "...[54 bytes cut]"},
+         })
+        EXPECT_EQ(Logger::headForLog(text, most), expected);
 }
 
 TEST(LogFileUtil, SizesPathsAndPrefixes) {
