@@ -1,6 +1,7 @@
 #include "app/HostPageModel.h"
 
 #include <future>
+#include <map>
 
 #include "platform/net/URL.h"
 #include "platform/net/URLConnection.h"
@@ -65,27 +66,74 @@ std::string attribute(const std::string& tag, const std::string& name) {
     return tag.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-std::string resolve(const std::string& href, const std::string& base) {
-    if (href.rfind("javascript:", 0) == 0 || href.rfind("mailto:", 0) == 0 || href.rfind("tel:", 0) == 0) return href;
-    const auto page = net::URL::parse(base);
-    const auto target = page ? page->resolve(href) : net::URL::parse(href);
-    return target ? target->string() : href;
-}
+// The page's own address, read once for all its links, with the shorter bases a link may take
+// instead: the address without its query (and fragment), and its scheme and host alone. Each
+// kind of link (a fragment, a path from the root, a query, a path) takes the shortest base that
+// reads samples of that kind as the whole address does, and an address of its own takes none,
+// so a long address costs its length once per page, not once per link.
+class PageAddress {
+public:
+    explicit PageAddress(const std::string& text) : whole_(net::URL::parse(text)) {
+        for (auto& base : bases_) base = &whole_;
+        if (!whole_ || !whole_->userInfo().empty()) return;
+        path_ = net::URL::parse(whole_->withoutUserAndQuery());
+        if (path_) origin_ = path_->resolve("/");
+        const auto sameFor = [this](const std::optional<net::URL>& base, std::initializer_list<const char*> samples) {
+            for (const char* reference : samples) {
+                const auto mine = base ? base->resolve(reference) : std::nullopt;
+                const auto whole = whole_->resolve(reference);
+                if (!mine || !whole || mine->string() != whole->string()) return false;
+            }
+            return true;
+        };
+        if (sameFor(path_, {"#y", ""})) bases_[Fragment] = &path_;
+        if (sameFor(origin_, {"/x?y", "//other.invalid/x"})) bases_[Root] = &origin_;
+        if (sameFor(path_, {"?y"})) bases_[Query] = &path_;
+        if (sameFor(path_, {"x?y", "../x#y"})) bases_[Path] = &path_;
+    }
+    PageAddress(const PageAddress&) = delete;
+    PageAddress& operator=(const PageAddress&) = delete;
+
+    // `href` made absolute against the page, or as written when it cannot be.
+    std::string resolve(const std::string& href) const {
+        if (href.rfind("javascript:", 0) == 0 || href.rfind("mailto:", 0) == 0 || href.rfind("tel:", 0) == 0) return href;
+        const Kind kind = href.empty() || href[0] == '#' ? Fragment : href[0] == '/' ? Root : href[0] == '?' ? Query : Path;
+        // An address of its own reads the same against any page.
+        if (kind == Path)
+            if (const auto own = net::URL::parse(href)) return own->string();
+        const auto& base = *bases_[kind];
+        const auto target = base ? base->resolve(href) : net::URL::parse(href);
+        return target ? target->string() : href;
+    }
+
+private:
+    enum Kind { Fragment, Root, Query, Path, Kinds };
+    std::optional<net::URL> whole_, path_, origin_;
+    const std::optional<net::URL>* bases_[Kinds];
+};
 
 bool scriptNameChar(char c, bool first) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$' || (!first && c >= '0' && c <= '9');
 }
 
+bool scriptSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 // The functions of a page's script that only send the page to an address
-// ("function name(...) { location.href = '...'; }"), by name. Read in one pass, without
-// backtracking, whatever the page holds.
-void readScriptLinks(const std::string& script, const std::string& url, ui::WebPage& page) {
+// ("function name(...) { location.href = '...'; }"), by name, with the addresses as written.
+// Linear in the script: a try is dropped at the first character that does not fit, and no
+// stretch of the script can be read by more than a few tries. "function" must be followed by
+// a blank before anything else is read; the name, the parameters and the address are runs
+// that end where the next try's own opening would have to end them ("(" ends the parameters,
+// the same quote ends the address), so tries do not read each other's runs again.
+void readScriptLinks(const std::string& script, std::map<std::string, std::string>& links) {
     static const std::string keyword = "function";
     const std::size_t n = script.size();
-    for (std::size_t at = script.find(keyword); at != std::string::npos; at = script.find(keyword, at + 1)) {
+    // "function" cannot overlap itself, so the next try starts after this one's keyword.
+    for (std::size_t at = script.find(keyword); at != std::string::npos; at = script.find(keyword, at + keyword.size())) {
         std::size_t i = at + keyword.size();
+        if (i >= n || !scriptSpace(script[i])) continue;
         const auto spaces = [&] {
-            while (i < n && (script[i] == ' ' || script[i] == '\t' || script[i] == '\r' || script[i] == '\n')) ++i;
+            while (i < n && scriptSpace(script[i])) ++i;
         };
         const auto take = [&](const char* word) {
             const std::size_t len = std::char_traits<char>::length(word);
@@ -96,8 +144,8 @@ void readScriptLinks(const std::string& script, const std::string& url, ui::WebP
         spaces();
         const std::size_t nameStart = i;
         while (i < n && scriptNameChar(script[i], i == nameStart)) ++i;
-        if (nameStart == at + keyword.size() || i == nameStart) continue;
-        const std::string name = script.substr(nameStart, i - nameStart);
+        if (i == nameStart) continue;
+        std::string name = script.substr(nameStart, i - nameStart);
         spaces();
         if (!take("(")) continue;
         while (i < n && (scriptNameChar(script[i], false) || script[i] == ',' || script[i] == ' ')) ++i;
@@ -115,12 +163,12 @@ void readScriptLinks(const std::string& script, const std::string& url, ui::WebP
         const std::size_t valueStart = i;
         while (i < n && script[i] != quote && script[i] != '\n') ++i;
         if (i >= n || script[i] != quote) continue;
-        const std::string address = script.substr(valueStart, i - valueStart);
+        const std::size_t valueEnd = i;
         ++i;
         spaces();
         take(";");
         spaces();
-        if (take("}")) page.scriptLinks[name] = resolve(decodeEntities(address), url);
+        if (take("}")) links[std::move(name)] = script.substr(valueStart, valueEnd - valueStart);
     }
 }
 
@@ -128,6 +176,7 @@ void readScriptLinks(const std::string& script, const std::string& url, ui::WebP
 
 ui::WebPage HostPageModel::read(const std::string& html, const std::string& url) {
     ui::WebPage page;
+    const PageAddress address(url);
     std::string text, linkText, linkUrl, form, script;
     bool inTitle = false, inLink = false, skipping = false, inScript = false;
     std::string title;
@@ -154,7 +203,7 @@ ui::WebPage HostPageModel::read(const std::string& html, const std::string& url)
         else if (name == "script") inScript = true;
         else if (name == "/script" && inScript) {
             inScript = false;
-            readScriptLinks(script, url, page);
+            readScriptLinks(script, page.scriptLinks);
             script.clear();
         } else if (name == "style") skipping = true;
         else if (name == "/style") skipping = false;
@@ -163,7 +212,7 @@ ui::WebPage HostPageModel::read(const std::string& html, const std::string& url)
         else if (name == "a") {
             inLink = true;
             linkText.clear();
-            linkUrl = resolve(decodeEntities(attribute(tag, "href")), url);
+            linkUrl = address.resolve(decodeEntities(attribute(tag, "href")));
         } else if (name == "/a" && inLink) {
             inLink = false;
             if (!linkUrl.empty()) page.links.push_back({collapse(decodeEntities(linkText)), linkUrl});
@@ -179,6 +228,8 @@ ui::WebPage HostPageModel::read(const std::string& html, const std::string& url)
             text += ' ';
         }
     }
+    // Script links are read as written: each name's last address is made absolute once.
+    for (auto& [name, written] : page.scriptLinks) written = address.resolve(decodeEntities(written));
     page.title = collapse(decodeEntities(title));
     page.text = collapse(decodeEntities(text));
     return page;

@@ -7,6 +7,12 @@ namespace net {
 namespace {
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+std::string folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = lower(c);
+    return out;
+}
+
 std::string trimField(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
@@ -24,43 +30,56 @@ HeaderMap::HeaderMap(std::initializer_list<Field> fields) {
     for (const auto& [n, v] : fields) set(n, v);
 }
 
+std::optional<std::size_t> HeaderMap::placeOf(std::string_view name) const {
+    const auto it = places_.find(folded(name));
+    if (it == places_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::pair<std::size_t, bool> HeaderMap::placeFor(std::string_view name) {
+    const auto [it, added] = places_.try_emplace(folded(name), fields_.size());
+    if (added) fields_.emplace_back(std::string(name), std::string());
+    return {it->second, added};
+}
+
 const std::string* HeaderMap::find(std::string_view name) const {
-    for (const auto& f : fields_)
-        if (sameName(f.first, name)) return &f.second;
-    return nullptr;
+    const auto at = placeOf(name);
+    return at ? &fields_[*at].second : nullptr;
 }
 
-void HeaderMap::set(std::string_view name, std::string value) {
-    for (auto& f : fields_)
-        if (sameName(f.first, name)) {
-            f.second = std::move(value);
-            return;
-        }
-    fields_.emplace_back(std::string(name), std::move(value));
+void HeaderMap::set(std::string_view name, std::string value) { fields_[placeFor(name).first].second = std::move(value); }
+
+std::size_t HeaderMap::append(std::string_view name, std::string_view value) {
+    const auto [at, added] = placeFor(name);
+    std::string& field = fields_[at].second;
+    if (!added) field.append(", ");
+    field.append(value);
+    return at;
 }
 
-void HeaderMap::add(std::string_view name, std::string_view value) {
-    for (auto& f : fields_)
-        if (sameName(f.first, name)) {
-            f.second.append(", ").append(value);
-            return;
-        }
-    fields_.emplace_back(std::string(name), std::string(value));
-}
+void HeaderMap::add(std::string_view name, std::string_view value) { append(name, value); }
 
 void HeaderMap::remove(std::string_view name) {
-    std::erase_if(fields_, [&](const Field& f) { return sameName(f.first, name); });
+    const auto it = places_.find(folded(name));
+    if (it == places_.end()) return;
+    const std::size_t at = it->second;
+    places_.erase(it);
+    fields_.erase(fields_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& [key, place] : places_)
+        if (place > at) --place;
+    if (lastLine_ && *lastLine_ == at) lastLine_.reset();
+    else if (lastLine_ && *lastLine_ > at) --*lastLine_;
 }
 
 void HeaderMap::addLine(std::string_view line) {
     if (line.empty()) return;
-    if (line[0] == ' ' || line[0] == '\t') { // folded continuation of the previous field
-        if (!fields_.empty()) fields_.back().second += " " + trimField(line);
+    if (line[0] == ' ' || line[0] == '\t') { // folded continuation of the line before
+        if (lastLine_) fields_[*lastLine_].second += " " + trimField(line);
         return;
     }
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) return;
-    add(trimField(line.substr(0, colon)), trimField(line.substr(colon + 1)));
+    lastLine_ = append(trimField(line.substr(0, colon)), trimField(line.substr(colon + 1)));
 }
 
 bool HeaderMap::has(std::string_view name) const { return find(name) != nullptr; }

@@ -1,6 +1,9 @@
 #pragma once
 // HTTP header fields: names compare without regard to case, the first spelling given is kept,
-// and the order of first insertion is the order sent.
+// and the order of first insertion is the order sent. A field is found through an index by its
+// name in lower case, so a reply head of many fields costs no more per line than a short one.
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,7 +44,17 @@ public:
     static bool sameName(std::string_view a, std::string_view b);
 
 private:
+    // The place in fields_ of the field by that name, if any.
+    std::optional<std::size_t> placeOf(std::string_view name) const;
+    // The place of the field by that name, and whether it is a new empty one at the end.
+    std::pair<std::size_t, bool> placeFor(std::string_view name);
+    // add(), saying where the value went.
+    std::size_t append(std::string_view name, std::string_view value);
+
     std::vector<Field> fields_;
+    std::map<std::string, std::size_t, std::less<>> places_; // by the name in lower case
+    // The field the last head line went to, which a folded continuation line continues.
+    std::optional<std::size_t> lastLine_;
 };
 
 } // namespace net

@@ -30,7 +30,7 @@ const std::vector<CommandRunner::Command>& CommandRunner::commands() {
         {"date", "date YYYY-MM-DD [HH:MM]", "turn the front-most date picker to that local time"},
         {"hold", "hold SECONDS TEXT", "press on what reads TEXT for that long (at most 3600)"},
         {"drag", "drag TEXT X,Y X,Y [X,Y ...]", "move a finger along the path, in the view's own points"},
-        {"tapat", "tapat X,Y TEXT", "tap that point of the view"},
+        {"tapat", "tapat X,Y [TEXT]", "tap that point of the screen, or of the view that reads TEXT"},
         {"scroll", "scroll DX DY [TEXT]", "move a scroll view's content (positive: on to later content)"},
         {"pull", "pull EDGE POINTS [TEXT]", "pull a scroll view past its top, bottom, left or right edge"},
         {"wait", "wait [SECONDS]", "let the clock run (1 second unless given, at most 3600)"},
@@ -196,8 +196,9 @@ std::optional<bool> CommandRunner::runTouchCommand(const std::vector<std::string
         return v ? driver_.drag(v, path) : false;
     }
     if (cmd == "tapat") {
-        auto p = args.size() >= 3 ? pointOf(args[1]) : std::nullopt;
-        if (!p) return usage("tapat X,Y TEXT");
+        auto p = args.size() >= 2 ? pointOf(args[1]) : std::nullopt;
+        if (!p) return usage("tapat X,Y [TEXT]");
+        if (args.size() == 2) return driver_.tapScreen(*p);
         auto v = named(joinFrom(args, 2));
         return v ? driver_.tapAt(v, *p) : false;
     }

@@ -3,8 +3,8 @@
 // commands and their one-line help are one table (help()); a command whose arguments do not fit
 // it is refused with its usage line, never read as something else. Arguments with spaces go in
 // double quotes. Blank lines and lines starting with # are skipped. In the touches beyond a tap,
-// points are in the view's own coordinates and a scroll view is the one holding TEXT, else the
-// front-most one.
+// points are in the view's own coordinates (a tap at a point without TEXT: the screen's) and a
+// scroll view is the one holding TEXT, else the front-most one.
 #include <optional>
 #include <string>
 #include <vector>

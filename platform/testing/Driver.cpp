@@ -17,6 +17,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBarController.h"
@@ -440,6 +441,29 @@ bool Driver::tapAt(const std::shared_ptr<View>& view, Point point) {
     view->window()->tap(*p);
     afterAction();
     return true;
+}
+
+bool Driver::tapScreen(Point point) {
+    auto& app = Application::shared();
+    app.layoutAllWindows();
+    if (!Screen::bounds().contains(point)) return fail("the point " + pointText(point) + " is off screen");
+    // As reach() has it: a window above takes the touch where it shows something (the keyboard's
+    // own window stands for keys this stand-in does not draw); the screen's window takes any.
+    const auto main = window();
+    const auto windows = app.windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        const auto& w = *it;
+        if (w->isHidden() || w->kind() == WindowKind::Keyboard) continue;
+        const Point there{point.x - w->frame().x(), point.y - w->frame().y()};
+        const auto hit = w->hitTest(there);
+        if (!hit || (hit == w && w != main)) continue;
+        if (auto a = app.visibleAlert(); a && w->kind() != WindowKind::Alert)
+            return fail("an alert" + (a->title().empty() ? std::string() : " \"" + a->title() + "\"") + " is over the screen");
+        if (!w->tap(there)) return fail("the finger reached nothing at " + pointText(point));
+        afterAction();
+        return true;
+    }
+    return fail("nothing on the screen takes a touch at " + pointText(point));
 }
 
 bool Driver::longPress(const std::shared_ptr<View>& view, double seconds) {

@@ -96,6 +96,10 @@ public:
 
     // A tap at a point in the view's own coordinates.
     bool tapAt(const std::shared_ptr<View>& view, Point point);
+    // A finger on that point of the screen: the front-most window that shows something there
+    // takes it, and in it the view a touch hits (hidden, transparent and non-interactive views
+    // let it through, as for any touch).
+    bool tapScreen(Point point);
     // A finger held still on the view for that long on the clock, then lifted.
     bool longPress(const std::shared_ptr<View>& view, double seconds);
     // A finger put down at the first point and moved through the others (the view's own

@@ -54,6 +54,17 @@ std::vector<std::string> innerTexts(View& v) {
     return out;
 }
 
+// A picture, named or not (one taken with the camera has no name).
+bool showsPicture(ImageView& v) { return v.image() || !v.imageName().empty() || !v.animationImages().empty(); }
+
+// Where the view lies on the screen: a picture has no text to be named by, so a finger finds it
+// by its place ("tapat X,Y").
+std::string placeOnScreen(View& v) {
+    Rect r = v.frameInWindow();
+    if (auto w = v.window()) r.origin = {r.x() + w->frame().x(), r.y() + w->frame().y()};
+    return "frame=" + r.toString();
+}
+
 // Worth a line of its own: text, a picture, a control or a list.
 bool hasContent(View& v) {
     if (!v.visibleText().empty() || !v.accessibilityIdentifier().empty() || v.accessibilitySelected()) return true;
@@ -62,7 +73,7 @@ bool hasContent(View& v) {
         dynamic_cast<WebView*>(&v) || dynamic_cast<MapView*>(&v) || dynamic_cast<PickerView*>(&v) ||
         dynamic_cast<ActivityIndicatorView*>(&v) || dynamic_cast<SearchBar*>(&v))
         return true;
-    if (auto* iv = dynamic_cast<ImageView*>(&v)) return !iv->imageName().empty();
+    if (auto* iv = dynamic_cast<ImageView*>(&v)) return showsPicture(*iv);
     return false;
 }
 
@@ -98,6 +109,7 @@ void renderInto(View& v, int depth, const ScreenDump::Options& o, std::string& o
     if (hasContent(v)) {
         mine = std::string(static_cast<std::size_t>(depth) * 2, ' ') + ScreenDump::describe(v);
         if (o.frames) mine += " " + v.frameInWindow().toString();
+        else if (auto* iv = dynamic_cast<ImageView*>(&v); iv && showsPicture(*iv)) mine += " " + placeOnScreen(v);
         mine += "\n";
         childDepth = depth + 1;
     }

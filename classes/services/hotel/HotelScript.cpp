@@ -3,8 +3,17 @@
 #include <nlohmann/json.hpp>
 
 namespace {
+// One pass, copying: a replace in place would move the rest of the text at every occurrence.
 void hotelReplaceAll(std::string& text, const std::string& what, const std::string& by) {
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + by.size())) text.replace(at, what.size(), by);
+    std::string out;
+    std::size_t from = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, from)) {
+        out.append(text, from, at - from).append(by);
+        from = at + what.size();
+    }
+    if (from == 0) return;
+    out.append(text, from);
+    text = std::move(out);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // from the saved-passenger editor to the chooser and the three forms, their checks, the date
 // and photo sheets, what the host receives, and the way back to the reloaded list.
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <future>
 
@@ -23,6 +24,7 @@
 #include "platform/device/ImagePickerController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/testing/CommandRunner.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DatePicker.h"
@@ -311,6 +313,38 @@ TEST_F(ProofFormsTest, TouchesToggleTheHealthPictureFullScreen) {
         d().settle();
     }
     ui::Device::setSystemVersion("8.0");
+}
+
+// The health form's picture has no text to be named by: the screen print gives its place, and
+// the command language's tap at a point of the screen toggles it as a finger would, the zoom
+// viewer it opens closed by a tap anywhere on it.
+TEST_F(ProofFormsTest, ThePictureIsToggledByATapOnItsPlaceInTheScreenPrint) {
+    auto form = pushForm<HealthCertificateVC>();
+    pickPhoto("证明材料图片");
+    auto picture = form->imageView();
+    ui::testing::CommandRunner run(d());
+    // "tapat X,Y" at the middle of the picture's frame as the screen print gives it.
+    const auto tapPicture = [&] {
+        const std::string shown = run.run("screen").message;
+        const auto line = shown.find("ImageView tag=101 frame=(");
+        EXPECT_NE(line, std::string::npos) << shown;
+        if (line == std::string::npos) return;
+        double x = 0, y = 0, w = 0, h = 0;
+        EXPECT_EQ(std::sscanf(shown.c_str() + line, "ImageView tag=101 frame=(%lf,%lf,%lf,%lf)", &x, &y, &w, &h), 4);
+        EXPECT_EQ(ui::Rect(x, y, w, h), picture->frameInWindow());
+        auto r = run.run("tapat " + std::to_string(x + w / 2) + "," + std::to_string(y + h / 2));
+        EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(d().findAllByClass("ImageZoomViewer").size(), 1u);
+        r = run.run("tapat 160,240");
+        EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_TRUE(d().findAllByClass("ImageZoomViewer").empty()) << d().dump();
+    };
+    tapPicture();
+    EXPECT_TRUE(form->isFullScreen());
+    EXPECT_EQ(picture->frame(), ui::Rect(0, 0, 320, 480));
+    tapPicture();
+    EXPECT_FALSE(form->isFullScreen());
+    EXPECT_EQ(picture->frame(), ui::Rect(50, 65, 90, 115));
 }
 
 // Each form stops at its first gap, in its order, before any request.

@@ -1,3 +1,7 @@
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -35,6 +39,45 @@ TEST(HeaderMapTest, HeadLinesAsAReplyGivesThem) {
                                           {"X-Long", "one two, three"},
                                           {"Empty", ""},
                                           {"Time", "12:30:00"}}));
+}
+
+TEST(HeaderMapTest, AContinuationContinuesTheRepeatedFieldItFollows) {
+    HeaderMap h;
+    for (const char* line : {"A: 1\r\n", "B: 2\r\n", "a: 3\r\n", "\t more\r\n"}) h.addLine(line);
+    EXPECT_EQ(h.toJson(), nlohmann::json({{"A", "1, 3 more"}, {"B", "2"}}));
+    h.remove("a");
+    h.addLine(" orphaned by the removal\r\n");
+    h.addLine("b: 4\r\n");
+    h.addLine(" and so on\r\n");
+    EXPECT_EQ(h.toJson(), nlohmann::json({{"B", "2, 4 and so on"}}));
+    EXPECT_EQ(h.begin()->first, "B");
+}
+
+// A head of many distinct names, a few repeated far apart, at half and all of the megabyte a
+// reply head may take: each line finds its field by an index, so either reads in a moment (a
+// search of every field before it took a minute or more at the megabyte).
+TEST(HeaderMapTest, ALongHeadReadsInTimeLinearInItsSize) {
+    for (const std::size_t lines : {std::size_t{20000}, std::size_t{40000}}) {
+        SCOPED_TRACE(lines);
+        std::vector<std::string> head;
+        head.reserve(lines);
+        for (std::size_t i = 0; i < lines; ++i)
+            head.push_back(i % 1000 == 999 ? "x-field-" + std::to_string(i - 500) + ": again\r\n"
+                                           : "X-Field-" + std::to_string(i) + ": " + std::to_string(i) + "\r\n");
+        const auto start = std::chrono::steady_clock::now();
+        HeaderMap h;
+        for (const auto& line : head) h.addLine(line);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(took, 3.0);
+        EXPECT_EQ(h.size(), lines - lines / 1000);
+        EXPECT_EQ(h.begin()->first, "X-Field-0");
+        EXPECT_EQ(h.value("x-FIELD-499"), "499, again") << "merged under the first spelling";
+        EXPECT_EQ(h.value("X-Field-" + std::to_string(lines - 2)), std::to_string(lines - 2));
+        h.remove("X-FIELD-0");
+        EXPECT_EQ(h.begin()->first, "X-Field-1");
+        EXPECT_EQ(h.value("x-field-1"), "1");
+        EXPECT_EQ(h.value("X-Field-" + std::to_string(lines - 2)), std::to_string(lines - 2)) << "found after a removal";
+    }
 }
 
 TEST(URLResponseTest, MimeTypeAndLength) {

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include <cstdio>
 
+#include <gtest/gtest.h>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/LocalTime.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
@@ -420,6 +422,80 @@ TEST_F(Form, ScrollsBothWaysAndPullsPastAnEdge) {
 
     strip->setScrollEnabled(false);
     EXPECT_FALSE(d.scroll(strip, 0, 50));
+}
+
+// A picture named by nothing: the screen print gives its place, and a finger put on that point
+// of the screen reaches it through what a touch passes (a hidden button, a clear view, a label),
+// unless a window above shows something there or an alert is up.
+TEST_F(Form, ATapOnAPointOfTheScreenGoesWhereAFingerWould) {
+    auto picture = std::make_shared<ImageView>(Rect{240, 160, 60, 60});
+    picture->setImage(foundation::Image(2, 2, std::vector<std::uint8_t>(16, 255)));
+    picture->setUserInteractionEnabled(true);
+    int pictureTaps = 0;
+    picture->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&pictureTaps](GestureRecognizer&) { ++pictureTaps; }));
+    screen->view()->addSubview(picture);
+    auto hidden = std::make_shared<Button>(Rect{230, 150, 80, 80});
+    hidden->setTitle("藏");
+    hidden->setHidden(true);
+    auto clear = std::make_shared<View>(Rect{230, 150, 80, 80});
+    clear->setAlpha(0);
+    auto caption = std::make_shared<Label>(Rect{230, 150, 80, 80});
+    caption->setText("说明");
+    for (const auto& over : {std::static_pointer_cast<View>(hidden), clear, std::static_pointer_cast<View>(caption)})
+        screen->view()->addSubview(over);
+    d.settle();
+    CommandRunner run(d);
+
+    const auto screenText = run.run("screen").message;
+    const auto line = screenText.find("ImageView frame=(");
+    ASSERT_NE(line, std::string::npos) << screenText;
+    double x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(screenText.c_str() + line, "ImageView frame=(%lf,%lf,%lf,%lf)", &x, &y, &w, &h), 4) << screenText;
+    EXPECT_EQ(Rect(x, y, w, h), picture->frameInWindow());
+    const std::string middle = "tapat " + std::to_string(x + w / 2) + "," + std::to_string(y + h / 2);
+
+    auto r = run.run(middle);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(pictureTaps, 1);
+    const Rect submit = button->frameInWindow();
+    ASSERT_TRUE(run.run("tapat " + std::to_string(submit.minX() + 5) + "," + std::to_string(submit.minY() + 5)).ok);
+    EXPECT_EQ(taps, 1) << "the button under that point";
+
+    // A window above takes the touch only where it shows something.
+    auto above = std::make_shared<Window>(Rect{0, 0, 320, 480});
+    above->setWindowLevel(Window::kLevelStatusBar);
+    auto cover = std::make_shared<View>(Rect{0, 0, 320, 100});
+    above->addSubview(cover);
+    above->setHidden(false);
+    ASSERT_TRUE(run.run(middle).ok);
+    EXPECT_EQ(pictureTaps, 2) << "through the window's empty part";
+    cover->setFrame({0, 0, 320, 480});
+    ASSERT_TRUE(run.run(middle).ok);
+    EXPECT_EQ(pictureTaps, 2) << "on the window's view above";
+    above->setHidden(true);
+
+    const struct {
+        const char* line;
+        const char* says;
+    } refused[] = {
+        {"tapat 320,10", "the point (320, 10) is off screen"},
+        {"tapat -1,10", "off screen"},
+        {"tapat", "usage: tapat X,Y [TEXT]"},
+        {"tapat here", "usage: tapat X,Y [TEXT]"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.line);
+        r = run.run(c.line);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+    }
+    auto alert = std::make_shared<AlertView>("提示", "稍候", std::weak_ptr<AlertViewDelegate>(), "确定");
+    alert->show();
+    r = run.run(middle);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("an alert \"提示\" is over the screen"), std::string::npos) << r.message;
+    EXPECT_EQ(pictureTaps, 2);
+    alert->dismissWithClickedButtonIndex(0, false);
 }
 
 TEST_F(Form, TouchCommandsOfTheCommandLanguage) {

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "classes/services/hotel/HotelListResult.h"
@@ -24,6 +27,15 @@ TEST(HotelScript, ValuesBecomeLiteralsThatCannotEndTheStatement) {
         {"", R"("")"},
     };
     for (const auto& c : cases) EXPECT_EQ(HotelScript::literal(c.text), c.literal) << c.text;
+    // Megabytes of what must be escaped are escaped in one pass (in place, each escape moved the
+    // rest of the text: minutes).
+    std::string many;
+    for (int i = 0; i < 400000; ++i) many += "</\xE2\x80\xA8";
+    const auto start = std::chrono::steady_clock::now();
+    const std::string escaped = HotelScript::literal(many);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+    EXPECT_EQ(escaped.size(), many.size() + 400000 * 4 + 2);
+    EXPECT_EQ(escaped.substr(0, 19), R"("<\/\u2028<\/\u2028)");
     EXPECT_EQ(HotelScript::call("getSignMap", {"116.5", "40.0", "x'y"}, true), R"(getSignMap("116.5","40.0","x'y");)");
     EXPECT_EQ(HotelScript::call("setUserIdQueryForm", {"1);evil("}), R"(setUserIdQueryForm("1);evil("))");
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
 
 #include "app/HostPageModel.h"
 #include "classes/services/hotel/HotelOrderDetailViewController.h"
@@ -198,10 +201,28 @@ TEST_F(HotelStayTest, AClaimOnTheCouponPageShowsTheCountAfterIt) {
 
 namespace {
 
+// Scripts this long make a scan that reads a stretch again for each try take minutes.
+constexpr std::size_t kLong = std::size_t{4} << 20;
+
+std::string repeated(const std::string& piece, std::size_t atLeast) {
+    std::string s;
+    s.reserve(atLeast + piece.size());
+    while (s.size() < atLeast) s += piece;
+    return s;
+}
+
 // The hotel site's pages as the program reads them: a cached form's fields answer the script
 // that reads them, and a function that only sends the page elsewhere is known by its name.
 TEST(HotelPagesRead, FormsAnswerAndFunctionsThatGoElsewhereAreKnown) {
     const std::string base = "http://127.0.0.1:9/tour3g/hotel-booking.html?hotelId=HT01";
+    // Fifty functions defined over and over: each name goes where its last definition says.
+    std::string manyScript;
+    std::map<std::string, std::string> manyLinks;
+    for (int i = 0; manyScript.size() < kLong; ++i) {
+        const std::string name = "f" + std::to_string(i % 50), page = "p" + std::to_string(i) + ".html";
+        manyScript += "function " + name + "(){location.href='" + page + "'}\n";
+        manyLinks[name] = "http://127.0.0.1:9/tour3g/" + page;
+    }
     struct Case {
         const char* name;
         std::string script;
@@ -219,13 +240,26 @@ TEST(HotelPagesRead, FormsAnswerAndFunctionsThatGoElsewhereAreKnown) {
              for (int i = 0; i < 20000; ++i) s += "function a(function b( { location.href = '";
              return s;
          }(), {}},
+        // Scripts of megabytes, each shaped so that a try that read on past its own opening would
+        // read most of the script again: each reads in time linear in its size.
+        {"keyword without blanks", repeated("function", kLong), {}},
+        {"keyword as a name", repeated("function ", kLong), {}},
+        {"a name running on", "function " + repeated("xfunction", kLong) + " go(){location.href='a.html'}",
+         {{"go", "http://127.0.0.1:9/tour3g/a.html"}}},
+        {"parameters running on", "function a(" + repeated("b, function c ", kLong), {}},
+        {"an address running on", "function a(){location.href='" + repeated("function b(){location.href=\"b.html\"}", kLong),
+         {{"b", "http://127.0.0.1:9/tour3g/b.html"}}},
+        {"many functions that go", manyScript, manyLinks},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const auto start = std::chrono::steady_clock::now();
         const auto page = HostPageModel::read("<html><body><form id=\"BookingForm\"><input type=\"hidden\" name=\"reservationId\" "
                                               "value=\"R20260001\"></form><input name=\"outside\" value=\"x\"><script>" +
                                                   c.script + "</script></body></html>",
                                               base);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(took, 3.0) << "for " << c.script.size() << " bytes of script";
         EXPECT_EQ(page.scriptLinks, c.links);
         EXPECT_EQ(page.scriptAnswers, (std::map<std::string, std::string>{
                                           {"SA.storage.getFormCache('BookingForm').reservationId", "R20260001"}}))
