@@ -15,11 +15,10 @@ public:
     static bool write(const std::filesystem::path& path, std::string_view data,
                       unsigned mode = 0644);
     // The largest file `read` takes. The stored files that may grow large stay within it: a
-    // kept reply or picture (whose transfers stop at 32 and 64 MiB), and an archive of the
-    // small-data cache, which is read back through this bound before it is kept, so one that
-    // would pass it is never written (the tagged replies' bodies, which grow with every tag,
-    // stop there, and a reply whose body does not fit keeps no tag). Anything larger is damage,
-    // not data.
+    // kept reply or picture (whose transfers stop at 32 and 64 MiB), the tagged replies' stores
+    // (bounded far below it by their own limit), and an archive of the small-data cache, which
+    // is read back through this bound before it is kept, so one that would pass it is never
+    // written. Anything larger is damage, not data.
     static constexpr std::size_t kReadLimit = 64u * 1024 * 1024;
     // The whole file, or nothing when it is missing, unreadable or larger than `maxBytes`
     // (logged once per file, so that a damaged file cannot exhaust memory at every start).

@@ -222,9 +222,9 @@ TEST_F(PlumeraScreenTest, TheCentreStepsBackInsideItsPagesThenCloses) {
     const std::string detail = Url::appendToMWebRootUrl(AccountCentreHost::kCentreDetailPath);
     const std::string rule = Url::appendToMWebRootUrl(AccountCentreHost::kCentreRulePath);
     auto model = ui::PageModel::shared();
-    model->addPage(menu, {"璞罗会员中心", "可用积分", {{"积分明细", detail}, {"会员权益", rule}}, {}});
-    model->addPage(detail, {"积分明细", "", {{"查看会员权益", rule}}, {}});
-    model->addPage(rule, {"会员权益", "", {}, {}});
+    model->addPage(menu, {"璞罗会员中心", "可用积分", {{"积分明细", detail}, {"会员权益", rule}}, {}, {}});
+    model->addPage(detail, {"积分明细", "", {{"查看会员权益", rule}}, {}, {}});
+    model->addPage(rule, {"会员权益", "", {}, {}, {}});
     auto centrePage = std::make_shared<PlumeraCenterViewController>("PlumeraCenterViewController");
     centrePage->setUrlString(menu);
     open(centrePage);
