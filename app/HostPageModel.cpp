@@ -172,6 +172,11 @@ void readScriptLinks(const std::string& script, std::map<std::string, std::strin
     }
 }
 
+// What one page's link addresses may hold in all. Links are kept made absolute, so a page of
+// short links under a long address would otherwise hold its address once per link; past this,
+// further links are left out (they cannot be followed).
+constexpr std::size_t kMostLinkBytes = std::size_t{16} << 20;
+
 } // namespace
 
 ui::WebPage HostPageModel::read(const std::string& html, const std::string& url) {
@@ -180,6 +185,7 @@ ui::WebPage HostPageModel::read(const std::string& html, const std::string& url)
     std::string text, linkText, linkUrl, form, script;
     bool inTitle = false, inLink = false, skipping = false, inScript = false;
     std::string title;
+    std::size_t linkBytes = 0;
     for (std::size_t i = 0; i < html.size();) {
         if (html[i] != '<') {
             auto next = html.find('<', i);
@@ -212,10 +218,12 @@ ui::WebPage HostPageModel::read(const std::string& html, const std::string& url)
         else if (name == "a") {
             inLink = true;
             linkText.clear();
-            linkUrl = address.resolve(decodeEntities(attribute(tag, "href")));
+            linkUrl = linkBytes < kMostLinkBytes ? address.resolve(decodeEntities(attribute(tag, "href"))) : std::string();
         } else if (name == "/a" && inLink) {
             inLink = false;
-            if (!linkUrl.empty()) page.links.push_back({collapse(decodeEntities(linkText)), linkUrl});
+            linkBytes += linkUrl.size();
+            if (!linkUrl.empty() && linkBytes <= kMostLinkBytes)
+                page.links.push_back({collapse(decodeEntities(linkText)), linkUrl});
         } else if (name == "input" && attribute(tag, "id") == "newXuanZuo") {
             // The change seat page keeps the picked seat in this element; the client reads it by script.
             page.scriptAnswers["document.getElementById('newXuanZuo').value"] = decodeEntities(attribute(tag, "value"));

@@ -239,4 +239,24 @@ TEST(HostPageModelTest, ManyLinksUnderALongAddressReadInAMoment) {
     }
 }
 
+// Links made absolute under a long address would hold that address once per link: a page keeps
+// at most 16 MiB of link addresses, the first links in reading order.
+TEST(HostPageModelTest, ShortLinksUnderALongPathHoldABoundedSum) {
+    const std::string base = "http://127.0.0.1:9/" + std::string(65536, 'p') + "/list.html";
+    std::string html = "<html><body>";
+    for (int i = 0; i < 8000; ++i) html += "<a href=\"" + std::to_string(i) + ".html\">" + std::to_string(i) + "</a>";
+    html += "</body></html>";
+    const auto start = std::chrono::steady_clock::now();
+    const ui::WebPage page = HostPageModel::read(html, base);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, 20.0) << "every link resolved would take about a minute";
+    std::size_t sum = 0;
+    for (const auto& link : page.links) sum += link.url.size();
+    EXPECT_LE(sum, std::size_t{16} << 20);
+    ASSERT_GT(page.links.size(), 200u);
+    EXPECT_LT(page.links.size(), 300u);
+    EXPECT_EQ(page.links[0].url, "http://127.0.0.1:9/" + std::string(65536, 'p') + "/0.html");
+    EXPECT_EQ(page.links[0].text, "0");
+}
+
 } // namespace

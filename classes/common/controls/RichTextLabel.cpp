@@ -114,6 +114,13 @@ void RichTextLabel::setFromHttpContent(const std::string& text, const ui::Font& 
 }
 
 std::vector<RichTextLabel::Run> RichTextLabel::runs() const {
+    // The markup comes from the hosts: what it may cost is bounded whatever its shape. Tags nested
+    // deeper are read as text of the deepest style (so a closing tag looks at a bounded stack), a
+    // link address longer than any real one is no link, and past a number of runs the text joins
+    // the last one (each run holds its own copy of its style).
+    constexpr std::size_t kMostDepth = 64;
+    constexpr std::size_t kMostLinkBytes = 4096;
+    constexpr std::size_t kMostRuns = 1024;
     struct Style {
         std::string tag;
         ui::Font font;
@@ -128,8 +135,9 @@ std::vector<RichTextLabel::Run> RichTextLabel::runs() const {
     auto emit = [&](std::string piece) {
         if (piece.empty()) return;
         const Style& st = stack.back();
-        if (!out.empty() && out.back().font == st.font && out.back().color == st.color && out.back().link == st.link &&
-            out.back().underline == st.underline) {
+        if (!out.empty() && ((out.back().font == st.font && out.back().color == st.color &&
+                              out.back().link == st.link && out.back().underline == st.underline) ||
+                             out.size() >= kMostRuns)) {
             out.back().text += piece;
         } else {
             out.push_back({std::move(piece), st.font, st.color, st.link, st.underline});
@@ -172,7 +180,7 @@ std::vector<RichTextLabel::Run> RichTextLabel::runs() const {
             }
             if (auto c = attrs.count("color") ? parseColor(attrs["color"]) : std::nullopt) st.color = *c;
         } else if (name == "a") {
-            st.link = attrs["href"];
+            if (attrs["href"].size() <= kMostLinkBytes) st.link = attrs["href"];
             st.underline = true;
         } else if (name == "u") {
             st.underline = true;
@@ -182,7 +190,7 @@ std::vector<RichTextLabel::Run> RichTextLabel::runs() const {
             emit("\n");
             continue;
         }
-        stack.push_back(std::move(st));
+        if (stack.size() <= kMostDepth) stack.push_back(std::move(st));
     }
     if (!hasDownline_)
         for (auto& r : out) r.underline = false;

@@ -71,6 +71,36 @@ TEST(RichTextLabelRendering, RendersMarkedPassagesAndUnderlinesLinksOnlyWhenAske
     EXPECT_FALSE(label->runs()[0].underline);
 }
 
+// Markup from a host costs time and memory in proportion to its size, whatever its shape: deep
+// nesting then many closing tags, and a long link around many alternating passages.
+TEST(RichTextLabelRendering, HostileMarkupIsReadInBoundedTimeAndMemory) {
+    auto label = std::make_shared<RichTextLabel>(ui::Rect(0, 0, 300, 20));
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<b>";
+    deep += "x";
+    for (int i = 0; i < 100000; ++i) deep += "</i>";
+    label->setText(deep);
+    EXPECT_EQ(label->visibleText(), "x");
+    EXPECT_TRUE(label->runs()[0].font.bold);
+
+    std::string alternating = "<a href='" + std::string(500000, 'h') + "'>";
+    for (int i = 0; i < 50000; ++i) alternating += "a<b>b</b>";
+    label->setText(alternating + "</a>");
+    const auto runs = label->runs();
+    std::size_t held = 0, text = 0;
+    for (const auto& r : runs) held += r.link.size() + r.text.size(), text += r.text.size();
+    EXPECT_EQ(text, 100000u) << "every passage's text is kept";
+    EXPECT_LE(runs.size(), 1024u);
+    EXPECT_LE(held, 200000u);
+
+    // Ordinary nesting and links read as before.
+    label->setText("<a href='http://x'><b>粗</b>细</a>");
+    ASSERT_EQ(label->runs().size(), 2u);
+    EXPECT_EQ(label->runs()[0].link, "http://x");
+    EXPECT_TRUE(label->runs()[0].font.bold);
+    EXPECT_FALSE(label->runs()[1].font.bold);
+}
+
 TEST(ColorConvert, HexTextsBothWays) {
     EXPECT_EQ(UIColorConvert::hexFromUIColor(ui::Color::white()), "ffffff");
     EXPECT_EQ(UIColorConvert::hexFromUIColor(std::nullopt), "000000");

@@ -175,7 +175,9 @@ TEST(Settings, AYuanTheDiskRefusesIsToldAndTheRowClaimsNoCurrencyTheRequestsDoNo
     // The second opening's request shows what the requests send after the refusal.
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
-        if (s) ASSERT_TRUE(h.driver.back());
+        if (s) {
+            ASSERT_TRUE(h.driver.back());
+        }
         h.host.clearRequests();
         s = openSettings(h);
         ASSERT_TRUE(s) << h.driver.lastError();
