@@ -127,6 +127,12 @@ HotelStay stayOf(const Request& r, bool needHotel, bool needRoom) {
         s.refusal = "入住日期有误，请重新查找";
         return s;
     }
+    const std::string today = sampleToday();
+    const bool tonightStill = s.checkIn == sampleAddDays(today, -1) && !sampleHasLeft(today, "06:00");
+    if (s.checkIn < today && !tonightStill) {
+        s.refusal = kHotelPastStayText;
+        return s;
+    }
     if (!needHotel) return s;
     s.hotel = sampleHotel(r.field("hotelId"));
     if (!s.hotel) {
@@ -142,7 +148,12 @@ HotelStay stayOf(const Request& r, bool needHotel, bool needRoom) {
 // What stands in the way of paying an order; empty when it can be paid.
 std::string payRefusal(const json& item) {
     if (!item.is_object()) return kHotelUnknownOrderText;
-    if (item.value("canPay", "") == "true") return {};
+    if (item.value("canPay", "") == "true") {
+        const std::string arrives = item.value("dateForClient", "").substr(0, 10);
+        const std::string checkOut = sampleAddDays(arrives, 1);
+        if (!checkOut.empty() && sampleHasLeft(checkOut, "12:00")) return kHotelPastPayText;
+        return {};
+    }
     const std::string status = item.value("orderStatus", "");
     if (status.rfind(kHotelCancelledStatus, 0) == 0) return "订单已取消，不能支付";
     return "订单" + status + "，无需支付";

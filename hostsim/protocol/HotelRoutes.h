@@ -52,6 +52,11 @@ inline constexpr const char* kHotelPaidStatus = "已支付,确认中";
 inline constexpr const char* kHotelCancelPolicy = "入住当日18点前可免费取消。";
 inline constexpr const char* kHotelCancelledStatus = "已取消";
 inline constexpr const char* kHotelPastFreeCancelText = "已过免费取消时间（入住当日18点前），已支付的订单不能取消";
+// A night that is over is neither booked nor paid: the night in progress books until 06:00 the
+// next morning, and a stay is paid until 12:00 on the day after its arrival (its first night's
+// check-out), as its pages ask ("请在入住前支付").
+inline constexpr const char* kHotelPastStayText = "入住日期已过，请重新查找";
+inline constexpr const char* kHotelPastPayText = "已过入住日期，不能支付";
 
 class HotelHost {
 public:

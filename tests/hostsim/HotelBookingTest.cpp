@@ -87,6 +87,14 @@ protected:
         const std::string hotelPage = follow(follow(page("index.html"), "查找酒店"), "蓝屿大酒店");
         return follow(follow(hotelPage, "预订", room), "提交订单");
     }
+    // Every pay page of the reservation says the refusal, with no way on.
+    void expectPayPagesRefuse(const std::string& reservationId, const std::string& refusal) {
+        for (const char* step : {"hotel-paylist.html", "hotel-dcpay.html", "hotel-payresult.html"}) {
+            const std::string html = page(std::string(step) + "?reservationId=" + reservationId);
+            EXPECT_NE(html.find(refusal), std::string::npos) << step << "\n" << html;
+            EXPECT_TRUE(linksOf(html).empty()) << step;
+        }
+    }
     json rows(const std::string& user = "U1") {
         return call(kHotelOrderListPath, {{"pageRange", "5"}, {"pageNo", "1"}}, user)["hotelOrderQuery"];
     }
@@ -227,11 +235,7 @@ TEST_P(HotelBooking, AReservationIsPaidOnceAndACancelledOneCannotBePaid) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reservationId + " " + c.user + " " + c.refusal);
         call(kHotelCouponCountPath, {}, c.user);
-        for (const char* step : {"hotel-paylist.html", "hotel-dcpay.html", "hotel-payresult.html"}) {
-            const std::string html = page(std::string(step) + "?reservationId=" + c.reservationId);
-            EXPECT_NE(html.find(c.refusal), std::string::npos) << step << "\n" << html;
-            EXPECT_TRUE(linksOf(html).empty()) << step;
-        }
+        expectPayPagesRefuse(c.reservationId, c.refusal);
     }
     EXPECT_EQ(item(cancelled)["hotelOrderItem"]["orderStatus"], "已取消");
     EXPECT_EQ(item(paid)["hotelOrderItem"]["orderStatus"], "已支付,确认中");
@@ -243,20 +247,21 @@ TEST_P(HotelBooking, APaidStayCancelsFreeUntilSixOnItsArrivalDayAndIsRefusedAfte
         const char* name;
         int arrives;       // days from today
         bool paid;
+        const char* booked; // the booking's time today, Beijing
         const char* at;    // the cancel's time today, Beijing
         const char* status; // after the cancel; nullptr: refused, the stay as it was
     };
     const Case cases[] = {
-        {"paid, tonight, before six", 0, true, "17:59", refunded},
-        {"paid, tonight, at six", 0, true, "18:00", nullptr},
-        {"paid, tonight, late at night", 0, true, "23:50", nullptr},
-        {"paid, arrived yesterday", -1, true, "09:00", nullptr},
-        {"paid, tomorrow night, late at night", 1, true, "23:59", refunded},
-        {"unpaid, tonight, late at night", 0, false, "23:50", "已取消"},
+        {"paid, tonight, before six", 0, true, "08:00", "17:59", refunded},
+        {"paid, tonight, at six", 0, true, "08:00", "18:00", nullptr},
+        {"paid, tonight, late at night", 0, true, "08:00", "23:50", nullptr},
+        {"paid, arrived yesterday", -1, true, "05:00", "09:00", nullptr},
+        {"paid, tomorrow night, late at night", 1, true, "08:00", "23:59", refunded},
+        {"unpaid, tonight, late at night", 0, false, "08:00", "23:50", "已取消"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clock.setWallNow(*foundation::parseInstant(today + "T08:00+08:00"));
+        clock.setWallNow(*foundation::parseInstant(today + "T" + c.booked + "+08:00"));
         call(kHotelCouponCountPath, {});
         const std::string in = sampleAddDays(today, c.arrives);
         const std::string booking = page("hotel-booking.html?hotelId=HT01&roomId=1&checkIn=" + in + "&checkOut=" + sampleAddDays(in, 1));
@@ -288,6 +293,50 @@ TEST_P(HotelBooking, APaidStayCancelsFreeUntilSixOnItsArrivalDayAndIsRefusedAfte
     // A stay cancelled with its refund cannot be paid either.
     call(kHotelCouponCountPath, {});
     EXPECT_NE(page("hotel-paylist.html?reservationId=R" + year + "0001").find("订单已取消，不能支付"), std::string::npos);
+}
+
+// A night that is over is neither booked nor paid: the night in progress books until 06:00 the
+// next morning, and a stay is paid until its first night's check-out, 12:00 the day after.
+TEST_P(HotelBooking, ANightThatIsOverIsNeitherBookedNorPaid) {
+    struct Case {
+        const char* name;
+        int arrives;        // days from today
+        const char* booked; // today, Beijing
+        bool bookable;
+        int paidOn;         // days from today
+        const char* paid;   // that day, Beijing
+        bool payable;
+    };
+    const Case cases[] = {
+        {"last night, before six", -1, "05:59", true, 0, "11:59", true},
+        {"last night, at six", -1, "06:00", false, 0, "", false},
+        {"two nights ago", -2, "00:10", false, 0, "", false},
+        {"tonight, paid the next morning", 0, "23:00", true, 1, "11:59", true},
+        {"tonight, paid at the next noon", 0, "23:00", true, 1, "12:00", false},
+        {"tomorrow, paid the day after", 1, "10:00", true, 2, "11:00", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.setWallNow(*foundation::parseInstant(today + "T" + c.booked + "+08:00"));
+        call(kHotelCouponCountPath, {});
+        const std::string in = sampleAddDays(today, c.arrives);
+        const std::string booking = page("hotel-booking.html?hotelId=HT01&roomId=1&checkIn=" + in + "&checkOut=" + sampleAddDays(in, 1));
+        EXPECT_EQ(hasLink(booking, "提交订单"), c.bookable) << booking;
+        if (!c.bookable) {
+            EXPECT_NE(booking.find(kHotelPastStayText), std::string::npos) << booking;
+            continue;
+        }
+        const std::string id = formField(follow(booking, "提交订单"), "BookingForm", "reservationId");
+        ASSERT_FALSE(id.empty());
+        clock.setWallNow(*foundation::parseInstant(sampleAddDays(today, c.paidOn) + "T" + c.paid + "+08:00"));
+        if (c.payable) {
+            const std::string done = follow(follow(page("hotel-paylist.html?reservationId=" + id), "银行卡支付"), "确认支付");
+            EXPECT_NE(done.find("<title>支付成功</title>"), std::string::npos) << done;
+            continue;
+        }
+        expectPayPagesRefuse(id, kHotelPastPayText);
+        EXPECT_EQ(item(id)["hotelOrderItem"]["orderStatus"], kHotelUnpaidStatus);
+    }
 }
 
 TEST_P(HotelBooking, ABookingPageSubmitsOnce) {
