@@ -87,6 +87,14 @@ protected:
         const std::string hotelPage = follow(follow(page("index.html"), "查找酒店"), "蓝屿大酒店");
         return follow(follow(hotelPage, "预订", room), "提交订单");
     }
+    // The booking page of one night at HT01, `arrives` days from today, opened today at `time`
+    // (Beijing) by the traveller's phone.
+    std::string oneNightBookingPage(const std::string& time, int arrives) {
+        clock.setWallNow(*foundation::parseInstant(today + "T" + time + "+08:00"));
+        call(kHotelCouponCountPath, {});
+        const std::string in = sampleAddDays(today, arrives);
+        return page("hotel-booking.html?hotelId=HT01&roomId=1&checkIn=" + in + "&checkOut=" + sampleAddDays(in, 1));
+    }
     // Every pay page of the reservation says the refusal, with no way on.
     void expectPayPagesRefuse(const std::string& reservationId, const std::string& refusal) {
         for (const char* step : {"hotel-paylist.html", "hotel-dcpay.html", "hotel-payresult.html"}) {
@@ -261,10 +269,7 @@ TEST_P(HotelBooking, APaidStayCancelsFreeUntilSixOnItsArrivalDayAndIsRefusedAfte
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clock.setWallNow(*foundation::parseInstant(today + "T" + c.booked + "+08:00"));
-        call(kHotelCouponCountPath, {});
-        const std::string in = sampleAddDays(today, c.arrives);
-        const std::string booking = page("hotel-booking.html?hotelId=HT01&roomId=1&checkIn=" + in + "&checkOut=" + sampleAddDays(in, 1));
+        const std::string booking = oneNightBookingPage(c.booked, c.arrives);
         const std::string id = formField(follow(booking, "提交订单"), "BookingForm", "reservationId");
         ASSERT_FALSE(id.empty());
         if (c.paid) follow(follow(page("hotel-paylist.html?reservationId=" + id), "银行卡支付"), "确认支付");
@@ -317,10 +322,7 @@ TEST_P(HotelBooking, ANightThatIsOverIsNeitherBookedNorPaid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clock.setWallNow(*foundation::parseInstant(today + "T" + c.booked + "+08:00"));
-        call(kHotelCouponCountPath, {});
-        const std::string in = sampleAddDays(today, c.arrives);
-        const std::string booking = page("hotel-booking.html?hotelId=HT01&roomId=1&checkIn=" + in + "&checkOut=" + sampleAddDays(in, 1));
+        const std::string booking = oneNightBookingPage(c.booked, c.arrives);
         EXPECT_EQ(hasLink(booking, "提交订单"), c.bookable) << booking;
         if (!c.bookable) {
             EXPECT_NE(booking.find(kHotelPastStayText), std::string::npos) << booking;
