@@ -134,9 +134,10 @@ std::uintmax_t BoundedFolder::bytes() {
     return total_;
 }
 
-void BoundedFolder::clear() {
+bool BoundedFolder::clear() {
     std::lock_guard lock(mutex_);
     std::error_code ec;
     fs::remove_all(folder_(), ec);
     *loaded_ = false;
+    return !ec;
 }

@@ -46,7 +46,8 @@ public:
     std::vector<std::string> names(std::vector<std::string>* removed = nullptr);
     std::uintmax_t bytes();
     // Removes the folder with every file in it.
-    void clear();
+    // False when something in the folder could not be removed.
+    bool clear();
 
 private:
     using Time = std::filesystem::file_time_type;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <vector>
 #include <set>
 
 #include "classes/common/ETagStore.h"
@@ -410,14 +411,24 @@ bool CacheUtil::clearCache(const std::string& name) {
     ETagStore::forgetAll();
     std::lock_guard lock(gMutex);
     gRemembered.clear();
-    std::error_code ec;
-    if (auto p = pathFor(name)) fs::remove_all(*p, ec);
+    // A removal the disk refuses is said, and what stays is listed again, so that the next clear
+    // tries it once more.
+    auto remove = [](const fs::path& p) {
+        std::error_code ec;
+        fs::remove_all(p, ec);
+        return !ec;
+    };
+    bool removed = true;
+    if (auto p = pathFor(name)) removed = remove(*p);
+    std::vector<std::string> stayed;
     if (const Registry* reg = registry())
         for (const auto& entry : reg->listed)
             if (const std::string* rel = entry.text())
-                if (auto p = pathFor(*rel)) fs::remove_all(*p, ec);
+                if (auto p = pathFor(*rel); p && !remove(*p)) stayed.push_back(*rel);
     gRegistry.reset();
-    return true;
+    for (const auto& rel : stayed)
+        if (rel != kRegistry) registerClearableLocked(rel);
+    return removed && stayed.empty();
 }
 
 std::string CacheUtil::addSysLanguage(const std::string& name) {

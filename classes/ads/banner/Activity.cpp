@@ -34,4 +34,4 @@ bool Activity::storeImage(const std::string& adName, const foundation::Image& im
     return std::find(removed.begin(), removed.end(), file) == removed.end();
 }
 
-void Activity::clearImages() { pictures().clear(); }
+bool Activity::clearImages() { return pictures().clear(); }

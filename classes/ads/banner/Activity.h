@@ -37,5 +37,6 @@ public:
     // is not kept.
     static bool storeImage(const std::string& adName, const foundation::Image& image);
     // Removes every stored picture.
-    static void clearImages();
+    // False when a picture could not be removed.
+    static bool clearImages();
 };

@@ -82,12 +82,13 @@ public:
         return foundation::PropertyList::write(indexPath(), Value(index));
     }
 
-    void clear() {
+    bool clear() {
         std::lock_guard lock(mutex_);
-        folder_.clear();
+        const bool emptied = folder_.clear();
         std::error_code ec;
         fs::remove(indexPath(), ec);
         *loaded_ = false;
+        return emptied && !ec;
     }
 
 private:
@@ -230,7 +231,7 @@ bool RemoteImageView::saveDictionary(const foundation::Value::Dictionary& index)
     return PictureStore::shared().replaceIndex(index);
 }
 
-void RemoteImageView::clearCache() { PictureStore::shared().clear(); }
+bool RemoteImageView::clearCache() { return PictureStore::shared().clear(); }
 
 void RemoteImageView::saveImage() {
     PictureStore::shared().keep(url_, data_);

@@ -47,8 +47,9 @@ public:
     static std::optional<foundation::Value::Dictionary> getSaveDictionary();
     // Writes the index file as given; the next use reads it again.
     static bool saveDictionary(const foundation::Value::Dictionary& index);
-    // Removes every kept picture and the index (the settings' cache clearing).
-    static void clearCache();
+    // Removes every kept picture and the index (the settings' cache clearing); false when
+    // something could not be removed.
+    static bool clearCache();
     std::string generatImageName() const;
 
     const std::string& url() const { return url_; }

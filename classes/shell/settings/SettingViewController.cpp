@@ -344,13 +344,16 @@ void SettingViewController::handleRow(ui::IndexPath ip) {
     }
     case 3: share(); break;
     case 4: nav->push(std::make_shared<NewFunctionViewController>("NewFunctionViewController"), true); break;
-    default:
-        CacheUtil::clearCache("ClearAllCanClear");
+    default: {
         // The picture folders are not listed with the clearable files: they are emptied whole.
-        RemoteImageView::clearCache();
-        Activity::clearImages();
-        Notify::showAlertDialog({}, localized("trip_Setting_controller_00029", "缓存清除成功"));
+        const bool files = CacheUtil::clearCache("ClearAllCanClear");
+        const bool pictures = RemoteImageView::clearCache();
+        const bool banners = Activity::clearImages();
+        Notify::showAlertDialog({}, files && pictures && banners
+                                        ? localized("trip_Setting_controller_00029", "缓存清除成功")
+                                        : localized("trip_Setting_controller_00031", "缓存未能全部清除，请重试"));
         break;
+    }
     }
 }
 

@@ -30,7 +30,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "tests/classes/shell/settings/SettingsHost.h"
+#include "tests/support/ImmutableFile.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/ImmutableFile.h"
 
 namespace {
 
@@ -352,6 +354,39 @@ TEST(Settings, ClearingTheCacheSaysSo) {
         EXPECT_FALSE(Activity::cachedImage("春季"));
         EXPECT_FALSE(std::filesystem::exists(pictures));
         EXPECT_TRUE(RemoteImageView::getSaveDictionary()->empty());
+    }
+}
+
+// A file the disk will not remove is said, not shown as cleared; cleared again once it can go.
+TEST(Settings, ACacheThatCannotBeRemovedIsSaid) {
+    HomeHost h(options());
+    ASSERT_TRUE(CacheUtil::saveData(CacheObject(foundation::Value(std::string("x"))), "ClearableFile", CacheUtil::kText, false));
+    const auto pictures = foundation::Sandbox::caches() / RemoteImageView::kCacheFolder;
+    std::filesystem::create_directories(pictures);
+    ASSERT_TRUE(foundation::AtomicFile::write(pictures / "picture", "bytes"));
+    const struct {
+        const char* name;
+        std::filesystem::path held;
+    } cases[] = {{"a clearable file", foundation::Sandbox::documents() / "ClearableFile"}, {"a picture", pictures / "picture"}};
+    auto s = openSettings(h);
+    ASSERT_TRUE(s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lanyu::testing::ImmutableFile held(c.held);
+        if (!held.held()) GTEST_SKIP() << "this file system keeps no immutable flag";
+        ASSERT_TRUE(h.driver.selectRow(s->myTable(), 2, 5)) << h.driver.lastError();
+        EXPECT_EQ(h.alertMessage(), "缓存未能全部清除，请重试");
+        ASSERT_TRUE(h.driver.tapAlertButton(0));
+        EXPECT_TRUE(std::filesystem::exists(c.held));
+        held.end();
+        ASSERT_TRUE(h.driver.selectRow(s->myTable(), 2, 5)) << h.driver.lastError();
+        EXPECT_EQ(h.alertMessage(), "缓存清除成功");
+        ASSERT_TRUE(h.driver.tapAlertButton(0));
+        EXPECT_FALSE(std::filesystem::exists(c.held));
+        // The next case's file again.
+        ASSERT_TRUE(CacheUtil::saveData(CacheObject(foundation::Value(std::string("x"))), "ClearableFile", CacheUtil::kText, false));
+        std::filesystem::create_directories(pictures);
+        ASSERT_TRUE(foundation::AtomicFile::write(pictures / "picture", "bytes"));
     }
 }
 
