@@ -1,7 +1,6 @@
 #include "classes/common/ETagStore.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -78,12 +77,8 @@ std::map<fs::path, PairPtr>& pairs() {
 // One queue writes every pair, in the order of the stores. Writes still queued when the process
 // exits are finished first.
 foundation::SerialQueue& writer() {
-    static foundation::SerialQueue* q = [] {
-        auto* queue = new foundation::SerialQueue;
-        std::atexit([] { writer().sync([] {}); });
-        return queue;
-    }();
-    return *q;
+    static foundation::SerialQueue& q = foundation::SerialQueue::lasting();
+    return q;
 }
 
 void joinRestart() {

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <future>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -145,6 +147,26 @@ void SerialQueue::releaseAfterFork() {
         q->mutex_.unlock();
     }
     gQueuesMutex.unlock();
+}
+
+SerialQueue& SerialQueue::lasting() {
+    static auto* mutex = new std::mutex;
+    static auto* queues = new std::vector<SerialQueue*>;
+    auto* queue = new SerialQueue;
+    std::lock_guard lock(*mutex);
+    queues->push_back(queue);
+    // Exit handlers run in reverse order of registration, so each one finishes the last queue
+    // listed: its own.
+    std::atexit([] {
+        SerialQueue* last = nullptr;
+        {
+            std::lock_guard lock(*mutex);
+            last = queues->back();
+            queues->pop_back();
+        }
+        last->sync([] {});
+    });
+    return *queue;
 }
 
 SerialQueue::~SerialQueue() {

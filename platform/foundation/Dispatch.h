@@ -37,6 +37,11 @@ public:
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
 
+    // A new queue that is never destroyed, for writers whose late tasks may outlive every
+    // owner: work still queued when the process exits is finished first, before the statics it
+    // reads are destroyed.
+    static SerialQueue& lasting();
+
     void async(std::function<void()> task);
     // Runs the task on the queue and waits for it; inline when called from the queue itself.
     void sync(const std::function<void()>& task);

@@ -23,12 +23,8 @@ namespace {
 // Writes still queued when the process exits are finished first, before the statics they read
 // (device identity, folders) are destroyed.
 foundation::SerialQueue& storeQueue() {
-    static foundation::SerialQueue* q = [] {
-        auto* queue = new foundation::SerialQueue;
-        std::atexit([] { storeQueue().sync([] {}); });
-        return queue;
-    }();
-    return *q;
+    static foundation::SerialQueue& q = foundation::SerialQueue::lasting();
+    return q;
 }
 
 // Counts the (simulated) starts: what a logger knows of its folder is from one start.
