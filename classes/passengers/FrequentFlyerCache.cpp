@@ -34,28 +34,57 @@ std::optional<std::filesystem::path> FrequentFlyerCache::cacheFile() const {
     return getFullPath(user.userId + "frequentFlyerCache.txt");
 }
 
-std::vector<FrequentFlyer> FrequentFlyerCache::readData() const {
-    std::vector<FrequentFlyer> list;
+std::optional<std::vector<FrequentFlyer>> FrequentFlyerCache::readFile() const {
     const auto file = cacheFile();
-    if (!file) return list;
+    if (!file) return std::nullopt;
     const auto bytes = foundation::AtomicFile::read(*file);
-    if (!bytes) return list;
+    if (!bytes) return std::nullopt;
     const auto root = foundation::KeyedArchiver::unarchiveObjectWithData(*bytes);
-    if (!root || !root->array()) return list;
+    if (!root || !root->array()) return std::nullopt;
+    std::vector<FrequentFlyer> list;
     for (const auto& entry : *root->array())
         if (entry.dictionary()) list.push_back(FrequentFlyer::decode(entry));
     return list;
 }
 
-bool FrequentFlyerCache::writeData(const std::vector<FrequentFlyer>& list) const {
+std::vector<FrequentFlyer> FrequentFlyerCache::readData() const {
+    return readFile().value_or(std::vector<FrequentFlyer>{});
+}
+
+std::optional<std::vector<FrequentFlyer>> FrequentFlyerCache::readKept() const {
+    if (refusedWrite()) return std::nullopt;
+    return readFile();
+}
+
+bool FrequentFlyerCache::refusedWrite() const {
+    const std::string key = cacheFile().value_or(std::filesystem::path{}).string();
+    std::lock_guard lock(mutex_);
+    return refused_.contains(key);
+}
+
+bool FrequentFlyerCache::store(const std::vector<FrequentFlyer>& list) const {
     const auto file = cacheFile();
-    if (!file) return false;
-    foundation::Value::Array entries;
-    for (const auto& f : list) entries.push_back(f.encode());
-    std::error_code ec;
-    std::filesystem::create_directories(file->parent_path(), ec);
-    return foundation::AtomicFile::write(*file, foundation::KeyedArchiver::archivedData(foundation::Value(entries)),
-                                         0600);
+    bool written = false;
+    if (file) {
+        foundation::Value::Array entries;
+        for (const auto& f : list) entries.push_back(f.encode());
+        std::error_code ec;
+        std::filesystem::create_directories(file->parent_path(), ec);
+        written = foundation::AtomicFile::write(
+            *file, foundation::KeyedArchiver::archivedData(foundation::Value(entries)), 0600);
+    }
+    if (!written) {
+        std::lock_guard lock(mutex_);
+        refused_.insert(file.value_or(std::filesystem::path{}).string());
+    }
+    return written;
+}
+
+bool FrequentFlyerCache::writeData(const std::vector<FrequentFlyer>& list) const {
+    if (!store(list)) return false;
+    std::lock_guard lock(mutex_);
+    refused_.erase(cacheFile().value_or(std::filesystem::path{}).string());
+    return true;
 }
 
 bool FrequentFlyerCache::insertFrequentFlyer(const std::optional<FrequentFlyer>& record) const {
@@ -70,7 +99,7 @@ bool FrequentFlyerCache::insertFrequentFlyer(const std::optional<FrequentFlyer>&
         auto at = std::find_if(list.begin(), list.end(), [&](const FrequentFlyer& x) { return x.isEqual(match); });
         *(at == list.end() ? found : at) = *record;
     }
-    return writeData(list);
+    return store(list);
 }
 
 bool FrequentFlyerCache::modifyFrequentFlyer(const std::optional<FrequentFlyer>& record, std::int32_t index) const {
@@ -78,7 +107,7 @@ bool FrequentFlyerCache::modifyFrequentFlyer(const std::optional<FrequentFlyer>&
     auto list = readData();
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return true;
     list[static_cast<std::size_t>(index)] = *record;
-    return writeData(list);
+    return store(list);
 }
 
 bool FrequentFlyerCache::deleteData() const { return writeData({}); }
@@ -86,5 +115,5 @@ bool FrequentFlyerCache::deleteData() const { return writeData({}); }
 bool FrequentFlyerCache::deleteDataFromNet() const {
     auto list = readData();
     std::erase_if(list, [](const FrequentFlyer& f) { return f.isFromNet; });
-    return writeData(list);
+    return store(list);
 }

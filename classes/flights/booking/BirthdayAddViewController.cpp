@@ -257,7 +257,7 @@ void BirthdayAddViewController::clickSureAndNextBtn() {
         return;
     }
     try {
-        writeBack();
+        const bool kept = writeBack();
         if (orderInfo_->isExistOldPassenger()) {
             auto declaration = std::make_shared<SpecialPassengerViewController>();
             declaration->setOrderInfo(orderInfo_);
@@ -268,12 +268,15 @@ void BirthdayAddViewController::clickSureAndNextBtn() {
             foundation::NotificationCenter::defaultCenter().post(OrderInfoViewController::kSubmitOrder);
         }
         savePassengerToNetwork();
+        // The booking has the dates either way; a file that did not take them is said.
+        if (!kept) Notify::showAlertDialog({}, localized("trip_store_failure_01002", "未能保存，请检查存储空间后重试"));
     } catch (const std::exception& e) {
         Notify::showAlertDialog({}, birthdayTitle(), e.what());
     }
 }
 
-void BirthdayAddViewController::writeBack() {
+bool BirthdayAddViewController::writeBack() {
+    bool kept = true;
     if (!frequentFlyerCache_) frequentFlyerCache_ = FrequentFlyerCache::getInstance();
     const auto archive = frequentFlyerCache_->readData();
     const bool domestic = orderInfo_->isDomesticOrder;
@@ -298,8 +301,9 @@ void BirthdayAddViewController::writeBack() {
         if (saved < 0) continue;
         FrequentFlyer entry = archive[static_cast<std::size_t>(saved)];
         entry.birthdate = record.birthdate;
-        frequentFlyerCache_->modifyFrequentFlyer(entry, saved);
+        kept = frequentFlyerCache_->modifyFrequentFlyer(entry, saved) && kept;
     }
+    return kept;
 }
 
 // ---- Saving to the account

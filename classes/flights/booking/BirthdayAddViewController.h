@@ -69,7 +69,8 @@ private:
     void changePassengerToFrequentFlyer();
     // The first record whose date is missing or out of its type's range: its message.
     std::string firstRefusal() const;
-    void writeBack();
+    // Dates into the booking and the saved passengers' file; false when the file refused one.
+    bool writeBack();
     void savePassengerToNetwork();
     static void toSaveGuoNeiPassenger(const PassengerRequest::Params& dic);
     std::string returnFlightDate() const;

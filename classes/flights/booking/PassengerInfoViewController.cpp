@@ -179,7 +179,7 @@ void PassengerInfoViewController::frequentFlyerFailed(const std::string& text) {
     queryFrequentFlyer();
 }
 
-void PassengerInfoViewController::parseFrequentFlyerData(const json& reply) {
+void PassengerInfoViewController::parseFrequentFlyerData(const json& reply, bool keepCopy) {
     if (!reply.is_object()) return ProgressIndicator::hideDialWithView(view());
     auto cache = FrequentFlyerCache::getInstance();
     if (const auto refused = refusalOf(reply); !refused) {
@@ -199,7 +199,7 @@ void PassengerInfoViewController::parseFrequentFlyerData(const json& reply) {
         auto local = cache->readData();
         std::erase_if(local, [](const FrequentFlyer& f) { return f.isFromNet; });
         records.insert(records.end(), local.begin(), local.end());
-        cache->writeData(records);
+        if (keepCopy) cache->writeData(records);
         listed_ = std::move(records);
         showFrequentFlyers(*listed_);
     } else {
@@ -215,12 +215,18 @@ std::optional<std::string> PassengerInfoViewController::refusalOf(const json& re
 }
 
 void PassengerInfoViewController::queryFrequentFlyer() {
-    // The list this screen already has, else the host's list the booking keeps, and only then
-    // the file: a file that refused a write must not take passengers off the list.
-    if (!listed_) {
+    // The file as it stands: it holds the corrections made since the host's list came. Only a
+    // file that cannot be read or has refused a write gives way, to the list this screen
+    // already has, else to the host's list the booking keeps; a file that refused a write is
+    // not rewritten from that list, which would drop what it did keep.
+    auto cache = FrequentFlyerCache::getInstance();
+    if (auto stored = cache->readKept()) {
+        listed_ = std::move(*stored);
+    } else if (!listed_) {
         const auto& kept = orderInfo_->FrequentFlyerDic;
-        if (kept.is_object() && !kept.empty() && !refusalOf(kept)) return parseFrequentFlyerData(kept);
-        listed_ = FrequentFlyerCache::getInstance()->readData();
+        if (kept.is_object() && !kept.empty() && !refusalOf(kept))
+            return parseFrequentFlyerData(kept, !cache->refusedWrite());
+        listed_ = cache->readData();
     }
     showFrequentFlyers(*listed_);
 }

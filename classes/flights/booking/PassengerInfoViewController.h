@@ -11,9 +11,11 @@
 //
 // The host hands the saved passengers out a page at a time: pages are asked for until one comes
 // back short (at most kMaxPassengerPages). A failed or refused look-up says so; the passengers
-// kept on the device are listed still. The screen keeps the list it has shown, and lists the
-// booking's own passengers with it (a new one among them), so that a file on the device that
-// refuses a write never empties it.
+// kept on the device are listed still. Later openings in the booking list the saved passengers'
+// file as it stands, with the corrections the forms and the birth-date step wrote to it; only a
+// file that cannot be read or has refused a write gives way to the host's list the booking
+// keeps. The screen keeps the list it has shown, and lists the booking's own passengers with it
+// (a new one among them), so that a file on the device that refuses a write never empties it.
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,7 +100,9 @@ private:
     void getFrequentFlyerData();
     void getFrequentFlyerPage(int page, nlohmann::json collected);
     void frequentFlyerFailed(const std::string& text);
-    void parseFrequentFlyerData(const nlohmann::json& reply);
+    // Lists the host's reply with the device's own entries; `keepCopy` writes that list to the
+    // saved passengers' file.
+    void parseFrequentFlyerData(const nlohmann::json& reply, bool keepCopy = true);
     void queryFrequentFlyer();
     void showFrequentFlyers(const std::vector<FrequentFlyer>& saved);
     const FrequentFlyer& recordAt(ui::IndexPath ip) const;

@@ -14,6 +14,7 @@
 #include "classes/passengers/NewPassengerName.h"
 #include "classes/passengers/PassengerTypeList.h"
 #include "platform/foundation/Sandbox.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/SharedState.h"
 
 namespace {
@@ -133,6 +134,39 @@ TEST(FrequentFlyerCacheTest, InsertReplacesInPlaceAndNetEntriesCanBeDropped) {
     struct stat st{};
     ASSERT_EQ(::stat(cache->cacheFile()->c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600);
+}
+
+// A file that refused a write lacks it: it is not read as kept until a whole list is written
+// again, even when a later change to it succeeds. A file that cannot be read is not kept either.
+TEST(FrequentFlyerCacheTest, AFileThatRefusedAWriteIsNotKeptUntilAWholeListIsWritten) {
+    signIn("U1002");
+    auto cache = FrequentFlyerCache::getInstance();
+    auto names = [](const std::optional<std::vector<FrequentFlyer>>& list) {
+        std::vector<std::string> out;
+        if (list)
+            for (const auto& f : *list) out.push_back(f.nameCN.value_or(""));
+        return out;
+    };
+    EXPECT_FALSE(cache->readKept()) << "no file yet";
+    ASSERT_TRUE(cache->writeData({domestic("甲", "1", true)}));
+    EXPECT_EQ(names(cache->readKept()), std::vector<std::string>{"甲"});
+    {
+        lanyu::testing::FullDisk full;
+        ASSERT_TRUE(full.held());
+        EXPECT_FALSE(cache->insertFrequentFlyer(domestic("乙", "2")));
+    }
+    EXPECT_TRUE(cache->refusedWrite());
+    EXPECT_FALSE(cache->readKept());
+    EXPECT_TRUE(cache->insertFrequentFlyer(domestic("丙", "3")));
+    EXPECT_FALSE(cache->readKept()) << "乙 is still missing";
+    EXPECT_EQ(names(cache->readData()), (std::vector<std::string>{"甲", "丙"}));
+    ASSERT_TRUE(cache->writeData({domestic("甲", "1", true)}));
+    EXPECT_FALSE(cache->refusedWrite());
+    EXPECT_EQ(names(cache->readKept()), std::vector<std::string>{"甲"});
+
+    { std::FILE* f = std::fopen(cache->cacheFile()->c_str(), "w"); std::fputs("junk", f); std::fclose(f); }
+    EXPECT_FALSE(cache->readKept());
+    cache->deleteData();
 }
 
 TEST(FrequentFlyerCacheTest, OnlyASafeUserIdNamesAFile) {

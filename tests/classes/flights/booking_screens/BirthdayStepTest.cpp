@@ -28,6 +28,7 @@
 #include "platform/ui/TextField.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
 #include "tests/classes/flights/booking_screens/BookingScreenSupport.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
 #include "tests/support/SharedState.h"
@@ -97,6 +98,17 @@ protected:
         ASSERT_TRUE(d().tap(d().first<ui::Switch>())) << d().dump();
         ASSERT_TRUE(d().tap("预  订")) << d().lastError();
         waitIdle();
+    }
+    // The step pushed over the booking by itself; each "SubmitOrder" adds one to `posted` until
+    // the test stops observing.
+    std::shared_ptr<BirthdayAddViewController> openCounting(const std::shared_ptr<OrderInfo>& o, int& posted) {
+        foundation::NotificationCenter::defaultCenter().addObserver(
+            this, OrderInfoViewController::kSubmitOrder, [&posted](const foundation::Notification&) { ++posted; });
+        auto screen = std::make_shared<BirthdayAddViewController>();
+        screen->setOrderInfo(o);
+        app->nav->push(screen, true);
+        d().settle();
+        return screen;
     }
     std::shared_ptr<BirthdayAddViewController> step() {
         return std::dynamic_pointer_cast<BirthdayAddViewController>(app->nav->topViewController());
@@ -234,12 +246,7 @@ TEST_F(BirthdayStepTest, ChildDateReachesTheBookingAndTheSavedEntry) {
     saved.birthdate = "";
     FrequentFlyerCache::getInstance()->writeData({saved});
     int posted = 0;
-    foundation::NotificationCenter::defaultCenter().addObserver(
-        this, OrderInfoViewController::kSubmitOrder, [&](const foundation::Notification&) { ++posted; });
-    auto screen = std::make_shared<BirthdayAddViewController>();
-    screen->setOrderInfo(o);
-    app->nav->push(screen, true);
-    d().settle();
+    auto screen = openCounting(o, posted);
     ASSERT_EQ(screen->dataTableView()->numberOfRowsInSection(0), 2);
     pickBirthday(0, "1990-05-17");
     pickBirthday(1, bookingtest::shift(kBirthdayFlightDate, -12));
@@ -253,6 +260,30 @@ TEST_F(BirthdayStepTest, ChildDateReachesTheBookingAndTheSavedEntry) {
     ASSERT_EQ(archive.size(), 1u);
     EXPECT_EQ(archive[0].birthdate, bookingtest::shift(kBirthdayFlightDate, -2));
     // The account saves end on their own; nobody waits for them.
+    ASSERT_TRUE(d().waitUntil([] { return net::kit::OperationQueue::shared()->operationCount() == 0; }, 10));
+}
+
+// A saved passengers' file that refuses the date: the traveller is told, and the booking has the
+// date and goes on to its submission all the same.
+TEST_F(BirthdayStepTest, ADateTheFileRefusesIsToldAndTheSubmissionGoesOn) {
+    auto o = sampleBooking();
+    bookingtest::add(*o, {savedAdult()});
+    ASSERT_TRUE(o->isMissBirthday());
+    ASSERT_TRUE(FrequentFlyerCache::getInstance()->writeData({savedEntry()}));
+    int posted = 0;
+    openCounting(o, posted);
+    pickBirthday(0, "1990-05-17");
+    {
+        lanyu::testing::FullDisk full;
+        ASSERT_TRUE(full.held());
+        EXPECT_EQ(next(), "未能保存，请检查存储空间后重试");
+    }
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ((*o->firstPassengers)[0]->birthday, "1990-05-17");
+    const auto archive = FrequentFlyerCache::getInstance()->readData();
+    ASSERT_EQ(archive.size(), 1u);
+    EXPECT_EQ(archive[0].birthdate, std::nullopt);
     ASSERT_TRUE(d().waitUntil([] { return net::kit::OperationQueue::shared()->operationCount() == 0; }, 10));
 }
 

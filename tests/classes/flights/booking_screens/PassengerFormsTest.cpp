@@ -2,6 +2,7 @@
 // passenger picker for a new passenger and from the fill-in screen to edit one, against the
 // fake host's booking and saved-passenger routes, on a manual clock.
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,13 @@
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/WaitHUD.h"
+#include "classes/flights/booking/BirthdayAddViewController.h"
 #include "classes/flights/booking/DomesticViewController.h"
 #include "classes/flights/booking/InternationalViewController.h"
 #include "classes/flights/booking/OrderInfoViewController.h"
 #include "classes/flights/booking/PassengerInfoCell.h"
 #include "classes/flights/booking/PassengerInfoViewController.h"
+#include "classes/flights/booking/SpecialPassengerViewController.h"
 #include "classes/passengers/FrequentFlyerCache.h"
 #include "classes/flights/products/ProductRowViews.h"
 #include "hostsim/protocol/BookingRoutes.h"
@@ -34,6 +37,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
 #include "tests/support/SharedState.h"
@@ -103,9 +107,8 @@ protected:
                 Country::getInstanceWithCountryCode("JP", "日本", "Japan")};
     }
 
-    // The fill-in screen of the booking, then its passenger picker, then the form for a new one.
-    template <class Form>
-    std::shared_ptr<Form> newFromPicker(const std::shared_ptr<OrderInfo>& o) {
+    // The fill-in screen of the booking, then its passenger picker.
+    void openPicker(const std::shared_ptr<OrderInfo>& o) {
         fillIn = std::make_shared<OrderInfoViewController>();
         fillIn->setOrderInfo(o);
         app->nav->push(fillIn, true);
@@ -116,6 +119,11 @@ protected:
         waitIdle();
         picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
         EXPECT_TRUE(picker) << d().dump();
+    }
+    // The same, then the form for a new passenger.
+    template <class Form>
+    std::shared_ptr<Form> newFromPicker(const std::shared_ptr<OrderInfo>& o) {
+        openPicker(o);
         EXPECT_TRUE(d().tap("新增乘机人")) << d().lastError();
         waitIdle();
         auto form = std::dynamic_pointer_cast<Form>(app->nav->topViewController());
@@ -310,6 +318,169 @@ TEST_F(PassengerFormsTest, ANewPassengerTheFileRefusesIsToldAndStaysOnTheBooking
     EXPECT_EQ(o->firstPassengers->front()->name, "王五");
     EXPECT_FALSE(ui::Application::shared().visibleAlert());
     std::filesystem::remove_all(*file);
+}
+
+// A host passenger: a domestic adult (type "1") or child ("2"), with an identity card ("1") or
+// a passport ("2").
+nlohmann::json hostPassenger(const std::string& id, const std::string& name, const std::string& type,
+                             const std::string& cardNo, const std::string& birthdate, const std::string& isOld = "0",
+                             const std::string& cardType = "1") {
+    return {{"userCustId", id},     {"nameCN", name},      {"cardType1", cardType}, {"cardNo1", cardNo},
+            {"birthdate", birthdate}, {"tel", "13900002222"}, {"gender", "2"},   {"passengerType", type},
+            {"isOld", isOld},       {"age", ""},           {"auditStatus", ""}, {"auditStatusDisplay", ""}};
+}
+
+// The picker's rows as a person reads them: the name, the document or birth date shown, and
+// "✓" when ticked.
+std::vector<std::string> listedRows(PassengerInfoViewController& picker) {
+    std::vector<std::string> out;
+    auto table = picker.passengerTableView();
+    for (int section = 0; section < table->numberOfSections(); ++section)
+        for (int row = 0; row < table->numberOfRowsInSection(section); ++row)
+            if (auto cell = std::dynamic_pointer_cast<PassengerInfoCell>(table->cellForRow({section, row})))
+                out.push_back(cell->nameLabel->text() + " " + cell->cardNoLabel->text() +
+                              (cell->markImageView->isHidden() ? "" : "✓"));
+    return out;
+}
+
+// The saved passengers' file: name, document number and birth date of each entry.
+std::vector<std::string> savedEntries() {
+    std::vector<std::string> out;
+    for (const auto& f : FrequentFlyerCache::getInstance()->readData())
+        out.push_back(f.nameCN.value_or("") + " " + f.cardNo1.value_or("") + " " + f.birthdate.value_or(""));
+    return out;
+}
+
+// A passenger picked from the host's list and corrected afterwards (on the fill-in screen's form,
+// or by the birth-date step): the picker opened again lists the passenger once, corrected and
+// ticked, as the file does. A file that refuses the correction says so; the host's list stands
+// in, and the corrected passenger stays ticked beside it and on the booking.
+TEST_F(PassengerFormsTest, APassengerCorrectedAfterPickingIsListedOnceCorrectedWhenThePickerOpensAgain) {
+    // The elder travels on a passport, which carries no birth date as an identity number does.
+    const std::string id = "110101198805200024", newId = "110101198805200040", elderId = "E23456789";
+    const std::string masked = EncryptString::encryptCardNo(1, id);
+    const auto xiaolan = hostPassenger("UC1", "张晓岚", "1", id, "19880520");
+    const auto child = hostPassenger("UC2", "张小明", "2", "", "20220310");
+    // Elderly, so that the declaration follows the birth-date step instead of the submission.
+    const auto elder = hostPassenger("UC3", "张国华", "1", elderId, "", "1", "2");
+    // On the fill-in screen: the passenger's row opens the form; a field is typed anew.
+    auto openForm = [&](const std::string& row) {
+        EXPECT_TRUE(d().tap(d().find(row))) << d().dump();
+        d().settle();
+        auto form = std::dynamic_pointer_cast<DomesticViewController>(app->nav->topViewController());
+        EXPECT_TRUE(form) << d().dump();
+        return form;
+    };
+    auto retype = [&](int tag, const std::string& text) {
+        auto form = openForm("成人  张晓岚");
+        ASSERT_TRUE(form);
+        auto field = std::dynamic_pointer_cast<ui::TextField>(d().findByTag(tag));
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(d().clearText(field));
+        ASSERT_TRUE(d().type(field, text));
+        confirm(form->internationalTableView());
+        waitIdle();
+    };
+    auto redateChild = [&] {
+        auto form = openForm("儿童  张小明");
+        ASSERT_TRUE(form);
+        EXPECT_EQ(pickDate("2022-03-10", DeviceCalendar::make(2021, 6, 1, 12)), "2021-06-01");
+        confirm(form->internationalTableView());
+        waitIdle();
+    };
+    // Booking with the terms taken: the birth-date step asks for the elder's date, the
+    // declaration follows, and the traveller goes back to the fill-in screen.
+    auto dateInTheStep = [&] {
+        ASSERT_TRUE(d().scroll(fillIn->orderInfoTableView(), 2000));
+        ASSERT_TRUE(d().tap(d().first<ui::Switch>())) << d().dump();
+        ASSERT_TRUE(d().tap("预  订")) << d().lastError();
+        waitIdle();
+        ASSERT_TRUE(std::dynamic_pointer_cast<BirthdayAddViewController>(app->nav->topViewController())) << d().dump();
+        auto field = d().findByTag(BirthdayAddViewController::kFieldTagBase);
+        ASSERT_TRUE(field && d().tap(field->superview())) << d().dump();
+        auto dates = d().first<ui::DatePicker>();
+        ASSERT_TRUE(dates);
+        ASSERT_TRUE(d().pickDate(dates, DeviceCalendar::make(1960, 3, 15, 12))) << d().lastError();
+        ASSERT_TRUE(d().tap("確定")) << d().lastError();
+        d().settle();
+        ASSERT_TRUE(d().tap("下一步")) << d().lastError();
+        waitIdle();
+        ASSERT_TRUE(std::dynamic_pointer_cast<SpecialPassengerViewController>(app->nav->topViewController()))
+            << d().dump();
+        ASSERT_TRUE(d().back());
+        d().settle();
+        ASSERT_TRUE(d().back());
+        waitIdle();
+    };
+    struct Case {
+        const char* what;
+        std::vector<nlohmann::json> saved;
+        std::function<void()> correct;
+        bool fullDisk;
+        std::vector<std::string> rows, file, onBooking;
+    };
+    const Case cases[] = {
+        {"name", {xiaolan}, [&] { retype(101, "张晓兰"); }, false,
+         {"张晓兰 " + masked + "✓"}, {"张晓兰 " + id + " 19880520"}, {"张晓兰"}},
+        {"document number", {xiaolan}, [&] { retype(103, newId); }, false,
+         {"张晓岚 " + EncryptString::encryptCardNo(1, newId) + "✓"}, {"张晓岚 " + newId + " 19880520"}, {"张晓岚"}},
+        {"child's birth date", {xiaolan, child}, redateChild, false,
+         {"张晓岚 " + masked + "✓", "张小明 2021-06-01✓"}, {"张晓岚 " + id + " 19880520", "张小明  2021-06-01"},
+         {"张晓岚", "张小明"}},
+        {"birth date from the step", {elder}, dateInTheStep, false,
+         {"张国华 " + EncryptString::encryptCardNo(2, elderId) + "✓"}, {"张国华 " + elderId + " 1960-03-15"}, {"张国华"}},
+        // The host's list stands in for the file, the corrected passenger ticked beside it.
+        {"name, refused by a full disk", {xiaolan}, [&] { retype(101, "张晓兰"); }, true,
+         {"张晓岚 " + masked, "张晓兰 " + masked + "✓"}, {"张晓岚 " + id + " 19880520"}, {"张晓兰"}},
+    };
+    int account = 70;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // An account of its own for each case: its own host list and saved passengers' file.
+        const std::string user = "U" + std::to_string(++account);
+        User::sharedInstance()->setUserId(user);
+        for (const auto& p : c.saved) passengers->addPassenger(user, p);
+        auto o = sampleBooking("1");
+        // Picked from the host's list.
+        openPicker(o);
+        ASSERT_TRUE(picker);
+        for (const auto& p : c.saved) ASSERT_TRUE(d().selectRow(p["nameCN"].get<std::string>())) << d().lastError();
+        ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+        d().settle();
+        ASSERT_EQ(app->nav->topViewController(), fillIn) << d().dump();
+
+        {
+            lanyu::testing::FullDisk full;
+            if (c.fullDisk) ASSERT_TRUE(full.held());
+            else full.end();
+            c.correct();
+        }
+        if (c.fullDisk) {
+            EXPECT_EQ(takeAlert(), "未能保存，请检查存储空间后重试");
+        }
+        ASSERT_EQ(app->nav->topViewController(), fillIn) << d().dump();
+
+        ASSERT_TRUE(d().tap("添加乘机人")) << d().lastError();
+        waitIdle();
+        picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
+        ASSERT_TRUE(picker) << d().dump();
+        EXPECT_EQ(listedRows(*picker), c.rows);
+        EXPECT_EQ(savedEntries(), c.file);
+
+        // Confirming keeps the corrected passengers on the booking.
+        ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+        d().settle();
+        ASSERT_EQ(app->nav->topViewController(), fillIn);
+        ASSERT_TRUE(o->firstPassengers);
+        std::vector<std::string> names;
+        for (const auto& p : *o->firstPassengers) names.push_back(p->name);
+        EXPECT_EQ(names, c.onBooking);
+        EXPECT_FALSE(ui::Application::shared().visibleAlert());
+        app->nav->popToRoot(false);
+        d().settle();
+        FrequentFlyerCache::getInstance()->deleteData();
+        lanyu::testing::dropShared<OrderInfo>();
+    }
 }
 
 // Both forms: a text row's title (at (17, 11), 91 x 21 on the international form), the product
