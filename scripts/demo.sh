@@ -36,9 +36,10 @@
 # position, a booking to a promoted destination with a time and the SMS code, its booking number,
 # then the traveller's bookings, one opened and cancelled, and the pick-up addresses of earlier
 # bookings. The hotel orders from the user centre: an unpaid order's detail and its pay page on
-# the hotel site; then 酒店 shows the hotel site's start page with the coupon button, and a stay
-# is booked there, its detail shown and paid on the site's pages, and a confirmed stay of the
-# coming week cancelled from the hotel orders with its refund. Signed out, a
+# the hotel site; then 酒店 shows the hotel site's start page with the coupon button, the
+# coupons claimed on its coupon page, and a stay is booked there, its detail shown and paid on
+# the site's pages, and a confirmed stay of the coming week cancelled from the hotel orders with
+# its refund. Signed out, a
 # phone registration from the user centre with its SMS code, the forgotten password reset and a
 # login with it, the login password changed on the account screen, a Weibo login through its
 # pages, and in English the e-mail registration. The fare watches from the user centre (the list,
@@ -1110,7 +1111,8 @@ passage "hotel orders and the hotel site" <<'EOF_HOTEL'
 # order's detail with its hotel, guests and actions, and its pay page on the hotel site. Then
 # 酒店 on the home screen: the hotel site's start page, and the coupon button with the
 # traveller's coupon count. A stay booked there: the search (tonight to tomorrow), a hotel, its
-# first room's booking page with the dates and price, the coupon button's coupon page, the
+# first room's booking page with the dates and price, the coupon button's coupon page with the
+# coupons claimed there (the page shows the new count in place, and one back leaves it), the
 # submission and the reservation's detail; paid on the site's pages. Back home, the hotel
 # orders list it first, paid; a confirmed stay of the coming week is opened and cancelled within
 # its rule (free until 18:00 on the arrival day), its status saying the amount is refunded. (Tonight's
@@ -1146,6 +1148,11 @@ screen
 tap 优惠券
 wait 2
 screen
+link 领取优惠券
+wait 2
+alert 0
+wait 2
+screen
 back
 wait 2
 link 提交订单
@@ -1162,13 +1169,16 @@ wait 2
 link 确认支付
 wait 2
 screen
-# Back through the pay pages, the detail and the site's pages to the home screen.
+# Back through the pay pages, the detail and the site's pages to the home screen. Shown again
+# after a booking page, the site's screen claims the coupons by itself: claimed already, it is
+# told so.
 back
 back
 back
 wait 1
 back
-wait 1
+wait 2
+alert 0
 back
 back
 back

@@ -97,6 +97,13 @@ std::string stayText(const std::string& checkIn, const std::string& checkOut, in
     return checkIn + " 至 " + checkOut + " 共" + std::to_string(nights) + "晚";
 }
 
+// The arrival day of the night in progress while the site still books it (until 06:00 the next
+// morning): yesterday before 06:00, else nothing.
+std::string nightInProgress() {
+    const std::string today = sampleToday();
+    return sampleHasLeft(today, "06:00") ? std::string() : sampleAddDays(today, -1);
+}
+
 // The stay a page's address names: the hotel, the room (when asked for) and the dates, tonight
 // to tomorrow when it names none.
 struct HotelStay {
@@ -127,9 +134,7 @@ HotelStay stayOf(const Request& r, bool needHotel, bool needRoom) {
         s.refusal = "入住日期有误，请重新查找";
         return s;
     }
-    const std::string today = sampleToday();
-    const bool tonightStill = s.checkIn == sampleAddDays(today, -1) && !sampleHasLeft(today, "06:00");
-    if (s.checkIn < today && !tonightStill) {
+    if (s.checkIn < sampleToday() && s.checkIn != nightInProgress()) {
         s.refusal = kHotelPastStayText;
         return s;
     }
@@ -145,7 +150,8 @@ HotelStay stayOf(const Request& r, bool needHotel, bool needRoom) {
     return s;
 }
 
-// What stands in the way of paying an order; empty when it can be paid.
+// What stands in the way of paying an order; empty when it can be paid. An order keeps the offer
+// it was made with; its rule is read on the host's clock, so that a closed one says the rule.
 std::string payRefusal(const json& item) {
     if (!item.is_object()) return kHotelUnknownOrderText;
     if (item.value("canPay", "") == "true") {
@@ -165,6 +171,25 @@ std::string payRefusal(const json& item) {
 bool pastFreeCancel(const json& item) {
     const std::string arrives = item.value("dateForClient", "").substr(0, 10);
     return sampleStayNights(arrives, sampleAddDays(arrives, 1)) == 1 && sampleHasLeft(arrives, "18:00");
+}
+
+// What stands in the way of cancelling an order; empty when it can be cancelled. A paid stay
+// keeps the rule its detail shows; an unpaid one has nothing to lose.
+std::string cancelRefusal(const json& item) {
+    if (!item.is_object() || item.value("canCancel", "") != "true") return "订单不可取消";
+    const bool paid = item.value("orderStatus", "") != kHotelUnpaidStatus;
+    if (paid && pastFreeCancel(item)) return kHotelPastFreeCancelText;
+    return {};
+}
+
+// The order's detail as it stands on the host's clock: paying and cancelling are offered only
+// while their rules allow them.
+json detailNow(json detail) {
+    json& item = detail["hotelOrderItem"];
+    if (!item.is_object()) return detail;
+    if (item.value("canPay", "") == "true" && !payRefusal(item).empty()) item["canPay"] = "false";
+    if (item.value("canCancel", "") == "true" && !cancelRefusal(item).empty()) item["canCancel"] = "false";
+    return detail;
 }
 
 // The reservation a submission made, as its result page shows it; `again` when the same booking
@@ -214,14 +239,15 @@ json* HotelHost::find(const std::string& userId, const std::string& reservationI
 
 std::string HotelHost::issueToken() { return "T" + std::to_string(nextToken_++); }
 
-bool HotelHost::issued(const std::string& token) const {
-    if (token.size() < 2 || token.size() > 19 || token[0] != 'T') return false;
+std::optional<long long> HotelHost::issued(const std::string& token) const {
+    if (token.size() < 2 || token.size() > 19 || token[0] != 'T') return std::nullopt;
     long long n = 0;
     for (std::size_t i = 1; i < token.size(); ++i) {
-        if (token[i] < '0' || token[i] > '9') return false;
+        if (token[i] < '0' || token[i] > '9') return std::nullopt;
         n = n * 10 + (token[i] - '0');
     }
-    return n >= 1 && n < nextToken_;
+    if (n < 1 || n >= nextToken_) return std::nullopt;
+    return n;
 }
 
 void HotelHost::noteVisitor(const Request& r) {
@@ -260,7 +286,7 @@ Reply HotelHost::detail(const Request& r) {
     std::lock_guard lock(mutex_);
     json* o = find(r.field("userId"), r.field("reservationId"));
     if (!o) return Reply::json(hotelRefusal(kHotelUnknownOrderText));
-    json reply = (*o)["detail"];
+    json reply = detailNow((*o)["detail"]);
     reply["statusCode"] = "Y";
     reply["errorDescription"] = "";
     return Reply::json(reply);
@@ -273,10 +299,8 @@ Reply HotelHost::cancel(const Request& r) {
     json* o = find(r.field("userId"), r.field("orderId"));
     if (!o) return Reply::json(hotelRefusal(kHotelUnknownOrderText));
     auto& item = (*o)["detail"]["hotelOrderItem"];
-    if (item.value("canCancel", "") != "true") return Reply::json(hotelRefusal("订单不可取消"));
-    // A paid stay keeps the rule its detail shows; an unpaid one has nothing to lose.
+    if (const std::string refusal = cancelRefusal(item); !refusal.empty()) return Reply::json(hotelRefusal(refusal));
     const bool paid = item.value("orderStatus", "") != kHotelUnpaidStatus;
-    if (paid && pastFreeCancel(item)) return Reply::json(hotelRefusal(kHotelPastFreeCancelText));
     const std::string status = paid ? std::string(kHotelCancelledStatus) + "," + item.value("feeForClient", "") + "已退款"
                                     : std::string(kHotelCancelledStatus);
     item["canCancel"] = "false";
@@ -299,7 +323,8 @@ Reply HotelHost::claim(const Request& r) {
     const std::string user = r.field("userId");
     if (user.empty()) return Reply::json(hotelRefusal("请先登录"));
     std::lock_guard lock(mutex_);
-    if (claimed_.insert(user).second) coupons_[user] += kHotelCouponsPerClaim;
+    if (!claimed_.insert(user).second) return Reply::json(hotelRefusal(kHotelClaimedText));
+    coupons_[user] += kHotelCouponsPerClaim;
     return Reply::json({{"statusCode", "Y"}, {"errorDescription", ""}, {"num", std::to_string(kHotelCouponsPerClaim)}});
 }
 
@@ -307,6 +332,11 @@ Reply HotelHost::listPage(const Request& r) {
     const HotelStay stay = stayOf(r, false, false);
     if (!stay.refusal.empty()) return hotelHtml({"酒店列表", {stay.refusal}, {}, {}});
     HotelPage page{"酒店列表", {"入住 " + stayText(stay.checkIn, stay.checkOut, stay.nights)}, {}, kHotelSearchForm};
+    // Before 06:00 the night in progress is booked still: the search for the coming night offers it.
+    const std::string lateNight = nightInProgress(), today = sampleToday();
+    if (!lateNight.empty() && stay.checkIn == today)
+        page.rows.push_back({{kHotelLateNightLink, "hotel-list.html?checkIn=" + lateNight + "&checkOut=" + today},
+                             {stayText(lateNight, today, 1) + "，6点前可订", ""}});
     for (const auto& h : sampleHotels()) {
         HotelStay at = stay;
         at.hotel = &h;
@@ -347,7 +377,8 @@ Reply HotelHost::bookingPage(const Request& r) {
         return hotelHtml(page);
     }
     page.lines.push_back("入住人 " + visitorName());
-    const std::string token = issued(r.field("token")) ? r.field("token") : issueToken();
+    const auto given = issued(r.field("token"));
+    const std::string token = given ? "T" + std::to_string(*given) : issueToken();
     page.links.emplace_back("提交订单", "hotel-submit.html?" + stay.query(true) + "&token=" + token);
     return hotelHtml(page);
 }
@@ -357,10 +388,11 @@ Reply HotelHost::submitPage(const Request& r) {
     if (!stay.refusal.empty()) return hotelHtml({"预订失败", {stay.refusal}, {}, {}});
     std::lock_guard lock(mutex_);
     if (visitor_.userId.empty()) return hotelHtml({"预订失败", {"请先登录"}, {}, {}});
-    const std::string token = r.field("token");
-    if (!issued(token)) return hotelHtml({"预订失败", {"请从填写订单页面提交订单"}, {}, {}});
+    // One reading of a token, for taking it and for knowing it taken: "T01" is "T1".
+    const auto token = issued(r.field("token"));
+    if (!token) return hotelHtml({"预订失败", {"请从填写订单页面提交订单"}, {}, {}});
     // The same page submitted again: the reservation it made, not another.
-    if (auto made = submitted_.find({visitor_.userId, token}); made != submitted_.end())
+    if (auto made = submitted_.find({visitor_.userId, *token}); made != submitted_.end())
         if (const json* o = find(visitor_.userId, made->second)) return hotelHtml(bookedPage(*o, true));
     const SampleHotel& h = *stay.hotel;
     // Numbered in the year it is booked on the host's clock.
@@ -399,7 +431,7 @@ Reply HotelHost::submitPage(const Request& r) {
           {"telephone", h.telephone}, {"telephoneList", json::array({h.telephone})}}}};
     auto& orders = orders_[visitor_.userId];
     orders.push_back({{"row", std::move(row)}, {"detail", std::move(detail)}});
-    submitted_[{visitor_.userId, token}] = reservationId;
+    submitted_[{visitor_.userId, *token}] = reservationId;
     return hotelHtml(bookedPage(orders.back(), false));
 }
 

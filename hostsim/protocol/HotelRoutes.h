@@ -2,25 +2,29 @@
 // The hotel site on the fake host: a user's hotel orders five to a page (newest first), one
 // order's detail, cancelling an order, the user's coupon count and the coupon claim, and the
 // web application's pages. Orders belong to the request's "userId"; another user's order
-// is refused. A claim is idempotent: the first claim of a user adds the coupons, every claim
-// answers the coupons that claim gives ("num"), so a repeated claim changes nothing. A test can
-// make the next reply on a path anything a real host sends.
+// is refused. A user claims the coupons once: the first claim adds them and answers how many it
+// gave ("num"); a later one is refused as already claimed and changes nothing. A test can make
+// the next reply on a path anything a real host sends.
 //
 // The pages carry a stay from the search to a reservation: the search lists the site's hotels
 // for a stay (tonight to tomorrow on the host's clock unless the address names one), a hotel's
 // page its rooms, the booking page the hotel, dates, room and price, and the submission keeps
 // the reservation, unpaid, numbered in the host's year, and hands its number to the client in
-// the booking form the site's script library caches. A booking page submits once: each carries
+// the booking form the site's script library caches. A search asked before 06:00 also offers the
+// night in progress, which the site books until then. A booking page submits once: each carries
 // a one-time token (from the hotel page's 预订 link, else its own) that its submission link
-// passes on; a token submitted again shows the reservation it made, and a submission without a
-// token the host gave out is refused. A reservation's map page names its hotel and address. The payment pages pay an order that can
-// be paid (a cancelled one cannot). A page load carries no user: the pages act for the
+// passes on; a token submitted again, however its number is written, shows the reservation it
+// made, and a submission without a token the host gave out is refused. A reservation's map page
+// names its hotel and address. The payment pages pay an order that can be paid (a cancelled one
+// cannot). An order's detail offers paying and cancelling only while their rules allow them, on
+// the host's clock; a pay or cancel refused by a rule says the rule. A page load carries no user: the pages act for the
 // traveller whose phone last called the site's services, as the client hands that traveller to
 // the pages' scripts, which a stand-in page cannot run.
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -43,6 +47,7 @@ inline constexpr const char* kHotelCouponCountPath = "tour3g/rest/coupon/queryCo
 inline constexpr const char* kHotelCouponClaimPath = "tour3g/rest/coupon/requestCoupon";
 inline constexpr const char* kHotelUnknownOrderText = "订单不存在";
 inline constexpr int kHotelCouponsPerClaim = 3;
+inline constexpr const char* kHotelClaimedText = "您已领取过酒店优惠劵，每位用户限领一次";
 // The status of an order booked and not yet paid, and of one paid and not yet confirmed.
 inline constexpr const char* kHotelUnpaidStatus = "未支付";
 inline constexpr const char* kHotelPaidStatus = "已支付,确认中";
@@ -55,8 +60,10 @@ inline constexpr const char* kHotelPastFreeCancelText = "已过免费取消时�
 // A night that is over is neither booked nor paid: the night in progress books until 06:00 the
 // next morning, and a stay is paid until 12:00 on the day after its arrival (its first night's
 // check-out), as its pages ask ("请在入住前支付").
-inline constexpr const char* kHotelPastStayText = "入住日期已过，请重新查找";
-inline constexpr const char* kHotelPastPayText = "已过入住日期，不能支付";
+inline constexpr const char* kHotelPastStayText = "入住日期已过（当晚入住可订至次日6点），请重新查找";
+inline constexpr const char* kHotelPastPayText = "已过支付时间（入住次日12点前），未支付的订单不能支付";
+// The search's link to the night in progress, offered before 06:00.
+inline constexpr const char* kHotelLateNightLink = "今天凌晨入住";
 
 class HotelHost {
 public:
@@ -99,13 +106,15 @@ private:
     // A pay page for the visitor's order named in the query, or the page's refusal.
     Reply payStep(const Request& r, const char* title, const char* linkText, const char* nextPage);
     std::string issueToken(); // under mutex_
-    bool issued(const std::string& token) const; // under mutex_
+    // The number of a token the host gave out ("T" and its digits, leading zeros or not), else
+    // nothing; under mutex_.
+    std::optional<long long> issued(const std::string& token) const;
 
     Visitor visitor_;
     std::function<std::string(const std::string&)> nameOf_;
     int nextNumber_ = 1;
     long long nextToken_ = 1;
-    std::map<std::pair<std::string, std::string>, std::string> submitted_; // (userId, token) -> reservationId
+    std::map<std::pair<std::string, long long>, std::string> submitted_; // (userId, token number) -> reservationId
 
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<nlohmann::json>> orders_; // oldest first; {"row", "detail"}

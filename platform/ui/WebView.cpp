@@ -110,6 +110,12 @@ void WebView::start(const net::URLRequest& request, WebNavigationType type, Hist
             w->page_ = page;
             switch (move) {
             case HistoryMove::Push:
+                // A page that loads its own address again replaces itself, as a browser does:
+                // it is no step that Back must go through.
+                if (w->index_ >= 0 && w->history_[static_cast<std::size_t>(w->index_)].url() == request.url()) {
+                    w->history_[static_cast<std::size_t>(w->index_)] = request;
+                    break;
+                }
                 w->history_.resize(static_cast<std::size_t>(w->index_ + 1));
                 w->history_.push_back(request);
                 w->index_ = static_cast<int>(w->history_.size()) - 1;

@@ -1,7 +1,8 @@
 #pragma once
 // A headless web view over a page model. Every load asks the delegate first (with how it was
 // started); accepted loads start and then finish or fail on later turns of the main loop. The
-// page history supports going back and forward; script statements run through the model.
+// page history supports going back and forward; a load of the address shown replaces its entry
+// instead of adding one. Script statements run through the model.
 #include <memory>
 #include <optional>
 #include <string>

@@ -226,7 +226,8 @@ TEST_P(HotelBooking, AReservationIsPaidOnceAndACancelledOneCannotBePaid) {
     EXPECT_NE(done.find("已支付 ¥398"), std::string::npos);
     EXPECT_EQ(rows()["hotelOrderList"][1]["orderStatus"], "已支付,确认中");
     EXPECT_EQ(item(paid)["hotelOrderItem"]["canPay"], "false");
-    EXPECT_EQ(item(paid)["hotelOrderItem"]["canCancel"], "true") << "a paid stay can still be cancelled";
+    // Tonight's paid stay can still be cancelled, until 18:00.
+    EXPECT_EQ(item(paid)["hotelOrderItem"]["canCancel"], sampleHasLeft(today, "18:00") ? "false" : "true");
 
     EXPECT_EQ(call(kHotelCancelPath, {{"orderId", cancelled}})["statusCode"], "Y") << "unpaid, at any hour";
     EXPECT_EQ(item(cancelled)["hotelOrderItem"]["orderStatus"], "已取消");
@@ -341,6 +342,75 @@ TEST_P(HotelBooking, ANightThatIsOverIsNeitherBookedNorPaid) {
     }
 }
 
+// An order's detail offers paying and cancelling only while their rules allow them, on the host's
+// clock; the step its detail no longer offers is refused with the rule.
+TEST_P(HotelBooking, TheDetailOffersOnlyWhatItsRulesStillAllow) {
+    struct Case {
+        const char* name;
+        int arrives; // days from today; booked (and paid) today at 08:00
+        bool paid;
+        int on;          // days from today
+        const char* at;  // that day, Beijing
+        bool canPay, canCancel;
+    };
+    const Case cases[] = {
+        {"paid, tonight, before six", 0, true, 0, "17:59", false, true},
+        {"paid, tonight, at six", 0, true, 0, "18:00", false, false},
+        {"paid, tomorrow night, late tonight", 1, true, 0, "23:59", false, true},
+        {"unpaid, tonight, the next morning", 0, false, 1, "11:59", true, true},
+        {"unpaid, tonight, the next noon", 0, false, 1, "12:00", false, true},
+        {"unpaid, tonight, a week on", 0, false, 7, "10:00", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = formField(follow(oneNightBookingPage("08:00", c.arrives), "提交订单"), "BookingForm", "reservationId");
+        ASSERT_FALSE(id.empty());
+        if (c.paid) follow(follow(page("hotel-paylist.html?reservationId=" + id), "银行卡支付"), "确认支付");
+        clock.setWallNow(*foundation::parseInstant(sampleAddDays(today, c.on) + "T" + c.at + "+08:00"));
+        const json shown = item(id)["hotelOrderItem"];
+        EXPECT_EQ(shown["canPay"], c.canPay ? "true" : "false");
+        EXPECT_EQ(shown["canCancel"], c.canCancel ? "true" : "false");
+        if (!c.paid && !c.canPay) expectPayPagesRefuse(id, kHotelPastPayText);
+        if (!c.canCancel) {
+            const json reply = call(kHotelCancelPath, {{"orderId", id}});
+            EXPECT_EQ(reply["statusCode"], "N");
+            EXPECT_EQ(reply["errorDescription"], kHotelPastFreeCancelText);
+        }
+        EXPECT_EQ(item(id)["hotelOrderItem"]["orderStatus"], c.paid ? kHotelPaidStatus : kHotelUnpaidStatus);
+    }
+}
+
+// Before 06:00 the search for the coming night offers the night in progress, which the site
+// still books; from 06:00 it offers the coming night alone.
+TEST_P(HotelBooking, ASearchBeforeSixOffersTheNightInProgress) {
+    const std::string yesterday = sampleAddDays(today, -1), lateNight = yesterday + " 至 " + today + " 共1晚";
+    struct Case {
+        const char* at; // today, Beijing
+        bool offered;
+    };
+    for (const Case& c : {Case{"00:00", true}, Case{"05:59", true}, Case{"06:00", false}, Case{"23:30", false}}) {
+        SCOPED_TRACE(c.at);
+        clock.setWallNow(*foundation::parseInstant(today + "T" + c.at + "+08:00"));
+        call(kHotelCouponCountPath, {});
+        // From the start page, and without dates as the voice assistant opens the search.
+        for (const std::string& search : {follow(page("index.html"), "查找酒店"), page("hotel-list.html")}) {
+            EXPECT_NE(search.find("入住 " + today + " 至 " + sampleAddDays(today, 1)), std::string::npos) << search;
+            EXPECT_EQ(hasLink(search, kHotelLateNightLink), c.offered) << search;
+        }
+        if (!c.offered) continue;
+        const std::string list = follow(page("hotel-list.html"), kHotelLateNightLink);
+        EXPECT_NE(list.find("入住 " + lateNight), std::string::npos) << list;
+        EXPECT_FALSE(hasLink(list, kHotelLateNightLink));
+        const std::string id = formField(follow(follow(follow(list, "蓝屿大酒店"), "预订"), "提交订单"), "BookingForm", "reservationId");
+        ASSERT_FALSE(id.empty());
+        EXPECT_EQ(item(id)["hotelOrderItem"]["dateForClient"], lateNight);
+    }
+    // A search for another night offers none.
+    clock.setWallNow(*foundation::parseInstant(today + "T03:00+08:00"));
+    const std::string later = sampleAddDays(today, 2);
+    EXPECT_FALSE(hasLink(page("hotel-list.html?checkIn=" + later + "&checkOut=" + sampleAddDays(later, 1)), kHotelLateNightLink));
+}
+
 TEST_P(HotelBooking, ABookingPageSubmitsOnce) {
     call(kHotelCouponCountPath, {});
     const std::string hotelPage = follow(follow(page("index.html"), "查找酒店"), "蓝屿大酒店");
@@ -361,6 +431,23 @@ TEST_P(HotelBooking, ABookingPageSubmitsOnce) {
     EXPECT_NE(again.find("此订单已提交，未重复预订"), std::string::npos) << again;
     EXPECT_NE(again.find("订单状态 未支付"), std::string::npos);
     EXPECT_EQ(follow(booking, "提交订单"), again);
+    EXPECT_EQ(rows()["total"], "1");
+
+    // The token read one way for taking it and for knowing it taken: written with leading zeros,
+    // it is the same token.
+    std::string submit;
+    for (const auto& l : linksOf(booking))
+        if (l.text == "提交订单") submit = l.href;
+    const auto at = submit.find("&token=T");
+    ASSERT_NE(at, std::string::npos) << submit;
+    for (const char* zeros : {"0", "00", "0000000000"}) {
+        SCOPED_TRACE(zeros);
+        std::string padded = submit;
+        padded.insert(at + 8, zeros);
+        const std::string shown = page(padded);
+        EXPECT_EQ(formField(shown, "BookingForm", "reservationId"), reservationId) << shown;
+        EXPECT_NE(shown.find("此订单已提交，未重复预订"), std::string::npos);
+    }
     EXPECT_EQ(rows()["total"], "1");
 
     // Another traveller's phone submitting the same page books for that traveller.
@@ -401,7 +488,16 @@ TEST_P(HotelBooking, TheBookingPagesCouponButtonLeadsToTheTravellersCoupons) {
     const std::string booking = page("hotel-booking.html?hotelId=HT01&roomId=1");
     EXPECT_NE(booking.find("function openYhq(userId) { location.href = 'hotel-coupon.html'; }"), std::string::npos) << booking;
     EXPECT_NE(page("hotel-coupon.html").find("您有2张酒店优惠券，每张¥50"), std::string::npos);
-    call(kHotelCouponClaimPath, {{"actType", "1"}, {"orderNo", ""}});
+    const json claimed = call(kHotelCouponClaimPath, {{"actType", "1"}, {"orderNo", ""}});
+    EXPECT_EQ(claimed["statusCode"], "Y");
+    EXPECT_EQ(claimed["num"], "3");
+    // A traveller claims once: a second claim says so and gives nothing.
+    const json again = call(kHotelCouponClaimPath, {{"actType", "1"}, {"orderNo", ""}});
+    EXPECT_EQ(again["statusCode"], "N");
+    EXPECT_EQ(again["errorDescription"], kHotelClaimedText);
+    EXPECT_EQ(hotel->coupons("U1"), 5);
+    EXPECT_EQ(call(kHotelCouponClaimPath, {{"actType", "1"}, {"orderNo", ""}}, "U2")["statusCode"], "Y") << "each traveller once";
+    call(kHotelCouponCountPath, {});
     const std::string coupons = page("hotel-coupon.html");
     EXPECT_NE(coupons.find("您有5张酒店优惠券"), std::string::npos) << coupons;
     EXPECT_TRUE(hasLink(coupons, "领取优惠券"));

@@ -1,3 +1,8 @@
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/foundation/RunLoop.h"
@@ -68,6 +73,60 @@ TEST(WebViewTest, ShouldStartCanRefuseALinkAndHistoryGoesBack) {
     web->loadRequest(net::URLRequest("http://nowhere.example/"));
     foundation::RunLoop::main().runUntilIdle();
     EXPECT_EQ(rec->log.back(), "fail " + std::to_string(net::kURLErrorCannotConnectToHost));
+}
+
+// A page that loads its own address again (its script, a link to itself, a reload) replaces its
+// entry, as a browser does: one Back leaves it. Another address, even with another query only,
+// is a step of its own.
+TEST(WebViewTest, APageLoadingItsOwnAddressAgainIsNoStepOfTheHistory) {
+    const std::string home = "http://m.example/", coupons = "http://m.example/coupon.html";
+    auto model = std::make_shared<PageModel>();
+    for (const auto& [url, title] : {std::pair{home, "首页"}, {coupons, "优惠券"}, {coupons + "?page=2", "优惠券2"}}) {
+        WebPage page;
+        page.title = title;
+        page.links = {{"优惠券", coupons}, {"下一页", coupons + "?page=2"}};
+        model->addPage(url, page);
+    }
+    auto web = std::make_shared<WebView>(Rect(0, 0, 320, 480));
+    web->setPageModel(model);
+    auto history = [&] {
+        std::vector<std::string> urls;
+        for (const auto& r : web->history()) urls.push_back(r.url());
+        return urls;
+    };
+    web->loadRequest(net::URLRequest(home));
+    foundation::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(web->clickLink("优惠券"));
+    foundation::RunLoop::main().runUntilIdle();
+
+    struct Case {
+        const char* name;
+        std::function<void()> load;
+    };
+    const Case cases[] = {
+        {"its script", [&] { web->navigate(coupons, WebNavigationType::Other); }},
+        {"a link to itself", [&] { ASSERT_TRUE(web->clickLink("优惠券")); }},
+        {"a reload", [&] { web->reload(); }},
+        {"a request", [&] { web->loadRequest(net::URLRequest(coupons)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.load();
+        foundation::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(web->pageTitle(), "优惠券");
+        EXPECT_EQ(history(), (std::vector<std::string>{home, coupons}));
+        EXPECT_FALSE(web->canGoForward());
+    }
+    ASSERT_TRUE(web->clickLink("下一页"));
+    foundation::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(history(), (std::vector<std::string>{home, coupons, coupons + "?page=2"}));
+    web->goBack();
+    foundation::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(web->pageTitle(), "优惠券");
+    web->goBack();
+    foundation::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(web->pageTitle(), "首页") << "one Back from the page that loaded itself again";
+    EXPECT_FALSE(web->canGoBack());
 }
 
 TEST(WebViewTest, AViewGoneBeforeItsLoadEndsHearsNothing) {

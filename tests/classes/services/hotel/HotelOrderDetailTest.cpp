@@ -205,16 +205,21 @@ TEST_F(HotelOrderDetailTest, APaidStayCancelsFreeUntilItsRuleSaysAndIsRefusedWit
     EXPECT_FALSE(ui::Application::shared().visibleAlert()) << "the reloaded status says it";
     EXPECT_EQ(buttonTitles(), std::vector<std::string>{});
 
-    // The evening of its arrival day, the confirmed stay at 城南快捷酒店 is past its free cancel.
-    clock.setWallNow(*foundation::parseInstant(hostsim::sampleAddDays(today, 6) + "T19:30+08:00"));
+    // The confirmed stay at 城南快捷酒店, shown just before 18:00 on its arrival day, is cancelled
+    // in the evening: past its free cancel, refused with the rule. Shown then, it offers no cancel.
+    clock.setWallNow(*foundation::parseInstant(hostsim::sampleAddDays(today, 6) + "T17:59+08:00"));
     openDetail("R1004");
     showSection(4);
+    clock.setWallNow(*foundation::parseInstant(hostsim::sampleAddDays(today, 6) + "T19:30+08:00"));
     ASSERT_TRUE(d().tap("取  消"));
     d().settle();
     ASSERT_TRUE(d().tapAlertButton("确定"));
     EXPECT_EQ(takeAlert(), hostsim::kHotelPastFreeCancelText);
     EXPECT_EQ(detail->hotelOrder().reservationStatus, "已确认");
     EXPECT_EQ(buttonTitles(), std::vector<std::string>{"取  消"});
+    openDetail("R1004");
+    EXPECT_EQ(detail->hotelOrder().reservationStatus, "已确认");
+    EXPECT_EQ(buttonTitles(), std::vector<std::string>{});
 
     // An unpaid stay cancels at that hour too.
     openDetail("R1005");

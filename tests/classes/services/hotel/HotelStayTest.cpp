@@ -14,67 +14,11 @@
 #include "hostsim/sample/SampleTimetable.h"
 #include "platform/foundation/StartInstant.h"
 #include "platform/ui/Button.h"
-#include "tests/classes/services/hotel/HotelScreensFixture.h"
+#include "tests/classes/services/hotel/HotelSiteFixture.h"
 
 namespace {
 
-class HotelStayTest : public hoteltest::HotelScreensFixture {
-protected:
-    void SetUp() override {
-        HotelScreensFixture::SetUp();
-        ui::PageModel::setShared(std::make_shared<HostPageModel>());
-        hotel->setNames([](const std::string& loginId) { return loginId == "13800138000" ? "张晓岚" : ""; });
-    }
-    // The web screen shows the page of that title, loaded.
-    void showsPage(const std::shared_ptr<HotelWebViewController>& web, const std::string& title) {
-        ASSERT_TRUE(d().waitUntil([&] {
-            auto w = web->myWebView();
-            return top() == web && w->page() && !w->isLoading() && w->pageTitle() == title;
-        })) << title << "\n" << d().dump();
-        idle();
-    }
-    // The home screen's hotel entry: the site's start page, its search, a hotel, its first room's
-    // booking page.
-    std::shared_ptr<HotelWebViewController> openBookingPage() {
-        auto web = std::make_shared<HotelWebViewController>();
-        web->setUrlString(hotelUrl("tour3g/index.html"));
-        app->nav->push(web, false);
-        showsPage(web, "酒店预订");
-        tapLink("查找酒店");
-        showsPage(web, "酒店列表");
-        tapLink("蓝屿大酒店");
-        showsPage(web, "蓝屿大酒店");
-        tapLink("预订");
-        showsPage(web, "填写订单");
-        return web;
-    }
-    void tapLink(const std::string& text) { ASSERT_TRUE(d().tapLink(text)) << d().lastError() << "\n" << d().dump(); }
-    std::string pageText(const std::shared_ptr<HotelWebViewController>& web) { return web->myWebView()->visibleText(); }
-    // The detail's action buttons, scrolled into view as a person would.
-    std::vector<std::string> actions(const std::shared_ptr<HotelOrderDetailViewController>& detail) {
-        auto t = detail->myTableView();
-        if (t->maxContentOffset().y > t->contentOffset().y) {
-            EXPECT_TRUE(d().scroll(t, t->maxContentOffset().y - t->contentOffset().y)) << d().lastError();
-        }
-        d().settle();
-        std::vector<std::pair<double, std::string>> found; // top to bottom
-        for (auto& v : d().findAllByClass("Button"))
-            if (auto b = std::dynamic_pointer_cast<ui::Button>(v); b && (b->currentTitle() == "支  付" || b->currentTitle() == "取  消"))
-                found.emplace_back(b->frame().y(), b->currentTitle());
-        std::sort(found.begin(), found.end());
-        std::vector<std::string> out;
-        for (auto& [y, title] : found) out.push_back(title);
-        return out;
-    }
-    std::shared_ptr<HotelOrderDetailViewController> shownDetail(const std::string& status) {
-        auto detail = std::dynamic_pointer_cast<HotelOrderDetailViewController>(top());
-        EXPECT_TRUE(detail) << d().dump();
-        if (!detail) return nullptr;
-        EXPECT_TRUE(d().waitUntil([&] { return detail->hotelOrder().reservationStatus == status; })) << d().dump();
-        idle();
-        return detail;
-    }
-};
+class HotelStayTest : public hoteltest::HotelSiteFixture {};
 
 TEST_F(HotelStayTest, AStayIsBookedShownPaidAndCancelled) {
     // The morning of tonight's stay, well before its free cancel ends.
@@ -111,22 +55,10 @@ TEST_F(HotelStayTest, AStayIsBookedShownPaidAndCancelled) {
     EXPECT_EQ(actions(detail), (std::vector<std::string>{"支  付", "取  消"}));
 
     // Paid on the site's pages.
-    ASSERT_TRUE(d().tap("支  付")) << d().dump();
-    auto pay = detail->webview();
-    ASSERT_TRUE(pay);
-    showsPage(pay, "支付银行选择");
-    tapLink("银行卡支付");
-    showsPage(pay, "银行卡支付");
-    tapLink("确认支付");
-    showsPage(pay, "支付成功");
+    payOnSite(detail);
 
     // The order list shows it paid; opened from there, it is cancelled.
-    app->nav->popToRoot(false);
-    d().settle();
-    auto list = std::make_shared<HotelOrderListViewController>();
-    app->nav->push(list, false);
-    ASSERT_TRUE(d().waitUntil([&] { return !list->orderArray().empty() && !list->myheaders()->isRefreshing(); })) << d().dump();
-    idle();
+    auto list = openOrderList();
     const auto& first = list->orderArray().front();
     EXPECT_EQ(first.reservationId, reservationId) << "the newest first";
     EXPECT_EQ(first.orderStatus, "已支付,确认中");
@@ -175,11 +107,7 @@ TEST_F(HotelStayTest, ABookingPageSubmittedAgainShowsTheReservationItMade) {
     EXPECT_NE(pageText(map).find("蓝屿大酒店"), std::string::npos) << pageText(map);
     EXPECT_NE(pageText(map).find("北京市朝阳区机场南路8号"), std::string::npos) << pageText(map);
 
-    app->nav->popToRoot(false);
-    d().settle();
-    auto list = std::make_shared<HotelOrderListViewController>();
-    app->nav->push(list, false);
-    ASSERT_TRUE(d().waitUntil([&] { return !list->orderArray().empty() && !list->myheaders()->isRefreshing(); })) << d().dump();
+    auto list = openOrderList();
     EXPECT_EQ(list->orderArray().front().reservationId, reservationId);
     EXPECT_EQ(list->orderArray()[1].reservationId, "R1006") << "the sample orders follow: one reservation made";
 }
