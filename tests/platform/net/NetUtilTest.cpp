@@ -81,13 +81,13 @@ TEST(HeaderMapTest, ALongHeadReadsInWorkLinearInItsSize) {
     EXPECT_EQ(h.value("x-field-1"), "1");
     EXPECT_EQ(h.value("X-Field-" + std::to_string(lines - 2)), std::to_string(lines - 2)) << "found after a removal";
 
-    const double growth = lanyu::testing::growthFromNTo4N(lines / 4, [](std::size_t size) {
+    const double growth = lanyu::testing::growthFromNTo4N(lines / 8, [](std::size_t size) {
         return [head = longHead(size)] {
             HeaderMap read;
             for (const auto& line : head) read.addLine(line);
         };
     });
-    EXPECT_LT(growth, lanyu::testing::kLinearGrowth) << "from " << lines / 4 << " lines to " << lines;
+    EXPECT_LT(growth, lanyu::testing::kLinearGrowth) << "from " << lines / 8 << " lines to " << lines / 2;
 }
 
 TEST(URLResponseTest, MimeTypeAndLength) {

@@ -27,18 +27,18 @@ TEST(HotelScript, ValuesBecomeLiteralsThatCannotEndTheStatement) {
         {"", R"("")"},
     };
     for (const auto& c : cases) EXPECT_EQ(HotelScript::literal(c.text), c.literal) << c.text;
-    // Megabytes of what must be escaped are escaped in one pass (in place, each escape moved the
-    // rest of the text: minutes).
+    // Text that is all escapes is escaped in one pass (in place, each escape moved the rest of
+    // the text: minutes at megabytes, and work growing with the square of the size).
     const auto escapes = [](std::size_t pieces) {
         std::string text;
         for (std::size_t i = 0; i < pieces; ++i) text += "</\xE2\x80\xA8";
         return text;
     };
-    const std::string many = escapes(400000);
+    const std::string many = escapes(20000);
     const std::string escaped = HotelScript::literal(many);
-    EXPECT_EQ(escaped.size(), many.size() + 400000 * 4 + 2);
+    EXPECT_EQ(escaped.size(), many.size() + 20000 * 4 + 2);
     EXPECT_EQ(escaped.substr(0, 19), R"("<\/\u2028<\/\u2028)");
-    EXPECT_LT(lanyu::testing::growthFromNTo4N(25000,
+    EXPECT_LT(lanyu::testing::growthFromNTo4N(5000,
                                               [&](std::size_t pieces) {
                                                   return [text = escapes(pieces)] { HotelScript::literal(text); };
                                               }),

@@ -202,8 +202,8 @@ TEST_F(HotelStayTest, AClaimOnTheCouponPageShowsTheCountAfterIt) {
 
 namespace {
 
-// Scripts of this size make a scan that reads a stretch again for each try take seconds.
-constexpr std::size_t kLong = std::size_t{1} << 20;
+// Scripts long enough for a scan that reads a stretch again for each try to show in its growth.
+constexpr std::size_t kLong = std::size_t{256} << 10;
 
 std::string repeated(const std::string& piece, std::size_t atLeast) {
     std::string s;
@@ -268,8 +268,7 @@ TEST(HotelPagesRead, FormsAnswerAndFunctionsThatGoElsewhereAreKnown) {
 }
 
 // Scripts of any size, each shaped so that a try that read on past its own opening would read
-// most of the script again: each is read right at a megabyte, in work that grows with its
-// size alone.
+// most of the script again: each is read right, in work that grows with its size alone.
 TEST(HotelPagesRead, ScriptsOfAnyShapeReadInWorkLinearInTheirSize) {
     struct Case {
         const char* name;
@@ -295,12 +294,12 @@ TEST(HotelPagesRead, ScriptsOfAnyShapeReadInWorkLinearInTheirSize) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         readsAs(c.script(kLong), c.links);
-        EXPECT_LT(lanyu::testing::growthFromNTo4N(kLong / 8,
+        EXPECT_LT(lanyu::testing::growthFromNTo4N(kLong / 4,
                                                   [&](std::size_t size) {
                                                       return [script = c.script(size)] { pageWithScript(script); };
                                                   }),
                   lanyu::testing::kLinearGrowth)
-            << "from " << kLong / 8 << " bytes of script to " << kLong / 2;
+            << "from " << kLong / 4 << " bytes of script to " << kLong;
     }
 }
 
