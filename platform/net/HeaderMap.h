@@ -25,8 +25,10 @@ public:
     // Appends to an existing value with ", " between, as HTTP folds repeated fields.
     void add(std::string_view name, std::string_view value);
     void remove(std::string_view name);
-    // One field line of a reply's head as it came ("Name: value\r\n"): a line starting with a
-    // space or tab continues the last field; a line without a colon is ignored.
+    // One field line of a reply's head as it came ("Name: value\r\n"). A line starting with a
+    // space or tab continues the field the last named line went to: an earlier field when that
+    // line repeated its name, and none before the first named line or once that field is
+    // removed. A line without a colon is ignored.
     void addLine(std::string_view line);
     bool has(std::string_view name) const;
     // The value, or empty text when absent.

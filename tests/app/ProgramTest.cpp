@@ -238,14 +238,12 @@ TEST(LanyuProgram, StartsPastTheIntroAgainstTheHostAndLeavesNoEmptyCrashFile) {
 
 TEST(LanyuProgram, AScriptWaitsOnItsOwnClockUnlessAskedForTheWallsClock) {
     using Wall = std::chrono::steady_clock;
-    // Two hours of waiting end at once on the program's own clock (a sleep would meet the
-    // child's alarm); asked for the real clock, a wait takes its time.
-    auto t0 = Wall::now();
+    // Two hours of waiting end at once on the program's own clock: a sleep would meet the
+    // child's alarm and end it by a signal. Asked for the real clock, a wait takes its time.
     Outcome own = run(lanyu({"--sample"}), "wait 3600\nwait 3600\ntap 提交\n");
     EXPECT_EQ(own.status, 0) << own.out << own.err;
     EXPECT_NE(own.out.find("+ alert \"提示\" \"请输入姓名\""), std::string::npos) << own.out;
-    EXPECT_LT(Wall::now() - t0, std::chrono::seconds(30));
-    t0 = Wall::now();
+    const auto t0 = Wall::now();
     Outcome real = run(lanyu({"--sample", "--clock", "real"}), "wait 0.5\n");
     EXPECT_EQ(real.status, 0) << real.out << real.err;
     EXPECT_GE(Wall::now() - t0, std::chrono::milliseconds(500));

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "classes/travel/TRSQLiteService.h"
 #include "classes/travel/TRTravelTaskViewController.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/Application.h"
@@ -32,6 +34,34 @@ std::vector<std::string> names(const std::vector<std::shared_ptr<TROrderInfo>>& 
     for (const auto& l : lists) out.push_back(l->inventory_name.value_or("<absent>"));
     return out;
 }
+
+// The sleeps SQLite asks of the file system layer on the main thread while it waits for another
+// writer's lock: what the main loop is held for, whatever else the machine is doing. The layer
+// forwards everything to the default one, and becomes the default for every connection opened
+// after its first use.
+class MainThreadSleeps {
+public:
+    static MainThreadSleeps& installed() {
+        static MainThreadSleeps* sleeps = new MainThreadSleeps(); // connections may outlive a test
+        return *sleeps;
+    }
+    void reset() { asked_ = 0; }
+    std::chrono::microseconds asked() const { return std::chrono::microseconds(asked_.load()); }
+
+private:
+    MainThreadSleeps() : base_(sqlite3_vfs_find(nullptr)), vfs_(*base_) {
+        vfs_.zName = "lanyu-test-sleeps";
+        vfs_.xSleep = [](sqlite3_vfs*, int micros) {
+            MainThreadSleeps& self = installed();
+            if (foundation::RunLoop::isMainThread()) self.asked_ += micros;
+            return self.base_->xSleep(self.base_, micros);
+        };
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    sqlite3_vfs* base_;
+    sqlite3_vfs vfs_;
+    std::atomic<long long> asked_{0};
+};
 
 int seconds(const std::string& localMinute) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(at(localMinute).time_since_epoch()).count());
@@ -71,6 +101,7 @@ TEST(TravelHome, FirstVisitSeedsBothPresetsOnce) {
 // A store that cannot be read, or is locked by another writer, is said once instead of an empty
 // screen, and the lock holds the main loop only briefly.
 TEST(TravelHome, AnUnreadableOrLockedStoreIsSaidOnce) {
+    MainThreadSleeps& sleeps = MainThreadSleeps::installed();
     const std::string said = "旅行清单无法读取，请稍后再试";
     {
         SCOPED_TRACE("not a database");
@@ -90,13 +121,13 @@ TEST(TravelHome, AnUnreadableOrLockedStoreIsSaidOnce) {
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(TRSQLiteOperate::filePath().c_str(), &other), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        const auto start = std::chrono::steady_clock::now();
+        sleeps.reset();
         TravelApp t;
-        const auto held = std::chrono::steady_clock::now() - start;
         auto alert = ui::Application::shared().visibleAlert();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->message(), said);
-        EXPECT_LT(held, std::chrono::seconds(3)) << "a short busy time, not seconds per call";
+        EXPECT_GT(sleeps.asked(), std::chrono::microseconds(0)) << "the lock was met";
+        EXPECT_LT(sleeps.asked(), std::chrono::seconds(1)) << "a short busy time, not seconds per call";
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
         ASSERT_TRUE(t.app->driver.tapAlertButton(0));

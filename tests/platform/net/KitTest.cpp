@@ -12,7 +12,7 @@ using namespace net;
 using net::kit::Operation;
 using net::kit::OperationQueue;
 using nettest::FormPostOperation;
-using nettest::Gate;
+using lanyu::testing::Gate;
 
 namespace {
 

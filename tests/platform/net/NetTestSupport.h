@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/platform/net/Gate.h"
+#include "tests/support/Gate.h"
 #include "tests/platform/net/Recorder.h"
 
 namespace nettest {

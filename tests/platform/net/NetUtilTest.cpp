@@ -1,4 +1,3 @@
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "platform/net/MimeType.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/URLResponse.h"
+#include "tests/support/Growth.h"
 
 using namespace net;
 
@@ -53,31 +53,41 @@ TEST(HeaderMapTest, AContinuationContinuesTheRepeatedFieldItFollows) {
     EXPECT_EQ(h.begin()->first, "B");
 }
 
-// A head of many distinct names, a few repeated far apart, at half and all of the megabyte a
-// reply head may take: each line finds its field by an index, so either reads in a moment (a
-// search of every field before it took a minute or more at the megabyte).
-TEST(HeaderMapTest, ALongHeadReadsInTimeLinearInItsSize) {
-    for (const std::size_t lines : {std::size_t{20000}, std::size_t{40000}}) {
-        SCOPED_TRACE(lines);
-        std::vector<std::string> head;
-        head.reserve(lines);
-        for (std::size_t i = 0; i < lines; ++i)
-            head.push_back(i % 1000 == 999 ? "x-field-" + std::to_string(i - 500) + ": again\r\n"
-                                           : "X-Field-" + std::to_string(i) + ": " + std::to_string(i) + "\r\n");
-        const auto start = std::chrono::steady_clock::now();
-        HeaderMap h;
-        for (const auto& line : head) h.addLine(line);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(took, 3.0);
-        EXPECT_EQ(h.size(), lines - lines / 1000);
-        EXPECT_EQ(h.begin()->first, "X-Field-0");
-        EXPECT_EQ(h.value("x-FIELD-499"), "499, again") << "merged under the first spelling";
-        EXPECT_EQ(h.value("X-Field-" + std::to_string(lines - 2)), std::to_string(lines - 2));
-        h.remove("X-FIELD-0");
-        EXPECT_EQ(h.begin()->first, "X-Field-1");
-        EXPECT_EQ(h.value("x-field-1"), "1");
-        EXPECT_EQ(h.value("X-Field-" + std::to_string(lines - 2)), std::to_string(lines - 2)) << "found after a removal";
-    }
+namespace {
+// A head of `lines` distinct names, one line in a thousand repeating a name from far before.
+std::vector<std::string> longHead(std::size_t lines) {
+    std::vector<std::string> head;
+    head.reserve(lines);
+    for (std::size_t i = 0; i < lines; ++i)
+        head.push_back(i % 1000 == 999 ? "x-field-" + std::to_string(i - 500) + ": again\r\n"
+                                       : "X-Field-" + std::to_string(i) + ": " + std::to_string(i) + "\r\n");
+    return head;
+}
+} // namespace
+
+// A head of many distinct names, half the megabyte a reply head may take: each line finds its
+// field by an index, so the work grows with the head's size (a search of every field before it
+// took a minute or more at the megabyte).
+TEST(HeaderMapTest, ALongHeadReadsInWorkLinearInItsSize) {
+    constexpr std::size_t lines = 20000;
+    HeaderMap h;
+    for (const auto& line : longHead(lines)) h.addLine(line);
+    EXPECT_EQ(h.size(), lines - lines / 1000);
+    EXPECT_EQ(h.begin()->first, "X-Field-0");
+    EXPECT_EQ(h.value("x-FIELD-499"), "499, again") << "merged under the first spelling";
+    EXPECT_EQ(h.value("X-Field-" + std::to_string(lines - 2)), std::to_string(lines - 2));
+    h.remove("X-FIELD-0");
+    EXPECT_EQ(h.begin()->first, "X-Field-1");
+    EXPECT_EQ(h.value("x-field-1"), "1");
+    EXPECT_EQ(h.value("X-Field-" + std::to_string(lines - 2)), std::to_string(lines - 2)) << "found after a removal";
+
+    const double growth = lanyu::testing::growthFromNTo4N(lines / 8, [](std::size_t size) {
+        return [head = longHead(size)] {
+            HeaderMap read;
+            for (const auto& line : head) read.addLine(line);
+        };
+    });
+    EXPECT_LT(growth, lanyu::testing::kLinearGrowth) << "from " << lines / 8 << " lines to " << lines / 2;
 }
 
 TEST(URLResponseTest, MimeTypeAndLength) {

@@ -11,7 +11,7 @@
 #include "tests/platform/net/NetTestSupport.h"
 
 using namespace net;
-using nettest::Gate;
+using lanyu::testing::Gate;
 using nettest::Recorder;
 
 namespace {
@@ -161,7 +161,8 @@ TEST_F(URLConnectionTest, OnAScriptsClockALimitHoldsAsOnTheWall) {
         double held, limit;
         bool arrives;
     };
-    for (Case tc : {Case{0.3, 1.0, true}, Case{1.0, 0.3, false}}) {
+    // Ten times apart, so that a busy machine's late wake-ups cannot turn one into the other.
+    for (Case tc : {Case{0.2, 2.0, true}, Case{2.0, 0.2, false}}) {
         SCOPED_TRACE(tc.held);
         host.route("/held", [tc](const hostsim::Request&) {
             auto r = hostsim::Reply::text(200, "late");
@@ -173,7 +174,7 @@ TEST_F(URLConnectionTest, OnAScriptsClockALimitHoldsAsOnTheWall) {
         req.setTimeout(tc.limit);
         const auto start = std::chrono::steady_clock::now();
         auto c = load(req, rec);
-        for (int step = 0; step < 40 && !rec->done(); ++step) clock.advance(0.05); // "wait 2" in steps
+        for (int step = 0; step < 60 && !rec->done(); ++step) clock.advance(0.05); // "wait 3" in steps
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_TRUE(rec->done()) << took;
         EXPECT_EQ(!rec->error, tc.arrives) << (rec->error ? rec->error->description() : "") << " after " << took;
@@ -185,7 +186,7 @@ TEST_F(URLConnectionTest, OnAScriptsClockALimitHoldsAsOnTheWall) {
             r = URLConnection::sendSynchronousRequest(req);
             done = true;
         });
-        for (int step = 0; step < 40 && !done; ++step) clock.advance(0.05);
+        for (int step = 0; step < 60 && !done; ++step) clock.advance(0.05);
         ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return done.load(); }));
         EXPECT_EQ(!r.error, tc.arrives) << "blocking";
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/testing/CommandRunner.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/ScreenDump.h"
@@ -212,13 +213,19 @@ TEST(DriverMatching, AFieldScrolledAwaySaysItIsOffScreenAndTheScrollThatBringsIt
     EXPECT_EQ(d.lastError(), "no text input named \"住址\"");
 }
 
+// A wait on the real clock lasts at least what was asked and turns the main loop meanwhile: a
+// timer due within it fires. It ends on its own time, not at the next timer's (a minute on).
 TEST(DriverMatching, WaitingOnTheRealClockTakesWhatWasAsked) {
     ui::testing::Driver d;
+    bool within = false, later = false;
+    const auto soon = foundation::Timer::scheduled(0.01, false, [&] { within = true; });
+    const auto minuteOn = foundation::Timer::scheduled(60, false, [&] { later = true; });
     const auto start = std::chrono::steady_clock::now();
     d.advance(0.05);
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(took, 0.05);
-    EXPECT_LT(took, 0.8) << "not a second more";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_TRUE(within);
+    EXPECT_FALSE(later);
+    minuteOn->invalidate();
 }
 
 // Ranges the field's delegate hears.

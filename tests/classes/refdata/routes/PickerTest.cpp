@@ -1,9 +1,5 @@
 // The city picker (tabs, sections, index, history, search, the current-location row) and the
 // airport picker, driven as a person would.
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "classes/account/User.h"
@@ -21,6 +17,7 @@
 #include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
+#include "tests/support/Gate.h"
 #include "tests/support/ScreenHost.h"
 #include "tests/classes/refdata/routes/RefdataTestSupport.h"
 
@@ -87,20 +84,27 @@ protected:
         return cell ? cell->textLabel()->text() : std::string("<none>");
     }
 
-    // The reverse-geocoding replies (Shanghai) wait until the flag is set, five seconds at most.
-    std::shared_ptr<std::atomic<bool>> holdGeocoding() {
-        auto release = std::make_shared<std::atomic<bool>>(false);
-        host.route(LocationNetwork::kReversePath, [release](const hostsim::Request&) {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!*release && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    // The reverse-geocoding replies (Shanghai) wait at the gate until the test opens it, or
+    // until it ends, so that a failed test still lets the host stop.
+    std::shared_ptr<lanyu::testing::Gate> holdGeocoding() {
+        geocoding_ = std::make_shared<lanyu::testing::Gate>();
+        host.route(LocationNetwork::kReversePath, [gate = geocoding_](const hostsim::Request&) {
+            gate->pass();
             return hostsim::Reply::json({{"status", 0}, {"result", {{"addressComponent", {{"city", "上海市"}}}}}});
         });
-        return release;
+        return geocoding_;
+    }
+    void TearDown() override {
+        if (geocoding_) geocoding_->openAll();
+        HostTest::TearDown();
     }
 
     foundation::ScopedManualClock clock; // transitions settle on it, not on real time
     ScreenHost screens;
     std::shared_ptr<Chosen> chosen = std::make_shared<Chosen>();
+
+private:
+    std::shared_ptr<lanyu::testing::Gate> geocoding_;
 };
 
 TEST_F(CityPicker, TabsSectionsHistoryAndIndex) {
@@ -250,7 +254,7 @@ TEST_F(CityPicker, AGeocodingReplyAfterTheScreenIsGoneDoesNothing) {
         CircleViewBoard::defaultButtonBoard()->setNavController(nullptr); // the board moves on
     }
     EXPECT_TRUE(weak.expired());
-    *release = true;
+    release->openAll();
     waitFor([] { return net::kit::OperationQueue::shared()->operationCount() == 0; });
     foundation::RunLoop::main().runUntilIdle();
     EXPECT_EQ(User::sharedInstance()->locateCityName(), "");
@@ -269,7 +273,7 @@ TEST_F(CityPicker, AGeocodingReplyAfterAMemoryWarningOffScreenIsDropped) {
     screens.driver.settle();
     ui::Application::shared().simulateMemoryWarning();
     ASSERT_FALSE(p->isViewLoaded());
-    *release = true;
+    release->openAll();
     waitFor([] { return net::kit::OperationQueue::shared()->operationCount() == 0; });
     foundation::RunLoop::main().runUntilIdle();
     EXPECT_EQ(User::sharedInstance()->locateCityName(), "");

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include "classes/services/hotel/HotelScript.h"
 #include "classes/services/hotel/MyHotelOrderBookingCell.h"
 #include "classes/services/hotel/hotleYhqRes.h"
+#include "tests/support/Growth.h"
 #include "tests/support/SharedState.h"
 
 namespace {
@@ -27,15 +27,22 @@ TEST(HotelScript, ValuesBecomeLiteralsThatCannotEndTheStatement) {
         {"", R"("")"},
     };
     for (const auto& c : cases) EXPECT_EQ(HotelScript::literal(c.text), c.literal) << c.text;
-    // Megabytes of what must be escaped are escaped in one pass (in place, each escape moved the
-    // rest of the text: minutes).
-    std::string many;
-    for (int i = 0; i < 400000; ++i) many += "</\xE2\x80\xA8";
-    const auto start = std::chrono::steady_clock::now();
+    // Text that is all escapes is escaped in one pass (in place, each escape moved the rest of
+    // the text: minutes at megabytes, and work growing with the square of the size).
+    const auto escapes = [](std::size_t pieces) {
+        std::string text;
+        for (std::size_t i = 0; i < pieces; ++i) text += "</\xE2\x80\xA8";
+        return text;
+    };
+    const std::string many = escapes(20000);
     const std::string escaped = HotelScript::literal(many);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
-    EXPECT_EQ(escaped.size(), many.size() + 400000 * 4 + 2);
+    EXPECT_EQ(escaped.size(), many.size() + 20000 * 4 + 2);
     EXPECT_EQ(escaped.substr(0, 19), R"("<\/\u2028<\/\u2028)");
+    EXPECT_LT(lanyu::testing::growthFromNTo4N(5000,
+                                              [&](std::size_t pieces) {
+                                                  return [text = escapes(pieces)] { HotelScript::literal(text); };
+                                              }),
+              lanyu::testing::kLinearGrowth);
     EXPECT_EQ(HotelScript::call("getSignMap", {"116.5", "40.0", "x'y"}, true), R"(getSignMap("116.5","40.0","x'y");)");
     EXPECT_EQ(HotelScript::call("setUserIdQueryForm", {"1);evil("}), R"(setUserIdQueryForm("1);evil("))");
 }

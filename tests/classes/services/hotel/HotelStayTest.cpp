@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,6 +15,7 @@
 #include "platform/foundation/StartInstant.h"
 #include "platform/ui/Button.h"
 #include "tests/classes/services/hotel/HotelSiteFixture.h"
+#include "tests/support/Growth.h"
 
 namespace {
 
@@ -129,8 +130,8 @@ TEST_F(HotelStayTest, AClaimOnTheCouponPageShowsTheCountAfterIt) {
 
 namespace {
 
-// Scripts this long make a scan that reads a stretch again for each try take minutes.
-constexpr std::size_t kLong = std::size_t{4} << 20;
+// Scripts long enough for a scan that reads a stretch again for each try to show in its growth.
+constexpr std::size_t kLong = std::size_t{256} << 10;
 
 std::string repeated(const std::string& piece, std::size_t atLeast) {
     std::string s;
@@ -139,18 +140,41 @@ std::string repeated(const std::string& piece, std::size_t atLeast) {
     return s;
 }
 
+constexpr const char* kPageBase = "http://127.0.0.1:9/tour3g/hotel-booking.html?hotelId=HT01";
+
+ui::WebPage pageWithScript(const std::string& script) {
+    return HostPageModel::read("<html><body><form id=\"BookingForm\"><input type=\"hidden\" name=\"reservationId\" "
+                               "value=\"R20260001\"></form><input name=\"outside\" value=\"x\"><script>" +
+                                   script + "</script></body></html>",
+                               kPageBase);
+}
+
+// Fifty functions defined over and over up to `size` bytes, and where each name goes: where its
+// last definition says.
+std::pair<std::string, std::map<std::string, std::string>> manyFunctions(std::size_t size) {
+    std::pair<std::string, std::map<std::string, std::string>> out;
+    for (int i = 0; out.first.size() < size; ++i) {
+        const std::string name = "f" + std::to_string(i % 50), page = "p" + std::to_string(i) + ".html";
+        out.first += "function " + name + "(){location.href='" + page + "'}\n";
+        out.second[name] = "http://127.0.0.1:9/tour3g/" + page;
+    }
+    return out;
+}
+
+// The page read from a script says where each function that only sends the page elsewhere goes,
+// answers only the form's field, and shows no text.
+void readsAs(const std::string& script, const std::map<std::string, std::string>& links) {
+    const auto page = pageWithScript(script);
+    EXPECT_EQ(page.scriptLinks, links);
+    EXPECT_EQ(page.scriptAnswers,
+              (std::map<std::string, std::string>{{"SA.storage.getFormCache('BookingForm').reservationId", "R20260001"}}))
+        << "only a form's fields";
+    EXPECT_EQ(page.text, "") << "the script is no text";
+}
+
 // The hotel site's pages as the program reads them: a cached form's fields answer the script
 // that reads them, and a function that only sends the page elsewhere is known by its name.
 TEST(HotelPagesRead, FormsAnswerAndFunctionsThatGoElsewhereAreKnown) {
-    const std::string base = "http://127.0.0.1:9/tour3g/hotel-booking.html?hotelId=HT01";
-    // Fifty functions defined over and over: each name goes where its last definition says.
-    std::string manyScript;
-    std::map<std::string, std::string> manyLinks;
-    for (int i = 0; manyScript.size() < kLong; ++i) {
-        const std::string name = "f" + std::to_string(i % 50), page = "p" + std::to_string(i) + ".html";
-        manyScript += "function " + name + "(){location.href='" + page + "'}\n";
-        manyLinks[name] = "http://127.0.0.1:9/tour3g/" + page;
-    }
     struct Case {
         const char* name;
         std::string script;
@@ -159,40 +183,51 @@ TEST(HotelPagesRead, FormsAnswerAndFunctionsThatGoElsewhereAreKnown) {
     const Case cases[] = {
         {"single quotes", "function openYhq(userId) { location.href = 'hotel-coupon.html'; }",
          {{"openYhq", "http://127.0.0.1:9/tour3g/hotel-coupon.html"}}},
-        {"double quotes, window, no semicolon", "function go(a, b){window.location.href=\"/x.html?a=1\"}", {{"go", "http://127.0.0.1:9/x.html?a=1"}}},
+        {"double quotes, window, no semicolon", "function go(a, b){window.location.href=\"/x.html?a=1\"}",
+         {{"go", "http://127.0.0.1:9/x.html?a=1"}}},
         {"does more than go", "function openYhq(id) { track(id); location.href = 'hotel-coupon.html'; }", {}},
         {"no name", "var f = function (id) { location.href = 'a.html'; }", {}},
         {"unclosed", "function openYhq(id) { location.href = 'a.html';", {}},
-        {"endless openings", [] {
-             std::string s;
-             for (int i = 0; i < 20000; ++i) s += "function a(function b( { location.href = '";
-             return s;
-         }(), {}},
-        // Scripts of megabytes, each shaped so that a try that read on past its own opening would
-        // read most of the script again: each reads in time linear in its size.
-        {"keyword without blanks", repeated("function", kLong), {}},
-        {"keyword as a name", repeated("function ", kLong), {}},
-        {"a name running on", "function " + repeated("xfunction", kLong) + " go(){location.href='a.html'}",
-         {{"go", "http://127.0.0.1:9/tour3g/a.html"}}},
-        {"parameters running on", "function a(" + repeated("b, function c ", kLong), {}},
-        {"an address running on", "function a(){location.href='" + repeated("function b(){location.href=\"b.html\"}", kLong),
-         {{"b", "http://127.0.0.1:9/tour3g/b.html"}}},
-        {"many functions that go", manyScript, manyLinks},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto start = std::chrono::steady_clock::now();
-        const auto page = HostPageModel::read("<html><body><form id=\"BookingForm\"><input type=\"hidden\" name=\"reservationId\" "
-                                              "value=\"R20260001\"></form><input name=\"outside\" value=\"x\"><script>" +
-                                                  c.script + "</script></body></html>",
-                                              base);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(took, 3.0) << "for " << c.script.size() << " bytes of script";
-        EXPECT_EQ(page.scriptLinks, c.links);
-        EXPECT_EQ(page.scriptAnswers, (std::map<std::string, std::string>{
-                                          {"SA.storage.getFormCache('BookingForm').reservationId", "R20260001"}}))
-            << "only a form's fields";
-        EXPECT_EQ(page.text, "") << "the script is no text";
+        readsAs(c.script, c.links);
+    }
+}
+
+// Scripts of any size, each shaped so that a try that read on past its own opening would read
+// most of the script again: each is read right, in work that grows with its size alone.
+TEST(HotelPagesRead, ScriptsOfAnyShapeReadInWorkLinearInTheirSize) {
+    struct Case {
+        const char* name;
+        std::function<std::string(std::size_t)> script; // of about that many bytes
+        std::map<std::string, std::string> links;
+    };
+    const Case cases[] = {
+        {"endless openings", [](std::size_t size) { return repeated("function a(function b( { location.href = '", size); }, {}},
+        {"keyword without blanks", [](std::size_t size) { return repeated("function", size); }, {}},
+        {"keyword as a name", [](std::size_t size) { return repeated("function ", size); }, {}},
+        {"a name running on",
+         [](std::size_t size) { return "function " + repeated("xfunction", size) + " go(){location.href='a.html'}"; },
+         {{"go", "http://127.0.0.1:9/tour3g/a.html"}}},
+        {"parameters running on", [](std::size_t size) { return "function a(" + repeated("b, function c ", size); }, {}},
+        {"an address running on",
+         [](std::size_t size) {
+             return "function a(){location.href='" + repeated("function b(){location.href=\"b.html\"}", size);
+         },
+         {{"b", "http://127.0.0.1:9/tour3g/b.html"}}},
+        {"many functions that go", [](std::size_t size) { return manyFunctions(size).first; },
+         manyFunctions(kLong).second},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        readsAs(c.script(kLong), c.links);
+        EXPECT_LT(lanyu::testing::growthFromNTo4N(kLong / 4,
+                                                  [&](std::size_t size) {
+                                                      return [script = c.script(size)] { pageWithScript(script); };
+                                                  }),
+                  lanyu::testing::kLinearGrowth)
+            << "from " << kLong / 4 << " bytes of script to " << kLong;
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/foundation/RunLoop.h"
 
-namespace nettest {
+namespace lanyu::testing {
 
 // Fake-host handlers call pass() and wait there until released; the test sees how many arrived.
 class Gate {
@@ -47,4 +47,4 @@ private:
     bool open_ = false;
 };
 
-} // namespace nettest
+} // namespace lanyu::testing
