@@ -1,5 +1,8 @@
 #include "classes/common/ETagStore.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -278,11 +281,23 @@ const PairPtr& pairAt(const Paths& paths) {
     return all.emplace(paths.body, load(paths.perLanguage, paths.tag, paths.body)).first->second;
 }
 
+// The writer never takes the processor from the thread that woke it: a store made on the main
+// loop returns before its write begins, however large the store (a thread of batch policy does
+// not preempt others when it wakes). Once per worker thread.
+void yieldToStores() {
+    thread_local const bool done = [] {
+        const sched_param none{};
+        return pthread_setschedparam(pthread_self(), SCHED_BATCH, &none) == 0;
+    }();
+    (void)done;
+}
+
 // Writes the pair as memory holds it now, bodies first. Tags go only beside bodies the body
 // file holds: a refused body write leaves the new bodies' keys untagged, in memory too, so
 // that this run sends what the next start would. A refused or cut tag write leaves the tags
 // of the write before, whose numbers no new body has.
 void write(const PairPtr& p) {
+    yieldToStores();
     std::vector<EntryPtr> copy;
     std::uint64_t takenBelow = 0;
     {
