@@ -11,9 +11,9 @@
 #include <mutex>
 #include <vector>
 
-#include "classes/common/CacheUtil.h"
 #include <nlohmann/json.hpp>
 
+#include "classes/common/CacheUtil.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/KeyedArchiver.h"
