@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -62,7 +63,11 @@ void storeReplies(benchmark::State& state, bool lone) {
     ETagStore::waitForWrites();
     int n = 0;
     for (auto _ : state) {
-        if (lone) ETagStore::waitForWrites();
+        if (lone) {
+            // The writer done and asleep again, as between replies that come apart.
+            ETagStore::waitForWrites();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         std::string reply = body; // as delivered: the operation's copy of its reply
         const auto start = std::chrono::steady_clock::now();
         store.store(key(n % entries), "t" + std::to_string(n), std::move(reply));
