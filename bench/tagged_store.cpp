@@ -2,13 +2,18 @@
 // calls it) with the store holding 10, 1,000 and 10,000 replies of 256 bytes under 32-character
 // keys (the largest near 6 MB on disk): each store replaces one of them, so the size stays. A
 // store changes memory and leaves the files to the background writer, so the time stays flat in
-// the store's size. Wall time, so that a wait for the writer's lock counts. Prints the medians
-// and the largest store's over the smallest's (goals: <= 20 us each, ratio <= 2).
+// the store's size. Two cases: stores back to back, each finding the writer at work; and a lone
+// store to an idle writer (the usual case: replies come apart), which wakes the writer and
+// finds the caches as the last write left them. Wall time, so that a wait for the writer's lock
+// counts. Prints the medians and the largest store's over the smallest's (goals: <= 20 us
+// each, ratio <= 2).
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -47,7 +52,9 @@ std::string key(int i) {
     return std::string(32 - k.size(), '0') + k;
 }
 
-void BM_StoreTaggedReply(benchmark::State& state) {
+// Stores one reply at a time into a written store of state.range(0) replies; `lone` lets the
+// writer finish before each and times the store alone.
+void storeReplies(benchmark::State& state, bool lone) {
     const int entries = static_cast<int>(state.range(0));
     Home home;
     const ETagStore store(true);
@@ -56,11 +63,22 @@ void BM_StoreTaggedReply(benchmark::State& state) {
     ETagStore::waitForWrites();
     int n = 0;
     for (auto _ : state) {
-        store.store(key(n % entries), "t" + std::to_string(n), body);
+        if (lone) {
+            // The writer done and asleep again, as between replies that come apart.
+            ETagStore::waitForWrites();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        std::string reply = body; // as delivered: the operation's copy of its reply
+        const auto start = std::chrono::steady_clock::now();
+        store.store(key(n % entries), "t" + std::to_string(n), std::move(reply));
+        if (lone) state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         ++n;
     }
     if (store.tag(key((n - 1) % entries)) != "t" + std::to_string(n - 1)) state.SkipWithError("not stored");
 }
+
+void BM_StoreTaggedReply(benchmark::State& state) { storeReplies(state, false); }
+void BM_LoneStoreTaggedReply(benchmark::State& state) { storeReplies(state, true); }
 
 BENCHMARK(BM_StoreTaggedReply)
     ->Arg(10)
@@ -71,15 +89,26 @@ BENCHMARK(BM_StoreTaggedReply)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// Each store waits for the last write first (some milliseconds at 10,000): a fixed count.
+BENCHMARK(BM_LoneStoreTaggedReply)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
             if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                us[r.run_name.args] = r.GetAdjustedRealTime();
+                us[r.run_name.function_name][r.run_name.args] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> us;
+    std::map<std::string, std::map<std::string, double>> us;
 };
 
 } // namespace
@@ -88,11 +117,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double small = reporter.us["10"], mid = reporter.us["1000"], large = reporter.us["10000"];
-    if (small > 0 && large > 0)
-        std::printf("\ntagged store, main loop per stored reply: %.2f / %.2f / %.2f us at 10 / 1,000 / 10,000 "
-                    "replies, 10,000 over 10: %.2f (goals <= 20 us, ratio <= 2)\n",
-                    small, mid, large, large / small);
+    const std::pair<const char*, const char*> cases[] = {{"BM_StoreTaggedReply", "back to back"},
+                                                         {"BM_LoneStoreTaggedReply", "lone, to an idle writer"}};
+    for (const auto& [name, what] : cases) {
+        auto& us = reporter.us[name];
+        const double small = us["10"], mid = us["1000"], large = us["10000"];
+        if (small > 0 && large > 0)
+            std::printf("\ntagged store, main loop per stored reply, %s: %.2f / %.2f / %.2f us at 10 / 1,000 / "
+                        "10,000 replies, 10,000 over 10: %.2f (goals <= 20 us, ratio <= 2)\n",
+                        what, small, mid, large, large / small);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Sandbox.h"
 
 namespace fs = std::filesystem;
@@ -20,27 +21,45 @@ void BoundedFolder::loadLocked(std::vector<std::string>& removed, bool trim) {
     entries_.clear();
     order_.clear();
     total_ = 0;
-    latest_ = Time{};
+    latest_ = Time::min();
     listed_ = std::move(dir);
     *loaded_ = true;
+    // A time far after now was not set by a use seen yet: an older version dated every use from
+    // the file clock's epoch, in 2174. Such files are older than any use from now on; they keep
+    // their order among themselves, after the files whose time cannot be read at all (past
+    // 2262), which count as the oldest. A day's margin keeps the steps that order uses within one
+    // tick of the clock, and a clock set back a little, as they are.
+    const Time ahead = nowLocked() + std::chrono::hours(24);
+    std::set<std::pair<Time, std::string>> later;
     for (fs::directory_iterator it(listed_, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fileEc;
         if (!it->is_regular_file(fileEc)) continue;
-        Entry e{it->file_size(fileEc), it->last_write_time(fileEc)};
+        const std::uintmax_t size = it->file_size(fileEc);
         if (fileEc) continue;
         std::string name = it->path().filename().string();
-        latest_ = std::max(latest_, e.used);
-        total_ += e.size;
-        order_.emplace(e.used, name);
-        entries_.emplace(std::move(name), e);
+        Time used = it->last_write_time(fileEc);
+        if (fileEc) used = Time::min();
+        else if (used > ahead) {
+            later.emplace(used, name);
+            used = Time::min();
+        } else latest_ = std::max(latest_, used);
+        total_ += size;
+        entries_.emplace(std::move(name), Entry{size, used});
     }
+    Time early = Time::min();
+    for (const auto& [time, name] : later) entries_[name].used = ++early;
+    for (const auto& [name, e] : entries_) order_.emplace(e.used, name);
     if (trim) trimLocked(removed);
+}
+
+BoundedFolder::Time BoundedFolder::nowLocked() const {
+    return std::chrono::time_point_cast<Time::duration>(Time::clock::from_sys(foundation::Clock::current().wallNow()));
 }
 
 void BoundedFolder::touchLocked(const std::string& name, Entry& e) {
     // Never earlier than the last time set, so that two uses within the clock's step still
     // come in their order.
-    const Time now = Time::clock::now();
+    const Time now = nowLocked();
     const Time t = now > latest_ ? now : latest_ + Time::duration(1);
     std::error_code ec;
     fs::last_write_time(listed_ / name, t, ec);
@@ -58,13 +77,19 @@ void BoundedFolder::eraseLocked(const std::string& name) {
     entries_.erase(it);
 }
 
+bool BoundedFolder::removeLocked(const std::string& name) {
+    std::error_code ec;
+    fs::remove(listed_ / name, ec);
+    // A file the disk keeps stays counted, and is tried again at the next trim.
+    if (ec) return false;
+    eraseLocked(name);
+    return true;
+}
+
 void BoundedFolder::trimLocked(std::vector<std::string>& removed) {
-    while (!order_.empty() && (total_ > bounds_.bytes || entries_.size() > bounds_.files)) {
-        const std::string oldest = order_.begin()->second;
-        std::error_code ec;
-        fs::remove(listed_ / oldest, ec);
-        eraseLocked(oldest);
-        removed.push_back(oldest);
+    for (auto it = order_.begin(); it != order_.end() && (total_ > bounds_.bytes || entries_.size() > bounds_.files);) {
+        const std::string name = it++->second;
+        if (removeLocked(name)) removed.push_back(name);
     }
 }
 
@@ -83,12 +108,10 @@ std::vector<std::string> BoundedFolder::kept(const std::string& name) {
     total_ += size;
     order_.emplace(e.used, name);
     touchLocked(name, e);
-    if (!fits(size)) {
-        fs::remove(listed_ / name, ec);
-        eraseLocked(name);
-        removed.push_back(name);
-    }
-    trimLocked(removed); // the newest, within the bound alone, is never reached
+    if (!fits(size) && removeLocked(name)) removed.push_back(name);
+    // The newest, within the bound alone, goes only when older files the disk keeps still hold
+    // the folder beyond its bounds.
+    trimLocked(removed);
     return removed;
 }
 
@@ -111,9 +134,7 @@ void BoundedFolder::remove(const std::string& name) {
     std::lock_guard lock(mutex_);
     std::vector<std::string> removed;
     loadLocked(removed);
-    std::error_code ec;
-    fs::remove(listed_ / name, ec);
-    eraseLocked(name);
+    removeLocked(name);
 }
 
 std::vector<std::string> BoundedFolder::names(std::vector<std::string>* removed) {

@@ -3,10 +3,11 @@
 // folder beyond either, the least recently used files go, one by one, the newest last. The
 // folder is listed once (per sandbox root, and again after a restart, a clear() or the
 // folder's removal) and then followed in memory. Use is recorded in
-// each file's modification time, set when the file is kept or used and never earlier than the
-// last one set, so the order outlives a restart without a file of its own. Every file in the
-// folder counts, whoever wrote it: the folder belongs to one owner. Calls may come from any
-// thread.
+// each file's modification time, set from the system's clock when the file is kept or used and
+// never earlier than the last one set, so the order outlives a restart without a file of its
+// own; a file whose time cannot be read, or lies far after now, counts as older than any use
+// seen. Every file in the folder counts, whoever wrote it: the folder belongs to one owner, and
+// a file the disk refuses to remove counts until it goes. Calls may come from any thread.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -35,11 +36,12 @@ public:
 
     // The file `name` has just been written in the folder: it counts as the newest, and the
     // least recently used others go while the folder is beyond its bounds. A file larger than
-    // the bound goes itself. Returns the names removed.
+    // the bound goes itself, and so does the newest when files the disk keeps hold the folder
+    // beyond its bounds. Returns the names removed.
     std::vector<std::string> kept(const std::string& name);
     // The file was read: it becomes the newest. False when the folder does not hold it.
     bool used(const std::string& name);
-    // Removes the file.
+    // Removes the file (it stays counted while the disk keeps it).
     void remove(const std::string& name);
     // The names the folder holds, least recently used first. Lists the folder first if needed,
     // and removes what lies beyond the bounds (returned in `removed`, when given).
@@ -59,6 +61,8 @@ private:
     void loadLocked(std::vector<std::string>& removed, bool trim = true);
     void touchLocked(const std::string& name, Entry& e);
     void eraseLocked(const std::string& name);
+    bool removeLocked(const std::string& name);
+    Time nowLocked() const;
     void trimLocked(std::vector<std::string>& removed);
 
     std::function<std::filesystem::path()> folder_;
@@ -71,5 +75,5 @@ private:
     std::map<std::string, Entry> entries_;
     std::set<std::pair<Time, std::string>> order_;
     std::uintmax_t total_ = 0;
-    Time latest_{};
+    Time latest_ = Time::min();
 };

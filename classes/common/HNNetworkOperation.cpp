@@ -213,8 +213,9 @@ std::size_t HNNetworkOperation::hash() const { return std::hash<std::string>{}(u
 
 void HNNetworkOperation::addETagParams() {
     // A GET's URL is complete by now, so only bodies carry the tag to the host.
-    if (auto tag = ETagStore(true).tag(uniqueIdentifier())) {
-        fields_["Etag"] = *tag;
+    if (auto tagged = ETagStore(true).tagged(uniqueIdentifier())) {
+        fields_["Etag"] = std::move(tagged->tag);
+        taggedBody_ = std::move(tagged->body);
         formText_.reset();
     }
 }
@@ -485,6 +486,7 @@ void HNNetworkOperation::endOperation() {
 void HNNetworkOperation::withoutTags() {
     std::lock_guard guard(lock());
     untagged_ = true;
+    taggedBody_.reset();
     if (fields_.erase("Etag")) formText_.reset();
 }
 
@@ -511,12 +513,13 @@ unsigned long HNNetworkOperation::backgroundTaskIdentifier() const { return back
 
 void HNNetworkOperation::handleETagInfo() {
     if (!response_ || untagged_) return;
+    const auto sentBody = std::move(taggedBody_);
     const std::string* tag = response_->headers.find("Etag");
     if (!tag || *tag == "200") return;
     const std::string id = uniqueIdentifier();
     ETagStore store(true);
     if (*tag == "304") {
-        data_ = store.body(id).value_or(std::string());
+        data_ = sentBody ? *sentBody : store.body(id).value_or(std::string());
         return;
     }
     store.store(id, *tag, data_);

@@ -146,6 +146,9 @@ private:
     void addETagParams();
     void handleETagInfo();
     bool untagged_ = false;
+    // The body of the tag sent, held until the reply is handled: its "304" serves it even when
+    // the store has dropped it meanwhile.
+    std::shared_ptr<const std::string> taggedBody_;
     void attachBody();
     void startOnMain();
     void finishWithError(long code);

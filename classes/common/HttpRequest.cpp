@@ -95,8 +95,11 @@ std::optional<std::string> HttpRequest::doRequest() {
     const ETagStore store(false);
     const bool tagged = !noTags_ && !fieldsInBody_ && !personal_;
     const std::string key = tagged ? cacheKey() : std::string();
-    if (auto tag = tagged ? store.tag(key) : std::nullopt) {
-        toRemoveEtagUrl_ = "&Etag=" + *tag;
+    // The body of the tag sent is held until the reply: a "304" serves it even when the store
+    // drops it meanwhile.
+    const auto sent = tagged ? store.tagged(key) : std::nullopt;
+    if (sent) {
+        toRemoveEtagUrl_ = "&Etag=" + sent->tag;
         newUrl_ += toRemoveEtagUrl_;
     }
 
@@ -125,7 +128,7 @@ std::optional<std::string> HttpRequest::doRequest() {
         if (isValidUtf8(body) && body.find("<title>error.jsp</title>") != std::string::npos)
             fail(__LINE__, body);
         if (!tag || !tagged) return body;
-        if (*tag == "304") return store.body(key).value_or(body);
+        if (*tag == "304") return sent ? *sent->body : store.body(key).value_or(body);
         if (*tag == "200") return body;
         store.store(key, *tag, body);
         return body;

@@ -3,7 +3,7 @@
 // downloaded (concurrently; the success handler runs once, when the last item is settled), one
 // picture fetched into the device cache, and the saved choice. Pictures are kept in the
 // documents folder "HeadImg" as "UserImg_<name>", outside the language prefix and outside what
-// "clear cache" removes, decoded no larger than an avatar is shown; the folder is bounded
+// "clear cache" removes, decoded to cover an avatar's place; the folder is bounded
 // (kFolderBytes, kFolderFiles), the pictures least recently shown going first. A name from the
 // host is only ever a file name inside that folder: a name that would reach out of it (a
 // separator, "..", a NUL) is neither read nor written.
@@ -21,8 +21,9 @@ public:
     using TextHandler = UserImagesEngine::TextHandler;
     using List = UserImagesEngine::List;
     static constexpr const char* kFolder = "HeadImg";
-    // A catalogue of avatars several times over, each at most kShownSide points square (twice
-    // that before it is reduced).
+    // A catalogue of avatars several times over, each covering kShownSide points square: under
+    // about twice that along one side, and longer along the other for a picture far from square
+    // (up to foundation::Image::kMostDecodedPixels).
     static constexpr std::uintmax_t kFolderBytes = std::uintmax_t{8} << 20;
     static constexpr std::size_t kFolderFiles = 64;
     static constexpr double kShownSide = 100;

@@ -4,8 +4,9 @@
 // caches folder maps each URL to its file in the folder "ImageCache" beside it, so a URL once
 // loaded is shown again without any network traffic. The folder is bounded (kCacheBytes,
 // kCacheFiles): the least recently shown pictures go first. A picture costs at most
-// kReplyLimit bytes to download and is decoded no larger than the view shows (and never beyond
-// foundation::Image::kMostDecodedPixels). CacheImageView and LogoImageView are the two kinds;
+// kReplyLimit bytes to download and is decoded to cover the view: reduced while it still covers
+// it, so to under about twice the view along one side, and longer along the other when its shape
+// is not the view's (never beyond foundation::Image::kMostDecodedPixels). CacheImageView and LogoImageView are the two kinds;
 // they differ only in the delegate they report to.
 #include <cstddef>
 #include <cstdint>

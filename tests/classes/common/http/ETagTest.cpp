@@ -1,6 +1,9 @@
 // The host's ETag protocol as the asynchronous operation runs it: tags stored per language,
 // sent back as the form field "Etag", "304" serving the stored body and "200" storing nothing.
 #include <filesystem>
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -20,6 +23,8 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Sandbox.h"
 #include "tests/support/HttpTestSupport.h"
+#include "tests/support/ImmutableFile.h"
+#include "tests/support/KillMoments.h"
 
 namespace {
 
@@ -163,6 +168,28 @@ TEST_F(ETagTest, ATagWhoseBodyIsGoneIsNotSent) {
     }
 }
 
+// A "304" serves the body of the tag the request sent, even when other replies took the store
+// past its bound while the request was out and dropped that body.
+TEST_F(ETagTest, ANotModifiedFindsItsBodyAfterTheStoreFilledUpMeanwhile) {
+    const std::string filler(ETagStore::kMaxBytes / 10, 'f');
+    std::atomic<bool> fillFirst{false};
+    const auto serve = httptest::tagging([](const hostsim::Request&) { return hostsim::Reply::json({{"fares", "full"}}); });
+    host.route("POST", "tagged", [&, serve](const hostsim::Request& r) {
+        // Other tagged replies land while this one is out.
+        if (fillFirst && httptest::sentTag(r))
+            for (int i = 0; i < 5; ++i) ETagStore(true).store("other" + std::to_string(i), "o", filler);
+        return serve(r);
+    });
+    const auto first = runToEnd(BaseEngine().operationWithURLString(url("tagged"), {{"q", "1"}}));
+    ASSERT_TRUE(first->body && !first->body->empty());
+    fillFirst = true;
+    auto op = BaseEngine().operationWithURLString(url("tagged"), {{"q", "1"}});
+    const auto out = runToEnd(op);
+    ASSERT_EQ(out->completions, 1);
+    EXPECT_EQ(out->body, first->body);
+    EXPECT_EQ(ETagStore(true).tag(op->uniqueIdentifier()), std::nullopt) << "the store did drop it";
+}
+
 namespace fs = std::filesystem;
 using foundation::Value;
 
@@ -216,26 +243,44 @@ TEST(ETagStoreBound, PastItsBoundTheLeastRecentlyStoredKeysGoFirst) {
     EXPECT_EQ(taggedKeys(store, keys), (std::vector<std::string>{"k0", "k3", "k4"}));
     EXPECT_EQ(store.tag("k0"), "t-k0b");
     EXPECT_EQ(store.body("k4"), kTenth + "k4");
+    // The order of storing outlives the restart: k3 is now the least recently stored.
+    store.store("k5", "t-k5", kTenth + "k5");
+    store.store("k6", "t-k6", kTenth + "k6");
+    EXPECT_EQ(taggedKeys(store, {"k0", "k3", "k4", "k5", "k6"}), (std::vector<std::string>{"k0", "k4", "k5", "k6"}));
 }
 
-// A store an older run let grow past the bound keeps what fits, each tag beside its body, and
-// is written back within the bound.
+// The store's files as a run writes them: under each key a body or a tag with its number.
+Value numbered(const char* name, Value item, std::int64_t seq) {
+    return Value(Value::Dictionary{{name, std::move(item)}, {"seq", Value(seq)}});
+}
+Value bodyItem(const std::string& body, std::int64_t seq) {
+    return numbered("body", Value(Value::Bytes(body.begin(), body.end())), seq);
+}
+Value tagItem(const std::string& tag, std::int64_t seq) { return numbered("tag", Value(tag), seq); }
+
+void saveFiles(const Value::Dictionary& bodies, const Value::Dictionary& tags) {
+    ASSERT_TRUE(CacheUtil::saveData(CacheObject(Value(bodies)), ETagStore::kBodyFile, CacheUtil::kDictionary, true));
+    ASSERT_TRUE(CacheUtil::saveData(CacheObject(Value(tags)), ETagStore::kTagFile, CacheUtil::kDictionary, true));
+}
+
+// A store an older run let grow past the bound keeps the most recently stored replies that fit,
+// each tag beside its body, and is written back within the bound.
 TEST(ETagStoreBound, AStoreFoundPastTheBoundKeepsWhatFits) {
     Value::Dictionary bodies, tags;
     std::vector<std::string> keys;
     for (int i = 10; i < 16; ++i) {
         const std::string key = "k" + std::to_string(i);
         keys.push_back(key);
-        bodies.emplace(key, Value(Value::Bytes(kTenth.begin(), kTenth.end())));
-        tags.emplace(key, Value("t" + key));
+        // Stored in the reverse of the keys' order: k10 last.
+        bodies.emplace(key, bodyItem(kTenth, 26 - i));
+        tags.emplace(key, tagItem("t" + key, 26 - i));
     }
-    ASSERT_TRUE(CacheUtil::saveData(CacheObject(Value(bodies)), ETagStore::kBodyFile, CacheUtil::kDictionary, true));
-    ASSERT_TRUE(CacheUtil::saveData(CacheObject(Value(tags)), ETagStore::kTagFile, CacheUtil::kDictionary, true));
+    saveFiles(bodies, tags);
     ASSERT_GT(fs::file_size(storeFile(ETagStore::kBodyFile)), ETagStore::kMaxBytes);
 
     const ETagStore store(true);
-    const auto kept = taggedKeys(store, keys);
-    EXPECT_EQ(kept.size(), 4u);
+    const std::vector<std::string> kept{"k10", "k11", "k12", "k13"};
+    EXPECT_EQ(taggedKeys(store, keys), kept);
     for (const auto& k : kept) EXPECT_EQ(store.tag(k), "t" + k);
     store.store("new", "t-new", "new body");
     auto written = kept;
@@ -243,6 +288,115 @@ TEST(ETagStoreBound, AStoreFoundPastTheBoundKeepsWhatFits) {
     EXPECT_EQ(keysOf(onDisk(ETagStore::kBodyFile)), written);
     EXPECT_LE(fs::file_size(storeFile(ETagStore::kBodyFile)), ETagStore::kMaxBytes);
     EXPECT_EQ(store.tag("new"), "t-new");
+}
+
+// A tag is read only beside the body stored with it: under another number, without one (as
+// older versions stored them) or with a damaged one, the key is untagged, never tagged for a
+// body the host may no longer serve.
+TEST(ETagStoreBound, ATagIsReadOnlyBesideTheBodyOfItsNumber) {
+    const Value plainBody(Value::Bytes{'b'});
+    struct Case {
+        const char* what;
+        Value body, tag;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"the same number", bodyItem("b", 3), tagItem("t", 3), "t"},
+        {"another number", bodyItem("b", 4), tagItem("t", 3), std::nullopt},
+        {"an older version's pair", plainBody, Value("t"), std::nullopt},
+        {"an older version's tag", bodyItem("b", 3), Value("t"), std::nullopt},
+        {"a tag without a number", bodyItem("b", 3), Value(Value::Dictionary{{"tag", Value("t")}}), std::nullopt},
+        {"a negative number", bodyItem("b", -3), tagItem("t", -3), std::nullopt},
+        {"a number past any count", bodyItem("b", INT64_MAX), tagItem("t", INT64_MAX), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        saveFiles({{"k", c.body}}, {{"k", c.tag}});
+        foundation::Sandbox::simulateRestart();
+        const ETagStore store(true);
+        EXPECT_EQ(store.tag("k"), c.expected);
+        if (c.expected) {
+            EXPECT_EQ(store.body("k"), "b");
+        }
+    }
+}
+
+// A tag write the disk refuses leaves the tags of the write before on disk: after a restart the
+// key whose new body went out alone is untagged, and its old tag never comes back beside the new
+// body, also when the tags were left without their bodies (a body file lost) and a new body
+// could otherwise take an old tag's number.
+TEST(ETagStoreBound, ARefusedTagWriteLeavesTheKeyUntaggedAfterARestart) {
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"the key's older tag", [] { ETagStore(true).store("k", "t-old", "old body"); }},
+        {"tags without their bodies", [] { saveFiles({}, {{"k", tagItem("t-old", 1)}}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(CacheUtil::clearCache(""));
+        c.before();
+        ETagStore::waitForWrites();
+        foundation::Sandbox::simulateRestart();
+        const ETagStore store(true);
+        store.tag("k"); // the files are read before the tag file is refused
+        lanyu::testing::ImmutableFile tags(storeFile(ETagStore::kTagFile));
+        if (!tags.held()) GTEST_SKIP() << "the file system cannot hold a file unchanged";
+
+        store.store("k", "t-new", "new body");
+        ETagStore::waitForWrites();
+        EXPECT_EQ(store.tag("k"), "t-new");
+        tags.end();
+        foundation::Sandbox::simulateRestart();
+        EXPECT_EQ(store.tag("k"), std::nullopt);
+        EXPECT_EQ(store.body("k"), "new body");
+
+        store.store("k", "t-newer", "newer body");
+        foundation::Sandbox::simulateRestart();
+        EXPECT_EQ(store.tag("k"), "t-newer");
+        EXPECT_EQ(store.body("k"), "newer body");
+    }
+}
+
+// A run killed at any moment of its stores leaves, after a restart, every tag beside the body
+// it came with: each tag names its body here.
+TEST(ETagStoreKills, ATagAlwaysBelongsToTheBodyBesideIt) {
+    const ETagStore store(true);
+    const std::vector<std::string> keys{"k0", "k1", "k2"};
+    const auto storeAs = [&](const std::string& key, const std::string& version) {
+        store.store(key, version, "body " + version + " of " + key);
+    };
+    storeAs("k0", "v1");
+    storeAs("k1", "v1");
+    ETagStore::waitForWrites();
+    const lanyu::testing::kills::Snapshot files({foundation::Sandbox::root()});
+    std::vector<long> lost;
+    long moments = 0;
+    for (bool killed = true; killed; ++moments) {
+        files.restore();
+        killed = lanyu::testing::kills::killedAt(moments, [&] {
+            storeAs("k0", "v2");
+            storeAs("k2", "v2");
+            ETagStore::waitForWrites();
+            storeAs("k1", "v3");
+            storeAs("k0", "v3");
+            ETagStore::waitForWrites();
+        });
+        const bool agree = lanyu::testing::kills::inChild([&] {
+            foundation::Sandbox::simulateRestart();
+            return std::all_of(keys.begin(), keys.end(), [&](const std::string& k) {
+                const auto tag = store.tag(k);
+                return !tag || store.body(k) == "body " + *tag + " of " + k;
+            });
+        });
+        if (!agree) lost.push_back(moments);
+    }
+    files.restore();
+    EXPECT_GT(moments, 4);
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << moments << " kill moments leave a tag beside another body, the first at "
+                              << lost.front();
 }
 
 // A body the disk refuses leaves its key untagged, in memory too, so that this run sends what

@@ -10,6 +10,7 @@
 
 #include "classes/account/User.h"
 #include "classes/common/DeviceInfo.h"
+#include "classes/common/ETagStore.h"
 #include "classes/common/HttpRequest.h"
 #include "classes/common/NamedException.h"
 #include "classes/common/Url.h"
@@ -206,6 +207,28 @@ TEST_F(SyncRequestTest, NotModifiedWithNothingStoredReturnsTheEmptyBody) {
     auto r = perform(echoUrl());
     EXPECT_FALSE(r.failure);
     EXPECT_EQ(r.body, std::string());
+}
+
+// A "304" serves the body of the tag the request sent, even when other replies took the store
+// past its bound while the request was out and dropped that body.
+TEST_F(SyncRequestTest, ANotModifiedFindsItsBodyAfterTheStoreFilledUpMeanwhile) {
+    const std::string filler(ETagStore::kMaxBytes / 10, 'f');
+    std::atomic<bool> fillFirst{false};
+    const auto serve = httptest::tagging([](const hostsim::Request&) { return Reply::json({{"fares", "full"}}); });
+    host.route("POST", "tovane3g/tagged", [&, serve](const hostsim::Request& r) {
+        // Other tagged replies land while this one is out.
+        if (fillFirst && httptest::sentTag(r))
+            for (int i = 0; i < 5; ++i) ETagStore(false).store("other" + std::to_string(i), "o", filler);
+        return serve(r);
+    });
+    const std::string address = Url::appendToTovane3GRootUrl("tovane3g/tagged");
+    const auto first = perform(address);
+    ASSERT_TRUE(first.body && !first.body->empty());
+    fillFirst = true;
+    const auto second = perform(address);
+    ASSERT_TRUE(second.body) << (second.failure ? second.failure->reason() : "");
+    EXPECT_EQ(second.body, first.body);
+    EXPECT_TRUE(second.finalUrl.ends_with("&Etag=t1")) << second.finalUrl;
 }
 
 TEST_F(SyncRequestTest, RepliesAndFailures) {
