@@ -109,8 +109,12 @@ std::uint64_t Logger::trimmedFolderBytes(std::uint64_t room) {
         std::error_code entryError;
         if (!it->is_regular_file(entryError)) continue;
         const std::uint64_t size = it->file_size(entryError);
-        const auto written = it->last_write_time(entryError);
         if (entryError) continue;
+        // A time the file clock cannot hold (past 2262) counts as the oldest: such a file is
+        // still counted and goes first, never left outside the bound.
+        std::error_code timeError;
+        auto written = it->last_write_time(timeError);
+        if (timeError) written = fs::file_time_type::min();
         files.push_back({written, it->path(), size});
         total += size;
     }

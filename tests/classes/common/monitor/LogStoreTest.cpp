@@ -1,6 +1,8 @@
 // Error and crash records reach the file of their type in the documented format and order,
 // whatever thread reports them.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -135,8 +137,9 @@ TEST(LogStore, AFolderPastItsBoundDropsTheLeastRecentlyWrittenFilesFirst) {
     struct Seed {
         const char* type;
         std::uint64_t size;
-        int hoursAgo;
+        int hoursAgo; // kUnreadable: a time past what the file clock holds
     };
+    constexpr int kUnreadable = -1;
     struct Case {
         const char* what;
         std::vector<Seed> seeds;
@@ -149,6 +152,8 @@ TEST(LogStore, AFolderPastItsBoundDropsTheLeastRecentlyWrittenFilesFirst) {
         {"oldest first, whatever the name", {{"Error", kBound / 2, 2}, {"Other", kBound / 2, 1}}, {0, kBound / 2}, false},
         {"the crash file is emptied", {{"Crash", kBound / 2, 2}, {"Error", kBound / 2, 1}}, {0, kBound / 2}, true},
         {"one file past the bound", {{"Error", kBound + 1, 1}}, {0}, false},
+        {"a time the clock cannot read counts as the oldest",
+         {{"Other", kBound / 2, kUnreadable}, {"Error", kBound / 2, 1}}, {0, kBound / 2}, true},
     };
     const std::string root = LogFileUtil::getLogRootPath();
     for (const auto& c : cases) {
@@ -159,7 +164,12 @@ TEST(LogStore, AFolderPastItsBoundDropsTheLeastRecentlyWrittenFilesFirst) {
             const std::string path = root + "/" + DeviceInfo::getCurrentDeviceUUID() + "_" + seed.type + "_100.txt";
             writeFile(path, "");
             fs::resize_file(path, seed.size);
-            fs::last_write_time(path, fs::file_time_type::clock::now() - hours(seed.hoursAgo));
+            if (seed.hoursAgo == kUnreadable) {
+                const timespec times[2] = {{0, UTIME_OMIT}, {10'000'000'000, 0}}; // in 2286
+                ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+            } else {
+                fs::last_write_time(path, fs::file_time_type::clock::now() - hours(seed.hoursAgo));
+            }
             seeded.push_back(path);
         }
         // What a start finds: the logger learns its folder once a start.
