@@ -31,6 +31,9 @@ constexpr HostText kPaidAlready = {"订单已支付，请勿重复支付", "訂�
 } // namespace
 
 const HostText* PaymentHost::refusalOf(const std::string& userId, const std::string& orderNo) const {
+    // A flight change is paid under its application's id.
+    if (const auto changed = store_.orderOfChange(userId, orderNo))
+        if (const auto order = store_.find(userId, *changed)) return sampleChangeUnpayable(*order);
     const auto order = store_.find(userId, orderNo);
     if (!order || order->value("needPay", "") == "true") return nullptr;
     if (order->value("_lapsed", false)) return &kPayTimedOut;
@@ -77,8 +80,9 @@ json PaymentHost::gatewayList(const Request& r) const {
 }
 
 Reply PaymentHost::gateways(const Request& r) const {
-    // An air order is offered no way to pay once it has lapsed, been cancelled or been paid.
-    if (param(r, "orderSigFlag") == "0")
+    // An air order is offered no way to pay once it has lapsed, been cancelled or been paid; a
+    // flight change none once its flight has left or the flight it moves to is no longer sold.
+    if (const std::string flag = param(r, "orderSigFlag"); flag == "0" || flag == "2")
         if (const HostText* refused = refusalOf(param(r, "userId"), param(r, "orderSig")))
             return Reply::json({{"statusCode", "N"}, {"statusDescription", (*refused)[sampleLanguageIndex(param(r, "lang"))]}});
     const auto list = gatewayList(r);

@@ -5,7 +5,8 @@
 // served on the host's TLS listener. The sample gateway's page has a pay link whose page marks
 // the order paid and links back into the application by the marker addresses. An air order
 // that lapsed unpaid, was cancelled or is paid already is refused both its gateways and its
-// payment, with a text that says which.
+// payment, with a text that says which; so is a flight change whose flight has left or whose
+// new flight is no longer sold.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,8 +56,9 @@ public:
     static std::string param(const Request& r, const std::string& name);
 
 private:
-    // Why an air order of the owner cannot be paid: it lapsed, was cancelled or is paid; null
-    // while it waits for its payment or when the number is no air order of the owner.
+    // Why an air order or flight change of the owner cannot be paid: the order lapsed, was
+    // cancelled or is paid; the change's flight left or its new flight is no longer sold. Null
+    // while it can be paid, or when the number is neither.
     const HostText* refusalOf(const std::string& userId, const std::string& orderNo) const;
 
     OrderStore& store_;
