@@ -1,9 +1,9 @@
 // The sample host keeps the airline's rules by its own clock: a flight is no longer sold in the
 // hour before it leaves, check-in closes 45 minutes before departure, an unpaid order lapses
 // half an hour after its booking, a ticket whose flight has left is neither refunded nor changed
-// and its unpaid change is not paid, the refund terms state what the refund quote charges, and a
-// paid flight change leaves its passenger in the seat the change settled, the seat bought still
-// paid on the order.
+// nor sold products and its unpaid change is not paid, the refund terms state what the refund
+// quote charges, and a paid flight change leaves its passenger in the seat the change settled,
+// the seat bought still paid on the order.
 #include <chrono>
 #include <set>
 
@@ -383,7 +383,7 @@ TEST_F(AirlineRulesTest, APaidChangeLeavesThePassengerInTheSeatItSettledAndTheSe
     }
 }
 
-TEST_F(AirlineRulesTest, AFlightThatHasLeftIsNeitherRefundedNorChangedAndItsOrderStopsOfferingEither) {
+TEST_F(AirlineRulesTest, ATicketWhoseFlightHasLeftIsNeitherRefundedNorChangedNorSoldProductsNorOfferedThem) {
     at("2031-06-16T10:00");
     OrderStore store;
     // Out on 1 July at 08:00, back on 5 July at 18:30.
@@ -395,6 +395,12 @@ TEST_F(AirlineRulesTest, AFlightThatHasLeftIsNeitherRefundedNorChangedAndItsOrde
     const std::string outHead = booked["tickets"][0]["orderHeadId"], backHead = booked["tickets"][1]["orderHeadId"];
     OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
     FlightChangeHost change(store);
+    SubOrderHost products(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
+    auto buyMeal = [&](const std::string& head) {
+        return replyOf(products.book(formOf(
+            {{"userId", "u1"},
+             {"bookList", json::array({{{"orderHeadId", head}, {"xprodList", json::array({{{"xprodId", "88"}, {"addInfo", ""}}})}}}).dump()}})));
+    };
     auto quote = [&](const std::string& head, const char* lang) {
         return replyOf(orders.refundFee(formOf({{"userId", "u1"},
                                                 {"orderNo", cipher.encryptField(no)},
@@ -411,15 +417,19 @@ TEST_F(AirlineRulesTest, AFlightThatHasLeftIsNeitherRefundedNorChangedAndItsOrde
         const char* outRefund; // "" is quoted
         const char* outChange; // "" lists flights
         const char* backRefund;
-        const char* offers; // the order's canRefund, canChangeFlight, orderCanBuyXprod
+        const char* offers;      // the order's canRefund, canChangeFlight, orderCanBuyXprod
+        const char* outProducts; // "" sells a meal for the outbound flight
+        const char* backProducts;
     } cases[] = {
-        {"2031-07-01T07:59", "zh_CN", "", "", "", "true true true"},
-        {"2031-07-01T08:00", "zh_CN", "航班已起飞，机票不可退票", "航班已起飞，机票不可变更", "", "true true true"},
+        {"2031-07-01T07:59", "zh_CN", "", "", "", "true true true", "", ""},
+        {"2031-07-01T08:00", "zh_CN", "航班已起飞，机票不可退票", "航班已起飞，机票不可变更", "", "true true true",
+         "航班已起飞，不能购买增值服务", ""},
         {"2031-07-01T08:00", "en_US", "The flight has left; the ticket can no longer be refunded",
-         "The flight has left; the ticket can no longer be changed", "", "true true true"},
-        {"2031-07-05T18:29", "zh_CN", "航班已起飞，机票不可退票", "航班已起飞，机票不可变更", "", "true true true"},
+         "The flight has left; the ticket can no longer be changed", "", "true true true", "航班已起飞，不能购买增值服务", ""},
+        {"2031-07-05T18:29", "zh_CN", "航班已起飞，机票不可退票", "航班已起飞，机票不可变更", "", "true true true",
+         "航班已起飞，不能购买增值服务", ""},
         {"2031-07-05T18:30", "ja_JP", "便が出発したため、払い戻しできません", "便が出発したため、変更できません",
-         "便が出発したため、払い戻しできません", "false false false"},
+         "便が出発したため、払い戻しできません", "false false false", "航班已起飞，不能购买增值服务", "航班已起飞，不能购买增值服务"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.now) + " " + c.lang);
@@ -439,6 +449,16 @@ TEST_F(AirlineRulesTest, AFlightThatHasLeftIsNeitherRefundedNorChangedAndItsOrde
         const json listed = changeList(outHead, c.lang);
         EXPECT_EQ(listed["statusCode"], *c.outChange ? "N" : "Y");
         EXPECT_EQ(listed["statusDescription"], c.outChange);
+        // Products: sold for a ticket until its flight leaves, and offered only for those.
+        for (const auto& [head, refusal] : {std::pair{outHead, c.outProducts}, std::pair{backHead, c.backProducts}}) {
+            const json bought = buyMeal(head);
+            EXPECT_EQ(bought["statusCode"], *refusal ? "N" : "Y");
+            EXPECT_EQ(bought.value("statusDescription", ""), refusal);
+        }
+        const json offered = replyOf(products.offers(formOf({{"userId", "u1"}, {"orderNo", no}})));
+        std::size_t tickets = 0;
+        for (const auto& person : offered.value("persons", json::array())) tickets += person["personTickets"].size();
+        EXPECT_EQ(tickets, std::size_t(*c.outProducts ? 0 : 1) + (*c.backProducts ? 0 : 1)) << offered.dump();
     }
 
     // The application itself is refused alike and leaves the ticket as it was.
