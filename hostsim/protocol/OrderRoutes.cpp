@@ -268,21 +268,30 @@ Reply OrderHost::cancelChange(const Request& r) const {
     return Reply::json({{"statusCode", "Y"}});
 }
 
-Reply OrderHost::refundTerms(const Request&) {
-    // A worked example on a fare of 1000 yuan, counted by the rule itself.
+namespace {
+// The refund rule as the airline's pages state it, with a worked example on a fare of 1000 yuan
+// counted by the rule itself.
+std::string refundRules() {
     const long long fare = 100000, charge = refundCharge(fare), gateway = gatewayCharge(fare);
-    const std::string title = "退票规则";
-    const std::string body =
-        "<h1>" + title + "</h1><ol>" +
-        "<li>退票须在所退机票的航班起飞前申请；航班起飞后，该机票不予退票。</li>" +
-        "<li>退票手续费为票面价的" + percentText(kRefundChargePerMille) + "%，支付手续费为票面价的" +
-        percentText(kGatewayChargePerMille) + "%，均按分计算，不足一分的部分不收。</li>" +
-        "<li>机场建设费、燃油附加费、保险及增值服务费用全额退还。</li>" +
-        "<li>已支付的航班变更手续费不予退还。</li>" +
-        "<li>例：票面价" + moneyText(fare) + "元的机票，退票手续费" + moneyText(charge) + "元，支付手续费" +
-        moneyText(gateway) + "元，退还票款" + moneyText(fare - charge - gateway) + "元及所付税费。</li></ol>";
-    return Reply::text(200, "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>",
+    return std::string("<ol>") + "<li>退票须在所退机票的航班起飞前申请；航班起飞后，该机票不予退票。</li>" +
+           "<li>退票手续费为票面价的" + percentText(OrderHost::kRefundChargePerMille) + "%，支付手续费为票面价的" +
+           percentText(OrderHost::kGatewayChargePerMille) + "%，均按分计算，不足一分的部分不收。</li>" +
+           "<li>机场建设费、燃油附加费、保险及增值服务费用全额退还。</li>" + "<li>已支付的航班变更手续费不予退还。</li>" +
+           "<li>例：票面价" + moneyText(fare) + "元的机票，退票手续费" + moneyText(charge) + "元，支付手续费" +
+           moneyText(gateway) + "元，退还票款" + moneyText(fare - charge - gateway) + "元及所付税费。</li></ol>";
+}
+
+Reply page(const std::string& title, const std::string& body) {
+    return Reply::text(200, "<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1>" + body + "</body></html>",
                        {{"Content-Type", "text/html; charset=utf-8"}});
+}
+} // namespace
+
+Reply OrderHost::refundTerms(const Request&) { return page("退票规则", refundRules()); }
+
+Reply OrderHost::serviceTerms(const Request&) {
+    return page("岚羽航空服务条款", "<p>购票即表示您已阅读并接受以下条款。</p><h2>退票</h2>" + refundRules() +
+                                        "<h2>航班变更</h2><p><a href=\"notice.do?action=cabinDescription1\">航班变更条款</a></p>");
 }
 
 std::shared_ptr<OrderHost> installOrderRoutes(FakeHost& host, OrderStore& store, CipherKeys keys,
@@ -298,6 +307,7 @@ std::shared_ptr<OrderHost> installOrderRoutes(FakeHost& host, OrderStore& store,
     serveOn(OrderHost::kCancelPath, &OrderHost::cancel);
     serveOn(OrderHost::kCancelChangePath, &OrderHost::cancelChange);
     host.route("GET", OrderHost::kRefundTermsPath, &OrderHost::refundTerms);
+    host.route("GET", OrderHost::kServiceTermsPath, &OrderHost::serviceTerms);
     return orders;
 }
 

@@ -3,11 +3,11 @@
 // (each order repeating its tab's count in "ticketOrderSum"), the order detail in both forms
 // the clients send (the order screens' with the number sealed under the field key and
 // "sortFlag", the booking confirmation's with the number in clear), the refund fee of chosen
-// tickets, the refund application, the refund terms page, the cancelling of an unpaid order and
-// of an unpaid flight change. The quote and the terms page both follow one refund rule (below),
-// so the page states what the quote charges. Contact and passenger fields go out sealed under the reply text of the one key pair
-// the host hands out, as the clients fetch that pair only after such a reply. A request only
-// reaches orders of its own "userId".
+// tickets, the refund application, the refund and service terms pages, the cancelling of an
+// unpaid order and of an unpaid flight change. The quote and the pages follow one refund rule
+// (below), so the pages state what the quote charges. Contact and passenger fields go out
+// sealed under the reply text of the one key pair the host hands out, as the clients fetch that
+// pair only after such a reply. A request only reaches orders of its own "userId".
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,8 +35,10 @@ public:
         "tovane3g/remote/wr/applyReturnTicketBatchService.wr?action=processApplyReturnTicketBatch";
     static constexpr const char* kCancelPath = "tovane3g/remote/order.do?method=orderCancel";
     static constexpr const char* kCancelChangePath = "tovane3g/remote/ws/flightChangeService.ws?action=cancelFlightChange";
-    // The refund terms page, on the mobile web root.
+    // The refund terms page, and the service terms a booking accepts (the refund rule among
+    // them), on the mobile web root.
     static constexpr const char* kRefundTermsPath = "order/dishonourRulesMApp.jsp";
+    static constexpr const char* kServiceTermsPath = "remote/notice.do?action=notice";
 
     // The refund rule. A ticket is refunded before its flight leaves, never after. The refund
     // keeps a charge and the payment gateway's charge, each a share of the fare in per mille
@@ -62,8 +64,9 @@ public:
     Reply refund(const Request& r) const;
     Reply cancel(const Request& r) const;
     Reply cancelChange(const Request& r) const;
-    // The refund terms page, in simplified Chinese (the client asks it in no other language).
+    // The refund terms page and the service terms page, in simplified Chinese (the pages' own).
     static Reply refundTerms(const Request& r);
+    static Reply serviceTerms(const Request& r);
 
 private:
     OrderStore& store_;

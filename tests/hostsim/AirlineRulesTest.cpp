@@ -530,13 +530,15 @@ TEST_F(AirlineRulesTest, TheRefundTermsStateWhatTheRefundQuoteCharges) {
     EXPECT_EQ(dto["payGateFyRate"], "0.006");
     EXPECT_EQ(dto["retRealMoney"], "994");
 
-    const Reply page = OrderHost::refundTerms(Request{});
-    EXPECT_EQ(page.statusCode, 200);
-    for (const char* rule : {"航班起飞后，该机票不予退票", "退票手续费为票面价的5%", "支付手续费为票面价的0.6%",
-                             "机场建设费、燃油附加费、保险及增值服务费用全额退还", "已支付的航班变更手续费不予退还",
-                             "票面价1000元的机票，退票手续费50元，支付手续费6元，退还票款944元"}) {
-        SCOPED_TRACE(rule);
-        EXPECT_NE(page.body.find(rule), std::string::npos) << page.body;
+    // The refund terms, and the service terms a booking accepts, state the same.
+    for (const Reply& page : {OrderHost::refundTerms(Request{}), OrderHost::serviceTerms(Request{})}) {
+        EXPECT_EQ(page.statusCode, 200);
+        for (const char* rule : {"航班起飞后，该机票不予退票", "退票手续费为票面价的5%", "支付手续费为票面价的0.6%",
+                                 "机场建设费、燃油附加费、保险及增值服务费用全额退还", "已支付的航班变更手续费不予退还",
+                                 "票面价1000元的机票，退票手续费50元，支付手续费6元，退还票款944元"}) {
+            SCOPED_TRACE(rule);
+            EXPECT_NE(page.body.find(rule), std::string::npos) << page.body;
+        }
     }
 }
 
