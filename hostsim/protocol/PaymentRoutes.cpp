@@ -85,6 +85,9 @@ Reply PaymentHost::gateways(const Request& r) const {
     if (const std::string flag = param(r, "orderSigFlag"); flag == "0" || flag == "2")
         if (const HostText* refused = refusalOf(param(r, "userId"), param(r, "orderSig")))
             return Reply::json({{"statusCode", "N"}, {"statusDescription", (*refused)[sampleLanguageIndex(param(r, "lang"))]}});
+    if (param(r, "orderSigFlag") == "1" && otherRefusal_)
+        if (const std::string refused = otherRefusal_(param(r, "userId"), param(r, "orderSig")); !refused.empty())
+            return Reply::json({{"statusCode", "N"}, {"statusDescription", hostText(param(r, "lang"), refused)}});
     const auto list = gatewayList(r);
     if (list.empty()) return Reply::json({{"statusCode", "Y"}, {"gatewayPackageDTO", {{"gatewayList", json::array()}}}});
     return Reply::json({{"statusCode", "Y"}, {"gatewayPackageDTO", {{"gatewayList", list}}}});
@@ -119,8 +122,11 @@ Reply PaymentHost::samplePaid(const Request& r) const {
     auto say = [&](const char* simplified) { return hostText(r, simplified); };
     std::string outcome;
     bool done = false;
+    const std::string otherRefused = otherRefusal_ ? otherRefusal_(param(r, "userId"), sig) : std::string();
     if (const HostText* refused = refusalOf(param(r, "userId"), sig)) {
         outcome = (*refused)[sampleLanguageIndex(param(r, "lang"))];
+    } else if (!otherRefused.empty()) {
+        outcome = hostText(r, otherRefused);
     } else {
         done = store_.markPaid(param(r, "userId"), sig);
         // A flight-change application is paid under its own id: the change takes effect on its order.

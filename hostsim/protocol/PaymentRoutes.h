@@ -6,7 +6,8 @@
 // the order paid and links back into the application by the marker addresses. An air order
 // that lapsed unpaid, was cancelled or is paid already is refused both its gateways and its
 // payment, with a text that says which; so is a flight change whose flight has left or whose
-// new flight is no longer sold.
+// new flight is no longer sold, and any other payment its owner refuses (products for a flight
+// that has left).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,9 @@ public:
     // Pays what is not an air order of the store (a product sub-order): true when it was one.
     using OtherPayment = std::function<bool(const std::string& userId, const std::string& orderSig)>;
     void setOtherPayment(OtherPayment pay) { otherPayment_ = std::move(pay); }
+    // Why such a payment is refused (empty while it is not), for its gateways and its page.
+    using OtherRefusal = std::function<std::string(const std::string& userId, const std::string& orderSig)>;
+    void setOtherRefusal(OtherRefusal refusal) { otherRefusal_ = std::move(refusal); }
     // A field of the form or, for the clients' synchronous requests, of the query.
     static std::string param(const Request& r, const std::string& name);
 
@@ -65,6 +69,7 @@ private:
     std::function<std::string()> payRoot_;
     std::optional<nlohmann::json> override_;
     OtherPayment otherPayment_;
+    OtherRefusal otherRefusal_;
 };
 
 // Serves payment on `host`; the store must outlive the routes. The gateway addresses point at

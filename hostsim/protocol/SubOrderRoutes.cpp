@@ -355,7 +355,24 @@ Reply SubOrderHost::cancel(const Request& r) {
     return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}});
 }
 
+std::string SubOrderHost::payRefusal(const std::string& userId, const std::string& subOrderNo) {
+    std::optional<SubOrder> asked;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& s : subOrders_)
+            if (!s.paid && s.userId == userId && s.number == subOrderNo) asked = s;
+    }
+    if (!asked) return {};
+    const auto order = store_.find(userId, asked->orderNo);
+    if (!order) return {};
+    for (const auto& t : order->value("tickets", json::array()))
+        for (const auto& line : asked->lines)
+            if (text(line, "_orderHeadId") == text(t, "orderHeadId") && sampleTicketHasLeft(t)) return kDepartedText;
+    return {};
+}
+
 bool SubOrderHost::pay(const std::string& userId, const std::string& subOrderNo) {
+    if (!payRefusal(userId, subOrderNo).empty()) return false;
     std::optional<SubOrder> paid;
     {
         std::lock_guard lock(mutex_);

@@ -63,8 +63,12 @@ public:
     Reply productPage(const Request& r) const;
 
     // Marks the owner's unpaid sub-order paid, its products then booked on the tickets (a seat
-    // becomes the ticket's "seatNo"); false when the number is no unpaid sub-order of that owner.
+    // becomes the ticket's "seatNo"); false when the number is no unpaid sub-order of that owner,
+    // or one it refuses (payRefusal).
     bool pay(const std::string& userId, const std::string& subOrderNo);
+    // Why the owner's unpaid sub-order can no longer be paid: a flight it sells for has left.
+    // Empty while it can be, or when the number is no unpaid sub-order of that owner.
+    std::string payRefusal(const std::string& userId, const std::string& subOrderNo);
     // The owner's unpaid sub-orders of an order (each {"otherOrderNo", "lines", ...}).
     std::vector<nlohmann::json> unpaid(const std::string& userId, const std::string& orderNo);
 

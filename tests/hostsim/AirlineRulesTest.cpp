@@ -516,6 +516,39 @@ TEST_F(AirlineRulesTest, AnUnpaidChangeIsNotPaidOnceItsFlightHasLeftOrItsNewFlig
     }
 }
 
+TEST_F(AirlineRulesTest, ProductsLeftUnpaidUntilTheirFlightLeftAreNoLongerPaid) {
+    const struct {
+        const char* now;
+        const char* refusal; // "" pays
+    } cases[] = {
+        {"2031-07-01T07:59", ""},
+        {"2031-07-01T08:00", "航班已起飞，不能购买增值服务"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now);
+        at("2031-06-16T10:00");
+        OrderStore store;
+        const auto [no, headId] = paidTicket(store);
+        SubOrderHost products(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
+        const json bought = replyOf(products.book(formOf(
+            {{"userId", "u1"},
+             {"bookList", json::array({{{"orderHeadId", headId}, {"xprodList", json::array({{{"xprodId", "88"}, {"addInfo", ""}}})}}}).dump()}})));
+        const std::string subOrder = bought["bookSubProdBatchDto"]["subOrderId"];
+        PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
+        payment.setOtherPayment([&](const std::string& user, const std::string& sig) { return products.pay(user, sig); });
+        payment.setOtherRefusal([&](const std::string& user, const std::string& sig) { return products.payRefusal(user, sig); });
+
+        at(c.now);
+        const json gateways =
+            replyOf(payment.gateways(formOf({{"userId", "u1"}, {"orderSig", subOrder}, {"orderSigFlag", "1"}, {"lang", "zh_CN"}})));
+        EXPECT_EQ(gateways["statusCode"], *c.refusal ? "N" : "Y");
+        EXPECT_EQ(gateways.value("statusDescription", ""), c.refusal);
+        const std::string page = payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", subOrder}})).body;
+        EXPECT_NE(page.find(*c.refusal ? c.refusal : "支付成功"), std::string::npos) << page;
+        EXPECT_EQ((*store.find("u1", no))["tickets"][0]["xprodFee"], *c.refusal ? "0" : "25") << "the meal is the ticket's once paid";
+    }
+}
+
 TEST_F(AirlineRulesTest, TheRefundTermsStateWhatTheRefundQuoteCharges) {
     at("2031-06-16T10:00");
     OrderStore store;
