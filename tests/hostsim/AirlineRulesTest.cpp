@@ -52,6 +52,17 @@ protected:
         return {no, (*store.find("u1", no))["tickets"][0]["orderHeadId"]};
     }
 
+    // A payment's gateways and its sample gateway page (of that "orderSigFlag"), both refused
+    // with `refusal`, or both taking it ("").
+    static void expectPayment(const PaymentHost& payment, const std::string& sig, const char* flag, const char* refusal) {
+        const json gateways =
+            replyOf(payment.gateways(formOf({{"userId", "u1"}, {"orderSig", sig}, {"orderSigFlag", flag}, {"lang", "zh_CN"}})));
+        EXPECT_EQ(gateways["statusCode"], *refusal ? "N" : "Y");
+        EXPECT_EQ(gateways.value("statusDescription", ""), refusal);
+        const std::string page = payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", sig}})).body;
+        EXPECT_NE(page.find(*refusal ? refusal : "支付成功"), std::string::npos) << page;
+    }
+
     foundation::ScopedManualClock clock;
     const HostCipher cipher{bundleCipherKeys()};
 };
@@ -506,12 +517,7 @@ TEST_F(AirlineRulesTest, AnUnpaidChangeIsNotPaidOnceItsFlightHasLeftOrItsNewFlig
         PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
         const json served = replyOf(orders.detail(formOf({{"userId", "u1"}, {"queryInfo", no}})))["order"];
         EXPECT_EQ(served["existNotPayFlightChange"], *c.refusal ? "false" : "true") << "offered only while it can be paid";
-        const json gateways =
-            replyOf(payment.gateways(formOf({{"userId", "u1"}, {"orderSig", appId}, {"orderSigFlag", "2"}, {"lang", "zh_CN"}})));
-        EXPECT_EQ(gateways["statusCode"], *c.refusal ? "N" : "Y");
-        EXPECT_EQ(gateways.value("statusDescription", ""), c.refusal);
-        const std::string page = payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", appId}})).body;
-        EXPECT_NE(page.find(*c.refusal ? c.refusal : "支付成功"), std::string::npos) << page;
+        expectPayment(payment, appId, "2", c.refusal);
         EXPECT_EQ((*store.find("u1", no))["tickets"][0]["flightNo"], *c.refusal ? "LY1301" : c.to->no) << "moved only when paid";
     }
 }
@@ -539,12 +545,7 @@ TEST_F(AirlineRulesTest, ProductsLeftUnpaidUntilTheirFlightLeftAreNoLongerPaid) 
         payment.setOtherRefusal([&](const std::string& user, const std::string& sig) { return products.payRefusal(user, sig); });
 
         at(c.now);
-        const json gateways =
-            replyOf(payment.gateways(formOf({{"userId", "u1"}, {"orderSig", subOrder}, {"orderSigFlag", "1"}, {"lang", "zh_CN"}})));
-        EXPECT_EQ(gateways["statusCode"], *c.refusal ? "N" : "Y");
-        EXPECT_EQ(gateways.value("statusDescription", ""), c.refusal);
-        const std::string page = payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", subOrder}})).body;
-        EXPECT_NE(page.find(*c.refusal ? c.refusal : "支付成功"), std::string::npos) << page;
+        expectPayment(payment, subOrder, "1", c.refusal);
         EXPECT_EQ((*store.find("u1", no))["tickets"][0]["xprodFee"], *c.refusal ? "0" : "25") << "the meal is the ticket's once paid";
     }
 }
