@@ -349,13 +349,18 @@ screen
 back
 wait 1
 # The order booked in the demo, issued, first in the list (the latest first): one passenger's
-# tickets refunded from its detail.
+# tickets refunded from its detail, after a look at the refund terms the quote follows.
 select 0 0
 wait 2
 scroll 0 3000
 tap 申请退票
 wait 2
 screen
+tap 了解退票规则
+wait 2
+screen
+back
+wait 1
 tap 王五
 tap "确 认"
 wait 2

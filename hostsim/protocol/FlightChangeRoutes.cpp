@@ -22,6 +22,14 @@ const HostText kNoTickets = {"请选择需变更的机票", "請選擇需變更�
                              "変更する航空券を選択してください"};
 const HostText kNotChangeable = {"所选机票不可变更", "所選機票不可變更", "The chosen tickets cannot be changed",
                                  "選択した航空券は変更できません"};
+const HostText kChangeDeparted = {"航班已起飞，机票不可变更", "航班已起飛，機票不可變更",
+                            "The flight has left; the ticket can no longer be changed", "便が出発したため、変更できません"};
+const HostText kChangeUsedOnce = {"每张机票限变更一次，该机票已变更", "每張機票限變更一次，該機票已變更",
+                               "A ticket changes only once, and this one has been changed",
+                               "航空券の変更は1回限りです。この航空券は変更済みです"};
+const HostText kChangeRefunding = {"该机票已申请退票，不可变更", "該機票已申請退票，不可變更",
+                             "A refund has been asked for this ticket; it cannot be changed",
+                             "払い戻しを申請した航空券は変更できません"};
 const HostText kBadDate = {"变更日期有误", "變更日期有誤", "The date of the change is wrong", "変更日が正しくありません"};
 const HostText kFlightGone = {"航班信息已变更，请重新查询", "航班信息已變更，請重新查詢",
                               "The flight has changed, please search again", "便の情報が変更されました。もう一度検索してください"};
@@ -98,10 +106,14 @@ bool holds(const json& ticket, const std::string& flightNo, const std::string& d
     return ticket.value("flightNo", "") == flightNo && ticket.value("oriDate", "") == date;
 }
 
-// Whether the ticket may change now: the airline says so, and its flight has not left (the
-// terms the change shows ask for the change before the flight leaves).
-bool changeable(const json& ticket) {
-    return ticket.value("canChangeFlight", "") == "true" && !sampleHasLeft(ticket.value("oriDate", ""), ticket.value("oriTime", ""));
+// Why the ticket may not change now, by the rule that closes it: its flight has left (the terms
+// ask for a change before it leaves), it has been changed once, a refund of it is asked for, or
+// the airline does not change it. Null when it may.
+const HostText* unchangeable(const json& ticket) {
+    if (sampleTicketHasLeft(ticket)) return &kChangeDeparted;
+    if (moneyCents(ticket.value("_changeFee", json("0"))) > 0) return &kChangeUsedOnce;
+    if (ticket.value("ticketStatusDescript", "") == "退票中") return &kChangeRefunding;
+    return ticket.value("canChangeFlight", "") == "true" ? nullptr : &kNotChangeable;
 }
 
 // What stands in the way of a change planned (each "orderHeadId", "flightNo", "date") now, as a
@@ -112,7 +124,7 @@ const HostText* staleChange(const json& order, const json& changes) {
         for (const auto& c : changes) {
             if (c.value("orderHeadId", "") != t.value("orderHeadId", "")) continue;
             if (holds(t, c.value("flightNo", ""), c.value("date", ""))) return &kFlightGone;
-            if (!changeable(t)) return &kNotChangeable;
+            if (const HostText* closed = unchangeable(t)) return closed;
         }
     return nullptr;
 }
@@ -228,7 +240,7 @@ Reply FlightChangeHost::flightList(const Request& r) {
     for (const auto& id : ids) {
         auto t = ticket(user, id);
         if (!t) return Reply::json(refusal(r, kNoOrder));
-        if (!changeable(t->first)) return Reply::json(refusal(r, kNotChangeable));
+        if (const HostText* closed = unchangeable(t->first)) return Reply::json(refusal(r, *closed));
         held.push_back(t->first);
     }
     const json& route = held.back();
@@ -329,8 +341,8 @@ Reply FlightChangeHost::calc(const Request& r) {
         if (parts.size() != 3 || (parts[2] != "1" && parts[2] != "2")) return Reply::json(refusal(r, kNoTickets));
         auto t = ticket(user, parts[0]);
         if (!t) return Reply::json(refusal(r, kNoOrder));
-        if (!changeable(t->first) || (!orderNo.empty() && orderNo != t->second))
-            return Reply::json(refusal(r, kNotChangeable));
+        if (const HostText* closed = unchangeable(t->first)) return Reply::json(refusal(r, *closed));
+        if (!orderNo.empty() && orderNo != t->second) return Reply::json(refusal(r, kNotChangeable));
         orderNo = t->second;
         auto to = segment(t->first, parts[1]);
         // The list offers no flight the ticket has: a change to it would cost a fee for nothing.
@@ -565,7 +577,10 @@ std::shared_ptr<FlightChangeHost> installFlightChangeRoutes(FakeHost& host, Orde
         const std::string title = hostText(r, "航班变更条款");
         return Reply::text(200,
                            "<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1><p>" +
-                               hostText(r, "变更须在原航班起飞前申请；变更手续费按舱位规则收取，差价多退少补。") +
+                               hostText(r, "变更须在原航班起飞前申请，航班起飞后不可变更；每张机票限变更一次。变更手续费每位旅客每个航段") +
+                               moneyText(static_cast<long long>(FlightChangeHost::kLegFee * 100)) +
+                               hostText(r, "元，差价多退少补。变更申请须在原航班起飞前、且新航班停止售票（起飞前") +
+                               std::to_string(kSampleSalesClose.count()) + hostText(r, "分钟）前支付，逾期不能支付。") +
                                "</p></body></html>",
                            {{"Content-Type", "text/html; charset=utf-8"}});
     });

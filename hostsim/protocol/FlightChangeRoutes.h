@@ -3,7 +3,9 @@
 // a date (the search's flights of the ticket's route that day, from the same timetable, still
 // on sale and with seats), an order's unpaid application, the calculation (one application per
 // user and set of pairs, so calculating again gives the same id), the submission, the answer to
-// a seat conflict, the terms page and the change seat page. A change that would have a
+// a seat conflict, the terms page and the change seat page. A ticket changes once, before its
+// flight leaves and while no refund of it is asked for; a refusal names the rule that closed
+// it, and the terms page states them with the fee. A change that would have a
 // passenger's outbound flight land after the return leaves (or the return leave first) is
 // refused, by the calculation and, should the trip have moved since, by the submission. A
 // submission lists what the changed tickets hold: a seat bought is a conflict ("(12A)", marked

@@ -17,8 +17,42 @@ namespace hostsim {
 namespace {
 using nlohmann::json;
 
-json orderRefusal(const Request& r, const std::string& text) {
-    return {{"statusCode", "N"}, {"statusDescription", hostText(r, text)}};
+json said(const std::string& text) { return {{"statusCode", "N"}, {"statusDescription", text}}; }
+
+json orderRefusal(const Request& r, const std::string& text) { return said(hostText(r, text)); }
+
+// The refund rule's charges on a fare, in whole cents.
+long long refundCharge(long long fareCents) { return fareCents * OrderHost::kRefundChargePerMille / 1000; }
+long long gatewayCharge(long long fareCents) { return fareCents * OrderHost::kGatewayChargePerMille / 1000; }
+
+// A per-mille share as a percentage ("5", "0.6") and as a rate ("0.006").
+std::string percentText(int perMille) {
+    return std::to_string(perMille / 10) + (perMille % 10 ? "." + std::to_string(perMille % 10) : "");
+}
+std::string rateText(int perMille) {
+    std::string digits = std::to_string(1000 + perMille % 1000).substr(1);
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    return std::to_string(perMille / 1000) + (digits.empty() ? "" : "." + digits);
+}
+
+const json* ticketOf(const json& order, const std::string& orderHeadId) {
+    const auto tickets = order.find("tickets");
+    if (tickets == order.end() || !tickets->is_array()) return nullptr;
+    for (const auto& t : *tickets)
+        if (t.value("orderHeadId", "") == orderHeadId) return &t;
+    return nullptr;
+}
+
+// Why the chosen tickets of the order are not refunded, in the request's language: none chosen,
+// a flight that has left, or a ticket the airline does not refund. Empty when all are.
+std::string refundRefusal(const Request& r, const json& order, const std::vector<std::string>& chosen) {
+    if (chosen.empty()) return hostText(r, OrderHost::kNotRefundableText);
+    for (const auto& id : chosen) {
+        const json* ticket = ticketOf(order, id);
+        if (ticket && sampleTicketHasLeft(*ticket)) return hostText(r, OrderHost::kDepartedText);
+        if (!ticket || ticket->value("ticketCanRefund", "") != "true") return hostText(r, OrderHost::kNotRefundableText);
+    }
+    return {};
 }
 
 long long cents(const json& text) {
@@ -142,12 +176,9 @@ Reply OrderHost::refundFee(const Request& r) const {
     if (!order) return Reply::json(orderRefusal(r, kNoOrderText));
     long long fare = 0, port = 0, fuel = 0, insurance = 0, products = 0, other = 0, kept = 0;
     const auto chosen = headIds(*ids);
-    if (chosen.empty()) return Reply::json(orderRefusal(r, kNotRefundableText));
+    if (const std::string refused = refundRefusal(r, *order, chosen); !refused.empty()) return Reply::json(said(refused));
     for (const auto& id : chosen) {
-        const json* ticket = nullptr;
-        for (const auto& t : (*order)["tickets"])
-            if (t.value("orderHeadId", "") == id) ticket = &t;
-        if (!ticket || ticket->value("ticketCanRefund", "") != "true") return Reply::json(orderRefusal(r, kNotRefundableText));
+        const json* ticket = ticketOf(*order, id);
         fare += cents((*ticket)["tktPrice"]);
         port += cents((*ticket)["portPay"]);
         fuel += cents((*ticket)["fuelPrice"]);
@@ -156,8 +187,7 @@ Reply OrderHost::refundFee(const Request& r) const {
         other += cents(ticket->value("otherFy", json("0")));
         kept += cents(ticket->value("_changeFee", json("0")));
     }
-    // A refund charge of 5% of the fare and a gateway charge of 0.6%, both in whole cents.
-    const long long charge = fare * 5 / 100, gateway = fare * 6 / 1000;
+    const long long charge = refundCharge(fare), gateway = gatewayCharge(fare);
     // What the tickets cost is counted, their insurance and products too, and comes back less
     // the charges. A paid flight change's fee is counted among the other fees and kept: it
     // joins the refund charge, which the client deducts.
@@ -180,7 +210,7 @@ Reply OrderHost::refundFee(const Request& r) const {
                           {"notRefundOtherFy", moneyText(kept)},
                           {"retRealMoney", moneyText(all - deducted - gateway)},
                           {"payGateFy", moneyText(gateway)},
-                          {"payGateFyRate", "0.006"},
+                          {"payGateFyRate", rateText(kGatewayChargePerMille)},
                           {"retNetMoney", moneyText(all - deducted - gateway)},
                           {"moneyClassCode", currency.code},
                           {"nowDate", ""},
@@ -190,16 +220,9 @@ Reply OrderHost::refundFee(const Request& r) const {
 Reply OrderHost::refund(const Request& r) const {
     const std::string user = r.field("userId");
     const auto chosen = headIds(r.field("orderheadId"));
-    bool refusable = !chosen.empty();
     auto order = store_.find(user, r.field("orderNo"));
     if (!order) return Reply::json(orderRefusal(r, kNoOrderText));
-    for (const auto& id : chosen) {
-        bool found = false;
-        for (const auto& t : (*order)["tickets"])
-            if (t.value("orderHeadId", "") == id && t.value("ticketCanRefund", "") == "true") found = true;
-        refusable = refusable && found;
-    }
-    if (!refusable) return Reply::json(orderRefusal(r, kNotRefundableText));
+    if (const std::string refused = refundRefusal(r, *order, chosen); !refused.empty()) return Reply::json(said(refused));
     const std::set<std::string> ids(chosen.begin(), chosen.end());
     store_.update(user, r.field("orderNo"), [&](json& o) {
         bool anyLeft = false, allGone = true;
@@ -245,6 +268,32 @@ Reply OrderHost::cancelChange(const Request& r) const {
     return Reply::json({{"statusCode", "Y"}});
 }
 
+namespace {
+// The refund rule as the airline's pages state it, with a worked example on a fare of 1000 yuan
+// counted by the rule itself.
+std::string refundRules() {
+    const long long fare = 100000, charge = refundCharge(fare), gateway = gatewayCharge(fare);
+    return std::string("<ol>") + "<li>退票须在所退机票的航班起飞前申请；航班起飞后，该机票不予退票。</li>" +
+           "<li>退票手续费为票面价的" + percentText(OrderHost::kRefundChargePerMille) + "%，支付手续费为票面价的" +
+           percentText(OrderHost::kGatewayChargePerMille) + "%，均按分计算，不足一分的部分不收。</li>" +
+           "<li>机场建设费、燃油附加费、保险及增值服务费用全额退还。</li>" + "<li>已支付的航班变更手续费不予退还。</li>" +
+           "<li>例：票面价" + moneyText(fare) + "元的机票，退票手续费" + moneyText(charge) + "元，支付手续费" +
+           moneyText(gateway) + "元，退还票款" + moneyText(fare - charge - gateway) + "元及所付税费。</li></ol>";
+}
+
+Reply page(const std::string& title, const std::string& body) {
+    return Reply::text(200, "<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1>" + body + "</body></html>",
+                       {{"Content-Type", "text/html; charset=utf-8"}});
+}
+} // namespace
+
+Reply OrderHost::refundTerms(const Request&) { return page("退票规则", refundRules()); }
+
+Reply OrderHost::serviceTerms(const Request&) {
+    return page("岚羽航空服务条款", "<p>购票即表示您已阅读并接受以下条款。</p><h2>退票</h2>" + refundRules() +
+                                        "<h2>航班变更</h2><p><a href=\"notice.do?action=cabinDescription1\">航班变更条款</a></p>");
+}
+
 std::shared_ptr<OrderHost> installOrderRoutes(FakeHost& host, OrderStore& store, CipherKeys keys,
                                               OrderHost::KeyPair pair) {
     auto orders = std::make_shared<OrderHost>(store, std::move(keys), std::move(pair));
@@ -257,6 +306,8 @@ std::shared_ptr<OrderHost> installOrderRoutes(FakeHost& host, OrderStore& store,
     serveOn(OrderHost::kRefundPath, &OrderHost::refund);
     serveOn(OrderHost::kCancelPath, &OrderHost::cancel);
     serveOn(OrderHost::kCancelChangePath, &OrderHost::cancelChange);
+    host.route("GET", OrderHost::kRefundTermsPath, &OrderHost::refundTerms);
+    host.route("GET", OrderHost::kServiceTermsPath, &OrderHost::serviceTerms);
     return orders;
 }
 

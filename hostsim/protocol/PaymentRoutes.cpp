@@ -31,6 +31,9 @@ constexpr HostText kPaidAlready = {"订单已支付，请勿重复支付", "訂�
 } // namespace
 
 const HostText* PaymentHost::refusalOf(const std::string& userId, const std::string& orderNo) const {
+    // A flight change is paid under its application's id.
+    if (const auto changed = store_.orderOfChange(userId, orderNo))
+        if (const auto order = store_.find(userId, *changed)) return sampleChangeUnpayable(*order);
     const auto order = store_.find(userId, orderNo);
     if (!order || order->value("needPay", "") == "true") return nullptr;
     if (order->value("_lapsed", false)) return &kPayTimedOut;
@@ -77,10 +80,14 @@ json PaymentHost::gatewayList(const Request& r) const {
 }
 
 Reply PaymentHost::gateways(const Request& r) const {
-    // An air order is offered no way to pay once it has lapsed, been cancelled or been paid.
-    if (param(r, "orderSigFlag") == "0")
+    // An air order is offered no way to pay once it has lapsed, been cancelled or been paid; a
+    // flight change none once its flight has left or the flight it moves to is no longer sold.
+    if (const std::string flag = param(r, "orderSigFlag"); flag == "0" || flag == "2")
         if (const HostText* refused = refusalOf(param(r, "userId"), param(r, "orderSig")))
             return Reply::json({{"statusCode", "N"}, {"statusDescription", (*refused)[sampleLanguageIndex(param(r, "lang"))]}});
+    if (param(r, "orderSigFlag") == "1" && otherRefusal_)
+        if (const std::string refused = otherRefusal_(param(r, "userId"), param(r, "orderSig")); !refused.empty())
+            return Reply::json({{"statusCode", "N"}, {"statusDescription", hostText(param(r, "lang"), refused)}});
     const auto list = gatewayList(r);
     if (list.empty()) return Reply::json({{"statusCode", "Y"}, {"gatewayPackageDTO", {{"gatewayList", json::array()}}}});
     return Reply::json({{"statusCode", "Y"}, {"gatewayPackageDTO", {{"gatewayList", list}}}});
@@ -115,8 +122,11 @@ Reply PaymentHost::samplePaid(const Request& r) const {
     auto say = [&](const char* simplified) { return hostText(r, simplified); };
     std::string outcome;
     bool done = false;
+    const std::string otherRefused = otherRefusal_ ? otherRefusal_(param(r, "userId"), sig) : std::string();
     if (const HostText* refused = refusalOf(param(r, "userId"), sig)) {
         outcome = (*refused)[sampleLanguageIndex(param(r, "lang"))];
+    } else if (!otherRefused.empty()) {
+        outcome = hostText(r, otherRefused);
     } else {
         done = store_.markPaid(param(r, "userId"), sig);
         // A flight-change application is paid under its own id: the change takes effect on its order.

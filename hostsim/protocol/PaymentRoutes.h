@@ -5,7 +5,9 @@
 // served on the host's TLS listener. The sample gateway's page has a pay link whose page marks
 // the order paid and links back into the application by the marker addresses. An air order
 // that lapsed unpaid, was cancelled or is paid already is refused both its gateways and its
-// payment, with a text that says which.
+// payment, with a text that says which; so is a flight change whose flight has left or whose
+// new flight is no longer sold, and any other payment its owner refuses (products for a flight
+// that has left).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,18 +53,23 @@ public:
     // Pays what is not an air order of the store (a product sub-order): true when it was one.
     using OtherPayment = std::function<bool(const std::string& userId, const std::string& orderSig)>;
     void setOtherPayment(OtherPayment pay) { otherPayment_ = std::move(pay); }
+    // Why such a payment is refused (empty while it is not), for its gateways and its page.
+    using OtherRefusal = std::function<std::string(const std::string& userId, const std::string& orderSig)>;
+    void setOtherRefusal(OtherRefusal refusal) { otherRefusal_ = std::move(refusal); }
     // A field of the form or, for the clients' synchronous requests, of the query.
     static std::string param(const Request& r, const std::string& name);
 
 private:
-    // Why an air order of the owner cannot be paid: it lapsed, was cancelled or is paid; null
-    // while it waits for its payment or when the number is no air order of the owner.
+    // Why an air order or flight change of the owner cannot be paid: the order lapsed, was
+    // cancelled or is paid; the change's flight left or its new flight is no longer sold. Null
+    // while it can be paid, or when the number is neither.
     const HostText* refusalOf(const std::string& userId, const std::string& orderNo) const;
 
     OrderStore& store_;
     std::function<std::string()> payRoot_;
     std::optional<nlohmann::json> override_;
     OtherPayment otherPayment_;
+    OtherRefusal otherRefusal_;
 };
 
 // Serves payment on `host`; the store must outlive the routes. The gateway addresses point at

@@ -48,6 +48,15 @@ std::string text(const json& o, const char* key) {
     return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
+// Why the order sells no products: none of its flights is still to leave, or it is not paid.
+const char* closedToProducts(const json& order) {
+    const json none = json::array();
+    const json& tickets = order.contains("tickets") && order["tickets"].is_array() ? order["tickets"] : none;
+    const bool flown = !tickets.empty() && std::all_of(tickets.begin(), tickets.end(), [](const json& t) { return sampleTicketHasLeft(t); });
+    if (flown) return SubOrderHost::kDepartedText;
+    return text(order, "orderCanBuyXprod") == "true" ? nullptr : SubOrderHost::kNotPaidText;
+}
+
 std::string segHeadIdOf(const json& order, const json& ticket) {
     return text(order, "orderNo") + "-" + text(ticket, "ticketOrderType");
 }
@@ -105,6 +114,7 @@ json SubOrderHost::offersOf(const json& order, const std::string& lang) const {
     json persons = json::array();
     std::vector<std::string> names;
     for (const auto& ticket : order.value("tickets", json::array())) {
+        if (sampleTicketHasLeft(ticket)) continue;
         const std::string name = text(ticket, "displayFamilyName");
         auto at = std::find(names.begin(), names.end(), name);
         if (at == names.end()) {
@@ -167,7 +177,7 @@ Reply SubOrderHost::offers(const Request& r) {
     if (auto f = takeFault(kOffersPath)) return *f;
     auto o = order(r, r.field("orderNo"));
     if (!o) return statusN(kNoOrderText);
-    if (text(*o, "orderCanBuyXprod") != "true") return statusN(kNotPaidText);
+    if (const char* closed = closedToProducts(*o)) return statusN(closed);
     return Reply::json(offersOf(*o, r.field("lang")));
 }
 
@@ -195,7 +205,7 @@ Reply SubOrderHost::book(const Request& r) {
             for (const auto& t : o.value("tickets", json::array()))
                 if (text(t, "orderHeadId") == text(items.front(), "orderHeadId")) owner = o;
     if (!owner) return statusN(kNoOrderText);
-    if (text(*owner, "orderCanBuyXprod") != "true") return statusN(kNotPaidText);
+    if (const char* closed = closedToProducts(*owner)) return statusN(closed);
     SubOrder sub;
     sub.userId = userId;
     sub.orderNo = text(*owner, "orderNo");
@@ -212,6 +222,7 @@ Reply SubOrderHost::book(const Request& r) {
         for (const auto& t : (*owner)["tickets"])
             if (text(t, "orderHeadId") == text(item, "orderHeadId")) ticket = &t;
         if (!ticket) return statusN(kNoOrderText);
+        if (sampleTicketHasLeft(*ticket)) return statusN(kDepartedText);
         const std::string head = "H" + std::to_string(n * 100 + static_cast<int>(sub.lines.size()));
         auto line = [&](const std::string& id, const std::string& typeId, const std::string& name, long long cents,
                         const std::string& seat) {
@@ -344,7 +355,24 @@ Reply SubOrderHost::cancel(const Request& r) {
     return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}});
 }
 
+std::string SubOrderHost::payRefusal(const std::string& userId, const std::string& subOrderNo) {
+    std::optional<SubOrder> asked;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& s : subOrders_)
+            if (!s.paid && s.userId == userId && s.number == subOrderNo) asked = s;
+    }
+    if (!asked) return {};
+    const auto order = store_.find(userId, asked->orderNo);
+    if (!order) return {};
+    for (const auto& t : order->value("tickets", json::array()))
+        for (const auto& line : asked->lines)
+            if (text(line, "_orderHeadId") == text(t, "orderHeadId") && sampleTicketHasLeft(t)) return kDepartedText;
+    return {};
+}
+
 bool SubOrderHost::pay(const std::string& userId, const std::string& subOrderNo) {
+    if (!payRefusal(userId, subOrderNo).empty()) return false;
     std::optional<SubOrder> paid;
     {
         std::lock_guard lock(mutex_);

@@ -4,7 +4,7 @@
 // extra baggage by weight, a meal page and a lounge page with a notice; PNG icons, the lounge's
 // icon a body that is no picture), the batch booking of chosen products (priced here from the
 // host's own catalogue, never from the client; it makes an unpaid sub-order that the order
-// detail then reports), the seats held on a segment, the unpaid sub-orders of an order (its
+// detail then reports; none for a ticket whose flight has left), the seats held on a segment, the unpaid sub-orders of an order (its
 // number sealed under the field key) and their cancelling, and the seat map and product pages,
 // whose links are the pages' commands on this host. A request only reaches orders of its own
 // "userId". A test can make the next answer on a path anything a real host sends.
@@ -45,6 +45,8 @@ public:
     // Refusal texts.
     static constexpr const char* kNoOrderText = "订单不存在";
     static constexpr const char* kNotPaidText = "订单未支付，不能购买增值服务";
+    // Products are sold for a ticket until its flight leaves.
+    static constexpr const char* kDepartedText = "航班已起飞，不能购买增值服务";
     static constexpr const char* kNoProductText = "所选增值服务产品不存在";
     // A seat bought again for the ticket that holds it would be paid twice for nothing.
     static constexpr const char* kSeatHeldText = "该座位已是您的座位，无需重复购买";
@@ -61,8 +63,12 @@ public:
     Reply productPage(const Request& r) const;
 
     // Marks the owner's unpaid sub-order paid, its products then booked on the tickets (a seat
-    // becomes the ticket's "seatNo"); false when the number is no unpaid sub-order of that owner.
+    // becomes the ticket's "seatNo"); false when the number is no unpaid sub-order of that owner,
+    // or one it refuses (payRefusal).
     bool pay(const std::string& userId, const std::string& subOrderNo);
+    // Why the owner's unpaid sub-order can no longer be paid: a flight it sells for has left.
+    // Empty while it can be, or when the number is no unpaid sub-order of that owner.
+    std::string payRefusal(const std::string& userId, const std::string& subOrderNo);
     // The owner's unpaid sub-orders of an order (each {"otherOrderNo", "lines", ...}).
     std::vector<nlohmann::json> unpaid(const std::string& userId, const std::string& orderNo);
 

@@ -369,9 +369,50 @@ std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId
     return orderNo;
 }
 
+bool sampleTicketHasLeft(const json& ticket) {
+    return sampleHasLeft(ticket.value("oriDate", ""), ticket.value("oriTime", ""));
+}
+
+const HostText* sampleChangeUnpayable(const json& order) {
+    const json none = json::array();
+    const json& pending = order.contains("_pendingChange") ? order["_pendingChange"] : none;
+    for (const auto& c : pending) {
+        for (const auto& t : order.value("tickets", none))
+            if (t.value("orderHeadId", "") == c.value("orderHeadId", "") && sampleTicketHasLeft(t))
+                return &kSampleChangeDepartedText;
+        if (!sampleOnSale(c.value("date", ""), c.value("takeOff", ""))) return &kSampleSaleClosedText;
+    }
+    return nullptr;
+}
+
+namespace {
+// What the departures by now close on an order: a flown ticket's refund and change, the unpaid
+// change that can no longer be paid, and the products of an order with no flight left to fly.
+// Flags only go out: the airline's own "false" stays.
+void closeDeparted(json& order) {
+    if (!order.contains("tickets") || !order["tickets"].is_array() || order["tickets"].empty()) return;
+    bool refundable = false, changeable = false, ahead = false;
+    for (auto& t : order["tickets"]) {
+        if (sampleTicketHasLeft(t)) {
+            t["ticketCanRefund"] = "false";
+            t["canChangeFlight"] = "false";
+        } else {
+            ahead = true;
+        }
+        refundable = refundable || t.value("ticketCanRefund", "") == "true";
+        changeable = changeable || t.value("canChangeFlight", "") == "true";
+    }
+    if (!refundable) order["canRefund"] = "false";
+    if (!changeable) order["canChangeFlight"] = "false";
+    if (!ahead) order["orderCanBuyXprod"] = "false";
+    if (sampleChangeUnpayable(order)) order["existNotPayFlightChange"] = "false";
+}
+} // namespace
+
 void OrderStore::lapseDue() const {
     const long long now = samplePayClock();
     for (auto& e : orders_) {
+        closeDeparted(e.order);
         const auto deadline = e.order.find("_payDeadline");
         if (deadline == e.order.end() || !deadline->is_number() || deadline->get<long long>() > now ||
             e.order.value("needPay", "") != "true")

@@ -15,7 +15,10 @@
 // A ticket's "_changeFee" is what its paid flight changes cost (the airline keeps it on a refund).
 //
 // An unpaid order past its deadline is cancelled, as the airline does, the next time the store
-// is read: it shows as cancelled on the finished tab and can no longer be paid.
+// is read: it shows as cancelled on the finished tab and can no longer be paid. So, once a
+// ticket's flight has left, the store no longer offers what the airline then refuses: the
+// ticket is neither refunded nor changed, its unpaid change is not paid, and an order none of
+// whose flights is still to leave sells no more products.
 #include <array>
 #include <functional>
 #include <mutex>
@@ -24,6 +27,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "hostsim/sample/SampleLocale.h"
 
 namespace hostsim {
 
@@ -88,8 +93,8 @@ private:
         std::string userId;
         nlohmann::json order;
     };
-    // Cancels the unpaid orders past their deadline (under the lock): reading the store sees
-    // them as the airline has them by now.
+    // Cancels the unpaid orders past their deadline and closes what departures closed (under
+    // the lock): reading the store sees the orders as the airline has them by now.
     void lapseDue() const;
 
     mutable std::mutex mutex_;
@@ -106,6 +111,16 @@ void addSampleOrders(OrderStore& store, const std::string& userId);
 
 // Seconds on the host's clock, for the payment deadlines orders carry.
 long long samplePayClock();
+
+// Whether the ticket's flight has left, on the host's clock.
+bool sampleTicketHasLeft(const nlohmann::json& ticket);
+// Why the order's unpaid flight change can no longer be paid: a ticket it moves has left on
+// its flight, or the flight it moves one to is no longer sold. Null while it can be paid, and
+// for an order with no unpaid change.
+const HostText* sampleChangeUnpayable(const nlohmann::json& order);
+inline constexpr HostText kSampleChangeDepartedText = {
+    "原航班已起飞，航班变更不能支付", "原航班已起飛，航班變更不能支付",
+    "The original flight has left; the change can no longer be paid", "元の便が出発したため、便の変更はお支払いできません"};
 
 // The unpaid order cancelled: nothing left to pay, on the finished tab, its tickets cancelled.
 void markCancelled(nlohmann::json& order);

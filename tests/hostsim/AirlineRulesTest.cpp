@@ -1,7 +1,9 @@
 // The sample host keeps the airline's rules by its own clock: a flight is no longer sold in the
 // hour before it leaves, check-in closes 45 minutes before departure, an unpaid order lapses
-// half an hour after its booking, and a paid flight change leaves its passenger in the seat the
-// change settled, the seat bought still paid on the order.
+// half an hour after its booking, a ticket whose flight has left is neither refunded nor changed
+// nor sold products and its unpaid change is not paid, the refund terms state what the refund
+// quote charges, and a paid flight change leaves its passenger in the seat the change settled,
+// the seat bought still paid on the order.
 #include <chrono>
 #include <set>
 
@@ -35,6 +37,11 @@ protected:
     // The host's clock at a Beijing time ("2031-06-16T09:43").
     void at(const std::string& beijing) { clock.setWallNow(*foundation::parseInstant(beijing + "+08:00")); }
     void pass(std::chrono::seconds s) { clock.setWallNow(clock.wallNow() + s); }
+    // The host's clock `before` ahead of a flight's departure (a Beijing day and "HH:mm").
+    void ahead(const std::string& day, const std::string& takeoff, std::chrono::minutes before) {
+        at(day + "T" + takeoff);
+        pass(-before);
+    }
 
     // A paid order of one adult on LY1301 on 1 July 2031 in the store; its number and the
     // ticket's order-head id.
@@ -43,6 +50,17 @@ protected:
         const std::string no = store.addBooked("u1", {leg}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
         EXPECT_TRUE(store.markPaid("u1", no));
         return {no, (*store.find("u1", no))["tickets"][0]["orderHeadId"]};
+    }
+
+    // A payment's gateways and its sample gateway page (of that "orderSigFlag"), both refused
+    // with `refusal`, or both taking it ("").
+    static void expectPayment(const PaymentHost& payment, const std::string& sig, const char* flag, const char* refusal) {
+        const json gateways =
+            replyOf(payment.gateways(formOf({{"userId", "u1"}, {"orderSig", sig}, {"orderSigFlag", flag}, {"lang", "zh_CN"}})));
+        EXPECT_EQ(gateways["statusCode"], *refusal ? "N" : "Y");
+        EXPECT_EQ(gateways.value("statusDescription", ""), refusal);
+        const std::string page = payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", sig}})).body;
+        EXPECT_NE(page.find(*refusal ? refusal : "支付成功"), std::string::npos) << page;
     }
 
     foundation::ScopedManualClock clock;
@@ -373,6 +391,188 @@ TEST_F(AirlineRulesTest, APaidChangeLeavesThePassengerInTheSeatItSettledAndTheSe
         EXPECT_EQ(dto["retXFee"], "55") << "the seat and the meal come back";
         EXPECT_EQ(dto["allRetMoney"], "1132");
         EXPECT_EQ(dto["retRealMoney"], "1049") << "less 50 charge, the 27 fee kept and 6 gateway";
+    }
+}
+
+TEST_F(AirlineRulesTest, ATicketWhoseFlightHasLeftIsNeitherRefundedNorChangedNorSoldProductsNorOfferedThem) {
+    at("2031-06-16T10:00");
+    OrderStore store;
+    // Out on 1 July at 08:00, back on 5 July at 18:30.
+    const BookedLeg out{"LY1301", "2031-07-01", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
+    const BookedLeg back{"LY1306", "2031-07-05", "上海", "北京", "SHA", "PEK", "SHA", "PEK", "18:30", "20:45", "Y", 1000, "1"};
+    const std::string no = store.addBooked("u1", {out, back}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
+    ASSERT_TRUE(store.markPaid("u1", no));
+    const json booked = *store.find("u1", no);
+    const std::string outHead = booked["tickets"][0]["orderHeadId"], backHead = booked["tickets"][1]["orderHeadId"];
+    OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
+    FlightChangeHost change(store);
+    SubOrderHost products(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
+    auto buyMeal = [&](const std::string& head) {
+        return replyOf(products.book(formOf(
+            {{"userId", "u1"},
+             {"bookList", json::array({{{"orderHeadId", head}, {"xprodList", json::array({{{"xprodId", "88"}, {"addInfo", ""}}})}}}).dump()}})));
+    };
+    auto quote = [&](const std::string& head, const char* lang) {
+        return replyOf(orders.refundFee(formOf({{"userId", "u1"},
+                                                {"orderNo", cipher.encryptField(no)},
+                                                {"orderheadId", cipher.encryptField("/" + head + "/")},
+                                                {"lang", lang}})));
+    };
+    auto changeList = [&](const std::string& head, const char* lang) {
+        return replyOf(
+            change.flightList(formOf({{"userId", "u1"}, {"orderHeadId", head}, {"dateOfFlightChangeTo", "2031-07-10"}, {"lang", lang}})));
+    };
+    const struct {
+        const char* now;
+        const char* lang;
+        const char* outRefund; // "" is quoted
+        const char* outChange; // "" lists flights
+        const char* backRefund;
+        const char* offers;      // the order's canRefund, canChangeFlight, orderCanBuyXprod
+        const char* outProducts; // "" sells a meal for the outbound flight
+        const char* backProducts;
+    } cases[] = {
+        {"2031-07-01T07:59", "zh_CN", "", "", "", "true true true", "", ""},
+        {"2031-07-01T08:00", "zh_CN", "航班已起飞，机票不可退票", "航班已起飞，机票不可变更", "", "true true true",
+         "航班已起飞，不能购买增值服务", ""},
+        {"2031-07-01T08:00", "en_US", "The flight has left; the ticket can no longer be refunded",
+         "The flight has left; the ticket can no longer be changed", "", "true true true", "航班已起飞，不能购买增值服务", ""},
+        {"2031-07-05T18:29", "zh_CN", "航班已起飞，机票不可退票", "航班已起飞，机票不可变更", "", "true true true",
+         "航班已起飞，不能购买增值服务", ""},
+        {"2031-07-05T18:30", "ja_JP", "便が出発したため、払い戻しできません", "便が出発したため、変更できません",
+         "便が出発したため、払い戻しできません", "false false false", "航班已起飞，不能购买增值服务", "航班已起飞，不能购买增值服务"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.now) + " " + c.lang);
+        at(c.now);
+        const json served = replyOf(orders.detail(formOf({{"userId", "u1"}, {"queryInfo", no}})))["order"];
+        EXPECT_EQ(served["canRefund"].get<std::string>() + " " + served["canChangeFlight"].get<std::string>() + " " +
+                      served["orderCanBuyXprod"].get<std::string>(),
+                  c.offers);
+        EXPECT_EQ(served["tickets"][0]["ticketCanRefund"], *c.outRefund ? "false" : "true");
+        EXPECT_EQ(served["tickets"][0]["canChangeFlight"], *c.outChange ? "false" : "true");
+        EXPECT_EQ(served["tickets"][1]["ticketCanRefund"], *c.backRefund ? "false" : "true");
+        for (const auto& [head, refusal] : {std::pair{outHead, c.outRefund}, std::pair{backHead, c.backRefund}}) {
+            const json quoted = quote(head, c.lang);
+            EXPECT_EQ(quoted["statusCode"], *refusal ? "N" : "Y");
+            EXPECT_EQ(quoted.value("statusDescription", ""), refusal);
+        }
+        const json listed = changeList(outHead, c.lang);
+        EXPECT_EQ(listed["statusCode"], *c.outChange ? "N" : "Y");
+        EXPECT_EQ(listed["statusDescription"], c.outChange);
+        // Products: sold for a ticket until its flight leaves, and offered only for those.
+        for (const auto& [head, refusal] : {std::pair{outHead, c.outProducts}, std::pair{backHead, c.backProducts}}) {
+            const json bought = buyMeal(head);
+            EXPECT_EQ(bought["statusCode"], *refusal ? "N" : "Y");
+            EXPECT_EQ(bought.value("statusDescription", ""), refusal);
+        }
+        const json offered = replyOf(products.offers(formOf({{"userId", "u1"}, {"orderNo", no}})));
+        std::size_t tickets = 0;
+        for (const auto& person : offered.value("persons", json::array())) tickets += person["personTickets"].size();
+        EXPECT_EQ(tickets, std::size_t(*c.outProducts ? 0 : 1) + (*c.backProducts ? 0 : 1)) << offered.dump();
+    }
+
+    // The application itself is refused alike and leaves the ticket as it was.
+    const json applied = replyOf(orders.refund(formOf({{"userId", "u1"}, {"orderNo", no}, {"orderheadId", "/" + outHead + "/"}})));
+    EXPECT_EQ(applied["statusCode"], "N");
+    EXPECT_EQ(applied["statusDescription"], "航班已起飞，机票不可退票");
+    EXPECT_EQ((*store.find("u1", no))["tickets"][0]["ticketStatusDescript"], "已出票");
+}
+
+TEST_F(AirlineRulesTest, AnUnpaidChangeIsNotPaidOnceItsFlightHasLeftOrItsNewFlightIsNoLongerSold) {
+    // The ticket's flight leaves on 1 July at 08:00; a change to 3 July, or back to 30 June.
+    auto firstOpen = [](const std::string& day) {
+        for (const auto& f : sampleFlights("PEK", "SHA", day))
+            if (f.cheapest()) return f;
+        return SampleFlight{};
+    };
+    const SampleFlight later = firstOpen("2031-07-03"), earlier = firstOpen("2031-06-30");
+    ASSERT_FALSE(later.no.empty() || earlier.no.empty());
+    const struct {
+        const char* name;
+        const SampleFlight* to;
+        std::string day, takeoff;
+        std::chrono::minutes before;
+        const char* refusal; // "" pays
+    } cases[] = {
+        {"before the flight leaves", &later, "2031-07-01", "08:00", 1min, ""},
+        {"once it has left", &later, "2031-07-01", "08:00", 0min, "原航班已起飞，航班变更不能支付"},
+        {"while the new flight is sold", &earlier, earlier.date, earlier.takeoff, 61min, ""},
+        {"once the new flight is no longer sold", &earlier, earlier.date, earlier.takeoff, 59min, "该航班已停止售票，请选择其他航班"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        at("2031-06-16T10:00");
+        OrderStore store;
+        const auto [no, headId] = paidTicket(store);
+        FlightChangeHost change(store);
+        const std::string pairs = headId + "," + c.to->no + "-" + c.to->date + ",1";
+        const json calculated = replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})));
+        const std::string appId = calculated["flightChangeScheme"]["flightBgAppId"];
+        ASSERT_EQ(replyOf(change.submit(formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", "1"}})))["payFlag"],
+                  "1");
+
+        ahead(c.day, c.takeoff, c.before);
+        OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
+        PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
+        const json served = replyOf(orders.detail(formOf({{"userId", "u1"}, {"queryInfo", no}})))["order"];
+        EXPECT_EQ(served["existNotPayFlightChange"], *c.refusal ? "false" : "true") << "offered only while it can be paid";
+        expectPayment(payment, appId, "2", c.refusal);
+        EXPECT_EQ((*store.find("u1", no))["tickets"][0]["flightNo"], *c.refusal ? "LY1301" : c.to->no) << "moved only when paid";
+    }
+}
+
+TEST_F(AirlineRulesTest, ProductsLeftUnpaidUntilTheirFlightLeftAreNoLongerPaid) {
+    const struct {
+        const char* now;
+        const char* refusal; // "" pays
+    } cases[] = {
+        {"2031-07-01T07:59", ""},
+        {"2031-07-01T08:00", "航班已起飞，不能购买增值服务"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now);
+        at("2031-06-16T10:00");
+        OrderStore store;
+        const auto [no, headId] = paidTicket(store);
+        SubOrderHost products(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
+        const json bought = replyOf(products.book(formOf(
+            {{"userId", "u1"},
+             {"bookList", json::array({{{"orderHeadId", headId}, {"xprodList", json::array({{{"xprodId", "88"}, {"addInfo", ""}}})}}}).dump()}})));
+        const std::string subOrder = bought["bookSubProdBatchDto"]["subOrderId"];
+        PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
+        payment.setOtherPayment([&](const std::string& user, const std::string& sig) { return products.pay(user, sig); });
+        payment.setOtherRefusal([&](const std::string& user, const std::string& sig) { return products.payRefusal(user, sig); });
+
+        at(c.now);
+        expectPayment(payment, subOrder, "1", c.refusal);
+        EXPECT_EQ((*store.find("u1", no))["tickets"][0]["xprodFee"], *c.refusal ? "0" : "25") << "the meal is the ticket's once paid";
+    }
+}
+
+TEST_F(AirlineRulesTest, TheRefundTermsStateWhatTheRefundQuoteCharges) {
+    at("2031-06-16T10:00");
+    OrderStore store;
+    const auto [no, headId] = paidTicket(store);
+    OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
+    const json dto = replyOf(orders.refundFee(formOf(
+        {{"userId", "u1"}, {"orderNo", cipher.encryptField(no)}, {"orderheadId", cipher.encryptField("/" + headId + "/")}})))["calcRetTktFeeDto"];
+    // A fare of 1000 with 50 of taxes: 5% and 0.6% of the fare kept, the taxes back.
+    EXPECT_EQ(dto["retTktMoney"], "1000");
+    EXPECT_EQ(dto["retTktFy"], "50");
+    EXPECT_EQ(dto["payGateFy"], "6");
+    EXPECT_EQ(dto["payGateFyRate"], "0.006");
+    EXPECT_EQ(dto["retRealMoney"], "994");
+
+    // The refund terms, and the service terms a booking accepts, state the same.
+    for (const Reply& page : {OrderHost::refundTerms(Request{}), OrderHost::serviceTerms(Request{})}) {
+        EXPECT_EQ(page.statusCode, 200);
+        for (const char* rule : {"航班起飞后，该机票不予退票", "退票手续费为票面价的5%", "支付手续费为票面价的0.6%",
+                                 "机场建设费、燃油附加费、保险及增值服务费用全额退还", "已支付的航班变更手续费不予退还",
+                                 "票面价1000元的机票，退票手续费50元，支付手续费6元，退还票款944元"}) {
+            SCOPED_TRACE(rule);
+            EXPECT_NE(page.body.find(rule), std::string::npos) << page.body;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // search's, a round trip keeps its order, and the submission asks about what the tickets hold,
 // nothing else.
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -175,22 +176,61 @@ TEST_F(FlightChangeSampleTest, AChangeToTheFlightATicketHasIsNeitherOfferedNorCa
     expectRefused(submit(calculated, alone, "1"), order, "航班信息已变更，请重新查询");
 }
 
-TEST_F(FlightChangeSampleTest, ATicketWhoseFlightHasLeftNoLongerChanges) {
-    // As the change's terms say: a change is asked for before the ticket's flight leaves.
+TEST_F(FlightChangeSampleTest, EachRuleThatClosesATicketsChangeSaysItsName) {
+    // As the change's terms say: a change is asked for before the ticket's flight leaves, and a
+    // ticket changes once. A refund asked for closes it too.
     const SampleFlight flown = open("PEK", "SHA", "2031-06-20").front();
-    const std::string order = book({flown});
-    const std::string head = headId(order, "1");
-    const std::string pairs = head + "," + segment(open("PEK", "SHA", "2031-06-22").front()) + ",1";
-    const json calculated = calc(pairs, "1");
-    ASSERT_EQ(calculated["statusCode"], "Y");
+    const SampleFlight later = open("PEK", "SHA", "2031-06-22").front();
+    const struct {
+        const char* name;
+        std::function<void(const std::string& order, const std::string& head)> close;
+        const char* refusal;
+    } cases[] = {
+        {"its flight left",
+         [&](const std::string&, const std::string&) {
+             clock.setWallNow(*foundation::parseInstant("2031-06-20T" + flown.takeoff + "+08:00"));
+         },
+         "航班已起飞，机票不可变更"},
+        {"changed once",
+         [&](const std::string&, const std::string& head) {
+             const std::string pairs = head + "," + segment(open("PEK", "SHA", "2031-06-21").front()) + ",1";
+             const json other = calc(pairs, "1");
+             ASSERT_EQ(submit(other, pairs, "1")["payFlag"], "1");
+             ASSERT_TRUE(store.applyPaidChange("u1", other["flightChangeScheme"]["flightBgAppId"]));
+         },
+         "每张机票限变更一次，该机票已变更"},
+        {"a refund asked for",
+         [&](const std::string& order, const std::string&) {
+             store.update("u1", order, [](json& o) {
+                 o["tickets"][0]["ticketStatusDescript"] = "退票中";
+                 o["tickets"][0]["canChangeFlight"] = "false";
+             });
+         },
+         "该机票已申请退票，不可变更"},
+        {"the airline's own flag",
+         [&](const std::string& order, const std::string&) {
+             store.update("u1", order, [](json& o) { o["tickets"][0]["canChangeFlight"] = "false"; });
+         },
+         "所选机票不可变更"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.setWallNow(*foundation::parseInstant("2031-06-16T10:00+08:00"));
+        const std::string order = book({flown});
+        const std::string head = headId(order, "1");
+        const std::string pairs = head + "," + segment(later) + ",1";
+        const json calculated = calc(pairs, "1");
+        ASSERT_EQ(calculated["statusCode"], "Y");
 
-    clock.setWallNow(*foundation::parseInstant("2031-06-20T" + flown.takeoff + "+08:00"));
-    const json list =
-        replyOf(change.flightList(formOf({{"userId", "u1"}, {"orderHeadId", head}, {"dateOfFlightChangeTo", "2031-06-22"}})));
-    EXPECT_EQ(list["statusCode"], "N");
-    EXPECT_EQ(list["statusDescription"], "所选机票不可变更");
-    EXPECT_EQ(calc(pairs, "1")["statusDescription"], "所选机票不可变更");
-    expectRefused(submit(calculated, pairs, "1"), order, "所选机票不可变更");
+        c.close(order, head);
+        EXPECT_EQ((*store.find("u1", order))["canChangeFlight"], "false") << "the order no longer offers it";
+        const json list =
+            replyOf(change.flightList(formOf({{"userId", "u1"}, {"orderHeadId", head}, {"dateOfFlightChangeTo", "2031-06-22"}})));
+        EXPECT_EQ(list["statusCode"], "N");
+        EXPECT_EQ(list["statusDescription"], c.refusal);
+        EXPECT_EQ(calc(pairs, "1")["statusDescription"], c.refusal);
+        expectRefused(submit(calculated, pairs, "1"), order, c.refusal);
+    }
 }
 
 TEST_F(FlightChangeSampleTest, AChangeThatWouldHaveTheOutboundLandAfterTheReturnLeavesIsRefused) {

@@ -15,6 +15,7 @@
 #include "classes/refdata/calendar/ZQCalendarGridView.h"
 #include "classes/refdata/calendar/ZQCalendarViewController.h"
 #include "classes/web/CommonWebViewController.h"
+#include "platform/ui/WebView.h"
 #include "hostsim/sample/SampleTimetable.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/flights/change/ChangeScreensFixture.h"
@@ -282,6 +283,12 @@ TEST_F(ChangeScreensTest, TheSchemeAsksForTheTermsThenSubmitsAndOpensTheConflict
     idle();
     auto terms = topAs<CommonWebViewController>();
     ASSERT_TRUE(terms) << d().dump();
+    // The terms state the fee the scheme charges and the rules the host refuses by.
+    const std::string text = terms->myWebView()->visibleText();
+    for (const char* rule : {"航班起飞后不可变更", "每张机票限变更一次", "变更手续费每位旅客每个航段27元"}) {
+        SCOPED_TRACE(rule);
+        EXPECT_NE(text.find(rule), std::string::npos) << text;
+    }
     ASSERT_TRUE(d().back());
     idle();
     EXPECT_EQ(sent(FlightChangeHost::kCalcPath), 2u) << "coming back calculates again";

@@ -2,19 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include "app/HostPageModel.h"
 #include "classes/common/RequestResult.h"
+#include "classes/flights/change/FlightChangeInfoController.h"
 #include "classes/flights/orders/AirOrderDetailViewController.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/ConfirmRefundViewController.h"
 #include "classes/flights/orders/PaymentViewController.h"
 #include "classes/flights/orders/RefundAirOrderViewController.h"
+#include "classes/web/CommonWebViewController.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/StartInstant.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PageModel.h"
+#include "platform/ui/WebView.h"
+#include "hostsim/protocol/PaymentRoutes.h"
 #include "hostsim/protocol/SubOrderRoutes.h"
 #include "hostsim/sample/SampleTimetable.h"
 #include "tests/classes/flights/orders/OrdersFixture.h"
@@ -41,9 +49,19 @@ protected:
     }
     void TearDown() override {
         app.reset();
+        ui::PageModel::setShared(nullptr);
         OrdersFixture::TearDown();
     }
     ui::testing::Driver& d() { return app->driver; }
+    // The host's clock at a Beijing day and time ("2031-06-16", "08:00").
+    void at(const std::string& day, const std::string& time) {
+        clock.setWallNow(*foundation::parseInstant(day + "T" + time + "+08:00"));
+    }
+    std::vector<std::string> actionTitles(const std::shared_ptr<AirOrderDetailViewController>& detail) {
+        std::vector<std::string> titles;
+        for (const auto& [title, action] : detail->btnArray()) titles.push_back(title);
+        return titles;
+    }
     std::string alertMessage() {
         auto alert = ui::Application::shared().visibleAlert();
         return alert ? alert->message() : std::string();
@@ -71,6 +89,16 @@ protected:
         EXPECT_TRUE(d().waitUntil([&] { return detail->airOrder().has_value(); })) << d().dump();
         d().settle();
         return detail;
+    }
+    // The detail of the order of that number on the list's current tab; the unpaid samples lapse
+    // onto the finished tab as the clock moves on, so rows shift.
+    std::shared_ptr<AirOrderDetailViewController> openOrder(const std::shared_ptr<AirOrderListViewController>& list,
+                                                            const std::string& orderNo) {
+        const auto& shown = list->currentOrderArray();
+        for (std::size_t row = 0; row < shown.size(); ++row)
+            if (shown[row].orderNo == orderNo) return openDetail(list, static_cast<int>(row));
+        ADD_FAILURE() << orderNo << " not listed";
+        return nullptr;
     }
     // Scrolls the detail to its action buttons and taps one.
     bool tapAction(const std::shared_ptr<AirOrderDetailViewController>& detail, const std::string& title) {
@@ -524,5 +552,89 @@ TEST_F(OrderScreensTest, TheInsuranceBoughtWithTheTicketIsListedAndRefunded) {
     EXPECT_EQ(confirm->label(2)->text(), "￥1430") << "everything paid comes back";
     EXPECT_EQ(confirm->label(8)->text(), "￥30") << "the insurance among it";
     EXPECT_EQ(confirm->label(18)->text(), "￥1354.40") << "less 5% of the fare and the gateway's 0.6%";
+}
+TEST_F(OrderScreensTest, TheRefundRulesLinkOpensTheHostsTermsWithTheFeesItsQuoteCharges) {
+    ui::PageModel::setShared(std::make_shared<HostPageModel>());
+    auto list = openList(5);
+    auto detail = openDetail(list, 0); // A60000007
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(tapAction(detail, "申请退票")) << d().lastError();
+    d().settle();
+    auto refund = app->nav->topViewController();
+    ASSERT_TRUE(d().tap("了解退票规则")) << d().lastError() << d().dump();
+    ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump();
+    d().settle();
+    auto terms = std::dynamic_pointer_cast<CommonWebViewController>(app->nav->topViewController());
+    ASSERT_TRUE(terms) << d().dump();
+    EXPECT_TRUE(terms->loadFailView()->isHidden() || !terms->loadFailView()->superview()) << d().dump();
+    const std::string text = terms->myWebView()->visibleText();
+    for (const char* rule : {"航班起飞后，该机票不予退票", "退票手续费为票面价的5%", "支付手续费为票面价的0.6%",
+                             "已支付的航班变更手续费不予退还"}) {
+        SCOPED_TRACE(rule);
+        EXPECT_NE(text.find(rule), std::string::npos) << text;
+    }
+    ASSERT_TRUE(d().back());
+    d().settle();
+    EXPECT_EQ(app->nav->topViewController(), refund) << "one step back to the refund";
+}
+
+TEST_F(OrderScreensTest, AnOrderOffersNoRefundOrChangeOfATicketWhoseFlightHasLeft) {
+    // A60000007: two passengers out on LY1301 at 08:00, back on LY1306 at 18:30.
+    const json order = *store.find(orderstest::kUser, "A60000007");
+    const std::string outDay = order["tickets"][0]["oriDate"], backDay = order["tickets"][2]["oriDate"];
+    const struct {
+        const char* name;
+        std::string day, time;
+        std::vector<std::string> actions;
+        std::size_t closedTickets; // on the refund screen
+    } cases[] = {
+        {"before the outbound leaves", outDay, "07:59", {"选购增值服务产品", "航班变更", "申请退票"}, 0},
+        {"the outbound has left", outDay, "08:00", {"选购增值服务产品", "航班变更", "申请退票"}, 2},
+        {"both have left", backDay, "18:30", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        at(c.day, c.time);
+        app = std::make_unique<lanyu::testing::ScreenHost>();
+        app->driver.settle();
+        auto detail = openOrder(openList(5), "A60000007");
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(actionTitles(detail), c.actions);
+        if (c.actions.empty()) continue;
+        ASSERT_TRUE(tapAction(detail, "申请退票")) << d().lastError();
+        d().settle();
+        std::size_t closed = 0;
+        for (const auto& v : d().findAllByClass("Label")) closed += std::dynamic_pointer_cast<ui::Label>(v)->text() == "不可退票";
+        EXPECT_EQ(closed, c.closedTickets) << d().dump();
+    }
+}
+
+TEST_F(OrderScreensTest, AChangeLeftUnpaidUntilItsFlightLeftIsRefusedAtThePaymentWithItsReason) {
+    hostsim::installPaymentRoutes(host, store);
+    auto list = openList(5);
+    auto detail = openDetail(list, 2); // A60000005: an unpaid change of LY1305, 18:30
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(actionTitles(detail), (std::vector<std::string>{"取消航班变更", "支付航班变更", "申请退票"}));
+    const json order = *store.find(orderstest::kUser, "A60000005");
+    at(order["tickets"][0]["oriDate"], "18:30");
+
+    // The detail read before the flight left still offers the payment: the host refuses it.
+    ASSERT_TRUE(tapAction(detail, "支付航班变更")) << d().lastError();
+    ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump();
+    d().settle();
+    auto info = std::dynamic_pointer_cast<FlightChangeInfoController>(app->nav->topViewController());
+    ASSERT_TRUE(info) << d().dump();
+    ASSERT_TRUE(d().tap(info->actionButton())) << d().lastError();
+    ASSERT_TRUE(d().waitUntil([&] { return !alertMessage().empty(); })) << d().dump();
+    EXPECT_EQ(alertMessage(), "原航班已起飞，航班变更不能支付");
+    EXPECT_EQ(store.find(orderstest::kUser, "A60000005")->at("tickets")[0]["flightNo"], "LY1305") << "nothing moved";
+
+    // Read again, the order offers neither the change nor the refund of the flown ticket.
+    ASSERT_TRUE(d().tapAlertButton(0));
+    app = std::make_unique<lanyu::testing::ScreenHost>();
+    app->driver.settle();
+    detail = openOrder(openList(5), "A60000005");
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(actionTitles(detail), std::vector<std::string>{});
 }
 } // namespace
