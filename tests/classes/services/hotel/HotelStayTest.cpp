@@ -212,7 +212,8 @@ std::string repeated(const std::string& piece, std::size_t atLeast) {
 }
 
 // The hotel site's pages as the program reads them: a cached form's fields answer the script
-// that reads them, and a function that only sends the page elsewhere is known by its name.
+// that reads them, and a function that only sends the page elsewhere is known by its name, with
+// its address as written.
 TEST(HotelPagesRead, FormsAnswerAndFunctionsThatGoElsewhereAreKnown) {
     const std::string base = "http://127.0.0.1:9/tour3g/hotel-booking.html?hotelId=HT01";
     // Fifty functions defined over and over: each name goes where its last definition says.
@@ -221,7 +222,7 @@ TEST(HotelPagesRead, FormsAnswerAndFunctionsThatGoElsewhereAreKnown) {
     for (int i = 0; manyScript.size() < kLong; ++i) {
         const std::string name = "f" + std::to_string(i % 50), page = "p" + std::to_string(i) + ".html";
         manyScript += "function " + name + "(){location.href='" + page + "'}\n";
-        manyLinks[name] = "http://127.0.0.1:9/tour3g/" + page;
+        manyLinks[name] = page;
     }
     struct Case {
         const char* name;
@@ -230,8 +231,8 @@ TEST(HotelPagesRead, FormsAnswerAndFunctionsThatGoElsewhereAreKnown) {
     };
     const Case cases[] = {
         {"single quotes", "function openYhq(userId) { location.href = 'hotel-coupon.html'; }",
-         {{"openYhq", "http://127.0.0.1:9/tour3g/hotel-coupon.html"}}},
-        {"double quotes, window, no semicolon", "function go(a, b){window.location.href=\"/x.html?a=1\"}", {{"go", "http://127.0.0.1:9/x.html?a=1"}}},
+         {{"openYhq", "hotel-coupon.html"}}},
+        {"double quotes, window, no semicolon", "function go(a, b){window.location.href=\"/x.html?a=1\"}", {{"go", "/x.html?a=1"}}},
         {"does more than go", "function openYhq(id) { track(id); location.href = 'hotel-coupon.html'; }", {}},
         {"no name", "var f = function (id) { location.href = 'a.html'; }", {}},
         {"unclosed", "function openYhq(id) { location.href = 'a.html';", {}},
@@ -245,10 +246,10 @@ TEST(HotelPagesRead, FormsAnswerAndFunctionsThatGoElsewhereAreKnown) {
         {"keyword without blanks", repeated("function", kLong), {}},
         {"keyword as a name", repeated("function ", kLong), {}},
         {"a name running on", "function " + repeated("xfunction", kLong) + " go(){location.href='a.html'}",
-         {{"go", "http://127.0.0.1:9/tour3g/a.html"}}},
+         {{"go", "a.html"}}},
         {"parameters running on", "function a(" + repeated("b, function c ", kLong), {}},
         {"an address running on", "function a(){location.href='" + repeated("function b(){location.href=\"b.html\"}", kLong),
-         {{"b", "http://127.0.0.1:9/tour3g/b.html"}}},
+         {{"b", "b.html"}}},
         {"many functions that go", manyScript, manyLinks},
     };
     for (const auto& c : cases) {
@@ -261,8 +262,9 @@ TEST(HotelPagesRead, FormsAnswerAndFunctionsThatGoElsewhereAreKnown) {
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_LT(took, 3.0) << "for " << c.script.size() << " bytes of script";
         EXPECT_EQ(page.scriptLinks, c.links);
-        EXPECT_EQ(page.scriptAnswers, (std::map<std::string, std::string>{
-                                          {"SA.storage.getFormCache('BookingForm').reservationId", "R20260001"}}))
+        EXPECT_EQ(HostPageModel().evaluate(page, base, "SA.storage.getFormCache('BookingForm').reservationId"), "R20260001");
+        EXPECT_EQ(page.formFields, (std::map<std::string, std::map<std::string, std::string>>{
+                                       {"BookingForm", {{"reservationId", "R20260001"}}}}))
             << "only a form's fields";
         EXPECT_EQ(page.text, "") << "the script is no text";
     }
