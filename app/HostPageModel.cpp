@@ -140,12 +140,11 @@ void readScriptLinks(const std::string& script, std::map<std::string, std::strin
         take(";");
         spaces();
         if (!take("}")) continue;
-        if (const auto old = links.find(name); old != links.end()) {
-            budget.giveBack(old->second.size());
-            links.erase(old);
-        }
         std::string address = decodeEntities(script.substr(valueStart, valueEnd - valueStart));
-        if (budget.take(address.size())) links.emplace(std::move(name), std::move(address));
+        const auto [kept, added] = links.try_emplace(std::move(name));
+        if (!added) budget.giveBack(kept->second.size());
+        if (budget.take(address.size())) kept->second = std::move(address);
+        else links.erase(kept);
     }
 }
 

@@ -8,6 +8,7 @@
 // <= 50 us, most held <= 8 x the page).
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -21,12 +22,14 @@
 
 namespace {
 
-// The heap's live bytes and their high mark, counted through operator new.
+// The heap's live bytes and their high mark, counted through operator new while `counting`
+// (not during the timed runs).
+bool counting = false;
 std::size_t live = 0, highest = 0;
 
 void* allocate(std::size_t n) {
     void* p = std::malloc(n ? n : 1);
-    if (p) {
+    if (p && counting) {
         live += malloc_usable_size(p);
         if (live > highest) highest = live;
     }
@@ -35,7 +38,7 @@ void* allocate(std::size_t n) {
 
 void release(void* p) {
     if (!p) return;
-    live -= malloc_usable_size(p);
+    if (counting) live -= std::min(live, malloc_usable_size(p));
     std::free(p);
 }
 
@@ -154,14 +157,16 @@ int main(int argc, char** argv) {
     std::printf("\n%-44s %10s %9s %9s\n", "page read", "median", "most/page", "kept/page");
     for (std::size_t i = 0; i < shapes().size(); ++i) {
         const Shape& shape = shapes()[i];
-        const std::size_t size = shape.html.size() + shape.url.size(), before = live;
-        highest = live;
+        const std::size_t size = shape.html.size() + shape.url.size();
+        live = highest = 0;
+        counting = true;
         std::size_t kept = 0;
         {
             const ui::WebPage page = HostPageModel::read(shape.html, shape.url);
-            kept = live - before;
+            kept = live;
         }
-        const double most = static_cast<double>(highest - before) / static_cast<double>(size);
+        counting = false;
+        const double most = static_cast<double>(highest) / static_cast<double>(size);
         std::printf("%-44s %8.3f ms %9.2f %9.2f\n", shape.name, reporter.seconds["BM_ReadPage/" + std::to_string(i)] * 1e3,
                     most, static_cast<double>(kept) / static_cast<double>(size));
     }
