@@ -3,7 +3,6 @@
 #include <future>
 #include <map>
 
-#include "platform/net/URL.h"
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLRequest.h"
 
@@ -66,50 +65,21 @@ std::string attribute(const std::string& tag, const std::string& name) {
     return tag.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-// The page's own address, read once for all its links, with the shorter bases a link may take
-// instead: the address without its query (and fragment), and its scheme and host alone. Each
-// kind of link (a fragment, a path from the root, a query, a path) takes the shortest base that
-// reads samples of that kind as the whole address does, and an address of its own takes none,
-// so a long address costs its length once per page, not once per link.
-class PageAddress {
+// What one page may keep of addresses as written, links and script links alike; past this,
+// further ones are left out (they cannot be followed). A page's addresses are its own text, so
+// this bounds nothing a normal page holds.
+class AddressBudget {
 public:
-    explicit PageAddress(const std::string& text) : whole_(net::URL::parse(text)) {
-        for (auto& base : bases_) base = &whole_;
-        if (!whole_ || !whole_->userInfo().empty()) return;
-        path_ = net::URL::parse(whole_->withoutUserAndQuery());
-        if (path_) origin_ = path_->resolve("/");
-        const auto sameFor = [this](const std::optional<net::URL>& base, std::initializer_list<const char*> samples) {
-            for (const char* reference : samples) {
-                const auto mine = base ? base->resolve(reference) : std::nullopt;
-                const auto whole = whole_->resolve(reference);
-                if (!mine || !whole || mine->string() != whole->string()) return false;
-            }
-            return true;
-        };
-        if (sameFor(path_, {"#y", ""})) bases_[Fragment] = &path_;
-        if (sameFor(origin_, {"/x?y", "//other.invalid/x"})) bases_[Root] = &origin_;
-        if (sameFor(path_, {"?y"})) bases_[Query] = &path_;
-        if (sameFor(path_, {"x?y", "../x#y"})) bases_[Path] = &path_;
+    bool take(std::size_t bytes) {
+        if (bytes > kMost - used_) return false;
+        used_ += bytes;
+        return true;
     }
-    PageAddress(const PageAddress&) = delete;
-    PageAddress& operator=(const PageAddress&) = delete;
-
-    // `href` made absolute against the page, or as written when it cannot be.
-    std::string resolve(const std::string& href) const {
-        if (href.rfind("javascript:", 0) == 0 || href.rfind("mailto:", 0) == 0 || href.rfind("tel:", 0) == 0) return href;
-        const Kind kind = href.empty() || href[0] == '#' ? Fragment : href[0] == '/' ? Root : href[0] == '?' ? Query : Path;
-        // An address of its own reads the same against any page.
-        if (kind == Path)
-            if (const auto own = net::URL::parse(href)) return own->string();
-        const auto& base = *bases_[kind];
-        const auto target = base ? base->resolve(href) : net::URL::parse(href);
-        return target ? target->string() : href;
-    }
+    void giveBack(std::size_t bytes) { used_ -= bytes; }
 
 private:
-    enum Kind { Fragment, Root, Query, Path, Kinds };
-    std::optional<net::URL> whole_, path_, origin_;
-    const std::optional<net::URL>* bases_[Kinds];
+    static constexpr std::size_t kMost = std::size_t{16} << 20;
+    std::size_t used_ = 0;
 };
 
 bool scriptNameChar(char c, bool first) {
@@ -119,13 +89,14 @@ bool scriptNameChar(char c, bool first) {
 bool scriptSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The functions of a page's script that only send the page to an address
-// ("function name(...) { location.href = '...'; }"), by name, with the addresses as written.
+// ("function name(...) { location.href = '...'; }"), by name, with the addresses as written
+// (a name defined again goes where its last definition says).
 // Linear in the script: a try is dropped at the first character that does not fit, and no
 // stretch of the script can be read by more than a few tries. "function" must be followed by
 // a blank before anything else is read; the name, the parameters and the address are runs
 // that end where the next try's own opening would have to end them ("(" ends the parameters,
 // the same quote ends the address), so tries do not read each other's runs again.
-void readScriptLinks(const std::string& script, std::map<std::string, std::string>& links) {
+void readScriptLinks(const std::string& script, std::map<std::string, std::string>& links, AddressBudget& budget) {
     static const std::string keyword = "function";
     const std::size_t n = script.size();
     // "function" cannot overlap itself, so the next try starts after this one's keyword.
@@ -168,24 +139,26 @@ void readScriptLinks(const std::string& script, std::map<std::string, std::strin
         spaces();
         take(";");
         spaces();
-        if (take("}")) links[std::move(name)] = script.substr(valueStart, valueEnd - valueStart);
+        if (!take("}")) continue;
+        std::string address = decodeEntities(script.substr(valueStart, valueEnd - valueStart));
+        const auto [kept, added] = links.try_emplace(std::move(name));
+        if (!added) budget.giveBack(kept->second.size());
+        if (budget.take(address.size())) kept->second = std::move(address);
+        else links.erase(kept);
     }
 }
-
-// What one page's link addresses may hold in all. Links are kept made absolute, so a page of
-// short links under a long address would otherwise hold its address once per link; past this,
-// further links are left out (they cannot be followed).
-constexpr std::size_t kMostLinkBytes = std::size_t{16} << 20;
 
 } // namespace
 
 ui::WebPage HostPageModel::read(const std::string& html, const std::string& url) {
     ui::WebPage page;
-    const PageAddress address(url);
-    std::string text, linkText, linkUrl, form, script;
+    // Links and script links stay as written; the web view makes one absolute when it is used.
+    page.base = url;
+    AddressBudget budget;
+    std::string text, linkText, linkUrl, script;
+    std::map<std::string, std::string>* form = nullptr;
     bool inTitle = false, inLink = false, skipping = false, inScript = false;
     std::string title;
-    std::size_t linkBytes = 0;
     for (std::size_t i = 0; i < html.size();) {
         if (html[i] != '<') {
             auto next = html.find('<', i);
@@ -209,38 +182,52 @@ ui::WebPage HostPageModel::read(const std::string& html, const std::string& url)
         else if (name == "script") inScript = true;
         else if (name == "/script" && inScript) {
             inScript = false;
-            readScriptLinks(script, page.scriptLinks);
+            readScriptLinks(script, page.scriptLinks, budget);
             script.clear();
         } else if (name == "style") skipping = true;
         else if (name == "/style") skipping = false;
-        else if (name == "form") form = attribute(tag, "id").empty() ? attribute(tag, "name") : attribute(tag, "id");
-        else if (name == "/form") form.clear();
+        else if (name == "form") {
+            // The form's name is held once, however many fields it has.
+            std::string id = attribute(tag, "id");
+            if (id.empty()) id = attribute(tag, "name");
+            form = id.empty() ? nullptr : &page.formFields[std::move(id)];
+        } else if (name == "/form") form = nullptr;
         else if (name == "a") {
             inLink = true;
             linkText.clear();
-            linkUrl = linkBytes < kMostLinkBytes ? address.resolve(decodeEntities(attribute(tag, "href"))) : std::string();
+            linkUrl = decodeEntities(attribute(tag, "href"));
         } else if (name == "/a" && inLink) {
             inLink = false;
-            linkBytes += linkUrl.size();
-            if (!linkUrl.empty() && linkBytes <= kMostLinkBytes)
-                page.links.push_back({collapse(decodeEntities(linkText)), linkUrl});
+            if (budget.take(linkUrl.size())) page.links.push_back({collapse(decodeEntities(linkText)), std::move(linkUrl)});
         } else if (name == "input" && attribute(tag, "id") == "newXuanZuo") {
             // The change seat page keeps the picked seat in this element; the client reads it by script.
             page.scriptAnswers["document.getElementById('newXuanZuo').value"] = decodeEntities(attribute(tag, "value"));
-        } else if (name == "input" && !form.empty() && !attribute(tag, "name").empty()) {
+        } else if (name == "input" && form) {
             // The hotel site's script library caches its forms' fields; the client reads them back.
-            page.scriptAnswers["SA.storage.getFormCache('" + form + "')." + attribute(tag, "name")] =
-                decodeEntities(attribute(tag, "value"));
+            if (std::string field = attribute(tag, "name"); !field.empty())
+                (*form)[std::move(field)] = decodeEntities(attribute(tag, "value"));
         } else if (name == "br" || name == "p" || name == "/p" || name == "div" || name == "/div" || name == "li" ||
                    name == "tr" || name == "h1" || name == "h2" || name == "h3") {
             text += ' ';
         }
     }
-    // Script links are read as written: each name's last address is made absolute once.
-    for (auto& [name, written] : page.scriptLinks) written = address.resolve(decodeEntities(written));
     page.title = collapse(decodeEntities(title));
     page.text = collapse(decodeEntities(text));
     return page;
+}
+
+std::string HostPageModel::evaluate(const ui::WebPage& page, const std::string& url, const std::string& script) {
+    // "SA.storage.getFormCache('FORM').FIELD": the hotel site's script library reading a cached
+    // field. A form's name may hold "')." itself, so each place it could end is tried.
+    static const std::string call = "SA.storage.getFormCache('", between = "').";
+    if (script.rfind(call, 0) == 0)
+        for (auto at = script.find(between, call.size()); at != std::string::npos; at = script.find(between, at + 1)) {
+            const auto form = page.formFields.find(script.substr(call.size(), at - call.size()));
+            if (form == page.formFields.end()) continue;
+            if (const auto field = form->second.find(script.substr(at + between.size())); field != form->second.end())
+                return field->second;
+        }
+    return PageModel::evaluate(page, url, script);
 }
 
 std::optional<ui::WebPage> HostPageModel::pageFor(const net::URLRequest& request) {

@@ -10,7 +10,43 @@ std::shared_ptr<PageModel>& sharedModel() {
     static std::shared_ptr<PageModel> m = std::make_shared<PageModel>();
     return m;
 }
+
+// `written` made absolute against the page's address, read once by the caller.
+std::string resolved(const std::optional<net::URL>& page, const std::string& written) {
+    for (const char* kept : {"javascript:", "mailto:", "tel:"})
+        if (written.rfind(kept, 0) == 0) return written;
+    const auto target = page ? page->resolve(written) : net::URL::parse(written);
+    return target ? target->string() : written;
+}
 } // namespace
+
+std::string WebPage::addressOf(const std::string& written) const {
+    if (base.empty()) return written;
+    return resolved(net::URL::parse(base), written);
+}
+
+std::optional<std::string> WebPage::linkNamed(const std::string& textOrUrl) const {
+    // By text first: that costs no address made absolute.
+    for (const auto& link : links) {
+        if (link.text != textOrUrl) continue;
+        if (base.empty()) return link.url;
+        // A link that reads as no address at all cannot be followed.
+        if (std::string address = addressOf(link.url); !address.empty()) return address;
+    }
+    if (base.empty()) {
+        for (const auto& link : links)
+            if (link.url == textOrUrl) return link.url;
+        return std::nullopt;
+    }
+    const auto page = net::URL::parse(base);
+    std::size_t read = 0;
+    for (const auto& link : links) {
+        if (read > kMostAddressCharacters) break;
+        read += base.size() + link.url.size();
+        if (resolved(page, link.url) == textOrUrl) return textOrUrl;
+    }
+    return std::nullopt;
+}
 
 std::optional<WebPage> PageModel::addedPage(const std::string& url) const {
     if (auto it = pages_.find(url); it != pages_.end()) return it->second;

@@ -1,6 +1,7 @@
 #pragma once
 // What web pages hold, for the headless web view: a test or the program says what each URL
 // shows (title, text, links, status) and what script statements answer in it.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,7 +16,7 @@ namespace ui {
 
 struct WebLink {
     std::string text;
-    std::string url;
+    std::string url; // as the page writes it (see WebPage::base)
 };
 
 struct WebPage {
@@ -23,9 +24,27 @@ struct WebPage {
     std::string text;
     std::vector<WebLink> links;
     std::map<std::string, std::string> scriptAnswers; // statement -> result
-    // Functions of the page's script that take the page to an address: name -> address.
+    // Functions of the page's script that take the page to an address: name -> address as written.
     std::map<std::string, std::string> scriptLinks;
     int status = 200;
+    // The named fields of the page's forms: form (its id, else its name) -> field name -> value.
+    std::map<std::string, std::map<std::string, std::string>> formFields = {};
+    // The address the page was read under, which its links and script links are written
+    // relative to; empty when they are whole addresses as they stand (a page added by hand).
+    // Held once: an address is made absolute only when a person or the page's script uses it,
+    // so a long page address is not copied into every link.
+    std::string base = {};
+
+    // An address of the page (a link's or a script link's) made absolute against its base; as
+    // written when it cannot be, or when it is script, mail or a telephone number.
+    std::string addressOf(const std::string& written) const;
+    // Where the link a person names goes: the first link with that text, else the first with
+    // that address; nothing when there is none. Naming by address makes links absolute one by
+    // one, so it reads at most kMostAddressCharacters of them (the page's address counted for
+    // each link): past that, on a page of many links under a long address, a link is found by
+    // its text only.
+    std::optional<std::string> linkNamed(const std::string& textOrUrl) const;
+    static constexpr std::size_t kMostAddressCharacters = std::size_t{16} << 20;
 };
 
 class PageModel {

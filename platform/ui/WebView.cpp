@@ -16,6 +16,23 @@ bool isTelephoneAddress(const std::string& url) {
         if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
     return true;
 }
+
+// The model of one load of a page given as HTML: it hands the page over rather than copying it,
+// so the view holds the only copy.
+class OneLoad : public PageModel {
+public:
+    OneLoad(std::string url, WebPage page) : url_(std::move(url)), page_(std::move(page)) {}
+    std::optional<WebPage> pageFor(const net::URLRequest& request) override {
+        if (!page_ || request.url() != url_) return PageModel::pageFor(request);
+        std::optional<WebPage> page = std::move(page_);
+        page_.reset();
+        return page;
+    }
+
+private:
+    std::string url_;
+    std::optional<WebPage> page_;
+};
 } // namespace
 
 WebView::WebView(Rect frame) : View(frame) {}
@@ -32,8 +49,7 @@ void WebView::loadRequest(const net::URLRequest& request) { start(request, WebNa
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
     std::string url = baseURL.empty() ? "about:blank" : baseURL;
-    auto m = std::make_shared<PageModel>();
-    m->addPage(url, model()->pageFromHTML(html, url));
+    auto m = std::make_shared<OneLoad>(url, model()->pageFromHTML(html, url));
     // One-off content: served by its own model for this load.
     auto previous = model_;
     model_ = m;
@@ -61,14 +77,10 @@ void WebView::goForward() {
 }
 
 bool WebView::clickLink(const std::string& textOrUrl) {
-    if (!page_) return false;
-    for (const auto& l : page_->links) {
-        if (l.text == textOrUrl || l.url == textOrUrl) {
-            start(net::URLRequest(l.url), WebNavigationType::LinkClicked, HistoryMove::Push);
-            return true;
-        }
-    }
-    return false;
+    const auto url = page_ ? page_->linkNamed(textOrUrl) : std::nullopt;
+    if (!url) return false;
+    start(net::URLRequest(*url), WebNavigationType::LinkClicked, HistoryMove::Push);
+    return true;
 }
 
 void WebView::navigate(const std::string& url, WebNavigationType type) {
@@ -107,7 +119,7 @@ void WebView::start(const net::URLRequest& request, WebNavigationType type, Hist
                                                           "Could not connect to the server.", request.url()));
                 return;
             }
-            w->page_ = page;
+            w->page_ = std::move(page);
             switch (move) {
             case HistoryMove::Push:
                 // A page that loads its own address again replaces itself, as a browser does:
@@ -138,7 +150,8 @@ std::string WebView::stringByEvaluatingJavaScript(const std::string& script) {
         const auto link = page_->scriptLinks.find(script.substr(start, script.find_last_not_of(" \t", open - 1) + 1 - start));
         if (link != page_->scriptLinks.end()) {
             std::weak_ptr<View> weak = selfAs<WebView>();
-            foundation::RunLoop::main().post([weak, url = link->second] {
+            // Made absolute now, against the address the page was read under.
+            foundation::RunLoop::main().post([weak, url = page_->addressOf(link->second)] {
                 if (auto w = std::static_pointer_cast<WebView>(weak.lock())) w->navigate(url, WebNavigationType::Other);
             });
         }

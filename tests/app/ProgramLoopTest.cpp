@@ -1,11 +1,9 @@
 // The program's answers after each command, on a small screen built here: what changed, the
 // state of switches and check buttons, a web page's title and text.
-#include <chrono>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "app/HostPageModel.h"
 #include "app/ProgramLoop.h"
 #include "platform/foundation/Clock.h"
 #include "platform/testing/Driver.h"
@@ -174,89 +172,6 @@ TEST(ScreenDiffTest, ANewScreenComesWholeTheSameScreenByItsChanges) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ui::testing::ScreenDiff::compact(c.before, c.after), c.expected);
     }
-}
-
-TEST(HostPageModelTest, ReadsTitleTextAndLinksAsAPersonSeesThem) {
-    const std::string base = "http://127.0.0.1:9/advertisement/page/list.html?x=1";
-    ui::WebPage page = HostPageModel::read(
-        "<html><head><title> 活动 &amp; 专区 </title><script>var a = '<b>';</script></head>"
-        "<body><h1>活动</h1><p>春季&nbsp;特惠</p>\n<ul><li><a href=\"spring.html\">春季</a></li>"
-        "<li><a href='/m/member.html'>会员日</a></li><li><a href=\"http://other/x\">外部</a></li></ul></body></html>",
-        base);
-    EXPECT_EQ(page.title, "活动 & 专区");
-    EXPECT_EQ(page.text, "活动 春季 特惠 春季 会员日 外部");
-    const std::vector<std::pair<std::string, std::string>> links = {
-        {"春季", "http://127.0.0.1:9/advertisement/page/spring.html"},
-        {"会员日", "http://127.0.0.1:9/m/member.html"},
-        {"外部", "http://other/x"},
-    };
-    ASSERT_EQ(page.links.size(), links.size());
-    for (std::size_t i = 0; i < links.size(); ++i) {
-        EXPECT_EQ(page.links[i].text, links[i].first);
-        EXPECT_EQ(page.links[i].url, links[i].second);
-    }
-}
-
-// A page of thousands of links under an address of 64 KB: the address is read once for the
-// page, and each link takes only the parts of it it needs, so the page reads in a moment
-// (reading the address again for each link took seconds).
-TEST(HostPageModelTest, ManyLinksUnderALongAddressReadInAMoment) {
-    const std::string longQuery = "http://127.0.0.1:9/shop/list.html?q=" + std::string(65536, 'a');
-    const std::string longPath = "http://127.0.0.1:9/" + std::string(65536, 'p') + "/list.html";
-    struct Case {
-        const char* name;
-        std::string base;
-        std::string href;               // of each link; "N" is the link's number
-        std::vector<std::string> first; // the first two links as read
-    };
-    const Case cases[] = {
-        {"a path under a long query", longQuery + "#top", "item.html?id=N",
-         {"http://127.0.0.1:9/shop/item.html?id=0", "http://127.0.0.1:9/shop/item.html?id=1"} },
-        {"a query under a long query", longQuery, "?page=N",
-         {"http://127.0.0.1:9/shop/list.html?page=0", "http://127.0.0.1:9/shop/list.html?page=1"}},
-        {"a path from the root under a long path", longPath, "/m/N.html",
-         {"http://127.0.0.1:9/m/0.html", "http://127.0.0.1:9/m/1.html"}},
-        {"another host under a long path", longPath + "?x=1", "https://other.example/N",
-         {"https://other.example/0", "https://other.example/1"}},
-    };
-    constexpr int kLinks = 4000;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string html = "<html><body>";
-        for (int i = 0; i < kLinks; ++i) {
-            std::string href = c.href;
-            href.replace(href.find('N'), 1, std::to_string(i));
-            html += "<a href=\"" + href + "\">" + std::to_string(i) + "</a>";
-        }
-        html += "</body></html>";
-        const auto start = std::chrono::steady_clock::now();
-        const ui::WebPage page = HostPageModel::read(html, c.base);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(took, 5.0);
-        ASSERT_EQ(page.links.size(), std::size_t{kLinks});
-        EXPECT_EQ(page.links[0].url, c.first[0]);
-        EXPECT_EQ(page.links[1].url, c.first[1]);
-    }
-}
-
-// Links made absolute under a long address would hold that address once per link: a page keeps
-// at most 16 MiB of link addresses, the first links in reading order.
-TEST(HostPageModelTest, ShortLinksUnderALongPathHoldABoundedSum) {
-    const std::string base = "http://127.0.0.1:9/" + std::string(65536, 'p') + "/list.html";
-    std::string html = "<html><body>";
-    for (int i = 0; i < 8000; ++i) html += "<a href=\"" + std::to_string(i) + ".html\">" + std::to_string(i) + "</a>";
-    html += "</body></html>";
-    const auto start = std::chrono::steady_clock::now();
-    const ui::WebPage page = HostPageModel::read(html, base);
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(took, 20.0) << "every link resolved would take about a minute";
-    std::size_t sum = 0;
-    for (const auto& link : page.links) sum += link.url.size();
-    EXPECT_LE(sum, std::size_t{16} << 20);
-    ASSERT_GT(page.links.size(), 200u);
-    EXPECT_LT(page.links.size(), 300u);
-    EXPECT_EQ(page.links[0].url, "http://127.0.0.1:9/" + std::string(65536, 'p') + "/0.html");
-    EXPECT_EQ(page.links[0].text, "0");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 #include "classes/common/StringUtil.h"
 #include "classes/common/Utf8.h"
@@ -116,31 +117,38 @@ void RichTextLabel::setFromHttpContent(const std::string& text, const ui::Font& 
 std::vector<RichTextLabel::Run> RichTextLabel::runs() const {
     // The markup comes from the hosts: what it may cost is bounded whatever its shape. Tags nested
     // deeper are read as text of the deepest style (so a closing tag looks at a bounded stack), a
-    // link address longer than any real one is no link, and past a number of runs the text joins
-    // the last one (each run holds its own copy of its style).
+    // link address or a face name longer than any real one is none, and past a number of runs the
+    // text joins the last one (each run holds its own copy of its style). A tag takes its
+    // parent's link by reference, so no text of one tag is copied for each tag inside it.
     constexpr std::size_t kMostDepth = 64;
     constexpr std::size_t kMostLinkBytes = 4096;
+    constexpr std::size_t kMostFaceBytes = 256;
     constexpr std::size_t kMostRuns = 1024;
     struct Style {
         std::string tag;
         ui::Font font;
         ui::Color color;
-        std::string link;
+        std::shared_ptr<const std::string> link;
         bool underline;
     };
-    std::vector<Style> stack{{"", font(), textColor(), "", false}};
+    const auto noLink = std::make_shared<const std::string>();
+    std::vector<Style> stack{{"", font(), textColor(), noLink, false}};
     std::vector<Run> out;
+    // The link the last run was made under: a passage under the same one joins it at no cost.
+    std::shared_ptr<const std::string> lastLink;
     const std::string& s = text();
     std::size_t i = 0;
     auto emit = [&](std::string piece) {
         if (piece.empty()) return;
         const Style& st = stack.back();
         if (!out.empty() && ((out.back().font == st.font && out.back().color == st.color &&
-                              out.back().link == st.link && out.back().underline == st.underline) ||
+                              (lastLink == st.link || out.back().link == *st.link) &&
+                              out.back().underline == st.underline) ||
                              out.size() >= kMostRuns)) {
             out.back().text += piece;
         } else {
-            out.push_back({std::move(piece), st.font, st.color, st.link, st.underline});
+            out.push_back({std::move(piece), st.font, st.color, *st.link, st.underline});
+            lastLink = st.link;
         }
     };
     while (i < s.size()) {
@@ -169,28 +177,30 @@ std::vector<RichTextLabel::Run> RichTextLabel::runs() const {
         }
         std::size_t nameEnd = body.find_first_of(" \t\n");
         std::string name = StringUtil::lowercase(body.substr(0, nameEnd));
+        if (name == "br" || name == "br/") {
+            emit("\n");
+            continue;
+        }
+        if (stack.size() > kMostDepth) continue;
         auto attrs = attributes(nameEnd == std::string::npos ? std::string() : body.substr(nameEnd));
-        Style st = stack.back();
-        st.tag = name;
-        if (name == "font") {
-            if (attrs.count("face")) st.font.name = attrs["face"];
+        const Style& parent = stack.back();
+        Style st{std::move(name), parent.font, parent.color, parent.link, parent.underline};
+        if (st.tag == "font") {
+            if (attrs.count("face") && attrs["face"].size() <= kMostFaceBytes) st.font.name = attrs["face"];
             if (attrs.count("size")) {
                 double size = std::atof(attrs["size"].c_str());
                 if (size > 0) st.font.size = size;
             }
             if (auto c = attrs.count("color") ? parseColor(attrs["color"]) : std::nullopt) st.color = *c;
-        } else if (name == "a") {
-            if (attrs["href"].size() <= kMostLinkBytes) st.link = attrs["href"];
+        } else if (st.tag == "a") {
+            if (attrs["href"].size() <= kMostLinkBytes) st.link = std::make_shared<const std::string>(std::move(attrs["href"]));
             st.underline = true;
-        } else if (name == "u") {
+        } else if (st.tag == "u") {
             st.underline = true;
-        } else if (name == "b") {
+        } else if (st.tag == "b") {
             st.font.bold = true;
-        } else if (name == "br" || name == "br/") {
-            emit("\n");
-            continue;
         }
-        if (stack.size() <= kMostDepth) stack.push_back(std::move(st));
+        stack.push_back(std::move(st));
     }
     if (!hasDownline_)
         for (auto& r : out) r.underline = false;

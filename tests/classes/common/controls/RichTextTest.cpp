@@ -83,15 +83,22 @@ TEST(RichTextLabelRendering, HostileMarkupIsReadInBoundedTimeAndMemory) {
     EXPECT_EQ(label->visibleText(), "x");
     EXPECT_TRUE(label->runs()[0].font.bold);
 
-    std::string alternating = "<a href='" + std::string(500000, 'h') + "'>";
+    // A long text in one tag around many passages, each in a tag of its own: no passage or tag
+    // inside holds or copies it.
+    std::string alternating;
     for (int i = 0; i < 50000; ++i) alternating += "a<b>b</b>";
-    label->setText(alternating + "</a>");
-    const auto runs = label->runs();
-    std::size_t held = 0, text = 0;
-    for (const auto& r : runs) held += r.link.size() + r.text.size(), text += r.text.size();
-    EXPECT_EQ(text, 100000u) << "every passage's text is kept";
-    EXPECT_LE(runs.size(), 1024u);
-    EXPECT_LE(held, 200000u);
+    const std::string outer[] = {"<a href='" + std::string(500000, 'h') + "'>", "<font face='" + std::string(500000, 'f') + "'>",
+                                 "<" + std::string(500000, 't') + ">"};
+    for (const auto& open : outer) {
+        SCOPED_TRACE(open.substr(0, 10));
+        label->setText(open + alternating + "</a>");
+        const auto runs = label->runs();
+        std::size_t held = 0, text = 0;
+        for (const auto& r : runs) held += r.link.size() + r.font.name.size() + r.text.size(), text += r.text.size();
+        EXPECT_EQ(text, 100000u) << "every passage's text is kept";
+        EXPECT_LE(runs.size(), 1024u);
+        EXPECT_LE(held, 200000u);
+    }
 
     // Ordinary nesting and links read as before.
     label->setText("<a href='http://x'><b>粗</b>细</a>");

@@ -156,7 +156,7 @@ std::pair<std::string, std::map<std::string, std::string>> manyFunctions(std::si
     for (int i = 0; out.first.size() < size; ++i) {
         const std::string name = "f" + std::to_string(i % 50), page = "p" + std::to_string(i) + ".html";
         out.first += "function " + name + "(){location.href='" + page + "'}\n";
-        out.second[name] = "http://127.0.0.1:9/tour3g/" + page;
+        out.second[name] = page;
     }
     return out;
 }
@@ -166,14 +166,16 @@ std::pair<std::string, std::map<std::string, std::string>> manyFunctions(std::si
 void readsAs(const std::string& script, const std::map<std::string, std::string>& links) {
     const auto page = pageWithScript(script);
     EXPECT_EQ(page.scriptLinks, links);
-    EXPECT_EQ(page.scriptAnswers,
-              (std::map<std::string, std::string>{{"SA.storage.getFormCache('BookingForm').reservationId", "R20260001"}}))
+    EXPECT_EQ(HostPageModel().evaluate(page, kPageBase, "SA.storage.getFormCache('BookingForm').reservationId"), "R20260001");
+    EXPECT_EQ(page.formFields,
+              (std::map<std::string, std::map<std::string, std::string>>{{"BookingForm", {{"reservationId", "R20260001"}}}}))
         << "only a form's fields";
     EXPECT_EQ(page.text, "") << "the script is no text";
 }
 
 // The hotel site's pages as the program reads them: a cached form's fields answer the script
-// that reads them, and a function that only sends the page elsewhere is known by its name.
+// that reads them, and a function that only sends the page elsewhere is known by its name, with
+// its address as written.
 TEST(HotelPagesRead, FormsAnswerAndFunctionsThatGoElsewhereAreKnown) {
     struct Case {
         const char* name;
@@ -182,9 +184,9 @@ TEST(HotelPagesRead, FormsAnswerAndFunctionsThatGoElsewhereAreKnown) {
     };
     const Case cases[] = {
         {"single quotes", "function openYhq(userId) { location.href = 'hotel-coupon.html'; }",
-         {{"openYhq", "http://127.0.0.1:9/tour3g/hotel-coupon.html"}}},
+         {{"openYhq", "hotel-coupon.html"}}},
         {"double quotes, window, no semicolon", "function go(a, b){window.location.href=\"/x.html?a=1\"}",
-         {{"go", "http://127.0.0.1:9/x.html?a=1"}}},
+         {{"go", "/x.html?a=1"}}},
         {"does more than go", "function openYhq(id) { track(id); location.href = 'hotel-coupon.html'; }", {}},
         {"no name", "var f = function (id) { location.href = 'a.html'; }", {}},
         {"unclosed", "function openYhq(id) { location.href = 'a.html';", {}},
@@ -209,13 +211,13 @@ TEST(HotelPagesRead, ScriptsOfAnyShapeReadInWorkLinearInTheirSize) {
         {"keyword as a name", [](std::size_t size) { return repeated("function ", size); }, {}},
         {"a name running on",
          [](std::size_t size) { return "function " + repeated("xfunction", size) + " go(){location.href='a.html'}"; },
-         {{"go", "http://127.0.0.1:9/tour3g/a.html"}}},
+         {{"go", "a.html"}}},
         {"parameters running on", [](std::size_t size) { return "function a(" + repeated("b, function c ", size); }, {}},
         {"an address running on",
          [](std::size_t size) {
              return "function a(){location.href='" + repeated("function b(){location.href=\"b.html\"}", size);
          },
-         {{"b", "http://127.0.0.1:9/tour3g/b.html"}}},
+         {{"b", "b.html"}}},
         {"many functions that go", [](std::size_t size) { return manyFunctions(size).first; },
          manyFunctions(kLong).second},
     };
