@@ -100,9 +100,15 @@ bool URL::isOnHost(std::string_view host) const {
 
 std::optional<URL> URL::resolve(std::string_view reference) const {
     const Handle h = handleFor(string_);
-    if (!h || holdsNul(reference) ||
-        curl_url_set(h.get(), CURLUPART_URL, std::string(reference).c_str(), kFlags) != CURLUE_OK)
-        return std::nullopt;
+    if (!h || holdsNul(reference)) return std::nullopt;
+    // libcurl reads a reference of only a fragment, or none at all, against the page's folder;
+    // both name the page itself (its fragment replaced or dropped).
+    const bool pageItself = reference.empty() || reference.front() == '#';
+    const CURLUcode set =
+        pageItself ? curl_url_set(h.get(), CURLUPART_FRAGMENT,
+                                  reference.size() > 1 ? std::string(reference.substr(1)).c_str() : nullptr, kFlags)
+                   : curl_url_set(h.get(), CURLUPART_URL, std::string(reference).c_str(), kFlags);
+    if (set != CURLUE_OK) return std::nullopt;
     return readingAgainTheSame(URLReader::read(h.get()));
 }
 

@@ -129,7 +129,12 @@ TEST(URLTest, ReferencesResolveAndQueriesJoinBeforeTheFragment) {
                           Resolve{"/m/member.html", "http://127.0.0.1:9/m/member.html"},
                           Resolve{"../up.html?y=2", "http://127.0.0.1:9/ad/up.html?y=2"},
                           Resolve{"//other/x", "http://other/x"},
-                          Resolve{"https://Other.Example/x", "https://Other.Example/x"}}) {
+                          Resolve{"https://Other.Example/x", "https://Other.Example/x"},
+                          // Only a fragment or a query: the page itself, not its folder.
+                          Resolve{"#7", "http://127.0.0.1:9/ad/page/list.html?x=1#7"},
+                          Resolve{"?y=2", "http://127.0.0.1:9/ad/page/list.html?y=2"},
+                          Resolve{"?y=2#7", "http://127.0.0.1:9/ad/page/list.html?y=2#7"},
+                          Resolve{"", "http://127.0.0.1:9/ad/page/list.html?x=1"}}) {
         const auto r = base->resolve(c.reference);
         ASSERT_TRUE(r) << c.reference;
         EXPECT_EQ(r->string(), c.out);
