@@ -3,8 +3,10 @@
 // text was expected, "12abc" where a number was, or "yes" for a flag. Every class reads
 // reply fields through these instead of guessing per call site.
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -55,11 +57,38 @@ inline constexpr int kMaxReplyDepth = 64;
 // JSON or nests deeper than `maxDepth`. `Json` may be nlohmann::ordered_json for a reader that
 // keeps the writer's key order.
 template <class Json = nlohmann::json>
+std::optional<Json> parseBounded(std::string_view text, int maxDepth);
+
+// The ordered flavour of parseBounded, the same value as the library's ordered parse gives. That
+// parse looks through an object's keys for each key it adds, which holds the main loop for
+// seconds on an object of many thousand keys; this one finds a repeated key through an index.
+std::optional<nlohmann::ordered_json> parseOrderedBounded(std::string_view text, int maxDepth);
+
+template <class Json>
 std::optional<Json> parseBounded(std::string_view text, int maxDepth) {
-    if (!jsonWithinDepth(text, maxDepth)) return std::nullopt;
-    auto parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
+    if constexpr (std::is_same_v<Json, nlohmann::ordered_json>) {
+        return parseOrderedBounded(text, maxDepth);
+    } else {
+        if (!jsonWithinDepth(text, maxDepth)) return std::nullopt;
+        auto parsed = Json::parse(text, nullptr, false);
+        if (parsed.is_discarded()) return std::nullopt;
+        return parsed;
+    }
 }
+
+// Keeps the first of equal values (as ==) met along a list, each check in time that grows with
+// the logarithm of the values seen: a long list from outside is made distinct without looking
+// through what was kept for each entry. Holds addresses: the values must outlive it.
+class FirstSeen {
+public:
+    // True for the first value equal to `v`.
+    bool firstTime(const nlohmann::json& v) { return seen_.insert(&v).second; }
+
+private:
+    struct ByValue {
+        bool operator()(const nlohmann::json* a, const nlohmann::json* b) const { return *a < *b; }
+    };
+    std::set<const nlohmann::json*, ByValue> seen_;
+};
 
 } // namespace foundation::values
