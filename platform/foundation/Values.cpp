@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -187,6 +188,19 @@ bool jsonWithinDepth(std::string_view text, int maxDepth) {
         } else if (c == ']' || c == '}') --depth;
     }
     return true;
+}
+
+std::size_t hashOf(const nlohmann::json& v) {
+    using T = nlohmann::json::value_t;
+    const auto mix = [](std::size_t h, std::size_t more) { return h ^ (more + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); };
+    std::size_t h = static_cast<std::size_t>(v.is_number() ? T::number_float : v.type());
+    if (const auto* text = v.get_ptr<const std::string*>()) return mix(h, std::hash<std::string>{}(*text));
+    if (const auto* flag = v.get_ptr<const bool*>()) return mix(h, *flag ? 1 : 2);
+    if (v.is_array())
+        for (const auto& e : v) h = mix(h, hashOf(e));
+    if (v.is_object())
+        for (const auto& [key, e] : v.items()) h = mix(mix(h, std::hash<std::string>{}(key)), hashOf(e));
+    return h; // numbers all alike (1 == 1.0), null
 }
 
 namespace {

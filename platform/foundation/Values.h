@@ -3,10 +3,10 @@
 // text was expected, "12abc" where a number was, or "yes" for a flag. Every class reads
 // reply fields through these instead of guessing per call site.
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -76,8 +76,11 @@ std::optional<Json> parseBounded(std::string_view text, int maxDepth) {
     }
 }
 
-// Keeps the first of equal values (as ==) met along a list, each check in time that grows with
-// the logarithm of the values seen: a long list from outside is made distinct without looking
+// A hash of a value that agrees with ==: every number hashes alike, 1 and 1.0 being equal.
+std::size_t hashOf(const nlohmann::json& v);
+
+// Keeps the first of equal values (as ==) met along a list, each check in time that follows the
+// value's size, not the number seen: a long list from outside is made distinct without looking
 // through what was kept for each entry. Holds addresses: the values must outlive it.
 class FirstSeen {
 public:
@@ -86,9 +89,10 @@ public:
 
 private:
     struct ByValue {
-        bool operator()(const nlohmann::json* a, const nlohmann::json* b) const { return *a < *b; }
+        std::size_t operator()(const nlohmann::json* v) const { return hashOf(*v); }
+        bool operator()(const nlohmann::json* a, const nlohmann::json* b) const { return *a == *b; }
     };
-    std::set<const nlohmann::json*, ByValue> seen_;
+    std::unordered_set<const nlohmann::json*, ByValue, ByValue> seen_;
 };
 
 } // namespace foundation::values

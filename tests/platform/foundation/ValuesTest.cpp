@@ -144,6 +144,18 @@ TEST(Values, ParseBoundedReadsOnlyJsonWithinItsDepth) {
     EXPECT_EQ(ordered->begin().key(), "b");
 }
 
+// The first of values equal as == is told apart from its repeats, numbers equal across kinds.
+TEST(Values, FirstSeenTellsTheFirstOfEqualValues) {
+    const json values[] = {1, 1.0, "1", {{"a", 1}, {"b", "x"}}, {{"b", "x"}, {"a", 1.0}}, {1, 2}, {2, 1},
+                           nullptr, nullptr, true, false, true, json::array(), json::object()};
+    const bool first[] = {true, false, true, true, false, true, true, true, false, true, true, false, true, true};
+    values::FirstSeen seen;
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        SCOPED_TRACE(values[i].dump());
+        EXPECT_EQ(seen.firstTime(values[i]), first[i]);
+    }
+}
+
 // The ordered reader gives what the library's own ordered parse gives: keys in the writer's
 // order, a repeated key keeping its first place with its last value, the same numbers, and
 // nothing for what is not JSON; for small objects and for objects of many keys alike.
