@@ -16,6 +16,7 @@ cd "$root"
 # file|why it may parse JSON itself
 allowed=(
   "platform/foundation/Values.h|the bounded reader itself (parseBounded)"
+  "platform/foundation/Values.cpp|the ordered flavour of the bounded reader (parseOrderedBounded)"
   "classes/flights/search/FlightReplyReader.cpp|a SAX reader that stops past kMaxReplyDepth and leaves the rest to examineBody"
 )
 # Readers named parse that read no JSON.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "classes/account/User.h"
 #include "classes/common/IfAlive.h"
@@ -123,10 +124,9 @@ void MyExpressesViewController::handlePageData(const ExpressPage& page) {
         expressListArray_ = page.detailList;
     } else if (curExpressPage_->pageIndex == page.pageIndex) {
         // The same page fetched again replaces its entries at the end of the list.
-        const auto& old = curExpressPage_->detailList;
-        std::erase_if(expressListArray_, [&old](const std::shared_ptr<Express>& e) {
-            return std::find(old.begin(), old.end(), e) != old.end();
-        });
+        std::unordered_set<const Express*> old;
+        for (const auto& e : curExpressPage_->detailList) old.insert(e.get());
+        std::erase_if(expressListArray_, [&old](const std::shared_ptr<Express>& e) { return old.count(e.get()) > 0; });
         expressListArray_.insert(expressListArray_.end(), page.detailList.begin(), page.detailList.end());
     } else if (expressCounter(page.pageIndex) > expressCounter(curExpressPage_->pageIndex)) {
         expressListArray_.insert(expressListArray_.end(), page.detailList.begin(), page.detailList.end());

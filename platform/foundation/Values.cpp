@@ -3,7 +3,11 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace foundation::values {
 
@@ -184,6 +188,115 @@ bool jsonWithinDepth(std::string_view text, int maxDepth) {
         } else if (c == ']' || c == '}') --depth;
     }
     return true;
+}
+
+std::size_t hashOf(const nlohmann::json& v) {
+    using T = nlohmann::json::value_t;
+    const auto mix = [](std::size_t h, std::size_t more) { return h ^ (more + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); };
+    std::size_t h = static_cast<std::size_t>(v.is_number() ? T::number_float : v.type());
+    if (const auto* text = v.get_ptr<const std::string*>()) return mix(h, std::hash<std::string>{}(*text));
+    if (const auto* flag = v.get_ptr<const bool*>()) return mix(h, *flag ? 1 : 2);
+    if (v.is_array())
+        for (const auto& e : v) h = mix(h, hashOf(e));
+    if (v.is_object())
+        for (const auto& [key, e] : v.items()) h = mix(mix(h, std::hash<std::string>{}(key)), hashOf(e));
+    return h; // numbers all alike (1 == 1.0), null
+}
+
+namespace {
+
+// Builds the value as the library's own ordered reader does (a repeated key keeps its first
+// place and takes the last value), but finds the keys of an object past a few through an index.
+class OrderedBuilder {
+public:
+    using Json = nlohmann::ordered_json;
+    explicit OrderedBuilder(Json& root) : root_(root) {}
+
+    bool null() { return put(Json(nullptr)); }
+    bool boolean(bool v) { return put(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return put(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return put(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return put(Json(v)); }
+    bool string(Json::string_t& v) { return put(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    bool key(Json::string_t& k) {
+        Open& top = open_.back();
+        auto& object = *top.value->get_ptr<Json::object_t*>();
+        auto& entries = static_cast<std::vector<std::pair<const std::string, Json>>&>(object);
+        std::size_t at = entries.size();
+        if (entries.size() < kIndexedFrom) {
+            for (std::size_t i = 0; i < entries.size() && at == entries.size(); ++i)
+                if (entries[i].first == k) at = i;
+        } else {
+            if (top.keys.empty())
+                for (std::size_t i = 0; i < entries.size(); ++i) top.keys.emplace(entries[i].first, i);
+            auto found = top.keys.find(k);
+            if (found != top.keys.end()) at = found->second;
+        }
+        if (at == entries.size()) {
+            if (!top.keys.empty()) top.keys.emplace(k, at);
+            entries.emplace_back(std::move(k), Json());
+        }
+        top.slot = &entries[at].second;
+        return true;
+    }
+
+private:
+    // Objects of fewer keys are looked through: cheaper than an index for the usual few.
+    static constexpr std::size_t kIndexedFrom = 16;
+
+    struct Open {
+        Json* value;
+        Json* slot = nullptr; // where an object's next value goes
+        std::unordered_map<std::string, std::size_t> keys;
+    };
+
+    // Where `v` went: the root, the end of the open array, or the slot of the last key.
+    Json* place(Json&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Open& top = open_.back();
+        if (top.value->is_array()) {
+            top.value->get_ptr<Json::array_t*>()->push_back(std::move(v));
+            return &top.value->get_ptr<Json::array_t*>()->back();
+        }
+        *top.slot = std::move(v);
+        return top.slot;
+    }
+    bool put(Json&& v) {
+        place(std::move(v));
+        return true;
+    }
+    bool open(Json&& v) {
+        Json* at = place(std::move(v));
+        open_.push_back(Open{at, nullptr, {}});
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    std::vector<Open> open_;
+};
+
+} // namespace
+
+std::optional<nlohmann::ordered_json> parseOrderedBounded(std::string_view text, int maxDepth) {
+    if (!jsonWithinDepth(text, maxDepth)) return std::nullopt;
+    nlohmann::ordered_json value;
+    OrderedBuilder builder(value);
+    if (!nlohmann::ordered_json::sax_parse(text, &builder)) return std::nullopt;
+    return value;
 }
 
 } // namespace foundation::values

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -55,11 +57,42 @@ inline constexpr int kMaxReplyDepth = 64;
 // JSON or nests deeper than `maxDepth`. `Json` may be nlohmann::ordered_json for a reader that
 // keeps the writer's key order.
 template <class Json = nlohmann::json>
+std::optional<Json> parseBounded(std::string_view text, int maxDepth);
+
+// The ordered flavour of parseBounded, the same value as the library's ordered parse gives. That
+// parse looks through an object's keys for each key it adds, which holds the main loop for
+// seconds on an object of many thousand keys; this one finds a repeated key through an index.
+std::optional<nlohmann::ordered_json> parseOrderedBounded(std::string_view text, int maxDepth);
+
+template <class Json>
 std::optional<Json> parseBounded(std::string_view text, int maxDepth) {
-    if (!jsonWithinDepth(text, maxDepth)) return std::nullopt;
-    auto parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
+    if constexpr (std::is_same_v<Json, nlohmann::ordered_json>) {
+        return parseOrderedBounded(text, maxDepth);
+    } else {
+        if (!jsonWithinDepth(text, maxDepth)) return std::nullopt;
+        auto parsed = Json::parse(text, nullptr, false);
+        if (parsed.is_discarded()) return std::nullopt;
+        return parsed;
+    }
 }
+
+// A hash of a value that agrees with ==: every number hashes alike, 1 and 1.0 being equal.
+std::size_t hashOf(const nlohmann::json& v);
+
+// Keeps the first of equal values (as ==) met along a list, each check in time that follows the
+// value's size, not the number seen: a long list from outside is made distinct without looking
+// through what was kept for each entry. Holds addresses: the values must outlive it.
+class FirstSeen {
+public:
+    // True for the first value equal to `v`.
+    bool firstTime(const nlohmann::json& v) { return seen_.insert(&v).second; }
+
+private:
+    struct ByValue {
+        std::size_t operator()(const nlohmann::json* v) const { return hashOf(*v); }
+        bool operator()(const nlohmann::json* a, const nlohmann::json* b) const { return *a == *b; }
+    };
+    std::unordered_set<const nlohmann::json*, ByValue, ByValue> seen_;
+};
 
 } // namespace foundation::values

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/Notify.h"
@@ -288,12 +289,11 @@ void SpeciaCityListViewController::filterCityWithKey(const std::string& key) {
     searchCityArray_.clear();
     if (key.empty()) return;
     const std::string needle = StringUtil::lowercase(key);
-    std::vector<std::string> lowered;
+    std::unordered_set<std::string> lowered; // the results so far, in lower case
     auto consider = [&](const std::string& candidate) {
-        const std::string lower = StringUtil::lowercase(candidate);
+        std::string lower = StringUtil::lowercase(candidate);
         if (lower.find(needle) == std::string::npos) return;
-        if (std::find(lowered.begin(), lowered.end(), lower) != lowered.end()) return;
-        lowered.push_back(lower);
+        if (!lowered.insert(std::move(lower)).second) return;
         searchCityArray_.push_back(candidate);
     };
     if (isEndCity_) {

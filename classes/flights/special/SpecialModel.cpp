@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 #include <vector>
 
 #include "classes/common/PinyinFirstLetter.h"
@@ -20,8 +21,9 @@ std::string modelText(const json& dict, const char* key) { return stringValue(fi
 json distinctEntries(const json& list) {
     json out = json::array();
     if (!list.is_array()) return out;
+    foundation::values::FirstSeen seen;
     for (const auto& e : list)
-        if (std::find(out.begin(), out.end(), e) == out.end()) out.push_back(e);
+        if (seen.firstTime(e)) out.push_back(e);
     return out;
 }
 
@@ -105,9 +107,15 @@ json SpecialModel::getEndCityListAndPriceFromeEndCityName(const std::string& nam
 
 json SpecialModel::getThemeDestCityListAndPriceFromeThemeArray(const json& themeDestCityList, const json& rows) const {
     json out = json::array();
-    if (!themeDestCityList.is_array()) return out;
-    for (const auto& dest : themeDestCityList)
-        for (const auto& r : getEndCityListAndPriceFromeEndCityName(modelText(dest, "destCityName"), rows)) out.push_back(r);
+    if (!themeDestCityList.is_array() || !rows.is_array()) return out;
+    // The rows of each arrival name, in the reply's order, found once for all the theme's cities.
+    std::unordered_map<std::string, std::vector<const json*>> rowsOf;
+    for (const auto& r : rows) rowsOf[modelText(r, "arrCityName")].push_back(&r);
+    for (const auto& dest : themeDestCityList) {
+        auto found = rowsOf.find(modelText(dest, "destCityName"));
+        if (found == rowsOf.end()) continue;
+        for (const json* r : found->second) out.push_back(*r);
+    }
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "classes/common/StringUtil.h"
 #include "classes/common/controls/CustomSearchBar.h"
 #include "classes/common/controls/UIViewFixedForLine.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -201,13 +202,13 @@ void AirPortSelectViewController::filterCityWithKey(const std::string& key) {
     searchCityArray_.clear();
     if (key.empty()) return;
     const std::string k = StringUtil::lowercase(key);
+    foundation::values::FirstSeen listed;
     for (const auto& [index, list] : citys_) {
         if (!list.is_array()) continue;
         for (const auto& e : list) {
             const bool hit = StringUtil::lowercase(textOf(e, "cityName")).find(k) != std::string::npos ||
                              StringUtil::lowercase(textOf(e, "airportNameEn")).find(k) != std::string::npos;
-            if (hit && std::find(searchCityArray_.begin(), searchCityArray_.end(), e) == searchCityArray_.end())
-                searchCityArray_.push_back(e);
+            if (hit && listed.firstTime(e)) searchCityArray_.push_back(e);
         }
     }
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
+#include <string_view>
+#include <tuple>
 
 #include "classes/account/User.h"
 #include "classes/common/InternationalUtil.h"
@@ -341,11 +344,14 @@ void CitySelectViewController::filterCityWithKey(const std::string& key) {
     searchCityArray_.clear();
     if (key.empty()) return;
     const std::string k = StringUtil::lowercase(key);
+    // The cities listed so far, by what makes two cities one (DestCity's ==); a city missing any
+    // of it equals none, so it is listed every time it is met.
+    std::set<std::tuple<std::string_view, std::string_view, std::string_view>> listed;
     auto visit = [&](const CityList& list) {
         for (const auto& c : list) {
             if (StringUtil::lowercase(c.name).find(k) == std::string::npos && StringUtil::lowercase(c.engName).find(k) == std::string::npos) continue;
-            if (std::find(searchCityArray_.begin(), searchCityArray_.end(), c) == searchCityArray_.end())
-                searchCityArray_.push_back(c);
+            const bool whole = !c.name.empty() && !c.engName.empty() && !c.threeCode.empty();
+            if (!whole || listed.emplace(c.name, c.engName, c.threeCode).second) searchCityArray_.push_back(c);
         }
     };
     for (const auto& key2 : formatInternalKeyArray_) visit(formatInternalCitysDict_[key2]);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "classes/common/ReplyExamination.h"
 
@@ -107,16 +111,16 @@ std::optional<AirlinesTables> RouteNetworkBuilder::build(const ojson& cities, co
     const ojson* hot = objectOrEmpty(cities, "domesticHotCitys");
     if (!domestic || !international || !hot) return std::nullopt;
 
+    // The codes each letter lists already: a repeated code keeps the first city under a letter.
+    std::map<std::string, std::unordered_set<std::string>> filed;
     for (const auto& [key, record] : domestic->items()) {
         auto city = cityOfRecord(record, bad);
         if (bad) return std::nullopt;
         if (!city) continue;
         index(t, *city);
         if (city->jxName.empty()) continue;
-        auto& list = table.domestic[letterOf(city->jxName)];
-        const bool known = std::any_of(list.begin(), list.end(),
-                                       [&](const DestCity& c) { return c.threeCode == city->threeCode; });
-        if (!known) list.push_back(*city);
+        const std::string letter = letterOf(city->jxName);
+        if (filed[letter].insert(city->threeCode).second) table.domestic[letter].push_back(*city);
     }
     sortSections(table.domestic);
 
@@ -136,10 +140,14 @@ std::optional<AirlinesTables> RouteNetworkBuilder::build(const ojson& cities, co
         table.international[area] = std::move(list);
     }
 
+    // The domestic records by key, for the hot keys (an ordered object finds a key by looking
+    // through all of them).
+    std::unordered_map<std::string_view, const ojson*> recordOf;
+    for (const auto& [key, record] : domestic->items()) recordOf.emplace(key, &record);
     for (const auto& [key, unused] : hot->items()) {
-        auto it = domestic->find(key);
-        if (it == domestic->end()) continue;
-        auto city = cityOfRecord(*it, bad);
+        auto it = recordOf.find(key);
+        if (it == recordOf.end()) continue;
+        auto city = cityOfRecord(*it->second, bad);
         if (bad) return std::nullopt;
         if (city) table.hot.push_back(*city);
     }

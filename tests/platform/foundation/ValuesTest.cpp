@@ -143,3 +143,47 @@ TEST(Values, ParseBoundedReadsOnlyJsonWithinItsDepth) {
     ASSERT_TRUE(ordered);
     EXPECT_EQ(ordered->begin().key(), "b");
 }
+
+// The first of values equal as == is told apart from its repeats, numbers equal across kinds.
+TEST(Values, FirstSeenTellsTheFirstOfEqualValues) {
+    const json values[] = {1, 1.0, "1", {{"a", 1}, {"b", "x"}}, {{"b", "x"}, {"a", 1.0}}, {1, 2}, {2, 1},
+                           nullptr, nullptr, true, false, true, json::array(), json::object()};
+    const bool first[] = {true, false, true, true, false, true, true, true, false, true, true, false, true, true};
+    values::FirstSeen seen;
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        SCOPED_TRACE(values[i].dump());
+        EXPECT_EQ(seen.firstTime(values[i]), first[i]);
+    }
+}
+
+// The ordered reader gives what the library's own ordered parse gives: keys in the writer's
+// order, a repeated key keeping its first place with its last value, the same numbers, and
+// nothing for what is not JSON; for small objects and for objects of many keys alike.
+TEST(Values, OrderedReadingMatchesTheLibrarysOrderedParse) {
+    std::string many = "{";
+    for (int i = 60; i > 0; --i) many += "\"k" + std::to_string(i % 45) + "\":" + std::to_string(i) + ",";
+    many += "\"k7\":{\"b\":1,\"a\":2,\"b\":[3]}}";
+    const std::string cases[] = {
+        R"({"b":1,"a":2,"c":{"z":null,"y":[1,2.5,-3,"x",true,false]}})",
+        R"({"a":1,"b":2,"a":3})",
+        R"({"a":{"x":1},"b":2,"a":[1],"c":{}})",
+        R"([{"k":1,"k":{"n":2,"n":3}},[],{}])",
+        R"({"\u0000":1,"":2,"\u0000":3})",
+        R"([18446744073709551615,-9223372036854775808,1e5,0.1])",
+        many,
+        R"({"a":1,})",
+        R"({"a" 1})",
+        "[1,2",
+        "[1e400]",
+        "7 8",
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const auto ours = values::parseBounded<nlohmann::ordered_json>(text, values::kMaxReplyDepth);
+        const auto library = nlohmann::ordered_json::parse(text, nullptr, false);
+        ASSERT_EQ(ours.has_value(), !library.is_discarded());
+        if (ours) {
+            EXPECT_EQ(ours->dump(), library.dump());
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include "classes/flights/special/SpecialTicketData.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/Values.h"
 
 namespace {
 using nlohmann::json;
@@ -62,6 +63,78 @@ TEST(SpecialRecords, DepartureCitiesAndTheirRows) {
     const json rows = {row("SHA", "成都", "Chengdu"), row("PVG", "成都", "Chengdu"), row("SHA", "长沙", "Changsha")};
     EXPECT_EQ(model.getThemeDestCityListAndPriceFromeThemeArray(chosen[0]["themeDestCityList"], rows).size(), 2u);
     EXPECT_TRUE(model.getThemeDestCityListAndPriceFromeThemeArray(json::array({{{"destCityName", "拉萨"}}}), rows).empty());
+}
+
+// The pickers list each distinct entry once, where it was first seen: within a letter the
+// entries keep the order of the reply, and an entry differing in any field is another entry.
+TEST(SpecialRecords, PickerIndexesKeepFirstSeenOrder) {
+    auto dep = [](const char* name, const char* en) { return json{{"oriCityName", name}, {"oriCityEName", en}}; };
+    struct Case {
+        const char* name;
+        json entries;
+        json keys, names, english;
+    } cases[] = {
+        {"repeats and near twins",
+         {dep("重庆", "Chongqing"), dep("上海", "Shanghai"), dep("长沙", "Changsha"), dep("重庆", "Chongqing"),
+          dep("长沙", "ChangSha"), dep("上海", "Shanghai"), dep("长沙", "Changsha")},
+         {"C", "S"},
+         {{"重庆", "长沙", "长沙"}, {"上海"}},
+         {{"Chongqing", "Changsha", "ChangSha"}, {"Shanghai"}}},
+        {"a number and its decimal twin are one value",
+         {{{"oriCityName", "厦门"}, {"oriCityEName", "Xiamen"}, {"n", 1}},
+          {{"oriCityName", "厦门"}, {"oriCityEName", "Amoy"}, {"n", 1}},
+          {{"oriCityName", "厦门"}, {"oriCityEName", "Xiamen"}, {"n", 1.0}}},
+         {"X"},
+         json::array({{"厦门", "厦门"}}),
+         json::array({{"Xiamen", "Amoy"}})},
+        {"entries that are no objects have no name", {"上海", 7, nullptr, dep("北京", "Beijing")}, {"B"}, {{"北京"}}, {{"Beijing"}}},
+        {"nothing", json::array(), json::array(), json::array(), json::array()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const json index = SpecialModel().returnFCityKeyFromDic(c.entries);
+        EXPECT_EQ(index["keyArray"], c.keys);
+        EXPECT_EQ(index["nameArray"], c.names);
+        EXPECT_EQ(index["oriCityEName"], c.english);
+    }
+
+    // Arrivals: rows are one entry per arrival name and English name, whatever else they hold.
+    const json rows = {row("SHA", "重庆", "Chongqing"), row("PVG", "长沙", "Changsha"), row("PVG", "重庆", "Chongqing"),
+                       row("SHA", "长沙", "Changsha"),  row("SHA", "长沙", "Chang Sha"), row("SHA", "大阪", "Osaka")};
+    const json index = SpecialModel().returnEndCityKeyFromDic(rows);
+    EXPECT_EQ(index["keyArray"], json({"C", "D"}));
+    EXPECT_EQ(index["nameAndPinYin"], json({{"重庆  Chongqing", "长沙  Changsha", "长沙  Chang Sha"}, {"大阪  Osaka"}}));
+    EXPECT_EQ(index["endPinYin"], json({{"Chongqing", "Changsha", "Chang Sha"}, {"Osaka"}}));
+}
+
+// A theme's rows: for each of its cities in the theme's order (a city named twice brings its
+// rows twice), that city's rows in the reply's order.
+TEST(SpecialRecords, ThemeRowsFollowTheThemeThenTheReply) {
+    auto dest = [](json name) { return json{{"destCityName", std::move(name)}}; };
+    const json rows = {row("SHA", "成都", "Chengdu"), row("SHA", "长沙", "Changsha"), row("PVG", "成都", "Chengdu"),
+                       row("PVG", "", ""), json{{"oriCityCode", "XXX"}}, row("SHA", "拉萨", "Lhasa")};
+    auto codes = [](const json& out) {
+        std::vector<std::string> c;
+        for (const auto& r : out) c.push_back(foundation::values::stringValue(foundation::values::field(r, "oriCityCode")) + "-" +
+                                              foundation::values::stringValue(foundation::values::field(r, "arrCityName")));
+        return c;
+    };
+    struct Case {
+        const char* name;
+        json theme;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"theme order, then reply order", {dest("长沙"), dest("成都")}, {"SHA-长沙", "SHA-成都", "PVG-成都"}},
+        {"a city named twice", {dest("成都"), dest("拉萨"), dest("成都")},
+         {"SHA-成都", "PVG-成都", "SHA-拉萨", "SHA-成都", "PVG-成都"}},
+        {"no such city", {dest("北京")}, {}},
+        {"a city with no name meets the rows with none", {json::object(), dest(nullptr)}, {"PVG-", "XXX-", "PVG-", "XXX-"}},
+        {"not a list", json::object(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(codes(SpecialModel().getThemeDestCityListAndPriceFromeThemeArray(c.theme, rows)), c.shown);
+    }
 }
 
 TEST(SpecialRecords, WeekLabelsCountFromTomorrow) {

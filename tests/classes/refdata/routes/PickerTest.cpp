@@ -199,6 +199,41 @@ TEST_F(CityPicker, SearchByNameOrEnglishName) {
     EXPECT_TRUE(q->searchTableView()->isHidden());
 }
 
+// A search lists each city once, where it was first met (hot list, letters, areas), then
+// sorted by initials keeping that order among equals; a city missing its English name or code
+// is never taken for another, nor for its own repeat.
+TEST_F(CityPicker, SearchListsEachCityOnceWhereFirstMet) {
+    device::LocationSimulator::setServicesEnabled(false);
+    auto city = [](const char* name, const char* en, const char* code, const char* jx, const char* area = "GN") {
+        DestCity c(name, en, code, jx);
+        c.areaName = area;
+        return c;
+    };
+    CityDirectory d;
+    d.hot = {city("上海", "Shanghai", "SHA", "SH")};
+    d.domestic["S"] = {city("深圳", "Shenzhen", "SZX", "SZ"), city("上海", "Shanghai", "SHA", "SH"),
+                       city("三亚", "Sanya", "", "SY"), city("三亚", "Sanya", "", "SY"), city("汕头", "Shantou", "SWA", "S")};
+    d.domestic["C"] = {city("长沙", "Changsha", "CSX", "CS"), city("沙市", "Shashi", "SHS", "SH")};
+    d.international["日韩"] = {city("首尔", "Seoul", "SEL", "S", "GJ"), city("上海", "Shanghai", "SHA", "SH", "GJ"),
+                               city("汕头", "Swatow", "SWA", "S", "GJ")};
+    auto p = open(1, d);
+    struct Case {
+        const char* key;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"s", {"CSX", "SWA", "SEL", "SWA", "SHA", "SHS", "", "", "SZX"}},
+        {"sha", {"CSX", "SWA", "SHA", "SHS"}},
+        {"an", {"CSX", "SWA", "SHA", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        search(*p, c.key);
+        std::vector<std::string> found;
+        for (const auto& city : p->searchCityArray()) found.push_back(city.threeCode);
+        EXPECT_EQ(found, c.found);
+    }
+}
+
 TEST_F(CityPicker, CurrentLocationRow) {
     hostsim::installRouteNetwork(host);
     struct Case {
@@ -290,6 +325,37 @@ struct AirportChosen : AirPortSelectDataDelegate {
     std::vector<std::pair<std::string, std::string>> calls;
     void GoBackSelect(const std::string& name, const std::string& code) override { calls.emplace_back(name, code); }
 };
+
+// The airport search lists each entry once, in the order of the groups and within them,
+// an entry differing in any field being another entry.
+TEST(AirportPicker, SearchListsEachEntryOnceWhereFirstMet) {
+    using nlohmann::json;
+    auto airport = [](const char* city, const char* code, const char* en) {
+        return json{{"cityName", city}, {"cityCode", code}, {"airportNameEn", en}};
+    };
+    auto p = std::make_shared<AirPortSelectViewController>();
+    p->setCitys({{"S", json::array({airport("上海", "SHA", "Hongqiao"), airport("北京", "PEK", "Capital"),
+                                   airport("上海", "PVG", "Hongqiao"), airport("上海", "SHA", "Hongqiao")})},
+                {"B", json::array({airport("北京", "PEK", "Capital"), airport("北京", "PKX", "Daxing"),
+                                   airport("北京", "PEK", "Capital")})},
+                {"X", json::array({"Xian", 3, nullptr})}});
+    struct Case {
+        const char* key;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {"a", {"PEK", "PKX", "SHA", "PVG"}},
+        {"北京", {"PEK", "PKX"}},
+        {"HONG", {"SHA", "PVG"}},
+        {"xian", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        p->filterCityWithKey(c.key);
+        std::vector<std::string> codes;
+        for (const auto& e : p->searchCityArray()) codes.push_back(e["cityCode"].get<std::string>());
+        EXPECT_EQ(codes, c.codes);
+    }
+}
 
 TEST(AirportPicker, GroupsSearchAndChoice) {
     foundation::ScopedManualClock clock;

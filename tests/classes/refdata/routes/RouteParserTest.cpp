@@ -65,6 +65,23 @@ TEST(RouteParser, RecordsRoutesAndHotCities) {
              EXPECT_EQ(s[0].name, "上海");
              EXPECT_EQ(n.getCityInfoByThreeCode("SHA")->name, "上海虹桥");
          }},
+        {"repeats of a code within a letter keep the first met; another letter files the code again",
+         [](ReplyBuilder& b) {
+             b.city("4", "Sanya 三亚 SY SYX GN CN")
+                 .city("5", "Shantou 汕头 S SWA GN CN")
+                 .city("6", "Sanya2 三亚湾 SY SYX GN CN")
+                 .city("7", "Yazhou 崖州 YZ SYX GN CN")
+                 .city("8", "Suzhou 苏州 SY SZV GN CN", true)
+                 .city("9", "Swatow 汕头港 S SWA GN CN");
+         },
+         [](const AirlinesInfo& n) {
+             const auto& s = n.localCitysDict().domestic.at("S");
+             EXPECT_EQ(codes(s), (std::vector<std::string>{"SWA", "SHA", "SYX", "SZV"}));
+             EXPECT_EQ(s[0].name, "汕头");
+             EXPECT_EQ(s[2].name, "三亚");
+             EXPECT_EQ(codes(n.localCitysDict().domestic.at("Y")), (std::vector<std::string>{"SYX"}));
+             EXPECT_EQ(codes(n.localCitysDict().hot), (std::vector<std::string>{"PEK", "SHA", "SZV"}));
+         }},
         {"a lower-case initial files under the upper-case letter, lists sorted by initials",
          [](ReplyBuilder& b) { b.city("4", "Guilin 桂林 gl KWL GN CN").route("北京", {"广州", "桂林", "上海", "上海"}); },
          [](const AirlinesInfo& n) {
