@@ -119,6 +119,35 @@ bool FrequentFlyer::isEqual(const FrequentFlyer& o) const {
            frequentFlyerSame(o.personalNameEN, personalNameEN);
 }
 
+std::string FrequentFlyer::likenessKey(const FrequentFlyer& argument) const {
+    // Each field blank, or its lower-cased text with its length, so no two lists of fields
+    // read alike.
+    std::string key;
+    const auto add = [&key](const Text& t) {
+        if (frequentFlyerBlank(t)) {
+            key += '-';
+            return;
+        }
+        const std::string lower = StringUtil::lowercase(*t);
+        key += std::to_string(lower.size());
+        key += ':';
+        key += lower;
+    };
+    if (argument.isDomesticRoute) {
+        if (argument.type == 1) {
+            key = "c";
+            add(cardType1), add(cardNo1), add(nameCN);
+        } else {
+            key = "b";
+            add(nameCN), add(birthdate);
+        }
+    } else {
+        key = "i";
+        add(cardType2), add(cardNo2), add(nationality), add(familyNameEN), add(personalNameEN);
+    }
+    return key;
+}
+
 std::size_t FrequentFlyer::hash() const {
     if (isDomesticRoute) return frequentFlyerHash(nameCN) ^ frequentFlyerHash(cardNo1) ^ frequentFlyerHash(cardType1);
     return frequentFlyerHash(familyNameEN) ^ frequentFlyerHash(personalNameEN) ^ frequentFlyerHash(cardNo2) ^

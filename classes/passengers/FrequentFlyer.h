@@ -80,6 +80,10 @@ public:
     // case. An absent or empty field matches only an absent or empty one, so a record lacking a
     // name or a birth date never stands for somebody else's.
     bool isEqual(const FrequentFlyer& other) const;
+    // The fields isEqual() compares when `argument` is the argument, as one text: for any
+    // records a and b, a.isEqual(b) exactly when a.likenessKey(b) == b.likenessKey(b). A list
+    // that drops repeats keeps these in a set instead of comparing each record with every other.
+    std::string likenessKey(const FrequentFlyer& argument) const;
     // By the receiver's own form; it does not agree with isEqual(), so records are never keys
     // of a hashed container.
     std::size_t hash() const;

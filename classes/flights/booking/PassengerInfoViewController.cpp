@@ -1,7 +1,9 @@
 #include "classes/flights/booking/PassengerInfoViewController.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <unordered_set>
 
 #include "classes/common/EncryptString.h"
 #include "classes/common/IfAlive.h"
@@ -243,6 +245,16 @@ void PassengerInfoViewController::showFrequentFlyers(const std::vector<FrequentF
             if (std::none_of(records.begin(), records.end(), [&](const FrequentFlyer& r) { return r.isEqual(onOrder); }))
                 records.push_back(std::move(onOrder));
         }
+    // What each letter's group holds, in every form a newcomer may compare it by.
+    std::unordered_set<std::string> listedAs;
+    const auto forms = [](const FrequentFlyer& r) {
+        FrequentFlyer card, birth, abroad;
+        card.isDomesticRoute = birth.isDomesticRoute = true;
+        card.type = 1;
+        birth.type = 2;
+        abroad.isDomesticRoute = false;
+        return std::array<std::string, 3>{r.likenessKey(card), r.likenessKey(birth), r.likenessKey(abroad)};
+    };
     try {
         for (const auto& r : records) {
             const bool needsType = !r.isDomesticRoute || r.type == 1;
@@ -258,8 +270,10 @@ void PassengerInfoViewController::showFrequentFlyers(const std::vector<FrequentF
                 std::find(frequentFlyerFirstWord_.begin(), frequentFlyerFirstWord_.end(), letter) ==
                     frequentFlyerFirstWord_.end())
                 frequentFlyerFirstWord_.push_back(letter);
-            if (std::none_of(group.begin(), group.end(), [&](const FrequentFlyer& g) { return g.isEqual(r); }))
+            if (!listedAs.contains(letter + '\n' + r.likenessKey(r))) {
+                for (auto& key : forms(r)) listedAs.insert(letter + '\n' + std::move(key));
                 group.push_back(r);
+            }
         }
         std::sort(frequentFlyerFirstWord_.begin(), frequentFlyerFirstWord_.end());
         buildProducts();

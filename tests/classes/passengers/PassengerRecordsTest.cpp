@@ -94,6 +94,27 @@ TEST(FrequentFlyerTest, SamePassengerByTheArgumentsForm) {
     EXPECT_TRUE(noName.isEqual(noName));
 }
 
+// The key a list of passengers drops repeats by agrees with isEqual() for every pair of
+// records, whichever is the argument: case, blank and absent fields, each form.
+TEST(FrequentFlyerTest, TheLikenessKeyAgreesWithSamePassenger) {
+    std::vector<FrequentFlyer> records;
+    for (const char* name : {"张三", "Zhang", "ZHANG", ""})
+        for (const char* card : {"110", "E1", ""})
+            for (int type : {1, 2})
+                for (bool domesticRoute : {true, false}) {
+                    FrequentFlyer f = domestic(name, card);
+                    if (!*name) f.nameCN.reset();
+                    f.type = type, f.isDomesticRoute = domesticRoute;
+                    f.birthdate = type == 1 ? "2018-01-01" : "";
+                    f.cardType2 = "2", f.cardNo2 = card, f.familyNameEN = name, f.personalNameEN = "Lei";
+                    records.push_back(f);
+                }
+    for (const auto& a : records)
+        for (const auto& b : records)
+            ASSERT_EQ(a.isEqual(b), a.likenessKey(b) == b.likenessKey(b))
+                << a.likenessKey(a) << " / " << b.likenessKey(b);
+}
+
 TEST(FrequentFlyerTest, ArchiveKeepsTheFieldsButNotTheCount) {
     FrequentFlyer f = domestic("张三", "110101199001011234", true);
     f.gender = 2, f.age = 36, f.isOld = true, f.auditStatus = "1", f.custNumSum = "5";
