@@ -190,6 +190,11 @@ struct FakeHost::Impl {
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         });
         s.set_keep_alive_max_count(1000);
+        // A busy machine can keep a client from its side of a TLS handshake or of a request for
+        // seconds: the host waits for it rather than hanging up on it. An idle kept-alive
+        // connection stays until the client closes it or the host stops (which cuts it).
+        s.set_read_timeout(60, 0);
+        s.set_keep_alive_timeout(120);
         s.new_task_queue = [this] { return new ConnectionThreads(connections); };
         auto h = [this](const httplib::Request& in, httplib::Response& out) { serve(in, out); };
         s.Get(".*", h);

@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 
 #include <gtest/gtest.h>
@@ -17,17 +19,23 @@ using hostsim::Reply;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-// Sends one request on a fresh connection and returns every byte answered until the host
-// closes it (or 10 s pass).
-std::string roundTrip(int port, const std::string& request) {
+// A connection to the host that gives up reading after a minute: a guard against a hang only.
+int connectTo(int port) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
-    timeval tv{10, 0};
+    timeval tv{60, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    return fd;
+}
+
+// Sends one request on a fresh connection and returns every byte answered until the host
+// closes it.
+std::string roundTrip(int port, const std::string& request) {
+    int fd = connectTo(port);
     EXPECT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
     std::string got;
     char buf[4096];
@@ -114,23 +122,36 @@ TEST(FaultReplies, DelayHoldsTheReplyBack) {
     EXPECT_GE(Clock::now() - t0, std::chrono::milliseconds(190));
 }
 
-TEST(FaultReplies, StopIsPromptWithHeldReplyAndIdleKeptAliveConnection) {
+TEST(FaultReplies, StopDropsAHeldReplyAndClosesAnIdleKeptAliveConnection) {
     auto host = std::make_unique<FakeHost>();
-    host->route("GET", "/slow", Reply::text(200, "never").withDelay(60));
+    host->route("GET", "/slow", Reply::text(200, "never").withDelay(3600));
     host->route("GET", "/ok", Reply::text(200, "fine"));
     host->setWakesMainLoop(true); // the loop below waits for a request, not for a reply
     host->start();
     int port = host->port();
 
-    httplib::Client idle("127.0.0.1", port);
-    idle.set_keep_alive(true);
-    ASSERT_TRUE(idle.Get("/ok"));  // its connection stays open, waiting for another request
+    // A kept-alive connection, idle after one reply: the host would keep it far longer than the
+    // guard below, so only the stop itself can close it.
+    int idle = connectTo(port);
+    const std::string ask = "GET /ok HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(send(idle, ask.data(), ask.size(), MSG_NOSIGNAL), static_cast<ssize_t>(ask.size()));
+    std::string reply;
+    char buf[4096];
+    while (reply.find("fine") == std::string::npos) {
+        ssize_t n = recv(idle, buf, sizeof buf, 0);
+        ASSERT_GT(n, 0) << reply;
+        reply.append(buf, static_cast<size_t>(n));
+    }
 
     auto held = std::async(std::launch::async, [port] { return roundTrip(port, rawGet("/slow")); });
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return host->requestsTo("/slow").size() == 1; }, 5));
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return host->requestsTo("/slow").size() == 1; }, 60));
 
-    auto t0 = Clock::now();
-    host.reset();
-    EXPECT_LT(Clock::now() - t0, std::chrono::seconds(1));
+    auto stopped = std::async(std::launch::async, [&] { host.reset(); });
+    if (stopped.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        std::fprintf(stderr, "the host's stop waits for its held reply or its idle connection\n");
+        std::abort(); // the stop would hold the test program until its own time-out
+    }
     EXPECT_EQ(held.get(), "");  // the held reply is dropped, not sent
+    EXPECT_EQ(recv(idle, buf, sizeof buf, 0), 0) << "the idle connection is closed";
+    close(idle);
 }

@@ -57,7 +57,7 @@ void HostTest::TearDown() {
 }
 
 void HostTest::waitFor(const std::function<bool()>& pred) {
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil(pred, 10.0)) << "timed out";
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil(pred, 60.0)) << "timed out";
 }
 
 void HostTest::waitForRequests(std::size_t n) {

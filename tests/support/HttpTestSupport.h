@@ -32,7 +32,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Turns the main loop until pred holds; fails the test after 10 seconds.
+    // Turns the main loop until pred holds; fails the test after a minute (a hang, not a slow
+    // machine).
     void waitFor(const std::function<bool()>& pred);
     // Adds recording handlers, enqueues through the kit and returns the record.
     std::shared_ptr<Outcome> run(const std::shared_ptr<HNNetworkOperation>& op);

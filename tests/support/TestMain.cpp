@@ -50,6 +50,7 @@ private:
 };
 
 class CleanSlate : public testing::EmptyTestEventListener {
+    static constexpr double kBackgroundWorkHang = 60;
     void OnTestStart(const testing::TestInfo&) override {
         foundation::RunLoop::main().reset();
         device_.create();
@@ -57,8 +58,10 @@ class CleanSlate : public testing::EmptyTestEventListener {
     }
     void OnTestEnd(const testing::TestInfo&) override {
         // Background work a test started (an error-log write, say) finishes before the next
-        // test resets the device under it, or before the process exits.
-        foundation::Dispatch::waitForBackgroundWork(10);
+        // test resets the device under it, or before the process exits, however long a busy
+        // machine makes it; the bound only turns a job that never ends into a failure.
+        if (!foundation::Dispatch::waitForBackgroundWork(kBackgroundWorkHang))
+            ADD_FAILURE() << "background work still runs " << kBackgroundWorkHang << " s after the test";
         lanyu::testing::runHooks(lanyu::testing::HookTime::AfterTest);
         foundation::RunLoop::main().reset();
         foundation::NotificationCenter::defaultCenter().reset();

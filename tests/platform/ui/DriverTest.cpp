@@ -16,6 +16,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/Growth.h"
 
 using namespace ui;
 
@@ -255,26 +256,49 @@ TEST(DriverMatching, TypingAndDeletingAtTheEndKeepTheirRangesAndStayLinear) {
     field->deleteBackward();
     EXPECT_EQ(field->text(), "a");
     EXPECT_EQ(heard->ranges, (std::vector<TextRange>{{0, 0}, {1, 0}, {2, 0}, {2, 2}, {1, 1}}));
-    // A text as long as a person could never type: each character costs the same.
-    const std::string longText(100000, 'x');
-    ASSERT_TRUE(d.type(field, longText)) << d.lastError();
-    EXPECT_EQ(field->text().size(), 100001u);
+    // Each character typed or deleted at the end costs the same however long the text (its
+    // range included): the work grows about fourfold from n characters to 4n, in a plain field
+    // and in a secure one.
+    double top = 140; // each field below the one before, so that none covers another
+    for (bool secure : {false, true}) {
+        SCOPED_TRACE(secure ? "secure" : "plain");
+        const double growth = lanyu::testing::growthFromNTo4N(1000, [&](std::size_t size) {
+            auto f = std::make_shared<TextField>(Rect{20, top, 280, 30});
+            top += 40;
+            f->setSecureTextEntry(secure);
+            auto ranges = std::make_shared<Heard>();
+            f->setDelegate(ranges);
+            vc->view()->addSubview(f);
+            return std::function<void()>([&d, f, ranges, text = std::string(size, 'x')] {
+                ranges->ranges.clear();
+                EXPECT_TRUE(d.type(f, text)) << d.lastError();
+                EXPECT_EQ(f->text().size(), text.size());
+                EXPECT_EQ(ranges->ranges.size(), text.size());
+                EXPECT_TRUE(d.clearText(f)) << d.lastError();
+                EXPECT_EQ(f->text(), "");
+            });
+        });
+        EXPECT_LT(growth, lanyu::testing::kLinearGrowth);
+    }
+    const std::string text(300, 'x');
+    ASSERT_TRUE(d.type(field, text)) << d.lastError();
+    EXPECT_EQ(field->text(), "a" + text);
     ASSERT_TRUE(d.clearText(field)) << d.lastError();
     EXPECT_EQ(field->text(), "");
     // The same in a secure field, whose dots stand for the characters.
-    auto secret = std::make_shared<TextField>(Rect{20, 140, 280, 30});
+    auto secret = std::make_shared<TextField>(Rect{20, top, 280, 30});
     secret->setPlaceholder("密码");
     secret->setSecureTextEntry(true);
     vc->view()->addSubview(secret);
-    ASSERT_TRUE(d.type(secret, longText)) << d.lastError();
-    EXPECT_EQ(secret->text().size(), longText.size());
+    ASSERT_TRUE(d.type(secret, text)) << d.lastError();
+    EXPECT_EQ(secret->text(), text);
     // What a person sees (and what every lookup reads) is a dot a character.
     std::string dots;
-    for (std::size_t i = 0; i < longText.size(); ++i) dots += "\u2022";
+    for (std::size_t i = 0; i < text.size(); ++i) dots += "\u2022";
     EXPECT_EQ(secret->visibleText(), dots);
     // Found again by its placeholder, every field's label read on the way.
     ASSERT_TRUE(d.type("密码", "y")) << d.lastError();
-    EXPECT_EQ(secret->text().size(), longText.size() + 1);
+    EXPECT_EQ(secret->text(), text + "y");
     ASSERT_TRUE(d.clearText(secret)) << d.lastError();
     EXPECT_EQ(secret->text(), "");
 }

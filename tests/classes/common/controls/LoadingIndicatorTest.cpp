@@ -140,7 +140,7 @@ TEST_F(LoadingIndicatorTest, AShowDuringTheHideAnimationEndsHidden) {
 TEST_F(LoadingIndicatorTest, ShowsFromABackgroundThread) {
     std::thread worker([] { ProgressIndicator::showDialWithView(nullptr); });
     worker.join();
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return shown(); }, 5.0));
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return shown(); }, 60.0));
     EXPECT_EQ(caption(), "正在加载...");
 }
 

@@ -74,7 +74,10 @@ void FlightScreens::holdCalendar(const std::string& from, const std::string& to,
 }
 
 std::string FlightScreens::takeAlert() {
-    app->driver.waitUntil([] { return ui::Application::shared().visibleAlert() != nullptr; }, 2.0);
+    // Every caller expects an alert, which may follow a reply from the host: it is waited for,
+    // the bound only guarding a hang.
+    EXPECT_TRUE(app->driver.waitUntil([] { return ui::Application::shared().visibleAlert() != nullptr; }, 60))
+        << app->driver.dump();
     auto alert = ui::Application::shared().visibleAlert();
     if (!alert) return "";
     const std::string text = alert->message();

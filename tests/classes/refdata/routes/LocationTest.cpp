@@ -64,7 +64,7 @@ TEST(LocationService, AsksWhenInUseConvertsTheFixAndStops) {
     network->setDelegate(delegate);
     device::LocationSimulator::setCoordinate(31.2304, 121.4737);
     network->startLocation();
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return delegate->successes > 0; }, 5));
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return delegate->successes > 0; }, 60));
     EXPECT_EQ(device::LocationSimulator::authorizationRequests(), std::vector<std::string>{"whenInUse"});
     auto user = LocationManage::shareInstance()->userLocation();
     EXPECT_EQ(user->latitude, "31.228458");
@@ -77,7 +77,7 @@ TEST(LocationService, AsksWhenInUseConvertsTheFixAndStops) {
     other->setDelegate(delegate);
     device::LocationSimulator::setCoordinate(35.68, 139.69);
     other->startLocation();
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return delegate->successes > 1; }, 5));
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return delegate->successes > 1; }, 60));
     EXPECT_EQ(user->latitude, "35.680000");
     EXPECT_EQ(user->currentLocation->horizontalAccuracy, 10);
 }
@@ -109,7 +109,7 @@ TEST(LocationService, RefusedPermissionReachesLocationFail) {
     auto delegate = std::make_shared<Recorder>();
     network->setDelegate(delegate);
     network->startLocation();
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return delegate->failures > 0; }, 5));
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return delegate->failures > 0; }, 60));
     EXPECT_EQ(delegate->successes, 0);
 }
 

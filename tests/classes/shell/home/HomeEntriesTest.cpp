@@ -186,8 +186,11 @@ TEST(HomeEntries, FlightTabBarHasTheAirportGuideOnlyInSimplifiedChinese) {
         h.driver.settle();
         EXPECT_EQ(h.top()->className(), "CheckInOnlineVC");
         h.nav().pop(false);
-        // This host serves no route network: the query screen says so when it is on screen.
-        h.driver.waitUntil([] { return ui::Application::shared().visibleAlert() != nullptr; }, 1.0);
+        // This host serves no route network: the query screen says so if it is on screen when
+        // the failure comes, so the failure is waited for (the bound only guards a hang).
+        auto query = std::dynamic_pointer_cast<FlightQueryViewController>(vcs[0]);
+        ASSERT_TRUE(h.driver.waitUntil([&] { return query->isCalendarLoaded(); }, 60));
+        h.driver.settle();
         if (ui::Application::shared().visibleAlert()) {
             ASSERT_TRUE(h.driver.tapAlertButton(0));
         }

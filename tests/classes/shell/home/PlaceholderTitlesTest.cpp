@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "classes/account/User.h"
+#include "classes/flights/search/FlightQueryViewController.h"
 #include "classes/shell/ControllerUtil.h"
 #include "classes/shell/home/HomeViewController.h"
 #include "hostsim/protocol/FlightStatusRoutes.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
 #include "hostsim/protocol/SpecialFareRoutes.h"
 #include "tests/classes/shell/home/HomeHost.h"
@@ -48,8 +50,14 @@ TEST(PlaceholderTitles, FlightTabsNameTheTabInView) {
     options.beforeLoad = [](hostsim::FakeHost& host) { hostsim::installFlightStatus(host); }; // the status tab's lists
     HomeHost h(options);
     ASSERT_TRUE(h.driver.tap("机票")) << h.driver.lastError();
-    // This host serves no route network: the query screen says so.
-    h.driver.waitUntil([] { return ui::Application::shared().visibleAlert() != nullptr; }, 1.0);
+    // This host serves no route network: the query screen says so once the failure comes (if
+    // it is still on screen then), so the failure is waited for; the bound only guards a hang.
+    auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(h.top());
+    ASSERT_TRUE(tabs) << h.driver.dump();
+    auto query = std::dynamic_pointer_cast<FlightQueryViewController>(tabs->viewControllers().at(0));
+    ASSERT_TRUE(query);
+    ASSERT_TRUE(h.driver.waitUntil([&] { return query->isCalendarLoaded(); }, 60));
+    h.driver.settle();
     if (ui::Application::shared().visibleAlert()) {
         ASSERT_TRUE(h.driver.tapAlertButton(0));
     }
