@@ -139,8 +139,9 @@ endfunction()
 # one CTest entry each. A test program runs all its tests in one process: under the sanitizers
 # starting a process costs more than most tests, and the suite's hooks reset shared state
 # before each test. A failing test is named in the program's output (the last "[ RUN ]" line
-# names one that crashed or hung). TIMEOUT bounds the whole program: 120 s unless given, some
-# four times what the slowest program takes on a loaded machine.
+# names one that crashed or hung). TIMEOUT bounds the whole program: 600 s unless given. It
+# only catches a hang: with every CPU busy four times over with other work, the slowest
+# programs take several times their idle time, and such a run must still pass.
 function(lanyu_test name)
   cmake_parse_arguments(L "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${L_SOURCES})
@@ -151,7 +152,7 @@ function(lanyu_test name)
   target_link_libraries(lanyu_pch_test PRIVATE GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM lanyu_pch_test)
   if(NOT L_TIMEOUT)
-    set(L_TIMEOUT 120)
+    set(L_TIMEOUT 600)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${L_TIMEOUT}

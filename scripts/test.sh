@@ -44,5 +44,5 @@ if [ "$fuzz_seconds" != 0 ]; then
   scripts/fuzz.sh "$fuzz_seconds" || fuzz_status=1
 fi
 # One CTest entry per test program; a test that fails fails the run, the first time.
-ctest --test-dir "$build" --output-on-failure -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --timeout 120
+ctest --test-dir "$build" --output-on-failure -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --timeout 600
 exit $fuzz_status
