@@ -81,7 +81,7 @@ ScopedManualClock::~ScopedManualClock() {
     Clock::install(previous_);
     // A background job (a log record stamping its time) may have taken this clock just before:
     // it finishes before the clock goes.
-    Dispatch::waitForBackgroundWork(10);
+    Dispatch::waitForBackgroundWork(60); // long only on a machine busy with other work
     RunLoop::main().wakeUp();
 }
 

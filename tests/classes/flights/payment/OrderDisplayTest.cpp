@@ -237,8 +237,8 @@ TEST_F(OrderDisplayTest, APayReplyAfterLeavingPushesNothing) {
     ASSERT_TRUE(d().tap("orderDisplayPay"));
     ASSERT_TRUE(d().back());
     ASSERT_TRUE(d().waitUntil([&] { return host.requestsTo(OrderHost::kDetailPath).size() == before + 1; }));
-    d().waitUntil([] { return false; }, 0.6);
-    d().settle();
+    // The held reply handled (or its request cancelled with the screen): nothing runs now.
+    ASSERT_TRUE(lanyu::testing::waitUntilIdle(d(), 60)) << d().dump();
     EXPECT_EQ(top(), fillIn);
     for (const auto& s : app->nav->viewControllers()) EXPECT_NE(s->className(), "PaymentViewController");
 }
