@@ -45,8 +45,8 @@ std::vector<std::pair<int, json>> bookingLegPassengers(const json& bean, const c
 }
 } // namespace
 
-BookingHost::BookingHost(CipherKeys keys, KeyPair pair, OrderStore& store)
-    : keys_(keys), cipher_(std::move(keys)), pair_(std::move(pair)), store_(store) {}
+BookingHost::BookingHost(CipherKeys keys, KeyPair pair, OrderStore& store, std::function<std::string()> baseUrl)
+    : keys_(keys), cipher_(std::move(keys)), pair_(std::move(pair)), store_(store), baseUrl_(std::move(baseUrl)) {}
 
 void BookingHost::setRestriction(const std::string& userId, const std::string& flag) {
     std::lock_guard lock(mutex_);
@@ -121,7 +121,7 @@ Reply BookingHost::products(const Request& r) const {
                   {"expendField", "XP-" + r.field("firstSegHeadId")},
                   {"XProdQueryDTORes", bookingSampleProducts(r.field("firstRouteAreaFlag"), r.field("firstCabinLevel"),
                                                              roundTrip, r.field("secondRouteAreaFlag"), sampleMoney(r),
-                                                             r.field("lang"))}};
+                                                             r.field("lang"), baseUrl_ ? baseUrl_() : std::string())}};
     return Reply::json(reply);
 }
 
@@ -243,9 +243,17 @@ Reply BookingHost::specialFlight(const Request& r) const {
     return Reply::json(bookingMainRefusal("N", hostText(r, "该特价航班已售完")));
 }
 
+Reply BookingHost::productPage(const Request& r) const {
+    const auto page = bookingSampleProductPage(r.path.substr(1), sampleMoney(r), r.field("lang"));
+    if (!page) return Reply::text(404, "");
+    return Reply::text(200, *page, {{"Content-Type", "text/html; charset=utf-8"}});
+}
+
 std::shared_ptr<BookingHost> installBooking(FakeHost& host, CipherKeys keys, BookingHost::KeyPair pair,
                                             OrderStore& store) {
-    auto bh = std::make_shared<BookingHost>(std::move(keys), std::move(pair), store);
+    auto bh = std::make_shared<BookingHost>(std::move(keys), std::move(pair), store, [&host] { return host.baseUrl(); });
+    for (const char* page : {kSampleInsuranceTermsPath, kSampleAbroadTermsPath, kSampleBaggagePath, kSampleCheckInPath})
+        host.route("GET", page, [bh](const Request& r) { return bh->productPage(r); });
     host.route(BookingHost::kKeyPairPath,
                [bh](const Request&) { return Reply::json(json::array({bh->pair().first, bh->pair().second})); });
     host.route(BookingHost::kPricePath, [bh](const Request& r) { return bh->price(r); });

@@ -7,6 +7,7 @@
 // decipher or lacks "orderBean", "custId" or a base field is refused; a booking whose user must
 // pass the SMS check is refused until the contact's phone passed it, whatever the order says; a
 // fare or a booking of a flight whose sales have closed is refused with its own text.
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,7 +47,8 @@ public:
     // A flight whose sales have closed (an hour before it leaves).
     static constexpr const char* kSaleClosedCode = "ERR803-011";
 
-    BookingHost(CipherKeys keys, KeyPair pair, OrderStore& store);
+    // The product pages the offers link are under baseUrl's address ("http://host:port/").
+    BookingHost(CipherKeys keys, KeyPair pair, OrderStore& store, std::function<std::string()> baseUrl = {});
 
     const KeyPair& pair() const { return pair_; }
     const HostCipher& cipher() const { return cipher_; }
@@ -66,6 +68,7 @@ public:
     Reply checkCode(const Request& r);
     Reply reserve(const Request& r);
     Reply specialFlight(const Request& r) const;
+    Reply productPage(const Request& r) const;
 
 private:
     std::string restrictionOf(const std::string& userId) const;
@@ -74,6 +77,7 @@ private:
     HostCipher cipher_;
     KeyPair pair_;
     OrderStore& store_;
+    std::function<std::string()> baseUrl_;
     mutable std::mutex mutex_;
     std::map<std::string, std::string> restrictions_;
     std::map<std::string, std::string> codes_;    // phone -> code sent

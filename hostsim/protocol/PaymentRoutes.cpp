@@ -106,13 +106,17 @@ Reply PaymentHost::alipay(const Request& r) const {
     return Reply::json({{"statusCode", "Y"}, {"strOrderInfo", "partner=\"2088\"&out_trade_no=\"" + param(r, "orderSig") + "\""}});
 }
 
-Reply PaymentHost::samplePage(const Request& r) const {
+Reply PaymentHost::samplePage(const Request& r) const { return gatewayPage(r, kSampleGatewayName); }
+
+Reply PaymentHost::cardPage(const Request& r) const { return gatewayPage(r, "信用卡支付"); }
+
+Reply PaymentHost::gatewayPage(const Request& r, const std::string& name) const {
     const std::string sig = param(r, "orderSig"), lang = param(r, "lang");
-    auto say = [&](const char* simplified) { return hostText(lang, simplified); };
+    auto say = [&](const std::string& simplified) { return hostText(lang, simplified); };
     const std::string paid = payRoot_() + kSamplePaidPath + "?orderSig=" + sig + "&userId=" + param(r, "userId") +
                              sampleLangQuery(lang);
     return Reply::text(200,
-                       paymentHtml(say(kSampleGatewayName),
+                       paymentHtml(say(name),
                                    "<p>" + say("订单") + " " + sig + "</p><a href=\"" + paid + "\">" + say("确认支付") + "</a>"),
                        {{"Content-Type", "text/html; charset=utf-8"}});
 }
@@ -135,13 +139,33 @@ Reply PaymentHost::samplePaid(const Request& r) const {
         if (!done && otherPayment_) done = otherPayment_(param(r, "userId"), sig);
         outcome = say(done ? "支付成功" : "订单不存在");
     }
-    const std::string root = payRoot_();
+    const std::string root = payRoot_(), lang = sampleLangQuery(param(r, "lang"));
     const std::string body = "<p>" + outcome + "</p><a href=\"" + root + "pay/jumpToOrderList\">" + say("查看订单") +
-                             "</a> <a href=\"" + root + "pay/goXprod?orderNo=" + sig +
-                             "&moneyClassId=0&coverMoneyClassId=141\">" + say("购买增值服务") + "</a> <a href=\"" + root +
-                             "pay/newAppCannotBack\">" + say("完成") + "</a>";
+                             "</a> <a href=\"" + root + kProductsPagePath + "?orderNo=" + sig +
+                             "&moneyClassId=0&coverMoneyClassId=141" + lang + "\">" + say("购买增值服务") +
+                             "</a> <a href=\"" + root + kDonePath + (lang.empty() ? std::string() : "?" + lang.substr(1)) + "\">" + say("完成") + "</a>";
     return Reply::text(200, paymentHtml(say(done ? "支付成功" : "支付失败"), body), {{"Content-Type", "text/html; charset=utf-8"}});
 }
+
+namespace {
+constexpr HostText kDoneTitle = {"支付完成", "支付完成", "Payment complete", "お支払い完了"};
+constexpr HostText kDoneText = {"感谢您选择岚羽航空，订单详情可在订单列表中查看。", "感謝您選擇嵐羽航空，訂單詳情可在訂單列表中查看。",
+                                "Thank you for flying Lanyu Airlines; the order list shows your order.",
+                                "嵐羽航空をご利用いただきありがとうございます。ご注文の詳細は注文一覧でご確認いただけます。"};
+constexpr HostText kProductsTitle = {"增值服务", "增值服務", "Extra services", "付加サービス"};
+constexpr HostText kProductsText = {"选座、餐食、贵宾室等增值服务可在应用中为订单选购。", "選座、餐食、貴賓室等增值服務可在應用中為訂單選購。",
+                                    "Seats, meals, lounges and other extra services can be bought for the order in the app.",
+                                    "座席指定、機内食、ラウンジなどの付加サービスはアプリでご注文に追加できます。"};
+
+Reply paymentInfoPage(const Request& r, const HostText& title, const HostText& text) {
+    return Reply::text(200, paymentHtml(hostText(r, title), "<p>" + hostText(r, text) + "</p>"),
+                       {{"Content-Type", "text/html; charset=utf-8"}});
+}
+} // namespace
+
+Reply PaymentHost::donePage(const Request& r) const { return paymentInfoPage(r, kDoneTitle, kDoneText); }
+
+Reply PaymentHost::productsPage(const Request& r) const { return paymentInfoPage(r, kProductsTitle, kProductsText); }
 
 std::shared_ptr<PaymentHost> installPaymentRoutes(FakeHost& host, OrderStore& store) {
     auto payment = std::make_shared<PaymentHost>(store, [&host] { return host.tlsBaseUrl(); });
@@ -152,7 +176,10 @@ std::shared_ptr<PaymentHost> installPaymentRoutes(FakeHost& host, OrderStore& st
     host.route(PaymentHost::kWeChatPath, bind(&PaymentHost::wechat));
     host.route(PaymentHost::kAlipayPath, bind(&PaymentHost::alipay));
     host.route(PaymentHost::kSamplePagePath, bind(&PaymentHost::samplePage));
+    host.route(PaymentHost::kCardPagePath, bind(&PaymentHost::cardPage));
     host.route(PaymentHost::kSamplePaidPath, bind(&PaymentHost::samplePaid));
+    host.route(PaymentHost::kDonePath, bind(&PaymentHost::donePage));
+    host.route(PaymentHost::kProductsPagePath, bind(&PaymentHost::productsPage));
     return payment;
 }
 

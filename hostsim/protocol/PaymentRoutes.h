@@ -32,6 +32,10 @@ public:
     static constexpr const char* kCardPagePath = "pay/card/gateway";
     static constexpr const char* kWeChatPath = "pay/wechat/prepay";
     static constexpr const char* kAlipayPath = "pay/alipay/orderString";
+    // The pages the paid page links besides the order list: the page of the last step (after
+    // which the client offers no way back) and the products page of the order.
+    static constexpr const char* kDonePath = "pay/newAppCannotBack";
+    static constexpr const char* kProductsPagePath = "pay/goXprod";
     static constexpr const char* kSampleGatewayName = "岚羽演示支付";
     static constexpr const char* kWeChatGatewayName = "微信支付";
     static constexpr int kSamplePayGate = 43;
@@ -47,7 +51,10 @@ public:
     Reply wechat(const Request& r) const;
     Reply alipay(const Request& r) const;
     Reply samplePage(const Request& r) const;
+    Reply cardPage(const Request& r) const;
     Reply samplePaid(const Request& r) const;
+    Reply donePage(const Request& r) const;
+    Reply productsPage(const Request& r) const;
 
     std::string root() const { return payRoot_(); }
     // Pays what is not an air order of the store (a product sub-order): true when it was one.
@@ -64,6 +71,8 @@ private:
     // cancelled or is paid; the change's flight left or its new flight is no longer sold. Null
     // while it can be paid, or when the number is neither.
     const HostText* refusalOf(const std::string& userId, const std::string& orderNo) const;
+    // A gateway's page: the order and the link that pays it.
+    Reply gatewayPage(const Request& r, const std::string& name) const;
 
     OrderStore& store_;
     std::function<std::string()> payRoot_;

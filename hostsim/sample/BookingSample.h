@@ -32,11 +32,23 @@ SampleFare bookingSampleFare(double adultPrice, const std::string& routeAreaFlag
 // nothing when the fare class is not sold on the flight.
 std::optional<nlohmann::json> bookingSampleLegFares(const SampleFlight& flight, const std::string& cabinName,
                                                     const SampleMoney& money = sampleMoney(""));
+// The pages the product offers link, under the host's base address: accident insurance terms,
+// travel insurance abroad, extra baggage and numbered bags, online check-in.
+inline constexpr const char* kSampleInsuranceTermsPath = "ins/terms";
+inline constexpr const char* kSampleAbroadTermsPath = "ins/jw";
+inline constexpr const char* kSampleBaggagePath = "bag";
+inline constexpr const char* kSampleCheckInPath = "ci";
 // The "XProdQueryDTORes" of a product query (its form fields), priced in the currency and
-// written in the language ("lang" code).
+// written in the language ("lang" code); its links lead to the product pages under the base
+// address ("http://host:port/").
 nlohmann::json bookingSampleProducts(const std::string& firstRouteAreaFlag, const std::string& firstCabinLevel,
                                      bool roundTrip, const std::string& secondRouteAreaFlag,
-                                     const SampleMoney& money = sampleMoney(""), const std::string& lang = "zh_CN");
+                                     const SampleMoney& money = sampleMoney(""), const std::string& lang = "zh_CN",
+                                     const std::string& base = "");
+// The product page at one of the paths above ("<title>" and what the product covers and costs,
+// in the currency and language); nothing for another path.
+std::optional<std::string> bookingSampleProductPage(const std::string& path, const SampleMoney& money,
+                                                    const std::string& lang);
 // The yuan price of what one passenger's entry of an order document buys on one leg: its
 // "insuranceInfo" and "xprodInfo" priced as the product query offers them.
 struct SampleProductCost {

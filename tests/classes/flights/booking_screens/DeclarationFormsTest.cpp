@@ -14,6 +14,7 @@
 #include "classes/web/CommonWebViewController.h"
 #include "hostsim/protocol/BookingRoutes.h"
 #include "hostsim/protocol/OrderRoutes.h"
+#include "hostsim/sample/HealthSamples.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
@@ -47,6 +48,7 @@ protected:
         clock.setWallNow(DeviceCalendar::make(2027, 3, 1, 12));
         hostsim::installOrderRoutes(host, orders, httptest::testKeys(), kDeclarationPair);
         bh = hostsim::installBooking(host, httptest::testKeys(), kDeclarationPair, orders);
+        hostsim::installDeclarationPages(host);
         InternationalUtil::setUserlanguage("zh-Hans");
         auto u = User::sharedInstance();
         u->setUserId("U8");
@@ -87,6 +89,25 @@ protected:
         return lanyu::testing::answerAlert(d());
     }
     void waitIdle() { ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump(); }
+    // Taps the bracketed title of the form's declaration line, a link to the declaration page;
+    // the page it opened, or null.
+    std::shared_ptr<CommonWebViewController> tapDeclarationTitle(SpecialPassengerViewController& screen) {
+        auto label = screen.declarationLabel();
+        const double y = label->bounds().height() / 2;
+        for (double x = 0; x < label->bounds().width(); x += 4) {
+            if (label->linkAt({x, y}) != SpecialPassengerViewController::declarationPageUrl()) continue;
+            EXPECT_TRUE(d().tapAt(label, {x, y})) << d().lastError();
+            EXPECT_TRUE(lanyu::testing::waitUntilIdle(d()));
+            return std::dynamic_pointer_cast<CommonWebViewController>(app->nav->topViewController());
+        }
+        ADD_FAILURE() << "the title is no link to the page";
+        return nullptr;
+    }
+    // Whether the web page shown holds the text.
+    static bool shows(CommonWebViewController& page, const std::string& text) {
+        const auto& shown = page.myWebView()->page();
+        return shown && shown->text.find(text) != std::string::npos;
+    }
     ui::testing::Driver& d() { return app->driver; }
 
     foundation::ScopedManualClock clock;
@@ -175,17 +196,11 @@ TEST_F(DeclarationFormsTest, RoundTripFormsKeepTheirValuesGoingBackAndCopyTheCom
     // The declaration line links the page in the request language.
     const auto url = SpecialPassengerViewController::declarationPageUrl();
     EXPECT_NE(url.find("/mApp/notice/zh_cn/tslvyssm.html"), std::string::npos) << url;
-    // A tap on the bracketed title opens the page.
-    auto label = first->declarationLabel();
-    std::optional<ui::Point> onLink;
-    for (double x = 0; x < label->bounds().width() && !onLink; x += 4)
-        if (label->linkAt({x, label->bounds().height() / 2}) == url) onLink = ui::Point{x, label->bounds().height() / 2};
-    ASSERT_TRUE(onLink) << "the title is a link to the page";
-    ASSERT_TRUE(d().tapAt(label, *onLink)) << d().lastError();
-    d().settle();
-    auto page = std::dynamic_pointer_cast<CommonWebViewController>(app->nav->topViewController());
+    // A tap on the bracketed title opens the page, served by the host.
+    auto page = tapDeclarationTitle(*first);
     ASSERT_TRUE(page) << d().dump();
     EXPECT_EQ(page->urlString(), url);
+    EXPECT_TRUE(shows(*page, "<h3>特殊旅客声明</h3>"));
     ASSERT_TRUE(d().back()) << d().lastError();
     waitIdle();
 
@@ -218,6 +233,28 @@ TEST_F(DeclarationFormsTest, RoundTripFormsKeepTheirValuesGoingBackAndCopyTheCom
         EXPECT_EQ(record["retFlyType"], "1");
     }
     EXPECT_EQ(declarations[2]["homeAddress"], "三路");
+}
+
+// The declaration page opens from the form in the language the application is set to.
+TEST_F(DeclarationFormsTest, TheDeclarationPageOpensInTheApplicationsLanguage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"zh-Hans", "特殊旅客声明"}, {"zh-Hant", "特殊旅客宣告"}, {"ja", "特別旅客声明"}};
+    for (const auto& [language, title] : cases) {
+        SCOPED_TRACE(language);
+        InternationalUtil::setUserlanguage(language);
+        auto o = bookingtest::booking(bookingtest::flight("2027-03-10"));
+        bookingtest::add(*o, {elderly("张国华", "110101195203150031", 74)});
+        SpecialPassengerViewController::setCurrentIndex(0);
+        auto screen = std::make_shared<SpecialPassengerViewController>();
+        screen->setOrderInfo(o);
+        app->nav->push(screen, true);
+        d().settle();
+        auto page = tapDeclarationTitle(*screen);
+        ASSERT_TRUE(page) << d().dump();
+        EXPECT_TRUE(shows(*page, std::string("<h3>") + title + "</h3>"));
+        app->nav->popToRoot(false);
+        d().settle();
+    }
 }
 
 TEST_F(DeclarationFormsTest, NoDeclarationOutsideSimplifiedChineseNorLeftFromAnEarlierAttempt) {

@@ -58,7 +58,9 @@ protected:
     std::shared_ptr<OrderInfo> booking(const std::string& level) {
         auto o = bookingtest::booking(bookingtest::flight("2027-03-10", "1", "Y", level));
         o->cardTypePragram = "100";
-        const nlohmann::json reply = {{"XProdQueryDTORes", hostsim::bookingSampleProducts("1", level, false, "")}};
+        const nlohmann::json reply = {{"XProdQueryDTORes", hostsim::bookingSampleProducts("1", level, false, "",
+                                                                                   hostsim::sampleMoney(""), "zh_CN",
+                                                                                   host.baseUrl())}};
         o->supportService = XProdFactory::setSupportServiceData(reply, *o);
         return o;
     }
@@ -137,7 +139,11 @@ TEST_F(PickerProductsTest, ForcedInsuranceStaysBoughtAndChoicesComeBack) {
     while (x < label->bounds().width() && label->linkAt({x, 10}).empty()) x += 2;
     ASSERT_TRUE(d().tapAt(label, {x + 1, 10})) << d().lastError();
     d().settle();
-    ASSERT_TRUE(std::dynamic_pointer_cast<CommonWebViewController>(app->nav->topViewController())) << d().dump();
+    auto page = std::dynamic_pointer_cast<CommonWebViewController>(app->nav->topViewController());
+    ASSERT_TRUE(page) << d().dump();
+    ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump();
+    ASSERT_TRUE(page->myWebView()->page());
+    EXPECT_NE(page->myWebView()->page()->text.find("<h3>网上值机说明</h3>"), std::string::npos) << "the host serves the page";
     ASSERT_TRUE(d().back());
     d().settle();
     checkIn = rows<CheckInView>("CheckInView");
