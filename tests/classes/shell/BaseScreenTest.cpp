@@ -174,10 +174,11 @@ TEST_F(WebBackTest, TheHotelScreenStaysWhileItsPagesGoBack) {
     // The hotel screen loads its first page as it opens: it must be one the pages know.
     ui::PageModel::setShared(model);
     auto hotel = std::make_shared<HotelWebViewController>();
-    hotel->setUrlString("http://m.example/a");
+    hotel->setUrlString("http://m.example/b");
     push(hotel);
     loadTwoPages(hotel->myWebView());
-    // Its own start page, then the two loaded: two steps back stay on the screen.
+    // Its own start page, then the two loaded (the first another address, or it would stand in
+    // the start page's place): two steps back stay on the screen.
     for (int step = 0; step < 2; ++step) {
         ASSERT_TRUE(host.driver.back()) << host.driver.lastError();
         EXPECT_EQ(top(), hotel);

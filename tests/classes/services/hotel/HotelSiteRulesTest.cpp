@@ -135,7 +135,7 @@ TEST_F(HotelSiteRulesTest, ASubmissionWithItsTokenPaddedBooksNothingMore) {
     auto web = openBookingPage();
     std::string submit;
     for (const auto& l : web->myWebView()->page()->links)
-        if (l.text == "提交订单") submit = l.url;
+        if (l.text == "提交订单") submit = web->myWebView()->page()->addressOf(l.url);
     const auto token = submit.find("&token=T");
     ASSERT_NE(token, std::string::npos) << submit;
     tapLink("提交订单");
