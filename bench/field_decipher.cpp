@@ -15,6 +15,7 @@
 #include "classes/common/DeploymentConfig.h"
 #include "classes/common/TripleDES.h"
 #include "classes/common/Utf8.h"
+#include "bench/Medians.h"
 
 namespace {
 
@@ -88,17 +89,6 @@ void BM_OpenSSLFieldDecipher(benchmark::State& state) {
 BENCHMARK(BM_ClientFieldDecipher)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OpenSSLFieldDecipher)->Repetitions(9)->ReportAggregatesOnly(true);
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                ns[r.run_name.function_name] = r.GetAdjustedCPUTime() / kFields;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ns;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -109,7 +99,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double c = reporter.ns["BM_ClientFieldDecipher"], b = reporter.ns["BM_OpenSSLFieldDecipher"];
+    const double c = reporter.medians["BM_ClientFieldDecipher"][""].cpuSeconds * 1e9 / kFields,
+                 b = reporter.medians["BM_OpenSSLFieldDecipher"][""].cpuSeconds * 1e9 / kFields;
     if (c > 0 && b > 0)
         std::printf("\nfield decipher: client %.0f ns, OpenSSL %.0f ns per field, ratio %.2f (goal <= 1.30)\n", c, b,
                     c / b);

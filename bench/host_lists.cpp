@@ -20,6 +20,7 @@
 #include "classes/refdata/pickers/AirPortSelectViewController.h"
 #include "classes/refdata/pickers/CitySelectViewController.h"
 #include "classes/refdata/route/RouteNetworkBuilder.h"
+#include "bench/Medians.h"
 
 namespace {
 using nlohmann::json;
@@ -149,17 +150,6 @@ BENCHMARK(BM_AirportSearch)->Apply(sizes);
 BENCHMARK(BM_RouteNetwork)->Apply(sizes);
 
 // The median CPU time of each list at each size, in microseconds.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                us[r.run_name.function_name][r.run_name.args] = r.GetAdjustedCPUTime() * 1e3;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::map<std::string, double>> us;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -168,10 +158,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nhost lists, time per entry (us) at 1,000 / 10,000 / 40,000, 40,000 over 1,000 (goal <= %.0f):\n", kGoal);
     bool met = true;
-    for (const auto& [name, at] : reporter.us) {
+    for (const auto& [name, at] : reporter.medians) {
         auto per = [&](const char* n, double size) {
             auto it = at.find(n);
-            return it == at.end() ? 0.0 : it->second / size;
+            return it == at.end() ? 0.0 : it->second.cpuSeconds * 1e6 / size;
         };
         const double small = per("1000", 1000), mid = per("10000", 10000), large = per("40000", 40000);
         const double ratio = small > 0 ? large / small : 0;

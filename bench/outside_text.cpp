@@ -14,6 +14,7 @@
 #include "app/HostPageModel.h"
 #include "classes/services/hotel/HotelScript.h"
 #include "platform/net/HeaderMap.h"
+#include "bench/Medians.h"
 
 namespace {
 
@@ -53,17 +54,6 @@ BENCHMARK(BM_ReplyHead)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, 
 BENCHMARK(BM_ScriptLiteral)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, kScriptBytes); });
 BENCHMARK(BM_PageScript)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, kScriptBytes); });
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                ms[r.run_name.function_name][r.run_name.args] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::map<std::string, double>> ms;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,10 +69,11 @@ int main(int argc, char** argv) {
                  {"BM_ScriptLiteral", "4 MiB escaped into a script literal", kScriptBytes},
                  {"BM_PageScript", "a page with a 4 MiB script", kScriptBytes}};
     for (const auto& r : reads) {
-        const auto& at = reporter.ms[r.name];
+        const auto& at = reporter.medians[r.name];
         const auto small = at.find(std::to_string(r.full / 4)), large = at.find(std::to_string(r.full));
-        if (small == at.end() || large == at.end() || small->second <= 0) continue;
-        std::printf("%s: %.1f ms, growth from a quarter: %.2f\n", r.what, large->second, large->second / small->second);
+        if (small == at.end() || large == at.end() || small->second.cpuSeconds <= 0) continue;
+        std::printf("%s: %.1f ms, growth from a quarter: %.2f\n", r.what, large->second.cpuSeconds * 1e3,
+                    large->second.cpuSeconds / small->second.cpuSeconds);
     }
     std::printf("(goals: <= 40 / 100 / 50 ms, growth <= 5)\n");
     benchmark::Shutdown();

@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/HostPageModel.h"
+#include "bench/Medians.h"
 
 namespace {
 
@@ -136,18 +137,6 @@ void shapeArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ReadPage)->Apply(shapeArgs)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FollowLastLink)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                seconds[r.run_name.function_name + "/" + r.run_name.args] =
-                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -167,11 +156,11 @@ int main(int argc, char** argv) {
         }
         counting = false;
         const double most = static_cast<double>(highest) / static_cast<double>(size);
-        std::printf("%-44s %8.3f ms %9.2f %9.2f\n", shape.name, reporter.seconds["BM_ReadPage/" + std::to_string(i)] * 1e3,
+        std::printf("%-44s %8.3f ms %9.2f %9.2f\n", shape.name, reporter.medians["BM_ReadPage"][std::to_string(i)].realSeconds * 1e3,
                     most, static_cast<double>(kept) / static_cast<double>(size));
     }
     std::printf("%-44s %8.3f us\n", "following the last of 32,000 links by text",
-                reporter.seconds["BM_FollowLastLink/"] * 1e6);
+                reporter.medians["BM_FollowLastLink"][""].realSeconds * 1e6);
     std::printf("(goals: each read <= 1 s, the small page <= 50 us, most held during a read <= 8 x the page)\n");
     benchmark::Shutdown();
     return 0;

@@ -20,6 +20,7 @@
 
 #include "classes/common/ETagStore.h"
 #include "platform/foundation/Sandbox.h"
+#include "bench/Medians.h"
 
 namespace {
 
@@ -100,17 +101,6 @@ BENCHMARK(BM_LoneStoreTaggedReply)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                us[r.run_name.function_name][r.run_name.args] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::map<std::string, double>> us;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,8 +110,9 @@ int main(int argc, char** argv) {
     const std::pair<const char*, const char*> cases[] = {{"BM_StoreTaggedReply", "back to back"},
                                                          {"BM_LoneStoreTaggedReply", "lone, to an idle writer"}};
     for (const auto& [name, what] : cases) {
-        auto& us = reporter.us[name];
-        const double small = us["10"], mid = us["1000"], large = us["10000"];
+        auto& at = reporter.medians[name];
+        const double small = at["10"].realSeconds * 1e6, mid = at["1000"].realSeconds * 1e6,
+                     large = at["10000"].realSeconds * 1e6;
         if (small > 0 && large > 0)
             std::printf("\ntagged store, main loop per stored reply, %s: %.2f / %.2f / %.2f us at 10 / 1,000 / "
                         "10,000 replies, 10,000 over 10: %.2f (goals <= 20 us, ratio <= 2)\n",
