@@ -127,7 +127,14 @@ Reply PaymentHost::samplePaid(const Request& r) const {
     std::string outcome;
     bool done = false;
     const std::string otherRefused = otherRefusal_ ? otherRefusal_(param(r, "userId"), sig) : std::string();
-    if (const HostText* refused = refusalOf(param(r, "userId"), sig)) {
+    const HostText* refused = refusalOf(param(r, "userId"), sig);
+    if (refused == &kPaidAlready) {
+        // The web view asks for this page again when the traveller goes Back onto it, and its
+        // address is the same for every attempt: an order paid already reads paid, charged
+        // nothing more. A new attempt is refused earlier, at the gateway list.
+        done = true;
+        outcome = say("支付成功");
+    } else if (refused) {
         outcome = (*refused)[sampleLanguageIndex(param(r, "lang"))];
     } else if (!otherRefused.empty()) {
         outcome = hostText(r, otherRefused);

@@ -3,9 +3,10 @@
 // one Alipay group for a traveller signed in with Alipay, the product and change payments their
 // own), the WeChat prepayment and the Alipay order string of a gateway, and the gateway pages,
 // served on the host's TLS listener. The sample gateway's page has a pay link whose page marks
-// the order paid and links back into the application by the marker addresses. An air order
-// that lapsed unpaid, was cancelled or is paid already is refused both its gateways and its
-// payment, with a text that says which; so is a flight change whose flight has left or whose
+// the order paid and links back into the application by the marker addresses; asked again for
+// an air order paid already, it shows it paid and charges nothing. An air order that lapsed
+// unpaid or was cancelled is refused both its gateways and its payment, one paid already its
+// gateways, with a text that says which; so is a flight change whose flight has left or whose
 // new flight is no longer sold, and any other payment its owner refuses (products for a flight
 // that has left).
 #include <functional>

@@ -268,27 +268,31 @@ TEST_F(AirlineRulesTest, AnUnpaidOrderLapsesHalfAnHourAfterItsBookingAndIsNoLong
     EXPECT_EQ(detail("A60000009")["remainTimeSec"], "239");
     EXPECT_NE(payPage("A60000009").find("支付成功"), std::string::npos);
 
-    // Each order that cannot be paid says why, at its gateways and at the payment itself.
+    // Each order that cannot be paid says why at its gateways; its paid page says why too, but
+    // for the order paid already, whose page asked again shows it paid.
     pass(6min);
     EXPECT_EQ(detail(fresh)["remainTimeSec"], "0");
     EXPECT_EQ(detail(fresh)["orderStatusDescript"], "已取消");
     const struct {
         std::string order;
         const char* text;
+        bool pageReadsPaid;
     } cases[] = {
-        {fresh, "订单已超过支付时限，已自动取消"},
-        {"A60000008", "订单已超过支付时限，已自动取消"},
-        {"A60000004", "订单已取消，不能支付"},
-        {"A60000009", "订单已支付，请勿重复支付"},
+        {fresh, "订单已超过支付时限，已自动取消", false},
+        {"A60000008", "订单已超过支付时限，已自动取消", false},
+        {"A60000004", "订单已取消，不能支付", false},
+        {"A60000009", "订单已支付，请勿重复支付", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
         const json refused = gateways(c.order);
         EXPECT_EQ(refused["statusCode"], "N");
         EXPECT_EQ(refused["statusDescription"], c.text);
+        const json before = *store.find("u1", c.order);
         const std::string page = payPage(c.order);
-        EXPECT_NE(page.find(c.text), std::string::npos) << page;
-        EXPECT_EQ(page.find("支付成功"), std::string::npos) << page;
+        EXPECT_EQ(page.find(c.text) == std::string::npos, c.pageReadsPaid) << page;
+        EXPECT_EQ(page.find("支付成功") != std::string::npos, c.pageReadsPaid) << page;
+        EXPECT_EQ(*store.find("u1", c.order), before) << "nothing is paid or charged again";
         EXPECT_FALSE(store.markPaid("u1", c.order));
     }
     EXPECT_EQ(gateways(fresh, "en_US")["statusDescription"], "The time to pay for this order ran out; it has been cancelled");

@@ -1,5 +1,6 @@
 // The pages the sample host's replies link are served by the host itself, at its own address,
 // in the language and currency they were linked in.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,54 @@ TEST(SamplePages, EveryPageOfAPaymentIsServed) {
         }
         EXPECT_NE(pages.find(std::string("<title>") + c.done + "</title>"), std::string::npos) << pages;
     }
+}
+
+// The web view asks for the paid page again when the traveller goes Back onto it: the page
+// reads as it did, the order paid, and nothing is charged twice. A new attempt is refused at the
+// gateway list.
+TEST(SamplePages, ThePaidPageAskedAgainShowsTheOrderPaid) {
+    Served s;
+    const std::string userId = "U1001";
+    const std::string orderNo = s.store.addBooked(
+        userId, {{"LY1301", "2027-03-10", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1350, "1"}},
+        {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
+    const auto gateways = [&] {
+        return replyOf(s.payment->gateways(formOf({{"orderSig", orderNo}, {"orderSigFlag", "0"}, {"userId", userId}, {"lang", "zh_CN"}})));
+    };
+    // The pay link on the page of the gateway with this name.
+    std::map<std::string, std::string> payLinks;
+    const json offered = gateways();
+    for (const auto& group : offered["gatewayPackageDTO"]["gatewayList"])
+        for (const auto& g : group["subGateways"]) {
+            std::vector<std::string> links;
+            collectLinks(s.get(g["paymentUrl"].get<std::string>() + "&userId=" + userId).second, links);
+            if (links.size() == 1) payLinks[g["subPayGateName"]] = links[0];
+        }
+    ASSERT_TRUE(payLinks.count(PaymentHost::kSampleGatewayName) && payLinks.count("信用卡支付"));
+
+    const auto [status, paidPage] = s.get(payLinks[PaymentHost::kSampleGatewayName]);
+    ASSERT_EQ(status, 200);
+    ASSERT_NE(paidPage.find("<title>支付成功</title>"), std::string::npos) << paidPage;
+    const json paid = *s.store.find(userId, orderNo);
+    ASSERT_EQ(paid["needPay"], "false");
+    const struct {
+        const char* name;
+        std::string address;
+    } cases[] = {
+        {"the same page again", payLinks[PaymentHost::kSampleGatewayName]},
+        {"once more", payLinks[PaymentHost::kSampleGatewayName]},
+        {"the card gateway's pay link, left open before paying", payLinks["信用卡支付"]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [againStatus, again] = s.get(c.address);
+        EXPECT_EQ(againStatus, 200);
+        EXPECT_EQ(again, paidPage);
+        EXPECT_EQ(*s.store.find(userId, orderNo), paid) << "nothing is paid or charged twice";
+    }
+    const json refused = gateways();
+    EXPECT_EQ(refused["statusCode"], "N");
+    EXPECT_EQ(refused["statusDescription"], "订单已支付，请勿重复支付");
 }
 
 } // namespace

@@ -82,6 +82,25 @@ protected:
         pages->addPage(disguised(), paid);
     }
 
+    // Pays A60000009 on the sample gateway's page (added by addPaymentPages); that page's screen.
+    std::shared_ptr<PayWebViewController> payOnTheSampleGateway() {
+        auto screen = openPayment(ticketOrder());
+        if (!d().tap("第三方") || !d().selectRow(screen->myTableView(), 0, 0)) return nullptr;
+        d().settle();
+        auto page = std::dynamic_pointer_cast<PayWebViewController>(top());
+        if (!page || !d().tapLink("确认支付")) return nullptr;
+        d().settle();
+        return page;
+    }
+    // Follows the paid page's product link. The product screen's offers: none, answered before
+    // the test goes back (an unanswered query would raise its alert whenever it failed).
+    std::shared_ptr<IncrementServiceSelectViewController> buyProducts() {
+        host.route(IncrementServiceEngine::kOffersPath,
+                   [](const hostsim::Request&) { return hostsim::Reply::json({{"persons", json::array()}}); });
+        if (!d().tapLink("购买增值服务") || !lanyu::testing::waitUntilIdle(d())) return nullptr;
+        return std::dynamic_pointer_cast<IncrementServiceSelectViewController>(top());
+    }
+
     foundation::ScopedManualClock clock;
     std::shared_ptr<ui::PageModel> pages;
     std::unique_ptr<lanyu::testing::ScreenHost> app;
@@ -217,21 +236,10 @@ TEST_F(PaymentScreensTest, BackAfterPayingShowsTheOrderInsteadOfASecondPayment) 
 
 TEST_F(PaymentScreensTest, HomeAndProductMarkersOfThePaidPage) {
     addPaymentPages("A60000009");
-    auto screen = openPayment(ticketOrder());
-    ASSERT_TRUE(d().tap("第三方"));
-    ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError();
-    d().settle();
-    auto page = std::dynamic_pointer_cast<PayWebViewController>(top());
-    ASSERT_TRUE(d().tapLink("确认支付"));
-    d().settle();
-    // The product screen's offers: none, answered before the test goes back (an unanswered
-    // query would raise its alert whenever it failed).
-    host.route(IncrementServiceEngine::kOffersPath,
-               [](const hostsim::Request&) { return hostsim::Reply::json({{"persons", json::array()}}); });
-    ASSERT_TRUE(d().tapLink("购买增值服务"));
-    ASSERT_TRUE(lanyu::testing::waitUntilIdle(d()));
-    auto products = std::dynamic_pointer_cast<IncrementServiceSelectViewController>(top());
-    ASSERT_TRUE(products);
+    auto page = payOnTheSampleGateway();
+    ASSERT_TRUE(page) << d().lastError() << d().dump();
+    auto products = buyProducts();
+    ASSERT_TRUE(products) << d().lastError() << d().dump();
     EXPECT_EQ(products->orderNo(), "A60000009");
     EXPECT_EQ(products->moneyClassId(), "0");
     EXPECT_EQ(products->covertMoneyClassId(), 141);
@@ -245,6 +253,60 @@ TEST_F(PaymentScreensTest, HomeAndProductMarkersOfThePaidPage) {
     ASSERT_TRUE(d().tap("home")) << d().lastError();
     d().settle();
     EXPECT_EQ(app->nav->viewControllers().size(), 1u);
+}
+
+// The stand-in pages, but the paid page's text is asked of the payment host each time the web
+// view loads it, as a web view does again on Back.
+class PaidPageOfTheHost : public ui::PageModel {
+public:
+    PaidPageOfTheHost(std::shared_ptr<PaymentHost> payment, hostsim::Request asked)
+        : payment_(std::move(payment)), asked_(std::move(asked)) {}
+    std::optional<ui::WebPage> pageFor(const net::URLRequest& request) override {
+        auto page = PageModel::pageFor(request);
+        const auto url = net::URL::parse(request.url());
+        if (page && url && url->path().ends_with(PaymentHost::kSamplePaidPath)) {
+            page->text = payment_->samplePaid(asked_).body;
+            ++loads;
+        }
+        return page;
+    }
+    int loads = 0;
+
+private:
+    std::shared_ptr<PaymentHost> payment_;
+    hostsim::Request asked_;
+};
+
+// Back onto the paid page from the products page it links, the page is asked of the host again:
+// it still reads paid, and the order is paid once.
+TEST_F(PaymentScreensTest, BackOntoThePaidPageItStillReadsPaid) {
+    hostsim::Request asked;
+    asked.form = {{"userId", orderstest::kUser}, {"orderSig", "A60000009"}};
+    auto model = std::make_shared<PaidPageOfTheHost>(payment, asked);
+    pages = model;
+    ui::PageModel::setShared(pages);
+    addPaymentPages("A60000009");
+    auto page = payOnTheSampleGateway();
+    ASSERT_TRUE(page) << d().lastError() << d().dump();
+    ASSERT_EQ(model->loads, 1);
+    EXPECT_NE(page->myWebView()->visibleText().find("支付成功"), std::string::npos) << page->myWebView()->visibleText();
+    const json paid = *store.find(orderstest::kUser, "A60000009");
+    ASSERT_EQ(paid["needPay"], "false");
+
+    ASSERT_TRUE(buyProducts()) << d().lastError() << d().dump();
+    ASSERT_TRUE(d().back()) << d().lastError();
+    d().settle();
+    ASSERT_EQ(top(), page);
+    ASSERT_EQ(page->myWebView()->pageTitle(), "增值服务");
+    // The page's own Back, in its web view's history.
+    page->goBack();
+    d().settle();
+
+    EXPECT_EQ(model->loads, 2) << "the web view asked for the paid page again";
+    const std::string text = page->myWebView()->visibleText();
+    EXPECT_NE(text.find("支付成功"), std::string::npos) << text;
+    EXPECT_EQ(text.find("请勿重复支付"), std::string::npos) << text;
+    EXPECT_EQ(*store.find(orderstest::kUser, "A60000009"), paid) << "nothing is paid twice";
 }
 
 TEST_F(PaymentScreensTest, ALoneGateway43OpensInsideAndItsOrderListMarkerAsksForASignIn) {
