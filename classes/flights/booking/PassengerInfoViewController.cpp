@@ -247,14 +247,12 @@ void PassengerInfoViewController::showFrequentFlyers(const std::vector<FrequentF
         }
     // What each letter's group holds, in every form a newcomer may compare it by.
     std::unordered_set<std::string> listedAs;
-    const auto forms = [](const FrequentFlyer& r) {
-        FrequentFlyer card, birth, abroad;
-        card.isDomesticRoute = birth.isDomesticRoute = true;
-        card.type = 1;
-        birth.type = 2;
-        abroad.isDomesticRoute = false;
-        return std::array<std::string, 3>{r.likenessKey(card), r.likenessKey(birth), r.likenessKey(abroad)};
-    };
+    // One record of each form isEqual() knows: by card, by birth date, abroad.
+    std::array<FrequentFlyer, 3> forms;
+    forms[0].isDomesticRoute = forms[1].isDomesticRoute = true;
+    forms[0].type = 1;
+    forms[1].type = 2;
+    forms[2].isDomesticRoute = false;
     try {
         for (const auto& r : records) {
             const bool needsType = !r.isDomesticRoute || r.type == 1;
@@ -271,7 +269,7 @@ void PassengerInfoViewController::showFrequentFlyers(const std::vector<FrequentF
                     frequentFlyerFirstWord_.end())
                 frequentFlyerFirstWord_.push_back(letter);
             if (!listedAs.contains(letter + '\n' + r.likenessKey(r))) {
-                for (auto& key : forms(r)) listedAs.insert(letter + '\n' + std::move(key));
+                for (const auto& form : forms) listedAs.insert(letter + '\n' + r.likenessKey(form));
                 group.push_back(r);
             }
         }
