@@ -1,6 +1,7 @@
 #include "classes/flights/products/IncrementSelectSeatViewController.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
@@ -94,6 +95,19 @@ std::vector<std::shared_ptr<ui::View>> IncrementSelectSeatViewController::tiles(
     return out;
 }
 
+void IncrementSelectSeatViewController::showSeatOf(const std::string& id) {
+    if (!openFlow_) return;
+    // Only this passenger's card can have changed: the others are handed back as they are, so a
+    // seat picked costs one card, not one per passenger.
+    auto cards = openFlow_->viewArray();
+    if (cards.size() != seatForPerson_.size()) {
+        cards = tiles();
+    } else if (auto found = seatForPerson_.find(id); found != seatForPerson_.end()) {
+        cards[std::distance(seatForPerson_.begin(), found)] = OpenFlow::card(found->second.personName, found->second.seatNo);
+    }
+    openFlow_->updateOpenFlow(std::move(cards));
+}
+
 void IncrementSelectSeatViewController::showTotal() {
     float total = 0;
     for (const auto& [id, seat] : seatForPerson_) total += seat.price;
@@ -146,7 +160,7 @@ void IncrementSelectSeatViewController::chooseSeat(const PageCommand& command) {
         seat.orderHeadId = orderHeadId_;
         seatForPerson_[orderHeadId_] = seat;
     }
-    if (openFlow_) openFlow_->updateOpenFlow(tiles());
+    showSeatOf(orderHeadId_);
     showTotal();
 }
 
@@ -161,7 +175,7 @@ void IncrementSelectSeatViewController::cancelSeat(const PageCommand& command) {
         found->second.seatNo.clear();
         found->second.price = 0;
     }
-    if (openFlow_) openFlow_->updateOpenFlow(tiles());
+    showSeatOf(orderHeadId_);
     showTotal();
 }
 

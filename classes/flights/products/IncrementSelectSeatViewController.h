@@ -53,6 +53,8 @@ public:
 private:
     void loadPersons(const nlohmann::json& reply);
     std::vector<std::shared_ptr<ui::View>> tiles() const;
+    // Rebuilds the strip with the card of passenger `id` made again.
+    void showSeatOf(const std::string& id);
     void showTotal();
     void chooseSeat(const PageCommand& command);
     void cancelSeat(const PageCommand& command);

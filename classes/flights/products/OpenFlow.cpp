@@ -19,9 +19,8 @@ void OpenFlow::setFlowView(std::vector<std::shared_ptr<ui::View>> views) {
     viewArray_ = std::move(views);
     openFlowView_ = std::make_shared<ui::OpenFlowView>(bounds());
     openFlowView_->setDelegate(selfAs<OpenFlow>());
+    openFlowView_->setDataSource(selfAs<OpenFlow>());
     openFlowView_->setSelectedCover(selectedIndex_);
-    for (std::size_t i = 0; i < viewArray_.size(); ++i)
-        openFlowView_->setImage(convertViewToImage(*viewArray_[i]), static_cast<int>(i));
     addSubview(openFlowView_);
     openFlowView_->setNumberOfImages(static_cast<int>(viewArray_.size()));
 }
@@ -47,6 +46,11 @@ foundation::Image OpenFlow::convertViewToImage(const ui::View& view) {
     std::string name;
     gatherTexts(view, name);
     return foundation::Image(w, h, std::move(rgba), name);
+}
+
+foundation::Image OpenFlow::openFlowViewImageForIndex(ui::OpenFlowView&, int index) {
+    if (index < 0 || index >= static_cast<int>(viewArray_.size())) return {};
+    return convertViewToImage(*viewArray_[index]);
 }
 
 void OpenFlow::openFlowViewSelectionDidChange(ui::OpenFlowView&, int index) {

@@ -10,6 +10,15 @@ namespace {
 using namespace ui;
 using ui::testing::Driver;
 
+// Draws card pictures on request, noting which cover asked.
+struct CardDrawer : OpenFlowViewDataSource {
+    foundation::Image openFlowViewImageForIndex(OpenFlowView&, int index) override {
+        asked.push_back(index);
+        return foundation::Image(320, 120, std::vector<std::uint8_t>(320 * 120 * 4, 255), "乘客" + std::to_string(index));
+    }
+    std::vector<int> asked;
+};
+
 struct CoverChoices : OpenFlowViewDelegate {
     void openFlowViewSelectionDidChange(OpenFlowView&, int index) override { heard.push_back(index); }
     std::vector<int> heard;
@@ -59,6 +68,36 @@ TEST_F(OpenFlowSwipes, ASwipeCentresTheNextCoverAndTellsTheDelegateWithinTheRow)
 
     flow->setNumberOfImages(3);
     EXPECT_EQ(flow->selectedCoverIndex(), 1) << "laying the covers out again keeps the selection";
+}
+
+TEST_F(OpenFlowSwipes, ADataSourceDrawsEachCoverAsItComesOnScreenAndTheLeavingOnesGo) {
+    auto drawer = std::make_shared<CardDrawer>();
+    flow->setDelegate(recorder);
+    flow->setDataSource(drawer);
+    flow->setImage(card("unused"), 0);
+    flow->setNumberOfImages(50);
+    EXPECT_EQ(drawer->asked, (std::vector<int>{0, 1})) << "the first cover and its right neighbour";
+    std::weak_ptr<View> first = flow->covers().front();
+
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(d.swipe(flow, SwipeLeft)) << d.lastError();
+    EXPECT_EQ(drawer->asked, (std::vector<int>{0, 1, 2, 3, 4})) << "one cover drawn per swipe, none again";
+    EXPECT_EQ(heard, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(first.expired()) << "a cover off the row is let go with its picture";
+    ASSERT_EQ(flow->firstShownIndex(), 2);
+    std::vector<std::string> names;
+    std::vector<double> xs;
+    for (const auto& c : flow->covers()) {
+        names.push_back(c->visibleText());
+        xs.push_back(c->frame().x());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"乘客2", "乘客3", "乘客4"}));
+    EXPECT_EQ(xs, (std::vector<double>{-90, 80, 250}));
+    EXPECT_EQ(flow->subviews(), flow->covers()) << "subviews in index order";
+    EXPECT_TRUE(flow->covers()[1]->accessibilitySelected());
+
+    ASSERT_TRUE(d.swipe(flow, SwipeRight)) << d.lastError();
+    EXPECT_EQ(drawer->asked.back(), 1) << "a cover that came back is drawn again";
+    EXPECT_EQ(flow->covers().size(), 3u);
 }
 
 } // namespace
