@@ -109,7 +109,7 @@ void IncrementServiceSelectViewController::showOffers(const IncrementOffers& off
     view()->addSubview(openFlow_);
     std::vector<std::shared_ptr<ui::View>> cards;
     for (const auto& p : persons_) cards.push_back(OpenFlow::card(p.displayName()));
-    openFlow_->setFlowView(cards);
+    openFlow_->setFlowView(std::move(cards));
     auto line = std::make_shared<ui::View>(ui::Rect(0, 89, 320, 1));
     line->setBackgroundColor(kLineGrey);
     view()->addSubview(line);
