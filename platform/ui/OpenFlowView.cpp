@@ -98,7 +98,10 @@ void OpenFlowView::showCoversOnScreen() {
         h = size.height / Screen::scale();
         // The covers whose frames meet the row; a cover without a picture shows alone.
         const double left = bounds().width() / 2 - w / 2, step = w + kCoverSpacing;
-        auto onScreen = [&](int i) { return w > 0 && left + (i - selected_) * step < bounds().width() && left + (i - selected_) * step + w > 0; };
+        auto onScreen = [&](int i) {
+            const double x = left + (i - selected_) * step;
+            return w > 0 && x < bounds().width() && x + w > 0;
+        };
         int last = selected_;
         for (first = selected_; first > 0 && onScreen(first - 1);) --first;
         while (last + 1 < count_ && onScreen(last + 1)) ++last;
