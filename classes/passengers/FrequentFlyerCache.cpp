@@ -51,40 +51,34 @@ std::vector<FrequentFlyer> FrequentFlyerCache::readData() const {
     return readFile().value_or(std::vector<FrequentFlyer>{});
 }
 
-std::optional<std::vector<FrequentFlyer>> FrequentFlyerCache::readKept() const {
-    if (refusedWrite()) return std::nullopt;
-    return readFile();
-}
+std::optional<std::vector<FrequentFlyer>> FrequentFlyerCache::readKept() const { return readFile(); }
 
-bool FrequentFlyerCache::refusedWrite() const {
-    const std::string key = cacheFile().value_or(std::filesystem::path{}).string();
+std::string FrequentFlyerCache::refusalKey() const { return cacheFile().value_or(std::filesystem::path{}).string(); }
+
+bool FrequentFlyerCache::refusedWholeList() const {
+    const std::string key = refusalKey();
     std::lock_guard lock(mutex_);
     return refused_.contains(key);
 }
 
 bool FrequentFlyerCache::store(const std::vector<FrequentFlyer>& list) const {
     const auto file = cacheFile();
-    bool written = false;
-    if (file) {
-        foundation::Value::Array entries;
-        for (const auto& f : list) entries.push_back(f.encode());
-        std::error_code ec;
-        std::filesystem::create_directories(file->parent_path(), ec);
-        written = foundation::AtomicFile::write(
-            *file, foundation::KeyedArchiver::archivedData(foundation::Value(entries)), 0600);
-    }
-    if (!written) {
-        std::lock_guard lock(mutex_);
-        refused_.insert(file.value_or(std::filesystem::path{}).string());
-    }
-    return written;
+    if (!file) return false;
+    foundation::Value::Array entries;
+    for (const auto& f : list) entries.push_back(f.encode());
+    std::error_code ec;
+    std::filesystem::create_directories(file->parent_path(), ec);
+    return foundation::AtomicFile::write(*file, foundation::KeyedArchiver::archivedData(foundation::Value(entries)),
+                                         0600);
 }
 
 bool FrequentFlyerCache::writeData(const std::vector<FrequentFlyer>& list) const {
-    if (!store(list)) return false;
+    const bool written = store(list);
+    const std::string key = refusalKey();
     std::lock_guard lock(mutex_);
-    refused_.erase(cacheFile().value_or(std::filesystem::path{}).string());
-    return true;
+    if (written) refused_.erase(key);
+    else refused_.insert(key);
+    return written;
 }
 
 bool FrequentFlyerCache::insertFrequentFlyer(const std::optional<FrequentFlyer>& record) const {

@@ -1,7 +1,8 @@
 #pragma once
 // Booking's copy of the signed-in user's saved passengers on the device: one archive file per
 // user in the documents folder ("<userId>frequentFlyerCache.txt"), read whole and written whole
-// by every operation; the instance holds only which files refused a write. The file holds
+// by every operation (by rename, so a refused write leaves the file as it was); the instance
+// holds only which files refused a whole list. The file holds
 // document numbers and birth dates, so it is readable by its owner only, and it is named only
 // from a user id made of letters, digits, "_" and "-": any other id (or nobody signed in) reads
 // an empty list and writes nothing.
@@ -25,13 +26,12 @@ public:
 
     // A new list; empty when there is no file or it is not a readable archive.
     std::vector<FrequentFlyer> readData() const;
-    // The file's list as it stands, or nothing when it cannot be read or has refused a write
-    // in this run: such a file lacks something it was given, and the caller lists from
-    // elsewhere.
+    // The file's list as it stands, or nothing when it cannot be read. A refused write leaves
+    // the file whole, without that one change, so it is still the list to show.
     std::optional<std::vector<FrequentFlyer>> readKept() const;
-    // Whether the current user's file refused a write in this run (since a whole list was
-    // last written to it).
-    bool refusedWrite() const;
+    // Whether the current user's file refused a whole list in this run and has taken none
+    // since: it lacks that list, however many single changes it took meanwhile.
+    bool refusedWholeList() const;
     // Each write answers false when the file could not be written (or nobody can name one),
     // so that the caller can say the passenger was not kept. A whole list written replaces
     // whatever an earlier refusal left out.
@@ -46,11 +46,11 @@ public:
 
 private:
     std::optional<std::vector<FrequentFlyer>> readFile() const;
-    // Writes the list; a refusal is remembered for the file.
     bool store(const std::vector<FrequentFlyer>& list) const;
+    std::string refusalKey() const;
 
     mutable std::mutex mutex_;
-    // The files (by path; "" when no file can be named) that refused a write in this run.
+    // The files (by path; "" when no file can be named) that refused a whole list in this run.
     mutable std::set<std::string> refused_;
 };
 

@@ -48,6 +48,20 @@ std::string passengerPickerName(const FrequentFlyer& r) {
     return r.isDomesticRoute ? passengerPickerText(r.nameCN) : passengerPickerText(r.personalNameEN);
 }
 
+// One record of each form isEqual() knows: by card, by birth date, abroad. A record's likeness
+// keys under the three forms find every record it is equal to.
+const std::array<FrequentFlyer, 3>& passengerPickerForms() {
+    static const std::array<FrequentFlyer, 3> forms = [] {
+        std::array<FrequentFlyer, 3> f;
+        f[0].isDomesticRoute = f[1].isDomesticRoute = true;
+        f[0].type = 1;
+        f[1].type = 2;
+        f[2].isDomesticRoute = false;
+        return f;
+    }();
+    return forms;
+}
+
 constexpr double kPassengerPickerRowHeight = 44;
 constexpr int kPassengerPickerSeparatorTag = 99;
 } // namespace
@@ -175,33 +189,38 @@ void PassengerInfoViewController::getFrequentFlyerPage(int page, json collected)
 }
 
 void PassengerInfoViewController::frequentFlyerFailed(const std::string& text) {
-    // Nothing is kept of a failed look-up, so the next opening asks again.
+    // Nothing is kept of a failed look-up: the file lists what the device has. Later openings in
+    // the booking do not ask again (the booking holds the document types), they read the file.
     ProgressIndicator::hideDialWithView(view());
     Notify::showAlertDialog({}, text.empty() ? RequestResult::networkMessage() : text);
     queryFrequentFlyer();
 }
 
-void PassengerInfoViewController::parseFrequentFlyerData(const json& reply, bool keepCopy) {
+std::vector<FrequentFlyer> PassengerInfoViewController::hostRecords(const json& reply) const {
+    std::vector<FrequentFlyer> records;
+    const auto list = reply.find("list");
+    if (list == reply.end() || !list->is_array()) return records;
+    for (const auto& e : *list)
+        if (auto r = FrequentFlyer::initWithDic(e)) {
+            r->isFromNet = true;
+            r->isDomesticRoute = orderInfo_->isDomesticOrder;
+            records.push_back(*r);
+        }
+    return records;
+}
+
+void PassengerInfoViewController::parseFrequentFlyerData(const json& reply) {
     if (!reply.is_object()) return ProgressIndicator::hideDialWithView(view());
     auto cache = FrequentFlyerCache::getInstance();
     if (const auto refused = refusalOf(reply); !refused) {
-        std::vector<FrequentFlyer> records;
-        const auto list = reply.find("list");
-        if (list != reply.end() && list->is_array()) {
-            for (const auto& e : *list)
-                if (auto r = FrequentFlyer::initWithDic(e)) {
-                    r->isFromNet = true;
-                    r->isDomesticRoute = orderInfo_->isDomesticOrder;
-                    records.push_back(*r);
-                }
-        }
         // The host's list replaces its earlier copy; the entries made on the device follow it.
-        // What the host sent is listed whether or not the copy can be written: the copy only
-        // stands in when a later look-up fails, and the host keeps the list itself.
+        // What the host sent is listed whether or not the copy can be written; a file that
+        // refuses it gets the host's passengers it lacks at a later opening (queryFrequentFlyer).
+        auto records = hostRecords(reply);
         auto local = cache->readData();
         std::erase_if(local, [](const FrequentFlyer& f) { return f.isFromNet; });
         records.insert(records.end(), local.begin(), local.end());
-        if (keepCopy) cache->writeData(records);
+        cache->writeData(records);
         listed_ = std::move(records);
         showFrequentFlyers(*listed_);
     } else {
@@ -217,17 +236,33 @@ std::optional<std::string> PassengerInfoViewController::refusalOf(const json& re
 }
 
 void PassengerInfoViewController::queryFrequentFlyer() {
-    // The file as it stands: it holds the corrections made since the host's list came. Only a
-    // file that cannot be read or has refused a write gives way, to the list this screen
-    // already has, else to the host's list the booking keeps; a file that refused a write is
-    // not rewritten from that list, which would drop what it did keep.
+    // The file as it stands: it holds the corrections made since the host's list came, and a
+    // write it refused left it whole, without that one change (the booking holds the change
+    // and showFrequentFlyers lists it). Only a file that cannot be read gives way, to the list
+    // this screen already has, else to the host's list the booking keeps, written back as at
+    // the first opening: there is nothing readable in the file for it to drop.
     auto cache = FrequentFlyerCache::getInstance();
+    const auto& kept = orderInfo_->FrequentFlyerDic;
+    const bool hostListKept = kept.is_object() && !kept.empty() && !refusalOf(kept);
     if (auto stored = cache->readKept()) {
+        // A file that refused the host's list lacks it, though it may have taken changes since:
+        // the host's passengers it has no entry for follow its own entries (an entry stands for
+        // one by the host's id, which a correction keeps, or as isEqual() finds it), and the
+        // whole is written back, which drops nothing the file holds.
+        if (hostListKept && cache->refusedWholeList()) {
+            std::unordered_set<std::string> held;
+            for (const auto& e : *stored) {
+                if (e.userCustId && !e.userCustId->empty()) held.insert("#" + *e.userCustId);
+                for (const auto& form : passengerPickerForms()) held.insert(e.likenessKey(form));
+            }
+            for (auto& r : hostRecords(kept))
+                if (!held.contains(r.likenessKey(r)) && !(r.userCustId && held.contains("#" + *r.userCustId)))
+                    stored->push_back(std::move(r));
+            cache->writeData(*stored);
+        }
         listed_ = std::move(*stored);
     } else if (!listed_) {
-        const auto& kept = orderInfo_->FrequentFlyerDic;
-        if (kept.is_object() && !kept.empty() && !refusalOf(kept))
-            return parseFrequentFlyerData(kept, !cache->refusedWrite());
+        if (hostListKept) return parseFrequentFlyerData(kept);
         listed_ = cache->readData();
     }
     showFrequentFlyers(*listed_);
@@ -247,12 +282,6 @@ void PassengerInfoViewController::showFrequentFlyers(const std::vector<FrequentF
         }
     // What each letter's group holds, in every form a newcomer may compare it by.
     std::unordered_set<std::string> listedAs;
-    // One record of each form isEqual() knows: by card, by birth date, abroad.
-    std::array<FrequentFlyer, 3> forms;
-    forms[0].isDomesticRoute = forms[1].isDomesticRoute = true;
-    forms[0].type = 1;
-    forms[1].type = 2;
-    forms[2].isDomesticRoute = false;
     try {
         for (const auto& r : records) {
             const bool needsType = !r.isDomesticRoute || r.type == 1;
@@ -269,7 +298,7 @@ void PassengerInfoViewController::showFrequentFlyers(const std::vector<FrequentF
                     frequentFlyerFirstWord_.end())
                 frequentFlyerFirstWord_.push_back(letter);
             if (!listedAs.contains(letter + '\n' + r.likenessKey(r))) {
-                for (const auto& form : forms) listedAs.insert(letter + '\n' + r.likenessKey(form));
+                for (const auto& form : passengerPickerForms()) listedAs.insert(letter + '\n' + r.likenessKey(form));
                 group.push_back(r);
             }
         }

@@ -12,10 +12,12 @@
 // The host hands the saved passengers out a page at a time: pages are asked for until one comes
 // back short (at most kMaxPassengerPages). A failed or refused look-up says so; the passengers
 // kept on the device are listed still. Later openings in the booking list the saved passengers'
-// file as it stands, with the corrections the forms and the birth-date step wrote to it; only a
-// file that cannot be read or has refused a write gives way to the host's list the booking
-// keeps. The screen keeps the list it has shown, and lists the booking's own passengers with it
-// (a new one among them), so that a file on the device that refuses a write never empties it.
+// file as it stands, with the corrections the forms and the birth-date step wrote to it: a write
+// it refused left it whole. Only a file that cannot be read gives way to the host's list the
+// booking keeps; a file that refused the host's list is listed with the host's passengers it
+// lacks. The screen keeps the list it has shown, and lists the booking's own passengers with it
+// (a new one the file refused among them), so that a file on the device that refuses a write
+// never takes one off the list.
 #include <map>
 #include <memory>
 #include <optional>
@@ -100,9 +102,11 @@ private:
     void getFrequentFlyerData();
     void getFrequentFlyerPage(int page, nlohmann::json collected);
     void frequentFlyerFailed(const std::string& text);
-    // Lists the host's reply with the device's own entries; `keepCopy` writes that list to the
-    // saved passengers' file.
-    void parseFrequentFlyerData(const nlohmann::json& reply, bool keepCopy = true);
+    // Lists the host's reply with the device's own entries and writes that list to the saved
+    // passengers' file.
+    void parseFrequentFlyerData(const nlohmann::json& reply);
+    // The saved passengers of a host reply, as the booking's route kind files them.
+    std::vector<FrequentFlyer> hostRecords(const nlohmann::json& reply) const;
     void queryFrequentFlyer();
     void showFrequentFlyers(const std::vector<FrequentFlyer>& saved);
     const FrequentFlyer& recordAt(ui::IndexPath ip) const;

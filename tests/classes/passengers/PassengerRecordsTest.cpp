@@ -157,9 +157,10 @@ TEST(FrequentFlyerCacheTest, InsertReplacesInPlaceAndNetEntriesCanBeDropped) {
     EXPECT_EQ(st.st_mode & 0777, 0600);
 }
 
-// A file that refused a write lacks it: it is not read as kept until a whole list is written
-// again, even when a later change to it succeeds. A file that cannot be read is not kept either.
-TEST(FrequentFlyerCacheTest, AFileThatRefusedAWriteIsNotKeptUntilAWholeListIsWritten) {
+// A refused write leaves the file whole, without that change: it is still read as it stands.
+// Only a refused whole list is remembered (the file lacks it, whatever single change it takes
+// after), until a whole list is written. A file that cannot be read gives nothing.
+TEST(FrequentFlyerCacheTest, ARefusedWriteLeavesTheFileReadableAndOnlyARefusedWholeListIsRemembered) {
     signIn("U1002");
     auto cache = FrequentFlyerCache::getInstance();
     auto names = [](const std::optional<std::vector<FrequentFlyer>>& list) {
@@ -175,15 +176,22 @@ TEST(FrequentFlyerCacheTest, AFileThatRefusedAWriteIsNotKeptUntilAWholeListIsWri
         lanyu::testing::FullDisk full;
         ASSERT_TRUE(full.held());
         EXPECT_FALSE(cache->insertFrequentFlyer(domestic("乙", "2")));
+        EXPECT_FALSE(cache->modifyFrequentFlyer(domestic("丙", "3"), 0));
     }
-    EXPECT_TRUE(cache->refusedWrite());
-    EXPECT_FALSE(cache->readKept());
-    EXPECT_TRUE(cache->insertFrequentFlyer(domestic("丙", "3")));
-    EXPECT_FALSE(cache->readKept()) << "乙 is still missing";
-    EXPECT_EQ(names(cache->readData()), (std::vector<std::string>{"甲", "丙"}));
-    ASSERT_TRUE(cache->writeData({domestic("甲", "1", true)}));
-    EXPECT_FALSE(cache->refusedWrite());
+    EXPECT_FALSE(cache->refusedWholeList());
     EXPECT_EQ(names(cache->readKept()), std::vector<std::string>{"甲"});
+    {
+        lanyu::testing::FullDisk full;
+        ASSERT_TRUE(full.held());
+        EXPECT_FALSE(cache->writeData({domestic("甲", "1", true), domestic("丁", "4", true)}));
+    }
+    EXPECT_TRUE(cache->refusedWholeList());
+    EXPECT_EQ(names(cache->readKept()), std::vector<std::string>{"甲"});
+    EXPECT_TRUE(cache->insertFrequentFlyer(domestic("戊", "5")));
+    EXPECT_TRUE(cache->refusedWholeList()) << "丁 is still missing";
+    EXPECT_EQ(names(cache->readKept()), (std::vector<std::string>{"甲", "戊"}));
+    ASSERT_TRUE(cache->writeData({domestic("甲", "1", true)}));
+    EXPECT_FALSE(cache->refusedWholeList());
 
     { std::FILE* f = std::fopen(cache->cacheFile()->c_str(), "w"); std::fputs("junk", f); std::fclose(f); }
     EXPECT_FALSE(cache->readKept());

@@ -48,6 +48,7 @@ using hostsim::BookingHost;
 const BookingHost::KeyPair kFormsPair = {"Fm3Qm2Xp9Wd4Rt6Yh3Nc8Vb5Zs", "Fo2Jw8Pe5Ku1Mx7Hq4Ta9Cd6Ry"};
 const char* const kNoPhone = "请输入您的联系电话！";
 const char* const kDuplicate = "您的乘机人列表中已有相同证件号与姓名的乘客！";
+const char* const kNotKept = "未能保存，请检查存储空间后重试";
 
 class PassengerFormsTest : public httptest::HostTest {
 protected:
@@ -353,8 +354,10 @@ std::vector<std::string> savedEntries() {
 
 // A passenger picked from the host's list and corrected afterwards (on the fill-in screen's form,
 // or by the birth-date step): the picker opened again lists the passenger once, corrected and
-// ticked, as the file does. A file that refuses the correction says so; the host's list stands
-// in, and the corrected passenger stays ticked beside it and on the booking.
+// ticked, as the file does. A write the file refuses (a full disk) is said and leaves the file as
+// it stood: the picker lists the file so, and what the booking holds that the file lacks ticked
+// beside it, once. A file that refused the host's list is listed with the host's passengers it
+// lacks and made whole.
 TEST_F(PassengerFormsTest, APassengerCorrectedAfterPickingIsListedOnceCorrectedWhenThePickerOpensAgain) {
     // The elder travels on a passport, which carries no birth date as an identity number does.
     const std::string id = "110101198805200024", newId = "110101198805200040", elderId = "E23456789";
@@ -363,6 +366,9 @@ TEST_F(PassengerFormsTest, APassengerCorrectedAfterPickingIsListedOnceCorrectedW
     const auto child = hostPassenger("UC2", "张小明", "2", "", "20220310");
     // Elderly, so that the declaration follows the birth-date step instead of the submission.
     const auto elder = hostPassenger("UC3", "张国华", "1", elderId, "", "1", "2");
+    const std::string wangWuId = "110101199001010038";
+    // While a step runs on a full disk, its refused write is said.
+    bool diskFull = false;
     // On the fill-in screen: the passenger's row opens the form; a field is typed anew.
     auto openForm = [&](const std::string& row) {
         EXPECT_TRUE(d().tap(d().find(row))) << d().dump();
@@ -371,8 +377,8 @@ TEST_F(PassengerFormsTest, APassengerCorrectedAfterPickingIsListedOnceCorrectedW
         EXPECT_TRUE(form) << d().dump();
         return form;
     };
-    auto retype = [&](int tag, const std::string& text) {
-        auto form = openForm("成人  张晓岚");
+    auto retypeOf = [&](const std::string& row, int tag, const std::string& text) {
+        auto form = openForm(row);
         ASSERT_TRUE(form);
         auto field = std::dynamic_pointer_cast<ui::TextField>(d().findByTag(tag));
         ASSERT_TRUE(field);
@@ -380,6 +386,29 @@ TEST_F(PassengerFormsTest, APassengerCorrectedAfterPickingIsListedOnceCorrectedW
         ASSERT_TRUE(d().type(field, text));
         confirm(form->internationalTableView());
         waitIdle();
+        if (diskFull) {
+            EXPECT_EQ(takeAlert(), kNotKept);
+        }
+    };
+    auto retype = [&](int tag, const std::string& text) { retypeOf("成人  张晓岚", tag, text); };
+    // The picker's new passenger, confirmed on the form and then in the picker.
+    auto addWangWu = [&] {
+        ASSERT_TRUE(d().tap("添加乘机人")) << d().lastError();
+        waitIdle();
+        ASSERT_TRUE(d().tap("新增乘机人")) << d().lastError();
+        waitIdle();
+        auto form = std::dynamic_pointer_cast<DomesticViewController>(app->nav->topViewController());
+        ASSERT_TRUE(form) << d().dump();
+        fillDomesticAdult("王五", wangWuId, "13900001111");
+        confirm(form->internationalTableView());
+        waitIdle();
+        if (diskFull) {
+            EXPECT_EQ(takeAlert(), kNotKept);
+        }
+        ASSERT_TRUE(std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController()))
+            << d().dump();
+        ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+        d().settle();
     };
     auto redateChild = [&] {
         auto form = openForm("儿童  张小明");
@@ -407,6 +436,9 @@ TEST_F(PassengerFormsTest, APassengerCorrectedAfterPickingIsListedOnceCorrectedW
         waitIdle();
         ASSERT_TRUE(std::dynamic_pointer_cast<SpecialPassengerViewController>(app->nav->topViewController()))
             << d().dump();
+        if (diskFull) {
+            EXPECT_EQ(takeAlert(), kNotKept);
+        }
         ASSERT_TRUE(d().back());
         d().settle();
         ASSERT_TRUE(d().back());
@@ -415,23 +447,54 @@ TEST_F(PassengerFormsTest, APassengerCorrectedAfterPickingIsListedOnceCorrectedW
     struct Case {
         const char* what;
         std::vector<nlohmann::json> saved;
-        std::function<void()> correct;
-        bool fullDisk;
+        // Who is ticked at the first opening (by default everybody saved), whose write of the
+        // host's list a full disk refuses when `listRefused`.
+        std::vector<std::string> picked;
+        bool listRefused;
+        // A step whose writes the file takes, then one a full disk refuses.
+        std::function<void()> taken, refused;
         std::vector<std::string> rows, file, onBooking;
     };
+    const std::string renamed = "成人  张晓兰";
     const Case cases[] = {
-        {"name", {xiaolan}, [&] { retype(101, "张晓兰"); }, false,
+        {"name", {xiaolan}, {}, false, [&] { retype(101, "张晓兰"); }, {},
          {"张晓兰 " + masked + "✓"}, {"张晓兰 " + id + " 19880520"}, {"张晓兰"}},
-        {"document number", {xiaolan}, [&] { retype(103, newId); }, false,
+        {"document number", {xiaolan}, {}, false, [&] { retype(103, newId); }, {},
          {"张晓岚 " + EncryptString::encryptCardNo(1, newId) + "✓"}, {"张晓岚 " + newId + " 19880520"}, {"张晓岚"}},
-        {"child's birth date", {xiaolan, child}, redateChild, false,
+        {"child's birth date", {xiaolan, child}, {}, false, redateChild, {},
          {"张晓岚 " + masked + "✓", "张小明 2021-06-01✓"}, {"张晓岚 " + id + " 19880520", "张小明  2021-06-01"},
          {"张晓岚", "张小明"}},
-        {"birth date from the step", {elder}, dateInTheStep, false,
+        {"birth date from the step", {elder}, {}, false, dateInTheStep, {},
          {"张国华 " + EncryptString::encryptCardNo(2, elderId) + "✓"}, {"张国华 " + elderId + " 1960-03-15"}, {"张国华"}},
-        // The host's list stands in for the file, the corrected passenger ticked beside it.
-        {"name, refused by a full disk", {xiaolan}, [&] { retype(101, "张晓兰"); }, true,
+        // The file as it stands, without the correction; the corrected passenger ticked beside it.
+        {"name refused", {xiaolan}, {}, false, {}, [&] { retype(101, "张晓兰"); },
          {"张晓岚 " + masked, "张晓兰 " + masked + "✓"}, {"张晓岚 " + id + " 19880520"}, {"张晓兰"}},
+        // A correction taken, then another write refused: the taken one stands.
+        {"name, then a new passenger refused", {xiaolan}, {}, false, [&] { retype(101, "张晓兰"); }, addWangWu,
+         {"王五 " + EncryptString::encryptCardNo(1, wangWuId) + "✓", "张晓兰 " + masked + "✓"},
+         {"张晓兰 " + id + " 19880520"}, {"张晓兰", "王五"}},
+        {"name, then the document number refused", {xiaolan}, {}, false, [&] { retype(101, "张晓兰"); },
+         [&] { retypeOf(renamed, 103, newId); },
+         {"张晓兰 " + masked, "张晓兰 " + EncryptString::encryptCardNo(1, newId) + "✓"},
+         {"张晓兰 " + id + " 19880520"}, {"张晓兰"}},
+        {"name, then the step's birth date refused", {xiaolan, elder}, {}, false, [&] { retype(101, "张晓兰"); },
+         dateInTheStep,
+         {"张晓兰 " + masked + "✓", "张国华 " + EncryptString::encryptCardNo(2, elderId) + "✓"},
+         {"张晓兰 " + id + " 19880520", "张国华 " + elderId + " "}, {"张晓兰", "张国华"}},
+        // The host's list refused at the first opening, then a correction taken: the host's
+        // passengers the file lacks follow it, the corrected one not again.
+        {"host's list refused, then a name", {xiaolan, child}, {"张晓岚"}, true, [&] { retype(101, "张晓兰"); }, {},
+         {"张晓兰 " + masked + "✓", "张小明 2022-03-10"}, {"张晓兰 " + id + " 19880520", "张小明  20220310"},
+         {"张晓兰"}},
+    };
+    // Runs a step on a full disk or not.
+    auto run = [&](const std::function<void()>& step, bool full) {
+        lanyu::testing::FullDisk disk;
+        if (full) ASSERT_TRUE(disk.held());
+        else disk.end();
+        diskFull = full;
+        step();
+        diskFull = false;
     };
     int account = 70;
     for (const auto& c : cases) {
@@ -439,25 +502,22 @@ TEST_F(PassengerFormsTest, APassengerCorrectedAfterPickingIsListedOnceCorrectedW
         // An account of its own for each case: its own host list and saved passengers' file.
         const std::string user = "U" + std::to_string(++account);
         User::sharedInstance()->setUserId(user);
-        for (const auto& p : c.saved) passengers->addPassenger(user, p);
+        std::vector<std::string> picked = c.picked;
+        for (const auto& p : c.saved) {
+            passengers->addPassenger(user, p);
+            if (c.picked.empty()) picked.push_back(p["nameCN"].get<std::string>());
+        }
         auto o = sampleBooking("1");
         // Picked from the host's list.
-        openPicker(o);
+        run([&] { openPicker(o); }, c.listRefused);
         ASSERT_TRUE(picker);
-        for (const auto& p : c.saved) ASSERT_TRUE(d().selectRow(p["nameCN"].get<std::string>())) << d().lastError();
+        for (const auto& name : picked) ASSERT_TRUE(d().selectRow(name)) << d().lastError();
         ASSERT_TRUE(d().tap("确  定")) << d().lastError();
         d().settle();
         ASSERT_EQ(app->nav->topViewController(), fillIn) << d().dump();
 
-        {
-            lanyu::testing::FullDisk full;
-            if (c.fullDisk) ASSERT_TRUE(full.held());
-            else full.end();
-            c.correct();
-        }
-        if (c.fullDisk) {
-            EXPECT_EQ(takeAlert(), "未能保存，请检查存储空间后重试");
-        }
+        if (c.taken) run(c.taken, false);
+        if (c.refused) run(c.refused, true);
         ASSERT_EQ(app->nav->topViewController(), fillIn) << d().dump();
 
         ASSERT_TRUE(d().tap("添加乘机人")) << d().lastError();
