@@ -249,7 +249,7 @@ std::shared_ptr<ui::TableViewCell> CitySelectViewController::cellForRow(ui::Tabl
     static const DestCity kNone;
     const bool last = list && ip.row == static_cast<int>(list->size()) - 1;
     const bool lastSection = ip.section == static_cast<int>(currentCityKeys_.size()) - 1;
-    return cityCell(t, list && ip.row < static_cast<int>(list->size()) ? (*list)[ip.row] : kNone, last,
+    return cityCell(t, list && ip.row < static_cast<int>(list->size()) ? *(*list)[ip.row] : kNone, last,
                     last && lastSection);
 }
 
@@ -348,10 +348,11 @@ void CitySelectViewController::filterCityWithKey(const std::string& key) {
     // of it equals none, so it is listed every time it is met.
     std::set<std::tuple<std::string_view, std::string_view, std::string_view>> listed;
     auto visit = [&](const CityList& list) {
-        for (const auto& c : list) {
+        for (const auto& city : list) {
+            const DestCity& c = *city;
             if (StringUtil::lowercase(c.name).find(k) == std::string::npos && StringUtil::lowercase(c.engName).find(k) == std::string::npos) continue;
             const bool whole = !c.name.empty() && !c.engName.empty() && !c.threeCode.empty();
-            if (!whole || listed.emplace(c.name, c.engName, c.threeCode).second) searchCityArray_.push_back(c);
+            if (!whole || listed.emplace(c.name, c.engName, c.threeCode).second) searchCityArray_.push_back(city);
         }
     };
     for (const auto& key2 : formatInternalKeyArray_) visit(formatInternalCitysDict_[key2]);
@@ -452,7 +453,7 @@ bool CitySelectViewController::isCityNameActiveForFromCity(const std::string& ci
     if (cityName.empty() || !citysDict_) return false;
     const std::string suffix = localized("trip_flights_controller_04010", "市");
     auto match = [&](const CityList& list) {
-        for (const auto& c : list)
+        for (const DestCity& c : list)
             if (c.name + suffix == cityName) {
                 localCity_ = c;
                 return true;

@@ -172,13 +172,13 @@ TEST_F(CityPicker, SearchByNameOrEnglishName) {
     EXPECT_TRUE(p->searchMode());
     EXPECT_TRUE(p->cityTableView()->isHidden());
     std::vector<std::string> found;
-    for (const auto& c : p->searchCityArray()) found.push_back(c.threeCode);
+    for (const auto& c : p->searchCityArray()) found.push_back(c->threeCode);
     // Changsha matches too; the hot twin of Shanghai is listed once.
     EXPECT_EQ(found, (std::vector<std::string>{"CSX", "SHA", "SZX"}));
 
     search(*p, "ongk"); // any part of the English name, abroad too
     ASSERT_EQ(p->searchCityArray().size(), 1u);
-    EXPECT_EQ(p->searchCityArray()[0].threeCode, "HKG");
+    EXPECT_EQ(p->searchCityArray()[0]->threeCode, "HKG");
     search(*p, "PEK"); // codes are not searched
     EXPECT_EQ(rowText(*p->searchTableView(), 0, 0), "暂无该城市");
     search(*p, "   ");
@@ -229,7 +229,7 @@ TEST_F(CityPicker, SearchListsEachCityOnceWhereFirstMet) {
         SCOPED_TRACE(c.key);
         search(*p, c.key);
         std::vector<std::string> found;
-        for (const auto& city : p->searchCityArray()) found.push_back(city.threeCode);
+        for (const auto& city : p->searchCityArray()) found.push_back(city->threeCode);
         EXPECT_EQ(found, c.found);
     }
 }
