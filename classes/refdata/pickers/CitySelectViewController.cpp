@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include "classes/account/User.h"
 #include "classes/common/InternationalUtil.h"
@@ -347,12 +348,19 @@ void CitySelectViewController::filterCityWithKey(const std::string& key) {
     // The cities listed so far, by what makes two cities one (DestCity's ==); a city missing any
     // of it equals none, so it is listed every time it is met.
     std::set<std::tuple<std::string_view, std::string_view, std::string_view>> listed;
+    // Whether each city matched, read once however many lists name the one city.
+    std::unordered_map<const DestCity*, bool> matched;
     auto visit = [&](const CityList& list) {
         for (const auto& city : list) {
             const DestCity& c = *city;
-            if (StringUtil::lowercase(c.name).find(k) == std::string::npos && StringUtil::lowercase(c.engName).find(k) == std::string::npos) continue;
+            auto [known, fresh] = matched.try_emplace(&c, false);
+            if (fresh)
+                known->second = StringUtil::lowercase(c.name).find(k) != std::string::npos ||
+                                StringUtil::lowercase(c.engName).find(k) != std::string::npos;
+            if (!known->second) continue;
             const bool whole = !c.name.empty() && !c.engName.empty() && !c.threeCode.empty();
-            if (!whole || listed.emplace(c.name, c.engName, c.threeCode).second) searchCityArray_.push_back(city);
+            // A whole city met again is listed already, it or its equal.
+            if (!whole || (fresh && listed.emplace(c.name, c.engName, c.threeCode).second)) searchCityArray_.push_back(city);
         }
     };
     for (const auto& key2 : formatInternalKeyArray_) visit(formatInternalCitysDict_[key2]);
