@@ -1,9 +1,7 @@
 // Host pages as the program reads them, and what reading and using one costs. Cost is measured
 // by what a busy machine does not change: the bytes the read page keeps, and the bytes the work
 // asks of the heap (every address made absolute copies the page's address a few times over).
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -12,45 +10,11 @@
 #include "app/HostPageModel.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/WebView.h"
+#include "tests/support/HeapAsked.h"
 
 namespace {
 
-// Bytes asked of operator new on this thread while a measure runs.
-thread_local std::size_t* heapAsked = nullptr;
-
-void* allocate(std::size_t n) {
-    if (heapAsked) *heapAsked += n;
-    return std::malloc(n ? n : 1);
-}
-
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (void* p = allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
-namespace {
-
-std::size_t heapAskedBy(const std::function<void()>& work) {
-    std::size_t asked = 0;
-    heapAsked = &asked;
-    work();
-    heapAsked = nullptr;
-    return asked;
-}
+using lanyu::testing::heapAskedBy;
 
 // The bytes of text a read page holds.
 std::size_t keptBytes(const ui::WebPage& page) {

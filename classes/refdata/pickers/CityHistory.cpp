@@ -18,7 +18,7 @@ CityList CityHistory::read(const std::string& areaName, Side side) {
     CityList out;
     if (!root || !root->array()) return out;
     for (const auto& item : *root->array())
-        if (auto c = DestCity::decode(item)) out.push_back(std::move(*c));
+        if (auto c = DestCity::decode(item)) out.emplace_back(std::move(*c));
     return out;
 }
 
@@ -26,10 +26,10 @@ void CityHistory::record(const DestCity& city, Side side) {
     if (city.areaName.empty()) return;
     CityList list = read(city.areaName, side);
     std::erase_if(list, [&](const DestCity& c) { return c.threeCode == city.threeCode; });
-    list.insert(list.begin(), city);
-    if (list.size() > kLimit) list.resize(kLimit);
+    list.emplace(list.begin(), city);
+    if (list.size() > kLimit) list.erase(list.begin() + kLimit, list.end());
     foundation::Value::Array archive;
-    for (const auto& c : list) archive.push_back(c.encode());
+    for (const DestCity& c : list) archive.push_back(c.encode());
     foundation::UserDefaults::standard().setString(foundation::KeyedArchiver::archivedData(archive),
                                                    key(city.areaName, side));
 }

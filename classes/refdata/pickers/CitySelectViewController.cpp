@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include "classes/account/User.h"
 #include "classes/common/InternationalUtil.h"
@@ -249,7 +250,7 @@ std::shared_ptr<ui::TableViewCell> CitySelectViewController::cellForRow(ui::Tabl
     static const DestCity kNone;
     const bool last = list && ip.row == static_cast<int>(list->size()) - 1;
     const bool lastSection = ip.section == static_cast<int>(currentCityKeys_.size()) - 1;
-    return cityCell(t, list && ip.row < static_cast<int>(list->size()) ? (*list)[ip.row] : kNone, last,
+    return cityCell(t, list && ip.row < static_cast<int>(list->size()) ? *(*list)[ip.row] : kNone, last,
                     last && lastSection);
 }
 
@@ -347,11 +348,19 @@ void CitySelectViewController::filterCityWithKey(const std::string& key) {
     // The cities listed so far, by what makes two cities one (DestCity's ==); a city missing any
     // of it equals none, so it is listed every time it is met.
     std::set<std::tuple<std::string_view, std::string_view, std::string_view>> listed;
+    // Whether each city matched, read once however many lists name the one city.
+    std::unordered_map<const DestCity*, bool> matched;
     auto visit = [&](const CityList& list) {
-        for (const auto& c : list) {
-            if (StringUtil::lowercase(c.name).find(k) == std::string::npos && StringUtil::lowercase(c.engName).find(k) == std::string::npos) continue;
+        for (const auto& city : list) {
+            const DestCity& c = *city;
+            auto [known, fresh] = matched.try_emplace(&c, false);
+            if (fresh)
+                known->second = StringUtil::lowercase(c.name).find(k) != std::string::npos ||
+                                StringUtil::lowercase(c.engName).find(k) != std::string::npos;
+            if (!known->second) continue;
             const bool whole = !c.name.empty() && !c.engName.empty() && !c.threeCode.empty();
-            if (!whole || listed.emplace(c.name, c.engName, c.threeCode).second) searchCityArray_.push_back(c);
+            // A whole city met again is listed already, it or its equal.
+            if (!whole || (fresh && listed.emplace(c.name, c.engName, c.threeCode).second)) searchCityArray_.push_back(city);
         }
     };
     for (const auto& key2 : formatInternalKeyArray_) visit(formatInternalCitysDict_[key2]);
@@ -452,7 +461,7 @@ bool CitySelectViewController::isCityNameActiveForFromCity(const std::string& ci
     if (cityName.empty() || !citysDict_) return false;
     const std::string suffix = localized("trip_flights_controller_04010", "市");
     auto match = [&](const CityList& list) {
-        for (const auto& c : list)
+        for (const DestCity& c : list)
             if (c.name + suffix == cityName) {
                 localCity_ = c;
                 return true;

@@ -7,7 +7,7 @@ namespace {
 CityList servedOnly(const CityList& list, const RouteTable& routes) {
     CityList out;
     for (const auto& c : list)
-        if (routes.count(c.threeCode)) out.push_back(c);
+        if (routes.count(c->threeCode)) out.push_back(c);
     return out;
 }
 
@@ -22,7 +22,7 @@ CitySections servedOnly(const CitySections& sections, const RouteTable& routes) 
 
 void collectCodes(const CitySections& sections, std::set<std::string>& codes) {
     for (const auto& [key, list] : sections)
-        for (const auto& c : list) codes.insert(c.threeCode);
+        for (const auto& c : list) codes.insert(c->threeCode);
 }
 
 } // namespace
@@ -58,7 +58,7 @@ std::optional<CityDirectory> AirlinesInfo::destinations(const std::optional<Dest
         collectCodes(entry.international, codes);
     }
     for (const auto& city : c.hot)
-        if (codes.count(city.threeCode)) d.hot.push_back(city);
+        if (codes.count(city->threeCode)) d.hot.push_back(city);
     return d;
 }
 
@@ -73,14 +73,14 @@ std::optional<CityDirectory> AirlinesInfo::getInternalToCitys(const std::optiona
 std::optional<DestCity> AirlinesInfo::getCityInfoByThreeCode(const std::string& code) const {
     auto it = t_.cityOfThreeCodeDict.find(code);
     if (it == t_.cityOfThreeCodeDict.end()) return std::nullopt;
-    return it->second;
+    return *it->second;
 }
 
 std::optional<std::string> AirlinesInfo::getThreeCodeByCityName(const std::string& name) const {
     if (name.empty()) return std::nullopt;
     auto it = t_.cityOfNameDict.find(name);
     if (it == t_.cityOfNameDict.end()) return std::nullopt;
-    return it->second.threeCode;
+    return it->second->threeCode;
 }
 
 bool AirlinesInfo::isEmpty() const {
@@ -97,6 +97,6 @@ bool AirlinesInfo::isDestCityInLocalAirlines(const std::string& fromCode, const 
     for (const auto* sections : {&it->second.domestic, &it->second.international})
         for (const auto& [key, list] : *sections)
             for (const auto& c : list)
-                if (c.threeCode == toCode) return true;
+                if (c->threeCode == toCode) return true;
     return false;
 }

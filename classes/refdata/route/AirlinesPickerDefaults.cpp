@@ -85,7 +85,7 @@ bool matchesLocated(const DestCity& c, const std::string& located) {
 }
 
 const DestCity* findIn(const CityList& list, const std::string& located) {
-    for (const auto& c : list)
+    for (const DestCity& c : list)
         if (matchesLocated(c, located)) return &c;
     return nullptr;
 }

@@ -42,20 +42,19 @@ void sortSections(CitySections& sections) {
     for (auto& [key, list] : sections) std::stable_sort(list.begin(), list.end(), DestCity::compareByJX);
 }
 
-void index(AirlinesTables& t, const DestCity& city) {
-    t.cityOfThreeCodeDict[city.threeCode] = city;
-    if (!city.name.empty()) t.cityOfNameDict[city.name] = city;
+void index(AirlinesTables& t, const CityRef& city) {
+    t.cityOfThreeCodeDict.insert_or_assign(city->threeCode, city);
+    if (!city->name.empty()) t.cityOfNameDict.insert_or_assign(city->name, city);
 }
 
-// The city of a destination name; `bad` when the name is not a text.
-std::optional<DestCity> cityNamed(const AirlinesTables& t, const ojson& name, bool& bad) {
+// The city of a destination name, shared with the name index; `bad` when the name is not a text.
+const CityRef* cityNamed(const AirlinesTables& t, const ojson& name, bool& bad) {
     if (!name.is_string()) {
         bad = true;
-        return std::nullopt;
+        return nullptr;
     }
     auto it = t.cityOfNameDict.find(name.get_ref<const std::string&>());
-    if (it == t.cityOfNameDict.end()) return std::nullopt;
-    return it->second;
+    return it == t.cityOfNameDict.end() ? nullptr : &it->second;
 }
 
 bool isEmptyValue(const ojson& v) {
@@ -113,14 +112,18 @@ std::optional<AirlinesTables> RouteNetworkBuilder::build(const ojson& cities, co
 
     // The codes each letter lists already: a repeated code keeps the first city under a letter.
     std::map<std::string, std::unordered_set<std::string>> filed;
+    // The city of each domestic entry key, which the hot keys name.
+    std::unordered_map<std::string_view, CityRef> cityOfKey;
     for (const auto& [key, record] : domestic->items()) {
-        auto city = cityOfRecord(record, bad);
+        auto parsed = cityOfRecord(record, bad);
         if (bad) return std::nullopt;
-        if (!city) continue;
-        index(t, *city);
+        if (!parsed) continue;
+        const CityRef city(std::move(*parsed));
+        index(t, city);
+        cityOfKey.emplace(key, city);
         if (city->jxName.empty()) continue;
         const std::string letter = letterOf(city->jxName);
-        if (filed[letter].insert(city->threeCode).second) table.domestic[letter].push_back(*city);
+        if (filed[letter].insert(city->threeCode).second) table.domestic[letter].push_back(city);
     }
     sortSections(table.domestic);
 
@@ -129,27 +132,23 @@ std::optional<AirlinesTables> RouteNetworkBuilder::build(const ojson& cities, co
         CityList list;
         if (records.is_object()) {
             for (const auto& [key, record] : records.items()) {
-                auto city = cityOfRecord(record, bad);
+                auto parsed = cityOfRecord(record, bad);
                 if (bad) return std::nullopt;
-                if (!city) continue;
-                index(t, *city);
-                list.push_back(*city);
+                if (!parsed) continue;
+                const CityRef city(std::move(*parsed));
+                index(t, city);
+                list.push_back(city);
             }
         }
         std::stable_sort(list.begin(), list.end(), DestCity::compareByJX);
         table.international[area] = std::move(list);
     }
 
-    // The domestic records by key, for the hot keys (an ordered object finds a key by looking
-    // through all of them).
-    std::unordered_map<std::string_view, const ojson*> recordOf;
-    for (const auto& [key, record] : domestic->items()) recordOf.emplace(key, &record);
+    // A hot key names a domestic entry: its city, not a copy (an ordered object would find a
+    // key by looking through all of them).
     for (const auto& [key, unused] : hot->items()) {
-        auto it = recordOf.find(key);
-        if (it == recordOf.end()) continue;
-        auto city = cityOfRecord(*it->second, bad);
-        if (bad) return std::nullopt;
-        if (city) table.hot.push_back(*city);
+        auto it = cityOfKey.find(key);
+        if (it != cityOfKey.end()) table.hot.push_back(it->second);
     }
     std::stable_sort(table.hot.begin(), table.hot.end(), DestCity::compareByJX);
 
@@ -168,10 +167,10 @@ std::optional<AirlinesTables> RouteNetworkBuilder::build(const ojson& cities, co
         if (!domesticNames || !areas) return std::nullopt;
         RouteEntry entry;
         for (const auto& name : *domesticNames) {
-            auto city = cityNamed(t, name, bad);
+            const CityRef* city = cityNamed(t, name, bad);
             if (bad) return std::nullopt;
-            if (!city || city->jxName.empty()) continue;
-            entry.domestic[letterOf(city->jxName)].push_back(*city);
+            if (!city || (*city)->jxName.empty()) continue;
+            entry.domestic[letterOf((*city)->jxName)].push_back(*city);
         }
         sortSections(entry.domestic);
         for (const auto& [area, names] : areas->items()) {
@@ -179,7 +178,7 @@ std::optional<AirlinesTables> RouteNetworkBuilder::build(const ojson& cities, co
             CityList list;
             if (names.is_array())
                 for (const auto& name : names) {
-                    auto city = cityNamed(t, name, bad);
+                    const CityRef* city = cityNamed(t, name, bad);
                     if (bad) return std::nullopt;
                     if (city) list.push_back(*city);
                 }
@@ -188,7 +187,7 @@ std::optional<AirlinesTables> RouteNetworkBuilder::build(const ojson& cities, co
             entry.international[area] = std::move(list);
         }
         if (!entry.domestic.empty() || !entry.international.empty())
-            t.localAirlinesDict[from->second.threeCode] = std::move(entry);
+            t.localAirlinesDict[from->second->threeCode] = std::move(entry);
     }
     return t;
 }

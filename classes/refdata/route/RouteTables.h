@@ -2,15 +2,37 @@
 // The shapes of the route network: city lists by section, the route entry of a departure city,
 // the city directory every query answers in, and the five tables one load produces.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "classes/refdata/route/DestCity.h"
 
-using CityList = std::vector<DestCity>;
+// A city as the tables and lists hold it: shared, never copied, so a city the reply names many
+// times is kept once and each list that names it holds a reference. Never empty, and the city
+// never changes once made: a screen holding one sees it as it was loaded whatever loads later.
+class CityRef {
+public:
+    // A city of its own (a picker's history, a test's list); the network's tables share theirs.
+    CityRef(DestCity city) : city_(std::make_shared<const DestCity>(std::move(city))) {}
+
+    const DestCity& operator*() const { return *city_; }
+    const DestCity* operator->() const { return city_.get(); }
+    // Read where a city is read: a cell, a sort, a search, a copy the caller keeps.
+    operator const DestCity&() const { return *city_; }
+    // The city's own equality (DestCity's), so two lists of the same cities compare equal.
+    bool operator==(const CityRef& o) const { return *city_ == *o.city_; }
+    // The one object behind both references.
+    bool sameAs(const CityRef& o) const { return city_ == o.city_; }
+
+private:
+    std::shared_ptr<const DestCity> city_;
+};
+
+using CityList = std::vector<CityRef>;
 // Section key (a letter, or an area key as the service sends it) -> cities sorted by jxName.
 using CitySections = std::map<std::string, CityList>;
-using CityIndex = std::map<std::string, DestCity>;
+using CityIndex = std::map<std::string, CityRef>;
 
 // The destinations of one departure city; exists only with at least one destination.
 struct RouteEntry {

@@ -244,7 +244,7 @@ TEST_F(FlightQueryScreenTest, CityHistoryKeepsTheFiveNewestWithoutDuplicates) {
     };
     for (const char* code : {"CAN", "CTU", "CKG", "KMG", "XIY", "HGH", "CTU"}) search(code);
     std::vector<std::string> codes;
-    for (const auto& c : CityHistory::read("GN", CityHistory::Side::From)) codes.push_back(c.threeCode);
+    for (const auto& c : CityHistory::read("GN", CityHistory::Side::From)) codes.push_back(c->threeCode);
     EXPECT_EQ(codes, (std::vector<std::string>{"CTU", "HGH", "XIY", "KMG", "CKG"}));
     EXPECT_FALSE(CityHistory::read("GN", CityHistory::Side::To).empty()) << "arrivals are written too";
 }

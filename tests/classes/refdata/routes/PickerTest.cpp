@@ -1,5 +1,7 @@
 // The city picker (tabs, sections, index, history, search, the current-location row) and the
 // airport picker, driven as a person would.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "classes/account/User.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "tests/support/Gate.h"
+#include "tests/support/HeapAsked.h"
 #include "tests/support/ScreenHost.h"
 #include "tests/classes/refdata/routes/RefdataTestSupport.h"
 
@@ -172,13 +175,13 @@ TEST_F(CityPicker, SearchByNameOrEnglishName) {
     EXPECT_TRUE(p->searchMode());
     EXPECT_TRUE(p->cityTableView()->isHidden());
     std::vector<std::string> found;
-    for (const auto& c : p->searchCityArray()) found.push_back(c.threeCode);
+    for (const auto& c : p->searchCityArray()) found.push_back(c->threeCode);
     // Changsha matches too; the hot twin of Shanghai is listed once.
     EXPECT_EQ(found, (std::vector<std::string>{"CSX", "SHA", "SZX"}));
 
     search(*p, "ongk"); // any part of the English name, abroad too
     ASSERT_EQ(p->searchCityArray().size(), 1u);
-    EXPECT_EQ(p->searchCityArray()[0].threeCode, "HKG");
+    EXPECT_EQ(p->searchCityArray()[0]->threeCode, "HKG");
     search(*p, "PEK"); // codes are not searched
     EXPECT_EQ(rowText(*p->searchTableView(), 0, 0), "暂无该城市");
     search(*p, "   ");
@@ -229,9 +232,27 @@ TEST_F(CityPicker, SearchListsEachCityOnceWhereFirstMet) {
         SCOPED_TRACE(c.key);
         search(*p, c.key);
         std::vector<std::string> found;
-        for (const auto& city : p->searchCityArray()) found.push_back(city.threeCode);
+        for (const auto& city : p->searchCityArray()) found.push_back(city->threeCode);
         EXPECT_EQ(found, c.found);
     }
+}
+
+TEST_F(CityPicker, SearchReadsACityListedManyTimesOnce) {
+    device::LocationSimulator::setServicesEnabled(false);
+    const std::string longName(65536, 'e');
+    const CityRef far(DestCity("甲", longName, "JJJ", "J"));
+    auto asked = [&](std::size_t count) {
+        CityDirectory d;
+        d.domestic["J"] = CityList(count, far);
+        auto p = open(1, d);
+        const std::size_t bytes = lanyu::testing::heapAskedBy([&] { search(*p, "e"); });
+        EXPECT_EQ(p->searchCityArray().size(), 1u);
+        return bytes;
+    };
+    constexpr std::size_t n = 200;
+    const std::size_t small = asked(n), large = asked(4 * n);
+    // Per listing, well under one lower-cased copy of the name.
+    EXPECT_LT(static_cast<double>(large - std::min(small, large)) / (3 * n), longName.size() / 2.0);
 }
 
 TEST_F(CityPicker, CurrentLocationRow) {

@@ -20,7 +20,7 @@ std::shared_ptr<const AirlinesInfo> parse(const std::string& body) {
 
 std::vector<std::string> codes(const CityList& list) {
     std::vector<std::string> out;
-    for (const auto& c : list) out.push_back(c.threeCode);
+    for (const DestCity& c : list) out.push_back(c.threeCode);
     return out;
 }
 
@@ -62,7 +62,7 @@ TEST(RouteParser, RecordsRoutesAndHotCities) {
          [](const AirlinesInfo& n) {
              const auto& s = n.localCitysDict().domestic.at("S");
              ASSERT_EQ(s.size(), 1u);
-             EXPECT_EQ(s[0].name, "上海");
+             EXPECT_EQ(s[0]->name, "上海");
              EXPECT_EQ(n.getCityInfoByThreeCode("SHA")->name, "上海虹桥");
          }},
         {"repeats of a code within a letter keep the first met; another letter files the code again",
@@ -77,8 +77,8 @@ TEST(RouteParser, RecordsRoutesAndHotCities) {
          [](const AirlinesInfo& n) {
              const auto& s = n.localCitysDict().domestic.at("S");
              EXPECT_EQ(codes(s), (std::vector<std::string>{"SWA", "SHA", "SYX", "SZV"}));
-             EXPECT_EQ(s[0].name, "汕头");
-             EXPECT_EQ(s[2].name, "三亚");
+             EXPECT_EQ(s[0]->name, "汕头");
+             EXPECT_EQ(s[2]->name, "三亚");
              EXPECT_EQ(codes(n.localCitysDict().domestic.at("Y")), (std::vector<std::string>{"SYX"}));
              EXPECT_EQ(codes(n.localCitysDict().hot), (std::vector<std::string>{"PEK", "SHA", "SZV"}));
          }},
@@ -175,7 +175,8 @@ TEST(RouteArchiveFormat, TablesSurviveTheRoundTrip) {
     const AirlinesTables& t = picker->airlines()->tables();
     auto back = RouteArchive::decode(RouteArchive::encode(t, "Lanyu", "true"));
     EXPECT_EQ(back, t);
-    EXPECT_EQ(back.cityOfThreeCodeDict.at("HKG").contryName, "GAT");
+    EXPECT_EQ(RouteArchive::encode(back, "Lanyu", "true"), RouteArchive::encode(t, "Lanyu", "true"));
+    EXPECT_EQ(back.cityOfThreeCodeDict.at("HKG")->contryName, "GAT");
     EXPECT_THROW(RouteArchive::decode(foundation::Value::Dictionary{{"AirlinesDictOfFormat", "x"}}),
                  std::runtime_error);
 }
