@@ -264,7 +264,9 @@ void expectSameGeometry(TableView& t, ShapedSource& src, const std::string& name
         for (double x : {-1.0, 0.0, 160.0, t.bounds().width() - 0.5, t.bounds().width()}) {
             auto got = t.indexPathForRowAtPoint({x, y}), want = holding(e, {x, y});
             EXPECT_EQ(got.has_value(), want.has_value()) << "hit at " << x << "," << y;
-            if (got && want) EXPECT_EQ(where(*got), where(*want)) << "hit at " << x << "," << y;
+            if (got && want) {
+                EXPECT_EQ(where(*got), where(*want)) << "hit at " << x << "," << y;
+            }
         }
 }
 
