@@ -1,5 +1,7 @@
 #include "platform/ui/TableView.h"
 
+#include <algorithm>
+
 #include "platform/ui/Label.h"
 
 namespace ui {
@@ -45,6 +47,7 @@ void TableView::computeLayout() {
     auto ds = dataSource();
     auto dl = delegate();
     sections_.clear();
+    ordered_ = true;
     int n = 0;
     if (ds) {
         ++questions_.sections;
@@ -71,6 +74,9 @@ void TableView::computeLayout() {
         sec.footerHeight = fh;
         sec.top = y;
         y += hh;
+        sec.rowHeights.reserve(static_cast<std::size_t>(sec.rows));
+        sec.rowTops.reserve(static_cast<std::size_t>(sec.rows) + 1);
+        bool ordered = hh >= 0 && fh >= 0;
         for (int r = 0; r < sec.rows; ++r) {
             double h = -1;
             if (dl) {
@@ -78,10 +84,15 @@ void TableView::computeLayout() {
                 h = dl->heightForRow(*this, {s, r});
             }
             if (h < 0) h = rowHeight_;
+            ordered = ordered && h >= 0;
             sec.rowHeights.push_back(h);
+            sec.rowTops.push_back(y);
             y += h;
         }
+        sec.rowTops.push_back(y);
         y += fh;
+        sec.bottom = y;
+        ordered_ = ordered_ && ordered;
         sections_.push_back(std::move(sec));
     }
     if (tableFooter_) y += tableFooter_->frame().height();
@@ -218,9 +229,7 @@ Rect TableView::rectForFooterInSection(int section) {
     ensureLoaded();
     if (section < 0 || section >= static_cast<int>(sections_.size())) return {};
     const auto& s = sections_[static_cast<std::size_t>(section)];
-    double y = s.top + s.headerHeight;
-    for (double h : s.rowHeights) y += h;
-    return {0, y, bounds().width(), s.footerHeight};
+    return {0, s.rowTops.back(), bounds().width(), s.footerHeight};
 }
 
 Rect TableView::rectForRow(IndexPath ip) {
@@ -228,9 +237,42 @@ Rect TableView::rectForRow(IndexPath ip) {
     if (ip.section < 0 || ip.section >= static_cast<int>(sections_.size())) return {};
     const auto& s = sections_[static_cast<std::size_t>(ip.section)];
     if (ip.row < 0 || ip.row >= s.rows) return {};
-    double y = s.top + s.headerHeight;
-    for (int r = 0; r < ip.row; ++r) y += s.rowHeights[static_cast<std::size_t>(r)];
-    return {0, y, bounds().width(), s.rowHeights[static_cast<std::size_t>(ip.row)]};
+    const auto r = static_cast<std::size_t>(ip.row);
+    return {0, s.rowTops[r], bounds().width(), s.rowHeights[r]};
+}
+
+TableView::Span TableView::sectionsMeeting(const Rect& r) const {
+    const int n = static_cast<int>(sections_.size());
+    if (!ordered_) return {0, n};
+    // Sections lie one after another: those ending above the rect, then those meeting it.
+    auto first = std::partition_point(sections_.begin(), sections_.end(),
+                                      [&](const Section& s) { return s.bottom <= r.minY(); });
+    auto end = std::partition_point(first, sections_.end(), [&](const Section& s) { return s.top < r.maxY(); });
+    return {static_cast<int>(first - sections_.begin()), static_cast<int>(end - sections_.begin())};
+}
+
+TableView::Span TableView::rowsMeeting(const Section& sec, const Rect& r) const {
+    if (!ordered_) return {0, sec.rows};
+    // rowTops[i + 1] is where row i ends.
+    auto first = std::upper_bound(sec.rowTops.begin() + 1, sec.rowTops.end(), r.minY()) - (sec.rowTops.begin() + 1);
+    auto end = std::lower_bound(sec.rowTops.begin() + first, sec.rowTops.end() - 1, r.maxY()) - sec.rowTops.begin();
+    return {static_cast<int>(first), static_cast<int>(end)};
+}
+
+void TableView::dropHeadersAndFootersOutside(const Rect& visibleRect) {
+    auto drop = [&](std::map<int, std::shared_ptr<View>>& views, auto rectOf) {
+        for (auto it = views.begin(); it != views.end();) {
+            Rect r = (this->*rectOf)(it->first);
+            if (r.height() > 0 && r.intersects(visibleRect)) {
+                ++it;
+                continue;
+            }
+            it->second->removeFromSuperview();
+            it = views.erase(it);
+        }
+    };
+    drop(headers_, &TableView::rectForHeaderInSection);
+    drop(footers_, &TableView::rectForFooterInSection);
 }
 
 Rect TableView::rectForSection(int section) {
@@ -265,7 +307,9 @@ void TableView::layoutSubviews() {
         Rect r = rectForRow(ip);
         if (r.isEmpty() || !r.intersects(visibleRect)) recycle(ip);
     }
-    for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
+    dropHeadersAndFootersOutside(visibleRect);
+    const Span shown = sectionsMeeting(visibleRect);
+    for (int s = shown.first; s < shown.end; ++s) {
         const Section& sec = sections_[static_cast<std::size_t>(s)];
         Rect hr = rectForHeaderInSection(s);
         if (hr.height() > 0 && hr.intersects(visibleRect)) {
@@ -305,7 +349,8 @@ void TableView::layoutSubviews() {
             footers_[s]->removeFromSuperview();
             footers_.erase(s);
         }
-        for (int r = 0; r < sec.rows; ++r) {
+        const Span rows = rowsMeeting(sec, visibleRect);
+        for (int r = rows.first; r < rows.end; ++r) {
             IndexPath ip{s, r};
             Rect rr = rectForRow(ip);
             if (!rr.intersects(visibleRect)) continue;
@@ -359,9 +404,20 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) 
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) {
     ensureLoaded();
-    for (int s = 0; s < static_cast<int>(sections_.size()); ++s)
-        for (int r = 0; r < sections_[static_cast<std::size_t>(s)].rows; ++r)
-            if (rectForRow({s, r}).contains(p)) return IndexPath{s, r};
+    if (!ordered_) {
+        for (int s = 0; s < static_cast<int>(sections_.size()); ++s)
+            for (int r = 0; r < sections_[static_cast<std::size_t>(s)].rows; ++r)
+                if (rectForRow({s, r}).contains(p)) return IndexPath{s, r};
+        return std::nullopt;
+    }
+    // Only one row can hold the point: the one starting at or above it in the section it is in.
+    auto sec = std::partition_point(sections_.begin(), sections_.end(),
+                                    [&](const Section& s) { return s.bottom <= p.y; });
+    if (sec == sections_.end() || !(sec->top <= p.y)) return std::nullopt;
+    auto next = std::upper_bound(sec->rowTops.begin(), sec->rowTops.end(), p.y) - sec->rowTops.begin();
+    if (next == 0 || next > sec->rows) return std::nullopt;
+    IndexPath ip{static_cast<int>(sec - sections_.begin()), static_cast<int>(next - 1)};
+    if (rectForRow(ip).contains(p)) return ip;
     return std::nullopt;
 }
 

@@ -169,11 +169,22 @@ private:
         int rows = 0;
         double headerHeight = 0, footerHeight = 0;
         std::vector<double> rowHeights;
-        double top = 0; // y of the header
+        // y of each row, summed once at reload; one more at the end: the y of the footer.
+        std::vector<double> rowTops;
+        double top = 0;    // y of the header
+        double bottom = 0; // y below the footer (the next section's top)
         std::string headerTitle, footerTitle;
+    };
+    struct Span {
+        int first = 0, end = 0;
     };
     void ensureLoaded();
     void computeLayout();
+    // The sections, and the rows of a section, that may meet the rect: found by halving while
+    // every height is at least zero, so a layout costs what the screen shows, not the rows.
+    Span sectionsMeeting(const Rect& r) const;
+    Span rowsMeeting(const Section& sec, const Rect& r) const;
+    void dropHeadersAndFootersOutside(const Rect& visibleRect);
     void recycleAll();
     void recycle(const IndexPath& ip);
     double totalHeight() const;
@@ -198,6 +209,9 @@ private:
     bool loaded_ = false;
     int updateDepth_ = 0;
     std::vector<Section> sections_;
+    // False when a height is negative (or not a number): y then need not grow row after row,
+    // and a layout or a hit test looks at every row.
+    bool ordered_ = true;
     std::vector<std::string> indexTitles_;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
     std::map<int, std::shared_ptr<View>> headers_, footers_;

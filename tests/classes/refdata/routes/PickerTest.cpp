@@ -20,6 +20,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "tests/support/Gate.h"
+#include "tests/support/Growth.h"
 #include "tests/support/HeapAsked.h"
 #include "tests/support/ScreenHost.h"
 #include "tests/classes/refdata/routes/RefdataTestSupport.h"
@@ -340,6 +341,40 @@ TEST_F(CityPicker, AGeocodingReplyAfterAMemoryWarningOffScreenIsDropped) {
     waitFor([&] { return p->cityNameLabel() && p->cityNameLabel()->text() != "正在定位..."; });
     EXPECT_EQ(p->cityNameLabel()->text(), "上海市");
     EXPECT_EQ(host.requestsTo(LocationNetwork::kReversePath).size(), 1u);
+}
+
+// A letter of thousands of cities scrolls at the cost of the rows on screen: the same strokes
+// down a letter of n cities and of 4n, the picker opened and left each time.
+TEST_F(CityPicker, ALongLetterScrollsAtTheCostOfTheRowsShown) {
+    device::LocationSimulator::setServicesEnabled(false);
+    const double growth = lanyu::testing::growthFromNTo4N(1000, [&](std::size_t n) {
+        CityDirectory d = departures();
+        d.international.clear();
+        auto& letter = d.domestic["A"];
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string k = std::to_string(i);
+            DestCity c("安" + k, "Anshan" + k, "A" + k, "A");
+            c.areaName = "GN";
+            letter.push_back(c);
+        }
+        auto p = open(2, d);
+        EXPECT_TRUE(screens.driver.back()) << screens.driver.lastError();
+        return std::function<void()>([this, p] {
+            screens.nav->push(p, false);
+            screens.driver.settle();
+            auto table = p->cityTableView();
+            for (int stroke = 0; stroke < 10; ++stroke)
+                if (!screens.driver.scroll(table, 400)) ADD_FAILURE() << screens.driver.lastError();
+            const auto shown = table->indexPathsForVisibleRows();
+            if (shown.empty() || shown.front().section != 1 || shown.front().row < 50)
+                ADD_FAILURE() << "not deep in the letter";
+            for (int stroke = 0; stroke < 10; ++stroke)
+                if (!screens.driver.scroll(table, -400)) ADD_FAILURE() << screens.driver.lastError();
+            if (!screens.driver.back()) ADD_FAILURE() << screens.driver.lastError();
+        });
+    });
+    RecordProperty("growth", std::to_string(growth));
+    EXPECT_LT(growth, lanyu::testing::kLinearGrowth);
 }
 
 struct AirportChosen : AirPortSelectDataDelegate {
