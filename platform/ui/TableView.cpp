@@ -116,7 +116,22 @@ void TableView::recycle(const IndexPath& ip) {
     visible_.erase(it);
     cell->removeFromSuperview();
     if (auto dl = delegate()) dl->didEndDisplayingCell(*this, *cell, ip);
-    if (!cell->reuseIdentifier().empty()) reuse_[cell->reuseIdentifier()].push_back(cell);
+    if (cell->reuseIdentifier().empty()) return;
+    reuse_[cell->reuseIdentifier()].push_back({cell, ++queued_});
+    // A list that names each row's cell apart would otherwise keep one cell per row scrolled
+    // past: the queue keeps what a screenful can take again and lets the longest queued go.
+    const std::size_t bound = kQueuedCellsPast + visible_.size();
+    for (;;) {
+        std::size_t n = 0;
+        auto oldest = reuse_.end();
+        for (auto q = reuse_.begin(); q != reuse_.end(); ++q) {
+            n += q->second.size();
+            if (oldest == reuse_.end() || q->second.front().order < oldest->second.front().order) oldest = q;
+        }
+        if (n <= bound) break;
+        oldest->second.erase(oldest->second.begin());
+        if (oldest->second.empty()) reuse_.erase(oldest);
+    }
 }
 
 void TableView::recycleAll() {
@@ -199,8 +214,9 @@ std::vector<std::string> TableView::sectionIndexTitles() {
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier) {
     auto it = reuse_.find(identifier);
     if (it == reuse_.end() || it->second.empty()) return nullptr;
-    auto cell = it->second.back();
+    auto cell = it->second.back().cell;
     it->second.pop_back();
+    if (it->second.empty()) reuse_.erase(it);
     cell->setSelected(false);
     cell->setHighlighted(false);
     cell->prepareForReuse();

@@ -4,6 +4,7 @@
 // and the headers' and footers' heights; on layout a cell for each row that comes into view
 // (cells leaving the view go to a reuse queue by identifier); the index titles once per
 // reload. Selection, editing and deletion go through the delegate and data source.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -215,7 +216,14 @@ private:
     std::vector<std::string> indexTitles_;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
     std::map<int, std::shared_ptr<View>> headers_, footers_;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reuse_;
+    // Cells that left the view, by identifier, oldest first; bounded by what a screenful takes.
+    struct Queued {
+        std::shared_ptr<TableViewCell> cell;
+        std::uint64_t order;
+    };
+    static constexpr std::size_t kQueuedCellsPast = 64;
+    std::map<std::string, std::vector<Queued>> reuse_;
+    std::uint64_t queued_ = 0;
     std::map<std::string, CellFactory> factories_;
     std::set<IndexPath> selected_;
     Questions questions_;

@@ -91,6 +91,39 @@ TEST(TableViewTest, CellsOnlyForVisibleRowsAndReusedWhenScrolling) {
     EXPECT_EQ(src->created, 4);
 }
 
+// A list whose rows each name their own cell (as some screens' lists do) keeps what a screenful
+// can take again, not one cell per row scrolled past; a row scrolled back still finds its cell.
+TEST(TableViewTest, CellsNamedPerRowAreNotKeptForEveryRowScrolledPast) {
+    struct PerRow : Source {
+        std::vector<std::weak_ptr<TableViewCell>> made;
+        std::shared_ptr<TableViewCell> cellForRow(TableView& t, IndexPath ip) override {
+            const std::string id = "row" + std::to_string(ip.row);
+            auto c = t.dequeueReusableCell(id);
+            if (!c) {
+                c = std::make_shared<TableViewCell>(TableViewCellStyle::Default, id);
+                made.push_back(c);
+            }
+            return c;
+        }
+    };
+    for (int n : {1000, 4000}) {
+        SCOPED_TRACE(n);
+        auto src = std::make_shared<PerRow>();
+        src->rows = {std::vector<std::string>(static_cast<std::size_t>(n), "r")};
+        auto table = std::make_shared<TableView>(Rect(0, 0, 320, 200));
+        table->setDataSource(src);
+        table->setDelegate(src);
+        for (int row = 0; row < n; row += 2) table->scrollToRow({0, row}, TableViewScrollPosition::Top, false);
+        const auto alive = std::count_if(src->made.begin(), src->made.end(), [](auto& w) { return !w.expired(); });
+        EXPECT_EQ(src->made.size(), static_cast<std::size_t>(n));
+        EXPECT_LE(alive, 80); // 64 queued past the 4 or 5 on screen
+        // A row that just left is taken again, not made anew.
+        const auto before = src->made.size();
+        table->scrollToRow({0, n - 10}, TableViewScrollPosition::Top, false);
+        EXPECT_EQ(src->made.size(), before);
+    }
+}
+
 TEST(TableViewTest, SelectionAndDeletionGoThroughTheDelegate) {
     auto src = std::make_shared<Source>();
     src->rows = {{"a0", "a1", "a2"}};
