@@ -89,8 +89,9 @@ bool scriptNameChar(char c, bool first) {
 bool scriptSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The functions of a page's script that only send the page to an address
-// ("function name(...) { location.href = '...'; }"), by name, with the addresses as written
-// (a name defined again goes where its last definition says).
+// ("function name(...) { location.href = '...'; }"), by name, with the addresses as written.
+// A name defined again goes where its last definition says; when that address does not fit in
+// what the page may still keep, the name is dropped, not left at its earlier address.
 // Linear in the script: a try is dropped at the first character that does not fit, and no
 // stretch of the script can be read by more than a few tries. "function" must be followed by
 // a blank before anything else is read; the name, the parameters and the address are runs

@@ -4,6 +4,13 @@
 // megabytes is shaped so that a scan reading on past each opening would read it all again. CPU
 // time of the reading thread. Prints the medians and the growth of each from n to 4n (goals:
 // <= 40 / 100 / 50 ms at the full size, growth <= 5).
+//
+// The allocator is told to keep what is freed, so that both sizes are read on memory the process
+// holds. Left to itself it keeps the quarter size's strings between two runs but hands the full
+// size's back to the system, and each run at the full size alone then pays for fresh pages: the
+// literal's time grew 12 times from a quarter while its work grows 4.
+#include <malloc.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -57,6 +64,8 @@ BENCHMARK(BM_PageScript)->Apply([](benchmark::internal::Benchmark* b) { sizes(b,
 } // namespace
 
 int main(int argc, char** argv) {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

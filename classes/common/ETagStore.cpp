@@ -281,9 +281,10 @@ const PairPtr& pairAt(const Paths& paths) {
     return all.emplace(paths.body, load(paths.perLanguage, paths.tag, paths.body)).first->second;
 }
 
-// The writer never takes the processor from the thread that woke it: a store made on the main
-// loop returns before its write begins, however large the store (a thread of batch policy does
-// not preempt others when it wakes). Once per worker thread.
+// The writer never takes the processor from the thread that woke it (a thread of batch policy
+// does not preempt others when it wakes), so a store made on the main loop is not held by its
+// write, however large; on another processor the write may well begin before the store returns.
+// Once per worker thread.
 void yieldToStores() {
     thread_local const bool done = [] {
         const sched_param none{};

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshView.h"
 #include "tests/classes/express/ExpressScreensFixture.h"
+#include "tests/support/Growth.h"
 
 namespace {
 using hostsim::ExpressHost;
@@ -93,6 +94,31 @@ TEST_F(ExpressListTest, AShortLastPageIsAskedAgainAndReplacedNotAppended) {
     EXPECT_EQ(express->lastOpened(ExpressHost::kListPath).value("pageIndex", ""), "2") << "the last page again";
     EXPECT_EQ(numbers(), before);
     EXPECT_EQ(list->expressListArray().back(), list->curExpressPage()->detailList.back()) << "the new entries replaced the old";
+}
+
+// A page fetched again replaces its entries at what the list's length costs, however long the
+// page the host sends: a list of n entries after the first page, its page of n fetched again; then
+// 4n.
+TEST_F(ExpressListTest, APageFetchedAgainGrowsWithTheList) {
+    auto page = [](std::size_t n) {
+        ExpressPage p{"2", std::to_string(n), "2", std::to_string(n + 5), {}};
+        for (std::size_t i = 0; i < n; ++i)
+            p.detailList.push_back(std::make_shared<Express>(Express{"W" + std::to_string(i), "1", "2027-03-01", "书", "张晓岚"}));
+        return p;
+    };
+    const double growth = lanyu::testing::growthFromNTo4N(2000, [&](std::size_t n) {
+        list = std::make_shared<MyExpressesViewController>();
+        app->nav->push(list, false);
+        d().settle();
+        waitRows(5);
+        list->handlePageData(page(n));
+        return [c = list, again = page(n), n] {
+            c->handlePageData(again);
+            ASSERT_EQ(c->expressListArray().size(), n + 5);
+            EXPECT_EQ(c->expressListArray().back(), again.detailList.back());
+        };
+    });
+    EXPECT_LT(growth, lanyu::testing::kLinearGrowth);
 }
 
 TEST_F(ExpressListTest, AFailingFirstPageShowsTheEmptyTextWithoutAnAlert) {

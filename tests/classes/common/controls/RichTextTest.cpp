@@ -1,9 +1,12 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "classes/common/controls/RichTextLabel.h"
 #include "classes/common/controls/TableViewSeparatorColorView.h"
 #include "classes/common/controls/UIColorConvert.h"
 #include "classes/common/controls/UIViewFixedForLine.h"
+#include "tests/support/Growth.h"
 
 namespace {
 
@@ -84,20 +87,37 @@ TEST(RichTextLabelRendering, HostileMarkupIsReadInBoundedTimeAndMemory) {
     EXPECT_TRUE(label->runs()[0].font.bold);
 
     // A long text in one tag around many passages, each in a tag of its own: no passage or tag
-    // inside holds or copies it.
-    std::string alternating;
-    for (int i = 0; i < 50000; ++i) alternating += "a<b>b</b>";
-    const std::string outer[] = {"<a href='" + std::string(500000, 'h') + "'>", "<font face='" + std::string(500000, 'f') + "'>",
-                                 "<" + std::string(500000, 't') + ">"};
-    for (const auto& open : outer) {
-        SCOPED_TRACE(open.substr(0, 10));
-        label->setText(open + alternating + "</a>");
+    // inside holds or copies it, so the reading grows with the markup when the text and the
+    // passages grow together.
+    auto markup = [](const std::function<std::string(std::size_t)>& open, std::size_t length, std::size_t passages) {
+        std::string s = open(length);
+        for (std::size_t i = 0; i < passages; ++i) s += "a<b>b</b>";
+        return s + "</a>";
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(std::size_t)> open;
+    } outer[] = {
+        {"link", [](std::size_t n) { return "<a href='" + std::string(n, 'h') + "'>"; }},
+        {"face", [](std::size_t n) { return "<font face='" + std::string(n, 'f') + "'>"; }},
+        {"tag name", [](std::size_t n) { return "<" + std::string(n, 't') + ">"; }},
+    };
+    for (const auto& o : outer) {
+        SCOPED_TRACE(o.name);
+        label->setText(markup(o.open, 500000, 50000));
         const auto runs = label->runs();
         std::size_t held = 0, text = 0;
         for (const auto& r : runs) held += r.link.size() + r.font.name.size() + r.text.size(), text += r.text.size();
         EXPECT_EQ(text, 100000u) << "every passage's text is kept";
         EXPECT_LE(runs.size(), 1024u);
         EXPECT_LE(held, 200000u);
+
+        const double growth = lanyu::testing::growthFromNTo4N(1000, [&](std::size_t passages) {
+            auto read = std::make_shared<RichTextLabel>(ui::Rect(0, 0, 300, 20));
+            read->setText(markup(o.open, 64 * passages, passages));
+            return [read] { EXPECT_FALSE(read->runs().empty()); };
+        });
+        EXPECT_LT(growth, lanyu::testing::kLinearGrowth);
     }
 
     // Ordinary nesting and links read as before.

@@ -22,6 +22,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Switch.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
+#include "tests/support/Growth.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
 #include "tests/support/SharedState.h"
@@ -261,6 +262,42 @@ TEST_F(PickerProductsTest, SavedPassengersOfEveryPageAreListed) {
     const auto asked = host.requestsTo(hostsim::PassengerHost::kListPath);
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked.back().field("pageNo"), "3");
+}
+
+// The picker groups a long saved list at what its length costs, every name under one letter and
+// one record in ten a repeat of the one before: the list as the device keeps it, shown again from
+// n records and from 4n.
+TEST_F(PickerProductsTest, GroupingGrowsWithTheSavedList) {
+    const double growth = lanyu::testing::growthFromNTo4N(500, [&](std::size_t n) {
+        const std::string user = "G" + std::to_string(n);
+        User::sharedInstance()->setUserId(user);
+        std::vector<FrequentFlyer> saved;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t who = i % 10 == 9 ? i - 1 : i;
+            auto f = FrequentFlyer::initWithDic({{"userCustId", "UCG" + std::to_string(i)},
+                                                 {"nameCN", "张" + std::to_string(who)},
+                                                 {"cardType1", "1"},
+                                                 {"cardNo1", "1101011990010" + std::to_string(10000 + who)},
+                                                 {"birthdate", "19900101"},
+                                                 {"passengerType", "1"}});
+            EXPECT_TRUE(f);
+            if (!f) break;
+            f->isDomesticRoute = true;
+            saved.push_back(*f);
+        }
+        EXPECT_TRUE(FrequentFlyerCache::getInstance()->writeData(saved));
+        auto o = booking("Y");
+        o->cardTypeList = CardType::List{CardType::getInstanceWithId(1, "身份证", "NI")};
+        openPicker(o);
+        return [p = picker, user, n] {
+            User::sharedInstance()->setUserId(user);
+            p->viewWillAppear(false);
+            auto table = p->passengerTableView();
+            ASSERT_EQ(table->numberOfSections(), 1);
+            EXPECT_EQ(table->numberOfRowsInSection(0), static_cast<int>(n - n / 10));
+        };
+    });
+    EXPECT_LT(growth, lanyu::testing::kLinearGrowth);
 }
 
 // A failed or refused look-up says why; it is never an empty list taken for "no saved passengers".

@@ -3,6 +3,7 @@
 #include "classes/common/DESEncrytion.h"
 #include "classes/flights/products/IncrementServiceForBaggage.h"
 #include "tests/classes/flights/products_after/ProductsAfterFixture.h"
+#include "tests/support/Growth.h"
 
 namespace {
 using nlohmann::json;
@@ -245,6 +246,31 @@ TEST_F(ProductRequests, TheSubOrderListKeepsTheLastSubOrderAndLeavesOutEmptyText
         ASSERT_FALSE(r);
         EXPECT_EQ(r.error(), f.text);
     }
+}
+
+// The list is read in the host's order at what its size costs: from n groups to 4n, named so that
+// no sorted order is theirs, one in ten holding a line (the others, empty, are left out).
+TEST_F(ProductRequests, TheSubOrderListGrowsWithItsGroups) {
+    auto body = [](std::size_t n) {
+        std::string maps;
+        for (std::size_t i = n; i > 0; --i) {
+            maps += (i == n ? "\"group" : ",\"group") + std::to_string(i) + "\":[";
+            if (i % 10 == 0) maps += R"({"subProdName":"座位 )" + std::to_string(i) + R"(","bookPriceDisplay":"¥30"})";
+            maps += "]";
+        }
+        return R"({"statusCode":"Y","getSubOrderResult2":{"beanOfGetSubOrders":[{"otherOrderNo":"X1","maps":{)" + maps +
+               "}}]}}";
+    };
+    const double growth = lanyu::testing::growthFromNTo4N(2000, [&](std::size_t n) {
+        return [n, text = body(n)] {
+            auto read = IncrementServiceForListEngine::readList(text);
+            ASSERT_TRUE(read) << read.error();
+            ASSERT_EQ(read->maps.size(), n / 10);
+            EXPECT_EQ(read->maps.front().first, "group" + std::to_string(n));
+            EXPECT_EQ(read->maps.back().first, "group10");
+        };
+    });
+    EXPECT_LT(growth, lanyu::testing::kLinearGrowth);
 }
 
 TEST_F(ProductRequests, TheListAsksWithTheSealedNumberAndACancelRefusalIsStillAnAnswer) {

@@ -1,6 +1,7 @@
 // The special-fare and promotion records: city indexes, week labels, promotion flights, their
 // orders and the promotion query's two legs.
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Values.h"
+#include "tests/support/Growth.h"
 
 namespace {
 using nlohmann::json;
@@ -134,6 +136,50 @@ TEST(SpecialRecords, ThemeRowsFollowTheThemeThenTheReply) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(codes(SpecialModel().getThemeDestCityListAndPriceFromeThemeArray(c.theme, rows)), c.shown);
+    }
+}
+
+// The pickers and a theme's rows cost what their lists' length costs: each read from n rows and
+// from 4n, half of them the same city again from the other airport, one theme city in ten.
+TEST(SpecialRecords, PickersAndThemeRowsGrowWithTheirLists) {
+    const char* const leads[] = {"长", "成", "重", "大", "广", "杭", "昆", "拉", "南", "上", "深", "武", "西", "厦"};
+    auto city = [&](std::size_t i) { return std::string(leads[i % 14]) + "城" + std::to_string(i); };
+    auto rows = [&](std::size_t n) {
+        json out = json::array();
+        for (std::size_t i = 0; i < n; ++i) out.push_back(row(i % 2 ? "PVG" : "SHA", city(i / 2), "City" + std::to_string(i / 2)));
+        return out;
+    };
+    // The names an index lists, over all its letters.
+    auto listed = [](const json& index) {
+        std::size_t names = 0;
+        for (const auto& letter : index["nameArray"]) names += letter.size();
+        return names;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::function<void()>(std::size_t)> prepare;
+    } cases[] = {
+        {"arrivals",
+         [&](std::size_t n) { return [=, r = rows(n)] { EXPECT_EQ(listed(SpecialModel().returnEndCityKeyFromDic(r)), n / 2); }; }},
+        {"departures",
+         [&](std::size_t n) {
+             json entries = json::array();
+             for (std::size_t i = 0; i < n; ++i)
+                 entries.push_back({{"oriCityName", city(i / 2)}, {"oriCityEName", "City" + std::to_string(i / 2)}});
+             return [=] { EXPECT_EQ(listed(SpecialModel().returnFCityKeyFromDic(entries)), n / 2); };
+         }},
+        {"theme rows",
+         [&](std::size_t n) {
+             json theme = json::array();
+             for (std::size_t i = 0; i < n / 2; i += 10) theme.push_back({{"destCityName", city(i)}});
+             return [r = rows(n), theme] {
+                 EXPECT_EQ(SpecialModel().getThemeDestCityListAndPriceFromeThemeArray(theme, r).size(), 2 * theme.size());
+             };
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(lanyu::testing::growthFromNTo4N(2000, c.prepare), lanyu::testing::kLinearGrowth);
     }
 }
 

@@ -1,6 +1,7 @@
 // The city picker (tabs, sections, index, history, search, the current-location row) and the
 // airport picker, driven as a person would.
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -410,6 +411,59 @@ TEST(AirportPicker, SearchListsEachEntryOnceWhereFirstMet) {
         std::vector<std::string> codes;
         for (const auto& e : p->searchCityArray()) codes.push_back(e["cityCode"].get<std::string>());
         EXPECT_EQ(codes, c.codes);
+    }
+}
+
+// A search costs what the lists it looks through cost, every entry matching the key: the city
+// picker's directory (one city in ten also hot) and the airport picker's groups, from n entries
+// to 4n.
+TEST_F(CityPicker, SearchesGrowWithTheirLists) {
+    using nlohmann::json;
+    device::LocationSimulator::setServicesEnabled(false);
+    const char* const leads[] = {"长", "成", "重", "大", "广", "杭", "昆", "拉", "南", "上", "深", "武", "西", "厦"};
+    auto name = [&](std::size_t i) { return std::string(leads[i % 14]) + "城" + std::to_string(i); };
+    auto letter = [](std::size_t i) { return std::string(1, static_cast<char>('A' + i % 26)); };
+    struct Case {
+        const char* name;
+        std::function<std::function<void()>(std::size_t)> prepare;
+    } cases[] = {
+        {"cities",
+         [&](std::size_t n) {
+             CityDirectory d;
+             for (std::size_t i = 0; i < n; ++i) {
+                 DestCity c(name(i), "City" + std::to_string(i) + "a", "C" + std::to_string(i), letter(i));
+                 d.domestic[c.jxName].push_back(c);
+                 if (i % 10 == 0) d.hot.push_back(c);
+             }
+             auto p = std::make_shared<CitySelectViewController>();
+             p->setToOrFromTag(2);
+             p->setCitysDict(std::move(d));
+             p->view();
+             return [p, n] {
+                 p->filterCityWithKey("a");
+                 EXPECT_EQ(p->searchCityArray().size(), n);
+             };
+         }},
+        {"airports",
+         [&](std::size_t n) {
+             AirPortSelectViewController::Citys groups;
+             for (std::size_t i = 0; i < n; ++i) {
+                 auto& list = groups[letter(i)];
+                 if (!list.is_array()) list = json::array();
+                 list.push_back({{"cityName", name(i)}, {"cityCode", "C" + std::to_string(i)},
+                                 {"airportNameEn", "City" + std::to_string(i) + " Airport"}});
+             }
+             auto p = std::make_shared<AirPortSelectViewController>();
+             p->setCitys(std::move(groups));
+             return [p, n] {
+                 p->filterCityWithKey("air");
+                 EXPECT_EQ(p->searchCityArray().size(), n);
+             };
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(lanyu::testing::growthFromNTo4N(2000, c.prepare), lanyu::testing::kLinearGrowth);
     }
 }
 

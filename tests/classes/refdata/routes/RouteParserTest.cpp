@@ -6,6 +6,7 @@
 #include "classes/refdata/route/RouteArchive.h"
 #include "classes/refdata/route/RouteNetworkBuilder.h"
 #include "tests/classes/refdata/routes/RefdataTestSupport.h"
+#include "tests/support/Growth.h"
 #include "tests/support/SharedState.h"
 
 namespace {
@@ -102,6 +103,34 @@ TEST(RouteParser, RecordsRoutesAndHotCities) {
         ASSERT_TRUE(net);
         c.check(*net);
     }
+}
+
+// Reading a network costs what its reply's size costs: from n domestic cities to 4n, one code in
+// ten filed twice under its letter (the second left out), one city in ten hot.
+TEST(RouteParser, ReadingGrowsWithTheNetwork) {
+    auto body = [](std::size_t n) {
+        std::string domestic, hot;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t code = i % 10 == 9 ? i - 1 : i;
+            const std::string key = "\"" + std::to_string(i) + "\"";
+            domestic += (i ? "," : "") + key + ":\"City" + std::to_string(i) + " 城" + std::to_string(i) + " " +
+                        static_cast<char>('A' + code % 26) + "X C" + std::to_string(code) + " GN CN\"";
+            if (i % 10 == 0) hot += (hot.empty() ? "" : ",") + key + ":\"1\"";
+        }
+        return R"([{"domestic":{)" + domestic + R"(},"international":{},"domesticHotCitys":{)" + hot +
+               R"(}},{"enabled":"true","flights":{}}])";
+    };
+    const double growth = lanyu::testing::growthFromNTo4N(2000, [&](std::size_t n) {
+        return [n, text = body(n)] {
+            auto net = parse(text);
+            ASSERT_TRUE(net);
+            std::size_t filed = 0;
+            for (const auto& [letter, list] : net->localCitysDict().domestic) filed += list.size();
+            EXPECT_EQ(filed, n - n / 10);
+            EXPECT_EQ(net->localCitysDict().hot.size(), n / 10);
+        };
+    });
+    EXPECT_LT(growth, lanyu::testing::kLinearGrowth);
 }
 
 TEST(RouteParser, EnabledOtherThanTrueGivesCitiesButNoRoutes) {
