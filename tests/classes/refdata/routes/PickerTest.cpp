@@ -18,6 +18,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "tests/support/Gate.h"
+#include "tests/support/Growth.h"
 #include "tests/support/ScreenHost.h"
 #include "tests/classes/refdata/routes/RefdataTestSupport.h"
 
@@ -355,6 +356,28 @@ TEST(AirportPicker, SearchListsEachEntryOnceWhereFirstMet) {
         for (const auto& e : p->searchCityArray()) codes.push_back(e["cityCode"].get<std::string>());
         EXPECT_EQ(codes, c.codes);
     }
+}
+
+// A keystroke over entries that differ only in a number costs what the entries cost: the
+// repeat check tells them apart by their hash instead of comparing each with those listed.
+TEST(AirportPicker, SearchOverEntriesDifferingInANumberGrowsLinearly) {
+    using nlohmann::json;
+    auto picker = [](std::size_t size) {
+        json list = json::array();
+        for (std::size_t i = 0; i < size; ++i)
+            list.push_back({{"cityName", "上海"}, {"cityCode", "SHA"}, {"airportNameEn", "Hongqiao"}, {"terminal", i}});
+        auto p = std::make_shared<AirPortSelectViewController>();
+        p->setCitys({{"S", std::move(list)}});
+        return p;
+    };
+    constexpr std::size_t n = 2000;
+    const auto p = picker(n);
+    p->filterCityWithKey("hong");
+    EXPECT_EQ(p->searchCityArray().size(), n) << "every entry is another entry";
+    const double growth = lanyu::testing::growthFromNTo4N(n, [&](std::size_t size) {
+        return [p = picker(size)] { p->filterCityWithKey("hong"); };
+    });
+    EXPECT_LT(growth, lanyu::testing::kLinearGrowth) << "from " << n << " entries to " << 4 * n;
 }
 
 TEST(AirportPicker, GroupsSearchAndChoice) {
