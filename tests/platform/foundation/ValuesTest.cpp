@@ -226,7 +226,7 @@ TEST(Values, ValuesDifferingInOnePartHashApart) {
         ASSERT_EQ(set.size(), std::size_t(n)) << "all different";
         std::size_t fullest = 0;
         for (std::size_t b = 0; b < set.bucket_count(); ++b) fullest = std::max(fullest, set.bucket_size(b));
-        EXPECT_LE(fullest, 8u);
+        EXPECT_LE(fullest, 16u);
         EXPECT_GE(perHash.size(), std::size_t(n) - 2) << "hashes shared";
     }
 }

@@ -150,7 +150,9 @@ TEST(SpecialRecords, ThemeNamingACityOftenListsItsRowsOnce) {
     };
     constexpr std::size_t n = 1200;
     const auto [cities, rows] = theme(n);
-    ASSERT_EQ(SpecialModel().getThemeDestCityListAndPriceFromeThemeArray(cities, rows), rows);
+    const json listed = SpecialModel().getThemeDestCityListAndPriceFromeThemeArray(cities, rows);
+    ASSERT_EQ(listed.size(), n);
+    EXPECT_EQ(listed, rows);
     const double growth = lanyu::testing::growthFromNTo4N(n, [&](std::size_t size) {
         return [input = theme(size)] { SpecialModel().getThemeDestCityListAndPriceFromeThemeArray(input.first, input.second); };
     });
