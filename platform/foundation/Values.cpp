@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <unordered_map>
@@ -190,17 +191,50 @@ bool jsonWithinDepth(std::string_view text, int maxDepth) {
     return true;
 }
 
+namespace {
+
+// A number's hash, alike for numbers the library calls equal. It compares an integer with a float
+// through the float (so integers past 2^53 hash as the float they round to), and a signed integer
+// with an unsigned one through a cast to signed. Below 2^63 the hash is the value's. Beyond, the
+// cast makes a negative integer equal the unsigned one 2^64 above it, which equals the float it
+// rounds to: a negative integer hashes as that float, so negatives hash alike in runs of 2048;
+// from -2^53 down, where the two roundings part, all alike.
+std::size_t numberHash(const nlohmann::json& v) {
+    constexpr double kSignedEnd = 0x1p63, kRunsEnd = 0x1p64 - 0x1p53;
+    const auto hashed = [](double d) { return std::hash<double>{}(d + 0.0); }; // -0 as 0
+    const auto* u = v.get_ptr<const nlohmann::json::number_unsigned_t*>();
+    const auto* i = v.get_ptr<const nlohmann::json::number_integer_t*>();
+    const auto* f = v.get_ptr<const nlohmann::json::number_float_t*>();
+    const double d = u ? static_cast<double>(*u) : i ? static_cast<double>(*i) : f ? *f : 0.0;
+    if (d >= 0 && d < kSignedEnd) return hashed(d);
+    double wrapped;
+    if (d >= 0)
+        wrapped = d;
+    else if (i)
+        wrapped = static_cast<double>(static_cast<std::uint64_t>(*i));
+    else if (d >= -kSignedEnd && std::trunc(d) == d)
+        wrapped = static_cast<double>(static_cast<std::uint64_t>(static_cast<std::int64_t>(d)));
+    else
+        return hashed(d); // NaN, or a negative float no integer equals
+    return hashed(wrapped <= kRunsEnd ? kRunsEnd : wrapped);
+}
+
+} // namespace
+
 std::size_t hashOf(const nlohmann::json& v) {
     using T = nlohmann::json::value_t;
     const auto mix = [](std::size_t h, std::size_t more) { return h ^ (more + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); };
     std::size_t h = static_cast<std::size_t>(v.is_number() ? T::number_float : v.type());
+    if (v.is_number()) return mix(h, numberHash(v));
     if (const auto* text = v.get_ptr<const std::string*>()) return mix(h, std::hash<std::string>{}(*text));
     if (const auto* flag = v.get_ptr<const bool*>()) return mix(h, *flag ? 1 : 2);
+    if (const auto* bytes = v.get_ptr<const nlohmann::json::binary_t*>())
+        return mix(h, std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())));
     if (v.is_array())
         for (const auto& e : v) h = mix(h, hashOf(e));
     if (v.is_object())
         for (const auto& [key, e] : v.items()) h = mix(mix(h, std::hash<std::string>{}(key)), hashOf(e));
-    return h; // numbers all alike (1 == 1.0), null
+    return h; // null, or an empty list or dictionary
 }
 
 namespace {

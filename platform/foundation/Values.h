@@ -76,12 +76,14 @@ std::optional<Json> parseBounded(std::string_view text, int maxDepth) {
     }
 }
 
-// A hash of a value that agrees with ==: every number hashes alike, 1 and 1.0 being equal.
+// A hash of a value from every part of it that agrees with ==: numbers by value, 1 and 1.0 alike.
+// As == makes -1 equal 2^64-1, negative integers hash alike in runs of 2048 (see Values.cpp).
 std::size_t hashOf(const nlohmann::json& v);
 
 // Keeps the first of equal values (as ==) met along a list, each check in time that follows the
-// value's size, not the number seen: a long list from outside is made distinct without looking
-// through what was kept for each entry. Holds addresses: the values must outlive it.
+// value's size, not the number seen: values that differ in any part, a number included, hash
+// apart (but for those runs of negatives), so a long list from outside is made distinct without
+// looking through what was kept for each entry. Holds addresses: the values must outlive it.
 class FirstSeen {
 public:
     // True for the first value equal to `v`.

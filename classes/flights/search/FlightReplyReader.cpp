@@ -1,6 +1,7 @@
 #include "classes/flights/search/FlightReplyReader.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
 #include "classes/flights/search/FlightFactory.h"
@@ -9,15 +10,20 @@
 namespace {
 using nlohmann::json;
 
-// One dictionary's values by key, kept flat; its slots are reused from one item to the next.
+// One dictionary's values by key, kept flat; its slots are reused from one item to the next. A key
+// is found through an index (open addressing over the slots), so an item of many keys costs what
+// its keys cost, not their square; the index is emptied cell by cell, so a small item after a big
+// one costs what the small one does.
 class FlatRecord : public ReplyFields {
 public:
-    void clear() { used_ = 0; }
+    void clear() {
+        for (std::size_t i = 0; i < used_; ++i) cells_[slots_[i].cell] = 0;
+        used_ = 0;
+    }
     const json* find(const char* key) const override {
-        const std::string_view k(key); // measured once, not once a slot
-        for (std::size_t i = 0; i < used_; ++i)
-            if (slots_[i].key == k) return &slots_[i].value;
-        return nullptr;
+        if (cells_.empty()) return nullptr;
+        const std::size_t at = cells_[cellOf(key)];
+        return at ? &slots_[at - 1].value : nullptr;
     }
     // The value under `key`, emptied: a key given twice keeps its last value, as a parse does.
     json& slot(const std::string& key) { return place(key) = json(); }
@@ -41,17 +47,37 @@ private:
     struct Slot {
         std::string key;
         json value;
+        std::size_t cell = 0;
     };
-    // The slot of `key` with whatever value it holds (a slot taken anew holds an earlier item's).
+    // The cell holding the slot of `key`, or the empty one where it would go.
+    std::size_t cellOf(std::string_view key) const {
+        const std::size_t mask = cells_.size() - 1;
+        for (std::size_t c = std::hash<std::string_view>{}(key) & mask;; c = (c + 1) & mask)
+            if (cells_[c] == 0 || slots_[cells_[c] - 1].key == key) return c;
+    }
+    // The slot of `key` with whatever value it holds (a slot taken anew holds an earlier item's);
+    // a key seen before in the item keeps its first place.
     json& place(const std::string& key) {
-        for (std::size_t i = 0; i < used_; ++i)
-            if (slots_[i].key == key) return slots_[i].value;
+        if (2 * (used_ + 1) > cells_.size()) grow();
+        const std::size_t c = cellOf(key);
+        if (cells_[c] != 0) return slots_[cells_[c] - 1].value;
         if (used_ == slots_.size()) slots_.emplace_back();
         Slot& s = slots_[used_++];
         s.key = key;
+        s.cell = c;
+        cells_[c] = used_;
         return s.value;
     }
+    // Doubles the index, kept at most half full, and places the slots anew.
+    void grow() {
+        cells_.assign(std::max<std::size_t>(64, 2 * cells_.size()), 0);
+        for (std::size_t i = 0; i < used_; ++i) {
+            slots_[i].cell = cellOf(slots_[i].key);
+            cells_[slots_[i].cell] = i + 1;
+        }
+    }
     std::vector<Slot> slots_;
+    std::vector<std::size_t> cells_; // a slot's number + 1, or 0 for an empty cell
     std::size_t used_ = 0;
 };
 

@@ -115,6 +115,8 @@ json SpecialModel::getThemeDestCityListAndPriceFromeThemeArray(const json& theme
         auto found = rowsOf.find(modelText(dest, "destCityName"));
         if (found == rowsOf.end()) continue;
         for (const json* r : found->second) out.push_back(*r);
+        // A city named again adds nothing: its rows are listed once, where it is first named.
+        rowsOf.erase(found);
     }
     return out;
 }

@@ -22,6 +22,8 @@ public:
     // {"keyArray", "nameArray", "nameAndPinYin", "endPinYin"} of destination rows.
     nlohmann::json returnEndCityKeyFromDic(const nlohmann::json& rows) const;
     nlohmann::json getEndCityListAndPriceFromeEndCityName(const std::string& name, const nlohmann::json& rows) const;
+    // The rows of a theme's cities: city by city in the theme's order, each city's rows once (where
+    // it is first named) in the reply's order.
     nlohmann::json getThemeDestCityListAndPriceFromeThemeArray(const nlohmann::json& themeDestCityList,
                                                                const nlohmann::json& rows) const;
     nlohmann::json selectThemeDestFromeStartCity(const std::string& startCity, const nlohmann::json& themeReply) const;

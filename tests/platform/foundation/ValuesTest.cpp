@@ -1,5 +1,11 @@
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +159,75 @@ TEST(Values, FirstSeenTellsTheFirstOfEqualValues) {
     for (std::size_t i = 0; i < std::size(values); ++i) {
         SCOPED_TRACE(values[i].dump());
         EXPECT_EQ(seen.firstTime(values[i]), first[i]);
+    }
+}
+
+// Numbers the library calls equal hash alike, across kinds and where its comparisons chain
+// (a signed integer meets an unsigned one through a cast, either meets a float through rounding).
+TEST(Values, EqualNumbersHashAlike) {
+    const std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+    const std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const json pairs[][2] = {
+        {1, 1.0}, {json(1u), 1}, {json(1u), 1.0}, {0, -0.0}, {0.0, -0.0}, {-3, -3.0}, {2.5, 2.5},
+        {json(std::int64_t{1} << 53 | 1), 0x1p53}, {json(std::int64_t{1} << 53), 0x1p53},
+        {json(most), 0x1p63}, {json(std::uint64_t{1} << 63), 0x1p63},
+        {json(most - 1), json(std::uint64_t(most) - 1)},
+        // -1 equals 2^64-1 through the cast, which equals 2^64 through rounding, as do 2^64-1024
+        // and so -1024.
+        {-1, json(top)}, {json(top), 0x1p64}, {0x1p64, json(top - 1023)}, {json(top - 1023), -1024},
+        {-1.0, -1}, {-1024.0, -1024},
+        // Down from -2^53 the two roundings part, and the chains run on.
+        {json(-(std::int64_t{1} << 53) - 1), -0x1p53}, {-0x1p53, json(-(std::int64_t{1} << 53))},
+        {json(least), -0x1p63}, {json(least), json(std::uint64_t{1} << 63)},
+        {json(-(std::int64_t{1} << 53) + 1), json(top - (std::uint64_t{1} << 53) + 2)},
+        {json(top - (std::uint64_t{1} << 53) + 2), 0x1p64 - 0x1p53},
+        {0x1p64 - 0x1p53, json(top - (std::uint64_t{1} << 53) + 1)},
+        {json(top - (std::uint64_t{1} << 53) + 1), json(-(std::int64_t{1} << 53))},
+    };
+    for (const auto& [a, b] : pairs) {
+        SCOPED_TRACE(a.dump() + " " + b.dump());
+        ASSERT_EQ(a, b);
+        EXPECT_EQ(values::hashOf(a), values::hashOf(b));
+        EXPECT_EQ(values::hashOf(json::array({"x", a})), values::hashOf(json::array({"x", b})));
+        EXPECT_EQ(values::hashOf(json{{"n", a}}), values::hashOf(json{{"n", b}}));
+    }
+}
+
+// Values that differ in one part, anywhere in them, hash apart: a long list of them spreads over
+// the buckets of a set instead of all falling into one.
+TEST(Values, ValuesDifferingInOnePartHashApart) {
+    constexpr int n = 4000;
+    struct Family {
+        const char* name;
+        json (*make)(int);
+    } families[] = {
+        {"a whole number", [](int i) { return json{{"cityName", "上海"}, {"n", i}}; }},
+        {"a fraction", [](int i) { return json{{"cityName", "上海"}, {"n", i + 0.5}}; }},
+        {"a large unsigned", [](int i) { return json{{"n", json((std::uint64_t{1} << 52) + std::uint64_t(i) * 3)}}; }},
+        {"a negative past the runs", [](int i) { return json{{"n", -(i + 1) * 4096}}; }},
+        {"a number deep in a list", [](int i) { return json::array({"x", json::array({1, i})}); }},
+        {"a text", [](int i) { return json{{"cityName", std::to_string(i)}}; }},
+        {"a key", [](int i) { return json{{std::to_string(i), nullptr}}; }},
+        {"a flag among numbers", [](int i) { return json::array({i / 2, i % 2 == 0}); }},
+    };
+    for (const auto& f : families) {
+        SCOPED_TRACE(f.name);
+        std::vector<json> list;
+        for (int i = 0; i < n; ++i) list.push_back(f.make(i));
+        std::unordered_set<const json*, decltype([](const json* v) { return values::hashOf(*v); }),
+                           decltype([](const json* a, const json* b) { return *a == *b; })>
+            set;
+        std::unordered_map<std::size_t, int> perHash;
+        for (const auto& v : list) {
+            set.insert(&v);
+            ++perHash[values::hashOf(v)];
+        }
+        ASSERT_EQ(set.size(), std::size_t(n)) << "all different";
+        std::size_t fullest = 0;
+        for (std::size_t b = 0; b < set.bucket_count(); ++b) fullest = std::max(fullest, set.bucket_size(b));
+        EXPECT_LE(fullest, 16u);
+        EXPECT_GE(perHash.size(), std::size_t(n) - 2) << "hashes shared";
     }
 }
 

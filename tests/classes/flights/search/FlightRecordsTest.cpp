@@ -9,6 +9,7 @@
 #include "classes/flights/search/MatchRecords.h"
 #include "hostsim/protocol/HostCipher.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "tests/support/Growth.h"
 #include "tests/support/TestDeployment.h"
 
 namespace {
@@ -421,6 +422,14 @@ TEST(FlightRecordsTest, TheStreamingReaderGivesTheParsedReplysFlightsAndFailures
                                R"("flightNO1":"LY2","airportFee":50,"fuelFee":null,"saleOut":false,"discount":"0.7",)" +
                                R"("aircraft":{"type":["A320"]},"moreCabins":{"listSuperCabin":[)" + fare +
                                R"(],"other":{"x":1},"listNormCabin":[)" + fare + R"(,"not a fare",[1]]}})";
+    // A flight and a fare of many keys, the read ones among them and given again, then a small
+    // flight that must not see the big one's keys.
+    std::string manyKeys;
+    for (int i = 0; i < 150; ++i) manyKeys += R"("x)" + std::to_string(i) + R"(":")" + std::to_string(i) + R"(",)";
+    const std::string bigFare = R"({)" + manyKeys + R"("cabinName":"F",)" + manyKeys + R"("cabinName":)" + seal("C") +
+                                R"(,"cabinPrice":)" + seal("900") + "}";
+    const std::string bigFlight = R"({"NO":"LY9",)" + manyKeys + R"("routeFlag":"2","NO":"LY8",)" + manyKeys +
+                                  R"("moreCabins":{"listNormCabin":[)" + bigFare + "," + fare + R"(]},"flightNO1":"LY7"})";
     ReplyTexts texts = ReplyTexts::standard();
     texts.notJson = "not json";
     texts.notObject = "not a dictionary";
@@ -434,6 +443,7 @@ TEST(FlightRecordsTest, TheStreamingReaderGivesTheParsedReplysFlightsAndFailures
         R"({"statusCode":"Y","flightQueryList":[{"moreCabins":{"listNormCabin":[)" + fare +
             R"(],"listNormCabin":{}}}],"extra":[{"flightQueryList":[]}]})",
         R"({"statusCode":"Y","flightQueryList":{"a":1}})",
+        R"({"statusCode":"Y","flightQueryList":[)" + bigFlight + R"(,{"NO":"LY3"},)" + flight + "]}",
         R"({"statusCode":"N","statusDescription":"航班已满","flightQueryList":[)" + flight + "]}",
         R"({"statusCode":"N","statusDescription":{"a":1}})",
         R"({"statusCode":"N"})",
@@ -461,6 +471,29 @@ TEST(FlightRecordsTest, TheStreamingReaderGivesTheParsedReplysFlightsAndFailures
         for (const auto& f : *read) got.push_back(digest(f));
         EXPECT_EQ(got, expected);
     }
+}
+
+// A flight or a fare of many keys costs what its keys cost: each key is found through an index,
+// not among the keys of its item so far.
+TEST(FlightRecordsTest, TheStreamingReaderGrowsLinearlyWithAnItemsKeys) {
+    auto reply = [](std::size_t keys) {
+        std::string fields;
+        for (std::size_t i = 0; i < keys; ++i) fields += "\"k" + std::to_string(i) + "\":\"v\",";
+        return R"({"statusCode":"Y","flightQueryList":[{)" + fields + R"("NO":"LY1","moreCabins":{"listNormCabin":[{)" +
+               fields + R"("cabinName":"Y"}]}}]})";
+    };
+    const std::string key = FlightFactory::replyKeyOf("ABCdefGHIjkl");
+    const ReplyTexts texts = ReplyTexts::standard();
+    constexpr std::size_t n = 5000;
+    const auto read = FlightReplyReader::read(reply(n), key, texts);
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read->size(), 1u);
+    ASSERT_TRUE((*read)[0].moreCabins);
+    EXPECT_EQ((*read)[0].moreCabins->size(), 1u);
+    const double growth = lanyu::testing::growthFromNTo4N(n, [&](std::size_t size) {
+        return [&, body = reply(size)] { EXPECT_TRUE(FlightReplyReader::read(body, key, texts).ok()); };
+    });
+    EXPECT_LT(growth, lanyu::testing::kLinearGrowth) << "from " << n << " keys an item to " << 4 * n;
 }
 
 TEST(FlightRecordsTest, ProviderStampsItsTripAndLeg) {

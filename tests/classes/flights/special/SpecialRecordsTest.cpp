@@ -109,8 +109,8 @@ TEST(SpecialRecords, PickerIndexesKeepFirstSeenOrder) {
     EXPECT_EQ(index["endPinYin"], json({{"Chongqing", "Changsha", "Chang Sha"}, {"Osaka"}}));
 }
 
-// A theme's rows: for each of its cities in the theme's order (a city named twice brings its
-// rows twice), that city's rows in the reply's order.
+// A theme's rows: for each of its cities in the theme's order (a city named again brings nothing
+// more), that city's rows in the reply's order.
 TEST(SpecialRecords, ThemeRowsFollowTheThemeThenTheReply) {
     auto dest = [](json name) { return json{{"destCityName", std::move(name)}}; };
     const json rows = {row("SHA", "成都", "Chengdu"), row("SHA", "长沙", "Changsha"), row("PVG", "成都", "Chengdu"),
@@ -127,10 +127,9 @@ TEST(SpecialRecords, ThemeRowsFollowTheThemeThenTheReply) {
         std::vector<std::string> shown;
     } cases[] = {
         {"theme order, then reply order", {dest("长沙"), dest("成都")}, {"SHA-长沙", "SHA-成都", "PVG-成都"}},
-        {"a city named twice", {dest("成都"), dest("拉萨"), dest("成都")},
-         {"SHA-成都", "PVG-成都", "SHA-拉萨", "SHA-成都", "PVG-成都"}},
+        {"a city named twice", {dest("成都"), dest("拉萨"), dest("成都"), dest("拉萨")}, {"SHA-成都", "PVG-成都", "SHA-拉萨"}},
         {"no such city", {dest("北京")}, {}},
-        {"a city with no name meets the rows with none", {json::object(), dest(nullptr)}, {"PVG-", "XXX-", "PVG-", "XXX-"}},
+        {"a city with no name meets the rows with none", {json::object(), dest(nullptr)}, {"PVG-", "XXX-"}},
         {"not a list", json::object(), {}},
     };
     for (const auto& c : cases) {
@@ -181,6 +180,28 @@ TEST(SpecialRecords, PickersAndThemeRowsGrowWithTheirLists) {
         SCOPED_TRACE(c.name);
         EXPECT_LT(lanyu::testing::growthFromNTo4N(2000, c.prepare), lanyu::testing::kLinearGrowth);
     }
+}
+
+// One city named as often as it has rows: its rows once, at a cost that follows the theme and
+// the rows, not their product.
+TEST(SpecialRecords, ThemeNamingACityOftenListsItsRowsOnce) {
+    auto theme = [](std::size_t size) {
+        json cities = json::array(), rows = json::array();
+        for (std::size_t i = 0; i < size; ++i) {
+            cities.push_back({{"destCityName", "成都"}});
+            rows.push_back(row(i % 2 ? "SHA" : "PVG", "成都", "Chengdu"));
+        }
+        return std::pair(std::move(cities), std::move(rows));
+    };
+    constexpr std::size_t n = 1200;
+    const auto [cities, rows] = theme(n);
+    const json listed = SpecialModel().getThemeDestCityListAndPriceFromeThemeArray(cities, rows);
+    ASSERT_EQ(listed.size(), n);
+    EXPECT_EQ(listed, rows);
+    const double growth = lanyu::testing::growthFromNTo4N(n, [&](std::size_t size) {
+        return [input = theme(size)] { SpecialModel().getThemeDestCityListAndPriceFromeThemeArray(input.first, input.second); };
+    });
+    EXPECT_LT(growth, lanyu::testing::kLinearGrowth) << "from " << n << " names and rows to " << 4 * n;
 }
 
 TEST(SpecialRecords, WeekLabelsCountFromTomorrow) {

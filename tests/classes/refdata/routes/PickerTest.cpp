@@ -467,6 +467,28 @@ TEST_F(CityPicker, SearchesGrowWithTheirLists) {
     }
 }
 
+// A keystroke over entries that differ only in a number costs what the entries cost: the
+// repeat check tells them apart by their hash instead of comparing each with those listed.
+TEST(AirportPicker, SearchOverEntriesDifferingInANumberGrowsLinearly) {
+    using nlohmann::json;
+    auto picker = [](std::size_t size) {
+        json list = json::array();
+        for (std::size_t i = 0; i < size; ++i)
+            list.push_back({{"cityName", "上海"}, {"cityCode", "SHA"}, {"airportNameEn", "Hongqiao"}, {"terminal", i}});
+        auto p = std::make_shared<AirPortSelectViewController>();
+        p->setCitys({{"S", std::move(list)}});
+        return p;
+    };
+    constexpr std::size_t n = 2000;
+    const auto p = picker(n);
+    p->filterCityWithKey("hong");
+    EXPECT_EQ(p->searchCityArray().size(), n) << "every entry is another entry";
+    const double growth = lanyu::testing::growthFromNTo4N(n, [&](std::size_t size) {
+        return [p = picker(size)] { p->filterCityWithKey("hong"); };
+    });
+    EXPECT_LT(growth, lanyu::testing::kLinearGrowth) << "from " << n << " entries to " << 4 * n;
+}
+
 TEST(AirportPicker, GroupsSearchAndChoice) {
     foundation::ScopedManualClock clock;
     ScreenHost screens;
