@@ -106,13 +106,13 @@ bool holds(const json& ticket, const std::string& flightNo, const std::string& d
     return ticket.value("flightNo", "") == flightNo && ticket.value("oriDate", "") == date;
 }
 
-// Why the ticket may not change now, by the rule that closes it: its flight has left (the terms
-// ask for a change before it leaves), it has been changed once, a refund of it is asked for, or
-// the airline does not change it. Null when it may.
+// Why the ticket may not change now, by the rule that closes it: a refund of it is asked for,
+// its flight has left (the terms ask for a change before it leaves), it has been changed once,
+// or the airline does not change it. Null when it may.
 const HostText* unchangeable(const json& ticket) {
+    if (sampleTicketState(ticket) == SampleTicketState::Refunded) return &kChangeRefunding;
     if (sampleTicketHasLeft(ticket)) return &kChangeDeparted;
     if (moneyCents(ticket.value("_changeFee", json("0"))) > 0) return &kChangeUsedOnce;
-    if (ticket.value("ticketStatusDescript", "") == "退票中") return &kChangeRefunding;
     return ticket.value("canChangeFlight", "") == "true" ? nullptr : &kNotChangeable;
 }
 

@@ -183,13 +183,24 @@ std::string cancelRefusal(const json& item) {
 }
 
 // The order's detail as it stands on the host's clock: paying and cancelling are offered only
-// while their rules allow them.
+// while their rules allow them, and the cancel rule reads as it applies now: once its hour has
+// passed, the detail says so instead of promising a free cancel.
 json detailNow(json detail) {
     json& item = detail["hotelOrderItem"];
     if (!item.is_object()) return detail;
     if (item.value("canPay", "") == "true" && !payRefusal(item).empty()) item["canPay"] = "false";
     if (item.value("canCancel", "") == "true" && !cancelRefusal(item).empty()) item["canCancel"] = "false";
+    if (item.value("cancelPolicy", "") == kHotelCancelPolicy && pastFreeCancel(item))
+        item["cancelPolicy"] = item.value("orderStatus", "") == kHotelUnpaidStatus ? kHotelPastFreeCancelUnpaidText
+                                                                                   : kHotelPastFreeCancelText;
     return detail;
+}
+
+// What the booked page asks of the payment: before the arrival day, to pay before checking in;
+// from then on the hour the payment closes (12:00 the day after the arrival).
+std::string payAsk(const std::string& arrives) {
+    if (sampleToday() < arrives) return "请在入住前支付";
+    return "请在" + sampleAddDays(arrives, 1) + " 12:00前支付";
 }
 
 // The reservation a submission made, as its result page shows it; `again` when the same booking
@@ -207,7 +218,7 @@ HotelPage bookedPage(const json& order, bool again) {
         page.lines.insert(page.lines.begin(), "此订单已提交，未重复预订");
         page.lines.push_back("订单状态 " + item.value("orderStatus", ""));
     } else {
-        page.lines.push_back("房费 " + item.value("feeForClient", "") + "，请在入住前支付");
+        page.lines.push_back("房费 " + item.value("feeForClient", "") + "，" + payAsk(item.value("dateForClient", "").substr(0, 10)));
     }
     return page;
 }

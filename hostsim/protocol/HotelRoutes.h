@@ -53,13 +53,16 @@ inline constexpr const char* kHotelUnpaidStatus = "未支付";
 inline constexpr const char* kHotelPaidStatus = "已支付,确认中";
 // Every stay's cancel rule, which the host keeps: a paid stay cancels free until 18:00 (Beijing)
 // on its arrival day, its amount refunded ("已取消,¥398已退款"); later it is refused with the
-// reason. An unpaid stay cancels at any time ("已取消").
+// reason. An unpaid stay cancels at any time ("已取消"). From 18:00 on its arrival day, a stay's
+// detail states the rule as it then applies instead of the free cancel.
 inline constexpr const char* kHotelCancelPolicy = "入住当日18点前可免费取消。";
 inline constexpr const char* kHotelCancelledStatus = "已取消";
 inline constexpr const char* kHotelPastFreeCancelText = "已过免费取消时间（入住当日18点前），已支付的订单不能取消";
+inline constexpr const char* kHotelPastFreeCancelUnpaidText = "已过免费取消时间（入住当日18点前），支付后不能取消";
 // A night that is over is neither booked nor paid: the night in progress books until 06:00 the
 // next morning, and a stay is paid until 12:00 on the day after its arrival (its first night's
-// check-out), as its pages ask ("请在入住前支付").
+// check-out). Its booked page asks for the payment before the arrival ("请在入住前支付") until
+// the arrival day, and from then names the hour the payment closes ("请在2026-12-18 12:00前支付").
 inline constexpr const char* kHotelPastStayText = "入住日期已过（当晚入住可订至次日6点），请重新查找";
 inline constexpr const char* kHotelPastPayText = "已过支付时间（入住次日12点前），未支付的订单不能支付";
 // The search's link to the night in progress, offered before 06:00.

@@ -35,20 +35,12 @@ std::string rateText(int perMille) {
     return std::to_string(perMille / 1000) + (digits.empty() ? "" : "." + digits);
 }
 
-const json* ticketOf(const json& order, const std::string& orderHeadId) {
-    const auto tickets = order.find("tickets");
-    if (tickets == order.end() || !tickets->is_array()) return nullptr;
-    for (const auto& t : *tickets)
-        if (t.value("orderHeadId", "") == orderHeadId) return &t;
-    return nullptr;
-}
-
 // Why the chosen tickets of the order are not refunded, in the request's language: none chosen,
 // a flight that has left, or a ticket the airline does not refund. Empty when all are.
 std::string refundRefusal(const Request& r, const json& order, const std::vector<std::string>& chosen) {
     if (chosen.empty()) return hostText(r, OrderHost::kNotRefundableText);
     for (const auto& id : chosen) {
-        const json* ticket = ticketOf(order, id);
+        const json* ticket = sampleTicketOf(order, id);
         if (ticket && sampleTicketHasLeft(*ticket)) return hostText(r, OrderHost::kDepartedText);
         if (!ticket || ticket->value("ticketCanRefund", "") != "true") return hostText(r, OrderHost::kNotRefundableText);
     }
@@ -178,7 +170,7 @@ Reply OrderHost::refundFee(const Request& r) const {
     const auto chosen = headIds(*ids);
     if (const std::string refused = refundRefusal(r, *order, chosen); !refused.empty()) return Reply::json(said(refused));
     for (const auto& id : chosen) {
-        const json* ticket = ticketOf(*order, id);
+        const json* ticket = sampleTicketOf(*order, id);
         fare += cents((*ticket)["tktPrice"]);
         port += cents((*ticket)["portPay"]);
         fuel += cents((*ticket)["fuelPrice"]);
@@ -224,6 +216,7 @@ Reply OrderHost::refund(const Request& r) const {
     if (!order) return Reply::json(orderRefusal(r, kNoOrderText));
     if (const std::string refused = refundRefusal(r, *order, chosen); !refused.empty()) return Reply::json(said(refused));
     const std::set<std::string> ids(chosen.begin(), chosen.end());
+    // The tickets then take nothing more: the store withdraws their unpaid change and products.
     store_.update(user, r.field("orderNo"), [&](json& o) {
         bool anyLeft = false, allGone = true;
         for (auto& t : o["tickets"]) {
@@ -233,7 +226,7 @@ Reply OrderHost::refund(const Request& r) const {
                 t["ticketStatusDescript"] = "退票中";
             }
             anyLeft = anyLeft || t.value("ticketCanRefund", "") == "true";
-            allGone = allGone && t.value("ticketStatusDescript", "") == "退票中";
+            allGone = allGone && sampleTicketState(t) == SampleTicketState::Refunded;
         }
         o["canRefund"] = anyLeft ? "true" : "false";
         if (allGone) {

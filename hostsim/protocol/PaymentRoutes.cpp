@@ -31,13 +31,23 @@ constexpr HostText kPaidAlready = {"订单已支付，请勿重复支付", "訂�
 } // namespace
 
 const HostText* PaymentHost::refusalOf(const std::string& userId, const std::string& orderNo) const {
-    // A flight change is paid under its application's id.
+    // A flight change is paid under its application's id, products under their sub-order's.
     if (const auto changed = store_.orderOfChange(userId, orderNo))
         if (const auto order = store_.find(userId, *changed)) return sampleChangeUnpayable(*order);
+    if (store_.orderOfPaidChange(userId, orderNo)) return &kPaidAlready;
+    if (const auto other = otherOrderOf_ ? otherOrderOf_(userId, orderNo) : std::nullopt) return other->paid ? &kPaidAlready : nullptr;
     const auto order = store_.find(userId, orderNo);
     if (!order || order->value("needPay", "") == "true") return nullptr;
     if (order->value("_lapsed", false)) return &kPayTimedOut;
     return order->value("orderStatusDescript", "") == "已取消" ? &kPayCancelled : &kPaidAlready;
+}
+
+std::string PaymentHost::airOrderOf(const std::string& userId, const std::string& orderSig) const {
+    if (store_.find(userId, orderSig)) return orderSig;
+    if (auto changed = store_.orderOfChange(userId, orderSig)) return *changed;
+    if (auto changed = store_.orderOfPaidChange(userId, orderSig)) return *changed;
+    if (const auto other = otherOrderOf_ ? otherOrderOf_(userId, orderSig) : std::nullopt) return other->orderNo;
+    return {};
 }
 
 std::string PaymentHost::param(const Request& r, const std::string& name) {
@@ -81,10 +91,10 @@ json PaymentHost::gatewayList(const Request& r) const {
 
 Reply PaymentHost::gateways(const Request& r) const {
     // An air order is offered no way to pay once it has lapsed, been cancelled or been paid; a
-    // flight change none once its flight has left or the flight it moves to is no longer sold.
-    if (const std::string flag = param(r, "orderSigFlag"); flag == "0" || flag == "2")
-        if (const HostText* refused = refusalOf(param(r, "userId"), param(r, "orderSig")))
-            return Reply::json({{"statusCode", "N"}, {"statusDescription", (*refused)[sampleLanguageIndex(param(r, "lang"))]}});
+    // flight change none once paid, refunded, its flight has left or the flight it moves to is no
+    // longer sold; products none once paid.
+    if (const HostText* refused = refusalOf(param(r, "userId"), param(r, "orderSig")))
+        return Reply::json({{"statusCode", "N"}, {"statusDescription", (*refused)[sampleLanguageIndex(param(r, "lang"))]}});
     if (param(r, "orderSigFlag") == "1" && otherRefusal_)
         if (const std::string refused = otherRefusal_(param(r, "userId"), param(r, "orderSig")); !refused.empty())
             return Reply::json({{"statusCode", "N"}, {"statusDescription", hostText(param(r, "lang"), refused)}});
@@ -147,10 +157,17 @@ Reply PaymentHost::samplePaid(const Request& r) const {
         outcome = say(done ? "支付成功" : "订单不存在");
     }
     const std::string root = payRoot_(), lang = sampleLangQuery(param(r, "lang"));
-    const std::string body = "<p>" + outcome + "</p><a href=\"" + root + "pay/jumpToOrderList\">" + say("查看订单") +
-                             "</a> <a href=\"" + root + kProductsPagePath + "?orderNo=" + sig +
-                             "&moneyClassId=0&coverMoneyClassId=141" + lang + "\">" + say("购买增值服务") +
-                             "</a> <a href=\"" + root + kDonePath + (lang.empty() ? std::string() : "?" + lang.substr(1)) + "\">" + say("完成") + "</a>";
+    // The products link names the air order paid for (a change's or products' own number is
+    // no order the products screen knows), and stands only while that order sells products.
+    const std::string orderNo = airOrderOf(param(r, "userId"), sig);
+    const auto order = orderNo.empty() ? std::nullopt : store_.find(param(r, "userId"), orderNo);
+    std::string products;
+    if (order && order->value("orderCanBuyXprod", "") == "true")
+        products = " <a href=\"" + root + kProductsPagePath + "?orderNo=" + orderNo + "&moneyClassId=0&coverMoneyClassId=141" +
+                   lang + "\">" + say("购买增值服务") + "</a>";
+    const std::string body = "<p>" + outcome + "</p><a href=\"" + root + "pay/jumpToOrderList\">" + say("查看订单") + "</a>" +
+                             products + " <a href=\"" + root + kDonePath +
+                             (lang.empty() ? std::string() : "?" + lang.substr(1)) + "\">" + say("完成") + "</a>";
     return Reply::text(200, paymentHtml(say(done ? "支付成功" : "支付失败"), body), {{"Content-Type", "text/html; charset=utf-8"}});
 }
 

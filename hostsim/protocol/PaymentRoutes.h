@@ -6,9 +6,11 @@
 // the order paid and links back into the application by the marker addresses; asked again for
 // an air order paid already, it shows it paid and charges nothing. An air order that lapsed
 // unpaid or was cancelled is refused both its gateways and its payment, one paid already its
-// gateways, with a text that says which; so is a flight change whose flight has left or whose
-// new flight is no longer sold, and any other payment its owner refuses (products for a flight
-// that has left).
+// gateways, with a text that says which; so is a flight change whose ticket is being refunded,
+// whose flight has left or whose new flight is no longer sold, and any other payment its owner
+// refuses (products for a flight that has left). The paid page of a change or of products asked
+// again reads paid too. Every link of a paid or refused page names the air order the payment
+// belongs to, and its products link stands only while that order sells products.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,14 +66,25 @@ public:
     // Why such a payment is refused (empty while it is not), for its gateways and its page.
     using OtherRefusal = std::function<std::string(const std::string& userId, const std::string& orderSig)>;
     void setOtherRefusal(OtherRefusal refusal) { otherRefusal_ = std::move(refusal); }
+    // The air order such a payment belongs to, and whether it is paid; none for another number.
+    struct OtherOrder {
+        std::string orderNo;
+        bool paid = false;
+    };
+    using OtherOrderOf = std::function<std::optional<OtherOrder>(const std::string& userId, const std::string& orderSig)>;
+    void setOtherOrderOf(OtherOrderOf owner) { otherOrderOf_ = std::move(owner); }
     // A field of the form or, for the clients' synchronous requests, of the query.
     static std::string param(const Request& r, const std::string& name);
 
 private:
-    // Why an air order or flight change of the owner cannot be paid: the order lapsed, was
-    // cancelled or is paid; the change's flight left or its new flight is no longer sold. Null
-    // while it can be paid, or when the number is neither.
+    // Why an air order, flight change or other payment of the owner cannot be paid: the order
+    // lapsed, was cancelled or is paid; the change is paid, its ticket is being refunded, its
+    // flight left or its new flight is no longer sold; the other payment is paid. Null while it
+    // can be paid, or when the number is none of these.
     const HostText* refusalOf(const std::string& userId, const std::string& orderNo) const;
+    // The number of the air order a payment's number belongs to (itself for an air order);
+    // empty when it names none of the owner's.
+    std::string airOrderOf(const std::string& userId, const std::string& orderSig) const;
     // A gateway's page: the order and the link that pays it.
     Reply gatewayPage(const Request& r, const std::string& name) const;
 
@@ -80,6 +93,7 @@ private:
     std::optional<nlohmann::json> override_;
     OtherPayment otherPayment_;
     OtherRefusal otherRefusal_;
+    OtherOrderOf otherOrderOf_;
 };
 
 // Serves payment on `host`; the store must outlive the routes. The gateway addresses point at

@@ -6,6 +6,7 @@
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
+#include "hostsim/protocol/PaymentRoutes.h"
 #include "hostsim/sample/Images.h"
 #include "hostsim/sample/SampleLocale.h"
 #include "hostsim/sample/SampleOrders.h"
@@ -48,13 +49,30 @@ std::string text(const json& o, const char* key) {
     return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
-// Why the order sells no products: none of its flights is still to leave, or it is not paid.
+// Why a ticket takes no products: a refund of it is asked, or its flight has left; null while
+// it takes them.
+const char* closedTicket(const json& ticket) {
+    switch (sampleTicketState(ticket)) {
+    case SampleTicketState::Open: return nullptr;
+    case SampleTicketState::Refunded: return SubOrderHost::kRefundedText;
+    case SampleTicketState::Left: return SubOrderHost::kDepartedText;
+    case SampleTicketState::Closed: break;
+    }
+    return SubOrderHost::kNotPaidText;
+}
+
+// Why the order sells no products: no ticket of it can still take them (the reason of its
+// first), or it is not paid.
 const char* closedToProducts(const json& order) {
-    const json none = json::array();
-    const json& tickets = order.contains("tickets") && order["tickets"].is_array() ? order["tickets"] : none;
-    const bool flown = !tickets.empty() && std::all_of(tickets.begin(), tickets.end(), [](const json& t) { return sampleTicketHasLeft(t); });
-    if (flown) return SubOrderHost::kDepartedText;
-    return text(order, "orderCanBuyXprod") == "true" ? nullptr : SubOrderHost::kNotPaidText;
+    const char* closed = SubOrderHost::kNotPaidText;
+    bool first = true;
+    for (const auto& t : order.value("tickets", json::array())) {
+        const char* why = closedTicket(t);
+        if (!why) return text(order, "orderCanBuyXprod") == "true" ? nullptr : SubOrderHost::kNotPaidText;
+        if (first) closed = why;
+        first = false;
+    }
+    return closed;
 }
 
 std::string segHeadIdOf(const json& order, const json& ticket) {
@@ -114,7 +132,7 @@ json SubOrderHost::offersOf(const json& order, const std::string& lang) const {
     json persons = json::array();
     std::vector<std::string> names;
     for (const auto& ticket : order.value("tickets", json::array())) {
-        if (sampleTicketHasLeft(ticket)) continue;
+        if (closedTicket(ticket)) continue;
         const std::string name = text(ticket, "displayFamilyName");
         auto at = std::find(names.begin(), names.end(), name);
         if (at == names.end()) {
@@ -222,7 +240,7 @@ Reply SubOrderHost::book(const Request& r) {
         for (const auto& t : (*owner)["tickets"])
             if (text(t, "orderHeadId") == text(item, "orderHeadId")) ticket = &t;
         if (!ticket) return statusN(kNoOrderText);
-        if (sampleTicketHasLeft(*ticket)) return statusN(kDepartedText);
+        if (const char* closed = closedTicket(*ticket)) return statusN(closed);
         const std::string head = "H" + std::to_string(n * 100 + static_cast<int>(sub.lines.size()));
         auto line = [&](const std::string& id, const std::string& typeId, const std::string& name, long long cents,
                         const std::string& seat) {
@@ -292,13 +310,45 @@ void SubOrderHost::seedUnpaid(const std::string& userId, const json& o) {
     subOrders_.push_back(std::move(sub));
 }
 
+void SubOrderHost::withdrawClosed(const std::string& userId, const std::string& orderNo) {
+    const auto order = store_.find(userId, orderNo);
+    if (!order) return;
+    std::lock_guard lock(mutex_);
+    for (auto& s : subOrders_) {
+        if (s.paid || !s.withdrawn.empty() || s.userId != userId || s.orderNo != orderNo) continue;
+        json kept = json::array();
+        long long cents = 0;
+        const char* why = nullptr;
+        for (const auto& line : s.lines) {
+            const json* t = sampleTicketOf(*order, text(line, "_orderHeadId"));
+            const char* closed = t ? closedTicket(*t) : kNoOrderText;
+            if (closed) {
+                why = why ? why : closed;
+                continue;
+            }
+            cents += moneyCents(line["bookPrice"]);
+            kept.push_back(line);
+        }
+        if (kept.empty()) s.withdrawn = why ? why : kNoProductText;
+        else s.lines = std::move(kept), s.cents = cents;
+    }
+}
+
 std::vector<json> SubOrderHost::unpaid(const std::string& userId, const std::string& orderNo) {
+    withdrawClosed(userId, orderNo);
     std::lock_guard lock(mutex_);
     std::vector<json> out;
     for (const auto& s : subOrders_)
-        if (!s.paid && s.userId == userId && s.orderNo == orderNo)
+        if (!s.paid && s.withdrawn.empty() && s.userId == userId && s.orderNo == orderNo)
             out.push_back({{"otherOrderNo", s.number}, {"lines", s.lines}, {"cents", s.cents}});
     return out;
+}
+
+std::optional<SubOrderHost::Owner> SubOrderHost::ownerOf(const std::string& userId, const std::string& subOrderNo) {
+    std::lock_guard lock(mutex_);
+    for (const auto& s : subOrders_)
+        if (s.userId == userId && s.number == subOrderNo) return Owner{s.orderNo, s.paid};
+    return std::nullopt;
 }
 
 Reply SubOrderHost::list(const Request& r) {
@@ -356,18 +406,12 @@ Reply SubOrderHost::cancel(const Request& r) {
 }
 
 std::string SubOrderHost::payRefusal(const std::string& userId, const std::string& subOrderNo) {
-    std::optional<SubOrder> asked;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& s : subOrders_)
-            if (!s.paid && s.userId == userId && s.number == subOrderNo) asked = s;
-    }
-    if (!asked) return {};
-    const auto order = store_.find(userId, asked->orderNo);
-    if (!order) return {};
-    for (const auto& t : order->value("tickets", json::array()))
-        for (const auto& line : asked->lines)
-            if (text(line, "_orderHeadId") == text(t, "orderHeadId") && sampleTicketHasLeft(t)) return kDepartedText;
+    const auto owner = ownerOf(userId, subOrderNo);
+    if (!owner || owner->paid) return {};
+    withdrawClosed(userId, owner->orderNo);
+    std::lock_guard lock(mutex_);
+    for (const auto& s : subOrders_)
+        if (s.userId == userId && s.number == subOrderNo) return s.withdrawn;
     return {};
 }
 
@@ -377,7 +421,7 @@ bool SubOrderHost::pay(const std::string& userId, const std::string& subOrderNo)
     {
         std::lock_guard lock(mutex_);
         for (auto& s : subOrders_)
-            if (!s.paid && s.userId == userId && s.number == subOrderNo) {
+            if (!s.paid && s.withdrawn.empty() && s.userId == userId && s.number == subOrderNo) {
                 s.paid = true;
                 paid = s;
             }
@@ -408,16 +452,12 @@ bool SubOrderHost::pay(const std::string& userId, const std::string& subOrderNo)
 }
 
 void SubOrderHost::refreshFlags(const std::string& userId, const std::string& orderNo) {
-    long long cents = 0;
-    bool any = false;
-    for (const auto& s : unpaid(userId, orderNo)) {
-        any = true;
-        cents += s["cents"].get<long long>();
-    }
-    store_.update(userId, orderNo, [&](json& o) {
-        o["existNotPayXprod"] = any ? "true" : "false";
-        o["xprodNoPayMoneyDisplay"] = any ? yuan(cents) : "";
-    });
+    // The store shows the products of the tickets still open to them (SampleOrders.h).
+    json lines = json::array();
+    for (const auto& s : unpaid(userId, orderNo))
+        for (const auto& line : s["lines"])
+            lines.push_back({{"orderHeadId", text(line, "_orderHeadId")}, {"cents", moneyCents(line["bookPrice"])}});
+    store_.update(userId, orderNo, [&](json& o) { o["_unpaidXprod"] = lines; });
 }
 
 Reply SubOrderHost::seatMap(const Request& r) const {
@@ -474,6 +514,17 @@ std::shared_ptr<SubOrderHost> installSubOrderRoutes(FakeHost& host, OrderStore& 
     host.route("GET", "xprod/terms", Reply::text(200, html("保险条款", "<p>航空意外险条款</p>"),
                                                   {{"Content-Type", "text/html; charset=utf-8"}}));
     return subs;
+}
+
+void payThrough(PaymentHost& payment, const std::shared_ptr<SubOrderHost>& subOrders) {
+    payment.setOtherPayment([subOrders](const std::string& userId, const std::string& sig) { return subOrders->pay(userId, sig); });
+    payment.setOtherRefusal(
+        [subOrders](const std::string& userId, const std::string& sig) { return subOrders->payRefusal(userId, sig); });
+    payment.setOtherOrderOf([subOrders](const std::string& userId, const std::string& sig) -> std::optional<PaymentHost::OtherOrder> {
+        const auto owner = subOrders->ownerOf(userId, sig);
+        if (!owner) return std::nullopt;
+        return PaymentHost::OtherOrder{owner->orderNo, owner->paid};
+    });
 }
 
 } // namespace hostsim

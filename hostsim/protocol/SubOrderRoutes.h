@@ -4,7 +4,8 @@
 // extra baggage by weight, a meal page and a lounge page with a notice; PNG icons, the lounge's
 // icon a body that is no picture), the batch booking of chosen products (priced here from the
 // host's own catalogue, never from the client; it makes an unpaid sub-order that the order
-// detail then reports; none for a ticket whose flight has left), the seats held on a segment, the unpaid sub-orders of an order (its
+// detail then reports; none for a ticket whose flight has left or whose refund is asked, and
+// the unpaid products of such a ticket are withdrawn), the seats held on a segment, the unpaid sub-orders of an order (its
 // number sealed under the field key) and their cancelling, and the seat map and product pages,
 // whose links are the pages' commands on this host. A request only reaches orders of its own
 // "userId". A test can make the next answer on a path anything a real host sends.
@@ -27,6 +28,7 @@ namespace hostsim {
 
 class FakeHost;
 class OrderStore;
+class PaymentHost;
 struct Request;
 
 class SubOrderHost {
@@ -47,6 +49,8 @@ public:
     static constexpr const char* kNotPaidText = "订单未支付，不能购买增值服务";
     // Products are sold for a ticket until its flight leaves.
     static constexpr const char* kDepartedText = "航班已起飞，不能购买增值服务";
+    // ... and until a refund of it is asked.
+    static constexpr const char* kRefundedText = "该机票已申请退票，不能购买增值服务";
     static constexpr const char* kNoProductText = "所选增值服务产品不存在";
     // A seat bought again for the ticket that holds it would be paid twice for nothing.
     static constexpr const char* kSeatHeldText = "该座位已是您的座位，无需重复购买";
@@ -66,11 +70,18 @@ public:
     // becomes the ticket's "seatNo"); false when the number is no unpaid sub-order of that owner,
     // or one it refuses (payRefusal).
     bool pay(const std::string& userId, const std::string& subOrderNo);
-    // Why the owner's unpaid sub-order can no longer be paid: a flight it sells for has left.
-    // Empty while it can be, or when the number is no unpaid sub-order of that owner.
+    // Why the owner's unpaid sub-order can no longer be paid: every product of it was withdrawn,
+    // its ticket's flight having left or its refund asked. Empty while it can be, or when the
+    // number is no unpaid sub-order of that owner.
     std::string payRefusal(const std::string& userId, const std::string& subOrderNo);
     // The owner's unpaid sub-orders of an order (each {"otherOrderNo", "lines", ...}).
     std::vector<nlohmann::json> unpaid(const std::string& userId, const std::string& orderNo);
+    // The air order the owner's sub-order of this number belongs to, and whether it is paid.
+    struct Owner {
+        std::string orderNo;
+        bool paid = false;
+    };
+    std::optional<Owner> ownerOf(const std::string& userId, const std::string& subOrderNo);
 
     // The next request on `path` gets `reply` as it stands (one per call, in order).
     void failNext(const std::string& path, Reply reply);
@@ -81,7 +92,10 @@ private:
         nlohmann::json lines = nlohmann::json::array();
         long long cents = 0;
         bool paid = false;
+        std::string withdrawn; // why all its products were withdrawn; it is then no longer listed
     };
+    // Withdraws the unpaid products of the order's tickets that can no longer take them.
+    void withdrawClosed(const std::string& userId, const std::string& orderNo);
     std::optional<Reply> takeFault(const std::string& path);
     std::optional<nlohmann::json> order(const Request& r, const std::string& orderNo) const;
     // An order the sample store says has unpaid products gets one, made from its first ticket
@@ -103,5 +117,8 @@ private:
 // Serves products after booking on `host` for the orders of `store` (which must outlive the
 // routes); page and icon addresses name the host's own base address.
 std::shared_ptr<SubOrderHost> installSubOrderRoutes(FakeHost& host, OrderStore& store, CipherKeys keys);
+// Pays the sub-orders through `payment`'s gateways: refused with the reason, a paid one shown
+// paid when its page is asked again, its pages' links naming the air order it belongs to.
+void payThrough(PaymentHost& payment, const std::shared_ptr<SubOrderHost>& subOrders);
 
 } // namespace hostsim

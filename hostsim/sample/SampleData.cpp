@@ -55,8 +55,7 @@ void installSampleData(FakeHost& host) {
     auto payment = installPaymentRoutes(host, sampleOrderStore());
     // Products bought for paid orders, their sub-orders paid through the same gateways.
     auto subOrders = installSubOrderRoutes(host, sampleOrderStore(), bundleCipherKeys());
-    payment->setOtherPayment([subOrders](const std::string& userId, const std::string& sig) { return subOrders->pay(userId, sig); });
-    payment->setOtherRefusal([subOrders](const std::string& userId, const std::string& sig) { return subOrders->payRefusal(userId, sig); });
+    payThrough(*payment, subOrders);
     installFlightChangeRoutes(host, sampleOrderStore());
     installHealthSamples(host);
     installAirportGuideSample(host);

@@ -363,6 +363,8 @@ std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId
         }
         o["canChangeFlight"] = tf(changeable);
         o["existNotPayFlightChange"] = "false";
+        // Kept so that the paid page asked again, and its links, still find the order.
+        o["_paidChanges"].push_back(o.value("_changeAppId", ""));
         o.erase("_changeAppId");
         o.erase("_pendingChange");
     });
@@ -373,39 +375,72 @@ bool sampleTicketHasLeft(const json& ticket) {
     return sampleHasLeft(ticket.value("oriDate", ""), ticket.value("oriTime", ""));
 }
 
+SampleTicketState sampleTicketState(const json& ticket) {
+    const std::string status = ticket.value("ticketStatusDescript", "");
+    if (status == "退票中" || status == "已退票") return SampleTicketState::Refunded;
+    if (sampleTicketHasLeft(ticket)) return SampleTicketState::Left;
+    if (status == "未出票" || status == "已取消" || status == "已使用") return SampleTicketState::Closed;
+    return SampleTicketState::Open;
+}
+
+const json* sampleTicketOf(const json& order, const std::string& orderHeadId) {
+    const auto tickets = order.find("tickets");
+    if (tickets == order.end() || !tickets->is_array()) return nullptr;
+    for (const auto& t : *tickets)
+        if (t.value("orderHeadId", "") == orderHeadId) return &t;
+    return nullptr;
+}
+
 const HostText* sampleChangeUnpayable(const json& order) {
     const json none = json::array();
     const json& pending = order.contains("_pendingChange") ? order["_pendingChange"] : none;
     for (const auto& c : pending) {
-        for (const auto& t : order.value("tickets", none))
-            if (t.value("orderHeadId", "") == c.value("orderHeadId", "") && sampleTicketHasLeft(t))
-                return &kSampleChangeDepartedText;
+        if (const json* t = sampleTicketOf(order, c.value("orderHeadId", ""))) {
+            if (sampleTicketState(*t) == SampleTicketState::Refunded) return &kSampleChangeRefundedText;
+            if (sampleTicketHasLeft(*t)) return &kSampleChangeDepartedText;
+        }
         if (!sampleOnSale(c.value("date", ""), c.value("takeOff", ""))) return &kSampleSaleClosedText;
     }
     return nullptr;
 }
 
 namespace {
-// What the departures by now close on an order: a flown ticket's refund and change, the unpaid
-// change that can no longer be paid, and the products of an order with no flight left to fly.
-// Flags only go out: the airline's own "false" stays.
+// What departures and refunds by now close on an order: the refund and change of a ticket that
+// has left or is being refunded, the unpaid change that can no longer be paid, the unpaid
+// products of such tickets, and the products of an order with no ticket left to take them.
+// Flags only go out, but for the unpaid products, which follow what stays of them.
 void closeDeparted(json& order) {
     if (!order.contains("tickets") || !order["tickets"].is_array() || order["tickets"].empty()) return;
-    bool refundable = false, changeable = false, ahead = false;
+    bool refundable = false, changeable = false, open = false;
     for (auto& t : order["tickets"]) {
-        if (sampleTicketHasLeft(t)) {
+        if (sampleTicketState(t) == SampleTicketState::Open) {
+            open = true;
+        } else if (sampleTicketState(t) != SampleTicketState::Closed) {
             t["ticketCanRefund"] = "false";
             t["canChangeFlight"] = "false";
-        } else {
-            ahead = true;
         }
         refundable = refundable || t.value("ticketCanRefund", "") == "true";
         changeable = changeable || t.value("canChangeFlight", "") == "true";
     }
     if (!refundable) order["canRefund"] = "false";
     if (!changeable) order["canChangeFlight"] = "false";
-    if (!ahead) order["orderCanBuyXprod"] = "false";
+    if (!open) order["orderCanBuyXprod"] = "false";
     if (sampleChangeUnpayable(order)) order["existNotPayFlightChange"] = "false";
+    const auto unpaid = order.find("_unpaidXprod");
+    if (unpaid != order.end() && unpaid->is_array()) {
+        long long cents = 0;
+        bool any = false;
+        for (const auto& line : *unpaid) {
+            const json* t = sampleTicketOf(order, line.value("orderHeadId", ""));
+            if (!t || sampleTicketState(*t) != SampleTicketState::Open) continue;
+            any = true;
+            cents += line.value("cents", 0LL);
+        }
+        order["existNotPayXprod"] = tf(any);
+        order["xprodNoPayMoneyDisplay"] = any ? "￥" + moneyText(cents) : "";
+    } else if (!open) {
+        order["existNotPayXprod"] = "false";
+    }
 }
 } // namespace
 
@@ -446,6 +481,7 @@ bool OrderStore::update(const std::string& userId, const std::string& orderNo,
     for (auto& e : orders_)
         if (e.userId == userId && e.order.value("orderNo", "") == orderNo) {
             change(e.order);
+            closeDeparted(e.order);
             return true;
         }
     return false;
@@ -457,6 +493,16 @@ std::optional<std::string> OrderStore::orderOfChange(const std::string& userId, 
     for (const auto& e : orders_)
         if (e.userId == userId && !appId.empty() && e.order.value("_changeAppId", "") == appId)
             return e.order.value("orderNo", "");
+    return std::nullopt;
+}
+
+std::optional<std::string> OrderStore::orderOfPaidChange(const std::string& userId, const std::string& appId) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& e : orders_) {
+        if (e.userId != userId || appId.empty()) continue;
+        for (const auto& id : e.order.value("_paidChanges", json::array()))
+            if (id == appId) return e.order.value("orderNo", "");
+    }
     return std::nullopt;
 }
 
@@ -515,6 +561,10 @@ void addSampleOrders(OrderStore& store, const std::string& userId) {
     OrderState products = paid;
     products.unpaidXprod = true;
     add("A60000006", bookedAt(22, 57753), {sampleLeg("LY1309", 18)}, one, products);
+    // Its seat of ￥30 for the ticket, as the sub-order host lists it.
+    store.update(userId, "A60000006", [](json& o) {
+        o["_unpaidXprod"] = json::array({{{"orderHeadId", o["tickets"][0]["orderHeadId"]}, {"cents", 3000}}});
+    });
     OrderState open = paid;
     open.canRefund = true;
     open.canChange = true;

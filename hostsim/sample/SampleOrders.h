@@ -14,11 +14,16 @@
 // for one left to chance, with "chance" the words that then stand for it).
 // A ticket's "_changeFee" is what its paid flight changes cost (the airline keeps it on a refund).
 //
+// "_unpaidXprod" lists the products booked and not yet paid (per line "orderHeadId" and "cents",
+// in yuan), as the sub-order host keeps it; "_paidChanges" the ids of the order's flight
+// changes paid.
+//
 // An unpaid order past its deadline is cancelled, as the airline does, the next time the store
 // is read: it shows as cancelled on the finished tab and can no longer be paid. So, once a
-// ticket's flight has left, the store no longer offers what the airline then refuses: the
-// ticket is neither refunded nor changed, its unpaid change is not paid, and an order none of
-// whose flights is still to leave sells no more products.
+// ticket's flight has left or a refund of it is asked, the store no longer offers what the
+// airline then refuses: the ticket is neither refunded nor changed, its unpaid change is not
+// paid, its unpaid products are withdrawn, and an order none of whose tickets can still take
+// them sells no more products.
 #include <array>
 #include <functional>
 #include <mutex>
@@ -86,6 +91,8 @@ public:
     std::optional<std::string> applyPaidChange(const std::string& userId, const std::string& appId);
     // The number of the owner's order whose unpaid flight change has this id.
     std::optional<std::string> orderOfChange(const std::string& userId, const std::string& appId) const;
+    // The number of the owner's order whose flight change of this id is paid.
+    std::optional<std::string> orderOfPaidChange(const std::string& userId, const std::string& appId) const;
     void clear();
 
 private:
@@ -114,13 +121,24 @@ long long samplePayClock();
 
 // Whether the ticket's flight has left, on the host's clock.
 bool sampleTicketHasLeft(const nlohmann::json& ticket);
-// Why the order's unpaid flight change can no longer be paid: a ticket it moves has left on
-// its flight, or the flight it moves one to is no longer sold. Null while it can be paid, and
+// What a ticket can still take after booking (products, a change, a refund): all while it is
+// issued and its flight has not left; nothing once a refund of it is asked ("退票中", "已退票"),
+// once its flight has left, or once it was cancelled or flown.
+enum class SampleTicketState { Open, Refunded, Left, Closed };
+SampleTicketState sampleTicketState(const nlohmann::json& ticket);
+// The order's ticket with that id; null when it has none.
+const nlohmann::json* sampleTicketOf(const nlohmann::json& order, const std::string& orderHeadId);
+// Why the order's unpaid flight change can no longer be paid: a ticket it moves is being
+// refunded or has left on its flight, or the flight it moves one to is no longer sold. Null while it can be paid, and
 // for an order with no unpaid change.
 const HostText* sampleChangeUnpayable(const nlohmann::json& order);
 inline constexpr HostText kSampleChangeDepartedText = {
     "原航班已起飞，航班变更不能支付", "原航班已起飛，航班變更不能支付",
     "The original flight has left; the change can no longer be paid", "元の便が出発したため、便の変更はお支払いできません"};
+inline constexpr HostText kSampleChangeRefundedText = {
+    "该机票已申请退票，航班变更不能支付", "該機票已申請退票，航班變更不能支付",
+    "A refund has been asked for this ticket; its change can no longer be paid",
+    "払い戻しを申請した航空券のため、便の変更はお支払いできません"};
 
 // The unpaid order cancelled: nothing left to pay, on the finished tab, its tickets cancelled.
 void markCancelled(nlohmann::json& order);

@@ -1,10 +1,12 @@
 // The sample host keeps the airline's rules by its own clock: a flight is no longer sold in the
 // hour before it leaves, check-in closes 45 minutes before departure, an unpaid order lapses
 // half an hour after its booking, a ticket whose flight has left is neither refunded nor changed
-// nor sold products and its unpaid change is not paid, the refund terms state what the refund
-// quote charges, and a paid flight change leaves its passenger in the seat the change settled,
-// the seat bought still paid on the order.
+// nor sold products and its unpaid change is not paid, nor is one being refunded, whose unpaid
+// change and products are withdrawn, the refund terms state what the refund quote charges, a
+// paid flight change leaves its passenger in the seat the change settled, the seat bought still
+// paid on the order, and every paid page links the air order it belongs to.
 #include <chrono>
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -549,9 +551,143 @@ TEST_F(AirlineRulesTest, ProductsLeftUnpaidUntilTheirFlightLeftAreNoLongerPaid) 
         payment.setOtherRefusal([&](const std::string& user, const std::string& sig) { return products.payRefusal(user, sig); });
 
         at(c.now);
+        EXPECT_EQ((*store.find("u1", no))["existNotPayXprod"], *c.refusal ? "false" : "true") << "offered while it can be paid";
         expectPayment(payment, subOrder, "1", c.refusal);
         EXPECT_EQ((*store.find("u1", no))["tickets"][0]["xprodFee"], *c.refusal ? "0" : "25") << "the meal is the ticket's once paid";
     }
+}
+
+TEST_F(AirlineRulesTest, ATicketBeingRefundedTakesNoProductNorChangeAndWhatItLeftUnpaidIsWithdrawn) {
+    at("2031-06-16T10:00");
+    OrderStore store;
+    // Out on 1 July at 08:00, back on 5 July at 18:30.
+    const BookedLeg out{"LY1301", "2031-07-01", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
+    const BookedLeg back{"LY1306", "2031-07-05", "上海", "北京", "SHA", "PEK", "SHA", "PEK", "18:30", "20:45", "Y", 1000, "1"};
+    const std::string no = store.addBooked("u1", {out, back}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
+    ASSERT_TRUE(store.markPaid("u1", no));
+    const json booked = *store.find("u1", no);
+    const std::string outHead = booked["tickets"][0]["orderHeadId"], backHead = booked["tickets"][1]["orderHeadId"];
+    OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
+    FlightChangeHost change(store);
+    auto products = std::make_shared<SubOrderHost>(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
+    PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
+    payThrough(payment, products);
+    auto buyMeals = [&](const std::vector<std::string>& heads) {
+        json items = json::array();
+        for (const auto& head : heads) items.push_back({{"orderHeadId", head}, {"xprodList", json::array({{{"xprodId", "88"}, {"addInfo", ""}}})}});
+        return replyOf(products->book(formOf({{"userId", "u1"}, {"bookList", items.dump()}})));
+    };
+    auto served = [&] { return replyOf(orders.detail(formOf({{"userId", "u1"}, {"queryInfo", no}})))["order"]; };
+
+    // Left unpaid: a meal for the return, a meal for each leg, and the return's change to 6 July.
+    const std::string backMeal = buyMeals({backHead})["bookSubProdBatchDto"]["subOrderId"];
+    const std::string bothMeals = buyMeals({outHead, backHead})["bookSubProdBatchDto"]["subOrderId"];
+    std::string to;
+    for (const auto& f : sampleFlights("SHA", "PEK", "2031-07-06"))
+        if (to.empty() && f.cheapest()) to = f.no;
+    const std::string pairs = backHead + "," + to + "-2031-07-06,2";
+    const std::string appId =
+        replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "2"}})))["flightChangeScheme"]["flightBgAppId"];
+    ASSERT_EQ(replyOf(change.submit(formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", "2"}})))["payFlag"],
+              "1");
+    EXPECT_EQ(served()["existNotPayFlightChange"], "true");
+    EXPECT_EQ(served()["xprodNoPayMoneyDisplay"], "￥75");
+
+    // The refund of the return is asked: the order offers what the outbound can still take.
+    ASSERT_EQ(replyOf(orders.refund(formOf({{"userId", "u1"}, {"orderNo", no}, {"orderheadId", "/" + backHead + "/"}})))["statusCode"], "Y");
+    const json order = served();
+    EXPECT_EQ(order["orderCanBuyXprod"], "true");
+    EXPECT_EQ(order["existNotPayFlightChange"], "false");
+    EXPECT_EQ(order["existNotPayXprod"], "true");
+    EXPECT_EQ(order["xprodNoPayMoneyDisplay"], "￥25") << "the outbound's meal alone";
+    const json offered = replyOf(products->offers(formOf({{"userId", "u1"}, {"orderNo", no}})));
+    ASSERT_EQ(offered["persons"].size(), 1u);
+    ASSERT_EQ(offered["persons"][0]["personTickets"].size(), 1u);
+    EXPECT_EQ(offered["persons"][0]["personTickets"][0]["orderHeadId"], outHead);
+
+    // What the return is still asked is refused with the reason; its change paid from a page
+    // shown before says why, and its page links the air order.
+    const json meal = buyMeals({backHead});
+    EXPECT_EQ(meal["statusCode"], "N");
+    EXPECT_EQ(meal["statusDescription"], "该机票已申请退票，不能购买增值服务");
+    const json changing =
+        replyOf(change.flightList(formOf({{"userId", "u1"}, {"orderHeadId", backHead}, {"dateOfFlightChangeTo", "2031-07-07"}})));
+    EXPECT_EQ(changing["statusDescription"], "该机票已申请退票，不可变更");
+    expectPayment(payment, appId, "2", "该机票已申请退票，航班变更不能支付");
+    const std::string refusedPage = payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", appId}})).body;
+    EXPECT_NE(refusedPage.find("goXprod?orderNo=" + no + "&"), std::string::npos) << refusedPage;
+    expectPayment(payment, backMeal, "1", "该机票已申请退票，不能购买增值服务");
+    // The meals bought together: the outbound's is paid, the return's withdrawn.
+    expectPayment(payment, bothMeals, "1", "");
+    const json paid = served();
+    EXPECT_EQ(paid["tickets"][0]["xprodFee"], "25");
+    EXPECT_EQ(paid["tickets"][1]["xprodFee"], "0");
+    EXPECT_EQ(paid["tickets"][1]["flightNo"], "LY1306") << "the change never moved it";
+    EXPECT_EQ(paid["existNotPayXprod"], "false");
+    EXPECT_TRUE(products->unpaid("u1", no).empty());
+
+    // Once the outbound has left too, nothing is offered, and the offers say why.
+    at("2031-07-01T08:00");
+    EXPECT_EQ(served()["orderCanBuyXprod"], "false");
+    EXPECT_EQ(replyOf(products->offers(formOf({{"userId", "u1"}, {"orderNo", no}})))["statusDescription"], "航班已起飞，不能购买增值服务");
+}
+
+TEST_F(AirlineRulesTest, EveryPaidPageLinksTheAirOrderItBelongsToAndReadsPaidWhenAskedAgain) {
+    at("2031-06-16T10:00");
+    OrderStore store;
+    BookedLeg leg{"LY1301", "2031-07-01", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
+    const std::string no = store.addBooked("u1", {leg}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
+    auto products = std::make_shared<SubOrderHost>(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
+    PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
+    payThrough(payment, products);
+    FlightChangeHost change(store);
+    auto page = [&](const std::string& sig) { return payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", sig}})).body; };
+
+    // Each payment in turn: the air order, then a meal and a change of its ticket.
+    const std::function<std::string()> payments[] = {
+        [&] { return no; },
+        [&] {
+            const std::string head = (*store.find("u1", no))["tickets"][0]["orderHeadId"];
+            return replyOf(products->book(formOf(
+                {{"userId", "u1"},
+                 {"bookList", json::array({{{"orderHeadId", head}, {"xprodList", json::array({{{"xprodId", "88"}, {"addInfo", ""}}})}}}).dump()}})))
+                ["bookSubProdBatchDto"]["subOrderId"];
+        },
+        [&] {
+            const std::string head = (*store.find("u1", no))["tickets"][0]["orderHeadId"];
+            std::string to;
+            for (const auto& f : sampleFlights("PEK", "SHA", "2031-07-03"))
+                if (to.empty() && f.cheapest()) to = f.no;
+            const std::string pairs = head + "," + to + "-2031-07-03,1";
+            const std::string appId = replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})))
+                ["flightChangeScheme"]["flightBgAppId"];
+            change.submit(formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", "1"}}));
+            return appId;
+        },
+    };
+    for (const auto& pay : payments) {
+        const std::string sig = pay();
+        SCOPED_TRACE(sig);
+        const std::string paid = page(sig);
+        EXPECT_NE(paid.find("支付成功"), std::string::npos) << paid;
+        EXPECT_NE(paid.find("goXprod?orderNo=" + no + "&"), std::string::npos) << paid;
+        const std::string money = (*store.find("u1", no))["orderMoney"];
+        // Asked again (Back onto it), the page reads paid and charges nothing; a new attempt is
+        // refused at the gateways.
+        const std::string again = page(sig);
+        EXPECT_NE(again.find("支付成功"), std::string::npos) << again;
+        EXPECT_NE(again.find("goXprod?orderNo=" + no + "&"), std::string::npos) << again;
+        EXPECT_EQ((*store.find("u1", no))["orderMoney"], money);
+        EXPECT_EQ(replyOf(payment.gateways(formOf({{"userId", "u1"}, {"orderSig", sig}, {"orderSigFlag", "0"}})))["statusDescription"],
+                  "订单已支付，请勿重复支付");
+    }
+    EXPECT_EQ((*store.find("u1", no))["orderMoney"], "1102") << "1000 + 50 tax + 25 meal + 27 change";
+
+    // A page of an order that sells no products offers none.
+    at("2031-07-04T08:00");
+    const std::string flown = page(no);
+    EXPECT_EQ(flown.find("goXprod"), std::string::npos) << flown;
+    EXPECT_NE(flown.find("jumpToOrderList"), std::string::npos) << flown;
 }
 
 TEST_F(AirlineRulesTest, TheRefundTermsStateWhatTheRefundQuoteCharges) {

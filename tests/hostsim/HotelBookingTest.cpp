@@ -275,7 +275,9 @@ TEST_P(HotelBooking, APaidStayCancelsFreeUntilSixOnItsArrivalDayAndIsRefusedAfte
         ASSERT_FALSE(id.empty());
         if (c.paid) follow(follow(page("hotel-paylist.html?reservationId=" + id), "银行卡支付"), "确认支付");
         const std::string before = item(id)["hotelOrderItem"]["orderStatus"];
-        EXPECT_EQ(item(id)["hotelOrderItem"]["cancelPolicy"], "入住当日18点前可免费取消。");
+        // The night in progress, booked before six, is past its free cancel from the start.
+        EXPECT_EQ(item(id)["hotelOrderItem"]["cancelPolicy"],
+                  c.arrives < 0 ? (c.paid ? kHotelPastFreeCancelText : kHotelPastFreeCancelUnpaidText) : kHotelCancelPolicy);
 
         clock.setWallNow(*foundation::parseInstant(today + "T" + c.at + "+08:00"));
         const json reply = call(kHotelCancelPath, {{"orderId", id}});
@@ -329,8 +331,16 @@ TEST_P(HotelBooking, ANightThatIsOverIsNeitherBookedNorPaid) {
             EXPECT_NE(booking.find(kHotelPastStayText), std::string::npos) << booking;
             continue;
         }
-        const std::string id = formField(follow(booking, "提交订单"), "BookingForm", "reservationId");
+        // The booked page asks for the payment as its rule then stands: before the arrival day,
+        // before checking in; from then on, by the hour the payment closes. The detail says
+        // whether a free cancel is still to be had.
+        const std::string booked = follow(booking, "提交订单");
+        const std::string id = formField(booked, "BookingForm", "reservationId");
         ASSERT_FALSE(id.empty());
+        const std::string ask = c.arrives > 0 ? "请在入住前支付" : "请在" + sampleAddDays(today, c.arrives + 1) + " 12:00前支付";
+        EXPECT_NE(booked.find("房费 ¥398，" + ask), std::string::npos) << booked;
+        const bool pastFreeCancel = c.arrives < 0 || (c.arrives == 0 && std::string(c.booked) >= "18:00");
+        EXPECT_EQ(item(id)["hotelOrderItem"]["cancelPolicy"], pastFreeCancel ? kHotelPastFreeCancelUnpaidText : kHotelCancelPolicy);
         clock.setWallNow(*foundation::parseInstant(sampleAddDays(today, c.paidOn) + "T" + c.paid + "+08:00"));
         if (c.payable) {
             const std::string done = follow(follow(page("hotel-paylist.html?reservationId=" + id), "银行卡支付"), "确认支付");
@@ -352,14 +362,16 @@ TEST_P(HotelBooking, TheDetailOffersOnlyWhatItsRulesStillAllow) {
         int on;          // days from today
         const char* at;  // that day, Beijing
         bool canPay, canCancel;
+        const char* policy; // the cancel rule as the detail then states it
     };
     const Case cases[] = {
-        {"paid, tonight, before six", 0, true, 0, "17:59", false, true},
-        {"paid, tonight, at six", 0, true, 0, "18:00", false, false},
-        {"paid, tomorrow night, late tonight", 1, true, 0, "23:59", false, true},
-        {"unpaid, tonight, the next morning", 0, false, 1, "11:59", true, true},
-        {"unpaid, tonight, the next noon", 0, false, 1, "12:00", false, true},
-        {"unpaid, tonight, a week on", 0, false, 7, "10:00", false, true},
+        {"paid, tonight, before six", 0, true, 0, "17:59", false, true, kHotelCancelPolicy},
+        {"paid, tonight, at six", 0, true, 0, "18:00", false, false, kHotelPastFreeCancelText},
+        {"paid, tomorrow night, late tonight", 1, true, 0, "23:59", false, true, kHotelCancelPolicy},
+        {"unpaid, tonight, the next morning", 0, false, 1, "11:59", true, true, kHotelPastFreeCancelUnpaidText},
+        {"unpaid, tonight, the next noon", 0, false, 1, "12:00", false, true, kHotelPastFreeCancelUnpaidText},
+        {"unpaid, tonight, a week on", 0, false, 7, "10:00", false, true, kHotelPastFreeCancelUnpaidText},
+        {"unpaid, tomorrow night, late tonight", 1, false, 0, "23:59", true, true, kHotelCancelPolicy},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,6 +382,7 @@ TEST_P(HotelBooking, TheDetailOffersOnlyWhatItsRulesStillAllow) {
         const json shown = item(id)["hotelOrderItem"];
         EXPECT_EQ(shown["canPay"], c.canPay ? "true" : "false");
         EXPECT_EQ(shown["canCancel"], c.canCancel ? "true" : "false");
+        EXPECT_EQ(shown["cancelPolicy"], c.policy);
         if (!c.paid && !c.canPay) expectPayPagesRefuse(id, kHotelPastPayText);
         if (!c.canCancel) {
             const json reply = call(kHotelCancelPath, {{"orderId", id}});

@@ -1,18 +1,24 @@
 #include <atomic>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "app/HostPageModel.h"
 #include "classes/common/RequestResult.h"
 #include "classes/flights/change/FlightChangeInfoController.h"
+#include "classes/flights/change/FlightChangeUtil.h"
 #include "classes/flights/orders/AirOrderDetailViewController.h"
 #include "classes/flights/orders/AirOrderListViewController.h"
 #include "classes/flights/orders/ConfirmRefundViewController.h"
+#include "classes/flights/orders/PayWebViewController.h"
 #include "classes/flights/orders/PaymentViewController.h"
+#include "classes/flights/products/IncrementServiceSelectViewController.h"
 #include "classes/flights/orders/RefundAirOrderViewController.h"
 #include "classes/web/CommonWebViewController.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/StartInstant.h"
+#include "platform/net/Settings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -609,32 +615,193 @@ TEST_F(OrderScreensTest, AnOrderOffersNoRefundOrChangeOfATicketWhoseFlightHasLef
     }
 }
 
-TEST_F(OrderScreensTest, AChangeLeftUnpaidUntilItsFlightLeftIsRefusedAtThePaymentWithItsReason) {
+// A detail read before its ticket's flight left, or before the ticket's refund was asked (from
+// the order shown on another phone), still offers the change's payment: the host refuses it.
+TEST_F(OrderScreensTest, AChangeClosedSinceTheDetailWasReadIsRefusedAtThePaymentWithItsReason) {
     hostsim::installPaymentRoutes(host, store);
+    const json order = *store.find(orderstest::kUser, "A60000005"); // an unpaid change of LY1305, 18:30
+    const std::string headId = order["tickets"][0]["orderHeadId"];
+    const auto start = clock.wallNow();
+    const struct {
+        const char* name;
+        std::function<void()> close;
+        const char* refusal;
+    } cases[] = {
+        {"its flight has left", [&] { at(order["tickets"][0]["oriDate"], "18:30"); }, "原航班已起飞，航班变更不能支付"},
+        {"its refund is asked",
+         [&] {
+             hostsim::Request refund;
+             refund.form = {{"userId", orderstest::kUser}, {"orderNo", "A60000005"}, {"orderheadId", "/" + headId + "/"}};
+             ASSERT_EQ(json::parse(orders->refund(refund).body).value("statusCode", ""), "Y");
+         },
+         "该机票已申请退票，航班变更不能支付"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.add(orderstest::kUser, order);
+        clock.setWallNow(start);
+        app = std::make_unique<lanyu::testing::ScreenHost>();
+        app->driver.settle();
+        auto detail = openOrder(openList(5), "A60000005");
+        ASSERT_TRUE(detail);
+        ASSERT_EQ(actionTitles(detail), (std::vector<std::string>{"取消航班变更", "支付航班变更", "申请退票"}));
+        ASSERT_TRUE(tapAction(detail, "支付航班变更")) << d().lastError();
+        ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump();
+        d().settle();
+        auto info = std::dynamic_pointer_cast<FlightChangeInfoController>(app->nav->topViewController());
+        ASSERT_TRUE(info) << d().dump();
+        c.close();
+        ASSERT_TRUE(d().tap(info->actionButton())) << d().lastError();
+        ASSERT_TRUE(d().waitUntil([&] { return !alertMessage().empty(); })) << d().dump();
+        EXPECT_EQ(alertMessage(), c.refusal);
+        EXPECT_EQ(store.find(orderstest::kUser, "A60000005")->at("tickets")[0]["flightNo"], "LY1305") << "nothing moved";
+
+        // Read again, the order offers neither the change nor the refund of the ticket.
+        ASSERT_TRUE(d().tapAlertButton(0));
+        app = std::make_unique<lanyu::testing::ScreenHost>();
+        app->driver.settle();
+        detail = openOrder(openList(5), "A60000005");
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(actionTitles(detail), std::vector<std::string>{});
+    }
+}
+
+TEST_F(OrderScreensTest, ARefundAskedClosesWhatItsTicketsLeftUnpaidAndWhatTheyCouldStillTake) {
+    auto subOrders = hostsim::installSubOrderRoutes(host, store, httptest::testKeys());
+    auto payment = hostsim::installPaymentRoutes(host, store);
+    hostsim::payThrough(*payment, subOrders);
+    // A60000007: two passengers out on LY1301 at 08:00, back on LY1306 days later; a meal left
+    // unpaid for 张晓岚's return.
+    const json order = *store.find(orderstest::kUser, "A60000007");
+    hostsim::Request booking;
+    booking.form = {{"userId", orderstest::kUser},
+                    {"bookList", json::array({{{"orderHeadId", order["tickets"][2]["orderHeadId"]},
+                                               {"xprodList", json::array({{{"xprodId", "88"}, {"addInfo", ""}}})}}})
+                                     .dump()}};
+    ASSERT_EQ(json::parse(subOrders->book(booking).body).value("statusCode", ""), "Y");
+
+    // The outbound has flown; the returns are refunded through the screens.
+    at(order["tickets"][0]["oriDate"], "17:30");
     auto list = openList(5);
-    auto detail = openDetail(list, 2); // A60000005: an unpaid change of LY1305, 18:30
+    auto detail = openOrder(list, "A60000007");
     ASSERT_TRUE(detail);
-    ASSERT_EQ(actionTitles(detail), (std::vector<std::string>{"取消航班变更", "支付航班变更", "申请退票"}));
-    const json order = *store.find(orderstest::kUser, "A60000005");
-    at(order["tickets"][0]["oriDate"], "18:30");
-
-    // The detail read before the flight left still offers the payment: the host refuses it.
-    ASSERT_TRUE(tapAction(detail, "支付航班变更")) << d().lastError();
-    ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump();
+    EXPECT_EQ(actionTitles(detail), (std::vector<std::string>{"选购增值服务产品", "航班变更", "申请退票", "取消购买增值服务产品"}));
+    ASSERT_TRUE(tapAction(detail, "申请退票")) << d().lastError();
     d().settle();
-    auto info = std::dynamic_pointer_cast<FlightChangeInfoController>(app->nav->topViewController());
-    ASSERT_TRUE(info) << d().dump();
-    ASSERT_TRUE(d().tap(info->actionButton())) << d().lastError();
-    ASSERT_TRUE(d().waitUntil([&] { return !alertMessage().empty(); })) << d().dump();
-    EXPECT_EQ(alertMessage(), "原航班已起飞，航班变更不能支付");
-    EXPECT_EQ(store.find(orderstest::kUser, "A60000005")->at("tickets")[0]["flightNo"], "LY1305") << "nothing moved";
+    for (int index : {2, 3})
+        for (const auto& v : d().findAllByClass("Button"))
+            if (v->tag() == index && v->accessibilityLabel() == order["tickets"][index]["displayFamilyName"]) {
+                ASSERT_TRUE(d().tap(v)) << index << d().lastError();
+            }
+    ASSERT_TRUE(d().tap("确 认"));
+    ASSERT_TRUE(d().waitUntil([&] {
+        return std::dynamic_pointer_cast<ConfirmRefundViewController>(app->nav->topViewController()) != nullptr;
+    })) << d().dump();
+    d().settle();
+    ASSERT_TRUE(d().tap("确认退票"));
+    ASSERT_TRUE(d().waitUntil([&] { return alertMessage() == "您提交的退票申请成功!"; })) << d().dump();
+    ASSERT_TRUE(d().tapAlertButton("确定"));
+    d().settle();
+    ASSERT_EQ(app->nav->topViewController(), list);
+    waitRows(list, 5);
 
-    // Read again, the order offers neither the change nor the refund of the flown ticket.
-    ASSERT_TRUE(d().tapAlertButton(0));
-    app = std::make_unique<lanyu::testing::ScreenHost>();
-    app->driver.settle();
-    detail = openOrder(openList(5), "A60000005");
+    // No ticket can take anything more: no products, no change, nothing left to pay.
+    detail = openOrder(list, "A60000007");
     ASSERT_TRUE(detail);
     EXPECT_EQ(actionTitles(detail), std::vector<std::string>{});
+    EXPECT_FALSE(d().find("前往支付")) << d().dump();
+}
+
+TEST_F(OrderScreensTest, EachPaidPageOpensTheProductsOfTheAirOrderPaidFor) {
+    net::Settings::setExtraCaFile(hostsim::testCaPath());
+    host.startTls();
+    auto payment = hostsim::installPaymentRoutes(host, store);
+    auto subOrders = hostsim::installSubOrderRoutes(host, store, httptest::testKeys());
+    hostsim::payThrough(*payment, subOrders);
+    ui::PageModel::setShared(std::make_shared<HostPageModel>());
+    const hostsim::BookedLeg leg{"LY1301", hostsim::sampleAddDays(hostsim::sampleToday(), 9), "北京", "上海", "PEK", "SHA", "PEK",
+                                 "SHA", "08:00", "10:15", "Y", 1350, "1"};
+    const std::string no = store.addBooked(orderstest::kUser, {leg}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
+    auto head = [&] { return store.find(orderstest::kUser, no)->at("tickets")[0]["orderHeadId"].get<std::string>(); };
+
+    // The air order, then a meal for its ticket, then its change to the next day: each paid on
+    // the sample gateway's page as the screens lead there.
+    const std::function<std::pair<AirOrder, int>()> payments[] = {
+        [&] {
+            AirOrder o;
+            o.orderNo = no;
+            o.orderSig = no;
+            o.orderSigFlag = "0";
+            o.type = "1";
+            o.remainTimeSec = 1800;
+            return std::pair{o, 1};
+        },
+        [&] {
+            hostsim::Request booking;
+            booking.form = {{"userId", orderstest::kUser},
+                            {"bookList", json::array({{{"orderHeadId", head()}, {"xprodList", json::array({{{"xprodId", "88"}, {"addInfo", ""}}})}}})
+                                             .dump()}};
+            AirOrder o;
+            o.orderNo = no;
+            o.orderSig = json::parse(subOrders->book(booking).body)["bookSubProdBatchDto"]["subOrderId"];
+            o.orderSigFlag = "1";
+            o.type = "4";
+            return std::pair{o, 2};
+        },
+        [&] {
+            const std::string ticket = head();
+            store.update(orderstest::kUser, no, [&](json& o) {
+                o["existNotPayFlightChange"] = "true";
+                o["_changeAppId"] = "FC60009001";
+                o["_pendingChange"] = json::array({{{"orderHeadId", ticket}, {"flightNo", "LY1307"},
+                                                    {"date", hostsim::sampleAddDays(leg.date, 1)}, {"takeOff", "15:30"},
+                                                    {"arrive", "17:45"}, {"fee", hostsim::kSampleChangeFee}}});
+            });
+            FlightChangePayArg arg;
+            arg.flightBgAppId = "FC60009001";
+            arg.moneyClassId = "0";
+            return std::pair{FlightChangeUtil::payOrder(arg), 2};
+        },
+    };
+    for (const auto& prepare : payments) {
+        const auto [order, whichPay] = prepare();
+        SCOPED_TRACE(order.orderSig.value_or(""));
+        auto screen = std::make_shared<PaymentViewController>();
+        screen->setOrder(order);
+        screen->setWhichPay(whichPay);
+        app->nav->push(screen, false);
+        ASSERT_TRUE(d().waitUntil([] { return foundation::Dispatch::globalPending() == 0; }));
+        d().runUntilIdle();
+        d().settle();
+        d().advance(6); // the time-limit bubble fades from the first row
+        ASSERT_TRUE(d().tap("第三方")) << d().dump();
+        ASSERT_TRUE(d().selectRow(screen->myTableView(), 0, 0)) << d().lastError();
+        std::shared_ptr<PayWebViewController> page;
+        auto titled = [&](const std::string& title) {
+            page = std::dynamic_pointer_cast<PayWebViewController>(app->nav->topViewController());
+            return page && page->myWebView() && page->myWebView()->pageTitle() == title;
+        };
+        ASSERT_TRUE(d().waitUntil([&] { return titled(hostsim::PaymentHost::kSampleGatewayName); })) << d().dump();
+        d().settle();
+        ASSERT_TRUE(d().tapLink("确认支付")) << d().lastError();
+        ASSERT_TRUE(d().waitUntil([&] { return titled("支付成功"); })) << d().dump();
+        d().settle();
+
+        ASSERT_TRUE(d().tapLink("购买增值服务")) << d().lastError() << d().dump();
+        std::shared_ptr<IncrementServiceSelectViewController> products;
+        ASSERT_TRUE(d().waitUntil([&] {
+            products = std::dynamic_pointer_cast<IncrementServiceSelectViewController>(app->nav->topViewController());
+            return products && (d().find("张晓岚") || !alertMessage().empty());
+        })) << d().dump();
+        d().settle();
+        EXPECT_EQ(products->orderNo(), no);
+        EXPECT_EQ(alertMessage(), "") << "the products of the order paid for are offered";
+        app->nav->popToRoot(false);
+        d().settle();
+    }
+    const json paid = *store.find(orderstest::kUser, no);
+    EXPECT_EQ(paid["tickets"][0]["flightNo"], "LY1307");
+    EXPECT_EQ(paid["tickets"][0]["xprodFee"], "25");
+    net::Settings::setExtraCaFile("");
 }
 } // namespace

@@ -42,7 +42,7 @@ protected:
         hostsim::installOrderRoutes(host, store, httptest::testKeys(), kPair);
         payment = hostsim::installPaymentRoutes(host, store);
         subOrders = hostsim::installSubOrderRoutes(host, store, httptest::testKeys());
-        payment->setOtherPayment([s = subOrders](const std::string& u, const std::string& sig) { return s->pay(u, sig); });
+        hostsim::payThrough(*payment, subOrders);
         resetCentres();
         InternationalUtil::setUserlanguage("zh-Hans");
         auto user = User::sharedInstance();

@@ -108,7 +108,8 @@ TEST_F(HotelSiteRulesTest, TheDetailOffersWhatItsRulesStillAllowAndARefusalSaysT
     }
 }
 
-// At 03:00 the search offers the night in progress as well, and it is booked.
+// At 03:00 the search offers the night in progress as well, and it is booked; its pages promise
+// no free cancel nor a payment before the arrival, both past: they say so and the hour left.
 TEST_F(HotelSiteRulesTest, ASearchInTheSmallHoursBooksTheNightInProgress) {
     at(0, "03:00");
     const std::string lateNight = sampleAddDays(today, -1) + " 至 " + today + " 共1晚";
@@ -124,9 +125,19 @@ TEST_F(HotelSiteRulesTest, ASearchInTheSmallHoursBooksTheNightInProgress) {
     EXPECT_TRUE(shows(web, "入住 " + lateNight)) << pageText(web);
     tapLink("提交订单");
     showsPage(web, "预订成功");
+    EXPECT_TRUE(shows(web, "请在" + today + " 12:00前支付")) << pageText(web);
+    EXPECT_FALSE(shows(web, "请在入住前支付")) << pageText(web);
     tapLink("查看订单");
-    ASSERT_TRUE(shownDetail(hostsim::kHotelUnpaidStatus));
+    auto detail = shownDetail(hostsim::kHotelUnpaidStatus);
+    ASSERT_TRUE(detail);
     EXPECT_TRUE(d().find(lateNight)) << d().dump();
+    EXPECT_EQ(detail->hotelOrder().cancelPolicy, hostsim::kHotelPastFreeCancelUnpaidText);
+    EXPECT_EQ(actions(detail), (std::vector<std::string>{"支  付", "取  消"}));
+    payOnSite(detail);
+    detail = openNewestOrder(hostsim::kHotelPaidStatus);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->hotelOrder().cancelPolicy, hostsim::kHotelPastFreeCancelText);
+    EXPECT_EQ(actions(detail), std::vector<std::string>{}) << "neither paid again nor cancelled";
 }
 
 // The booking page's submission sent again with its token written with leading zeros shows the
