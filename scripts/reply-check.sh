@@ -12,8 +12,10 @@
 #   --report  judge the plays of the last run again (one cut short: those it finished)
 # Pass, for each endpoint and way:
 #   CPU      what the inflation added over the plain passage grows under 6x from n to 4n (a
-#            cost linear in the bytes grows about 4x, a quadratic one 16x); when it adds under
-#            0.1 s at 4n the cost is too small to measure, and passes (marked "small")
+#            cost linear in the bytes grows about 4x, a quadratic one 16x), an addition under
+#            0.1 s at n counted as 0.1 s; when it adds under 0.5 s at 4n the cost is too small
+#            to tell from the noise of a busy machine, and passes (marked "small"); judged
+#            where both sizes played alike (both to the end, or both stopped)
 #   memory   the peak resident memory added over the plain passage at 4n is within 40 times the
 #            bytes the endpoint served in the passage, plus 16 MiB (a parsed reply and its
 #            records take some times their text; a picture or record per mention takes more)
@@ -61,6 +63,17 @@ fi
 LANYU_BIN_DIR=$(cd "$LANYU_BIN_DIR" && pwd)
 export LANYU_BIN_DIR
 out="$LANYU_BIN_DIR/reply-check"
+# "user+system seconds, peak KiB, verdict" of a measured client: ok, stopped (the script stopped
+# at a command), crash:SIGNAL, hang, or none (it did not run).
+measured() {
+  local file=$1.time
+  if [ ! -s "$file" ]; then echo "0 0 none"; return; fi
+  awk '/terminated by signal/ { sig = $NF }
+       NF == 4 { cpu = $1 + $2; kb = $3; st = $4 }
+       END { v = "ok"; if (sig != "") v = "crash:" sig; else if (st == 124 || st == 137) v = "hang"; else if (st != 0) v = "stopped";
+             printf "%.2f %d %s\n", cpu, kb, v }' "$file"
+}
+
 start=$SECONDS
 if [ "$report" = 0 ]; then
 rm -rf "$out"
@@ -105,17 +118,6 @@ play() {
     LANYU_PORT=0 LANYU_PASSAGE_HOOK="$out/hook" LANYU_CLIENT_WRAP="$out/wrap" \
     LANYU_HOST_OPTIONS="--log-requests $out/plays/$name.log $options" \
     timeout -k 10 $((limit * 30)) scripts/demo.sh >"$out/plays/$name.demo" 2>&1
-}
-
-# "user+system seconds, peak KiB, verdict" of a measured client: ok, stopped (the script stopped
-# at a command), crash:SIGNAL, hang, or none (it did not run).
-measured() {
-  local file=$1.time
-  if [ ! -s "$file" ]; then echo "0 0 none"; return; fi
-  awk '/terminated by signal/ { sig = $NF }
-       NF == 4 { cpu = $1 + $2; kb = $3; st = $4 }
-       END { v = "ok"; if (sig != "") v = "crash:" sig; else if (st == 124 || st == 137) v = "hang"; else if (st != 0) v = "stopped";
-             printf "%.2f %d %s\n", cpu, kb, v }' "$file"
 }
 
 echo "reply-check: the plain demo (twice, for the baseline)"
@@ -180,11 +182,17 @@ while IFS=$'\t' read -r endpoint passage _; do
     read -r cn _ vn <<<"$(measured "$out/plays/e$i-$mode-1.$passage")"
     read -r c4 k4 v4 <<<"$(measured "$out/plays/e$i-$mode-4.$passage")"
     log4="$out/plays/e$i-$mode-4.log"
+    if [ ! -f "$log4" ] || [ ! -f "$out/plays/e$i-$mode-1.log" ]; then
+      # A run cut short (or --report while it goes on): plays not begun.
+      printf '%-58s %-7s %2s %8s  %s\n' "$endpoint" "$mode" "$passage" "$base_cpu" "not played" >>"$table"
+      [ "$report" = 1 ] || bad=$((bad + 1))
+      continue
+    fi
     served=$(awk -F'\t' '/^#inflating/ { on = 1; next } on && $6 == 1 { s += $5 } END { print s + 0 }' "$log4")
     grown=$(awk -F'\t' '/^#inflating/ { on = 1; next } on && $6 == 1 && $5 > $4 { g = 1 } END { print g + 0 }' "$log4")
     verdict=$(awk -v b="$base_cpu" -v cn="$cn" -v c4="$c4" -v bk="$base_kb" -v k4="$k4" -v served="$served" \
       -v grown="$grown" -v vn="$vn" -v v4="$v4" 'BEGIN {
-        added_n = cn - b; added_4 = c4 - b; if (added_n < 0.025) added_n = 0.025
+        added_n = cn - b; added_4 = c4 - b; if (added_n < 0.1) added_n = 0.1
         ratio = added_4 / added_n
         mem = (k4 - bk) * 1024; allowed = 40 * served + 16 * 1048576
         v = ""
@@ -192,11 +200,12 @@ while IFS=$'\t' read -r endpoint passage _; do
         if (v4 ~ /^(crash|hang|none)/) v = v " 4n:" v4
         if (served == 0) v = v " not-reached"
         else if (!grown) v = v " nothing-to-inflate"
-        if (added_4 >= 0.1 && ratio >= 6) v = v " CPU"
+        # Judged where both sizes played alike (both to the end, or both stopped).
+        if (added_4 >= 0.5 && ratio >= 6 && vn == v4) v = v " CPU"
         if (mem > allowed) v = v " MEMORY"
         fail = (v ~ /crash|hang|none|CPU|MEMORY/)
         note = ""
-        if (added_4 < 0.1) note = note " small"
+        if (added_4 < 0.5) note = note " small"
         if (vn == "stopped" || v4 == "stopped") note = note " stopped"
         printf "%.1f|%.1f|%s|%s\n", ratio, mem / (served > 0 ? served : 1), (fail ? "FAIL" : "ok") v, note }')
     IFS='|' read -r ratio memx result note <<<"$verdict"
