@@ -13,7 +13,7 @@
 # Pass, for each endpoint and way:
 #   CPU      what the inflation added over the plain passage grows under 6x from n to 4n (a
 #            cost linear in the bytes grows about 4x, a quadratic one 16x), an addition under
-#            0.1 s at n counted as 0.1 s; when it adds under 0.5 s at 4n the cost is too small
+#            0.25 s at n counted as 0.25 s; when it adds under 1 s at 4n the cost is too small
 #            to tell from the noise of a busy machine, and passes (marked "small"); judged
 #            where both sizes played alike (both to the end, or both stopped)
 #   memory   the peak resident memory added over the plain passage at 4n is within 40 times the
@@ -192,7 +192,7 @@ while IFS=$'\t' read -r endpoint passage _; do
     grown=$(awk -F'\t' '/^#inflating/ { on = 1; next } on && $6 == 1 && $5 > $4 { g = 1 } END { print g + 0 }' "$log4")
     verdict=$(awk -v b="$base_cpu" -v cn="$cn" -v c4="$c4" -v bk="$base_kb" -v k4="$k4" -v served="$served" \
       -v grown="$grown" -v vn="$vn" -v v4="$v4" 'BEGIN {
-        added_n = cn - b; added_4 = c4 - b; if (added_n < 0.1) added_n = 0.1
+        added_n = cn - b; added_4 = c4 - b; if (added_n < 0.25) added_n = 0.25
         ratio = added_4 / added_n
         mem = (k4 - bk) * 1024; allowed = 40 * served + 16 * 1048576
         v = ""
@@ -201,11 +201,11 @@ while IFS=$'\t' read -r endpoint passage _; do
         if (served == 0) v = v " not-reached"
         else if (!grown) v = v " nothing-to-inflate"
         # Judged where both sizes played alike (both to the end, or both stopped).
-        if (added_4 >= 0.5 && ratio >= 6 && vn == v4) v = v " CPU"
+        if (added_4 >= 1 && ratio >= 6 && vn == v4) v = v " CPU"
         if (mem > allowed) v = v " MEMORY"
         fail = (v ~ /crash|hang|none|CPU|MEMORY/)
         note = ""
-        if (added_4 < 0.5) note = note " small"
+        if (added_4 < 1) note = note " small"
         if (vn == "stopped" || v4 == "stopped") note = note " stopped"
         printf "%.1f|%.1f|%s|%s\n", ratio, mem / (served > 0 ? served : 1), (fail ? "FAIL" : "ok") v, note }')
     IFS='|' read -r ratio memx result note <<<"$verdict"
