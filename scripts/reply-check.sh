@@ -97,13 +97,15 @@ if [ "$n" = "$RC_TARGET" ]; then
   exit 1
 fi
 EOF
-# The client (demo.sh's LANYU_CLIENT_WRAP): the passage measured runs under GNU time and a
-# time limit, its output kept; "user system peak-KiB status" goes to RC_MEASURE.N.
+# The client (demo.sh's LANYU_CLIENT_WRAP): the passage measured runs under GNU time, a time
+# limit and a memory limit, its output kept; "user system peak-KiB status" goes to RC_MEASURE.N.
 cat >"$out/wrap" <<'EOF'
 #!/usr/bin/env bash
 n=$LANYU_PASSAGE_NUMBER
 if [ "$RC_TARGET" != 0 ] && [ "$n" != "$RC_TARGET" ]; then exec "$@"; fi
 status=0
+# A client gone wild must not take the machine: past 4 GiB of address space its allocations fail.
+ulimit -v 4194304
 /usr/bin/time -f '%U %S %M %x' -o "$RC_MEASURE.$n.time" timeout -k 10 "$RC_LIMIT" "$@" >"$RC_MEASURE.$n.out" 2>&1 || status=$?
 if [ "$RC_TARGET" = 0 ]; then exit "$status"; fi
 exit 0
