@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cctype>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -81,6 +82,7 @@ struct FakeHost::Impl {
     struct Route {
         std::string method;  // empty: any
         RouteKey key;
+        std::string name;    // the key as registered, with its leading "/"
         Handler handler;
         uint64_t seq;
     };
@@ -96,6 +98,10 @@ struct FakeHost::Impl {
     std::atomic<bool> wakesMainLoop{false};
     std::atomic<std::uint64_t> endlessSent{0};
 
+    std::mutex inflationMutex;  // also orders the request log's lines
+    std::optional<Inflation> inflation;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> requestLog{nullptr, std::fclose};
+
     ConnectionRegistry connections;
     Listener plain, tls;
 
@@ -104,7 +110,12 @@ struct FakeHost::Impl {
         return stopping;
     }
 
-    Handler find(const Request& r) const {
+    struct Found {
+        Handler handler;
+        std::string name;
+    };
+
+    Found find(const Request& r) const {
         std::lock_guard<std::mutex> lock(mutex);
         const Route* best = nullptr;
         auto rank = [](const Route& x) { return std::make_tuple(x.key.pairCount(), !x.method.empty(), x.seq); };
@@ -113,11 +124,10 @@ struct FakeHost::Impl {
             if (!route.key.matches(r.path, r.query, r.form)) continue;
             if (!best || rank(route) > rank(*best)) best = &route;
         }
-        return best ? best->handler : Handler();
+        return best ? Found{best->handler, best->name} : Found{};
     }
 
-    Reply answer(const Request& r) const {
-        Handler h = find(r);
+    Reply answer(const Request& r, const Handler& h) const {
         if (!h) return Reply::text(404, "no route for " + r.method + " " + r.path);
         try {
             return h(r);
@@ -135,7 +145,23 @@ struct FakeHost::Impl {
         }
         // A test turning the main loop until a request arrives re-checks its condition now.
         if (wakesMainLoop) foundation::RunLoop::main().wakeUp();
-        Reply reply = isStopping() ? Reply::closeWithoutReply() : answer(r);
+        Found route = find(r);
+        std::optional<Inflation> how;
+        {
+            std::lock_guard<std::mutex> lock(inflationMutex);
+            if (inflation && !route.name.empty() && inflation->endpoint == route.name) how = inflation;
+        }
+        InflatingScope scope(how ? &*how : nullptr);
+        Reply reply = isStopping() ? Reply::closeWithoutReply() : answer(r, route.handler);
+        // As the route would have made it: less what its sealed messages grew by.
+        const std::size_t madeBytes = reply.body.size() - std::min(reply.body.size(), scope.sealedGrowth());
+        if (how && !reply.endless) {
+            std::string type;
+            for (const auto& [k, v] : reply.headers)
+                if (strcasecmp(k.c_str(), "Content-Type") == 0) type = v;
+            reply.body = scope.inflate(std::move(reply.body), type);
+        }
+        logRequest(route.name, r.method, reply, madeBytes, how.has_value());
         if (reply.delaySeconds > 0) {
             std::unique_lock<std::mutex> lock(stopMutex);
             auto wait = std::chrono::duration<double>(reply.delaySeconds);
@@ -158,6 +184,16 @@ struct FakeHost::Impl {
             streamEndless(reply, type, out);
         else
             out.body = std::move(reply.body);
+    }
+
+    void logRequest(const std::string& name, const std::string& method, const Reply& reply,
+                    std::size_t madeBytes, bool inflated) {
+        std::lock_guard<std::mutex> lock(inflationMutex);
+        if (!requestLog) return;
+        std::fprintf(requestLog.get(), "%s\t%s\t%d\t%zu\t%zu\t%d\n", name.empty() ? "-" : name.c_str(),
+                     method.c_str(), reply.dropConnection ? 0 : reply.statusCode, madeBytes, reply.body.size(),
+                     inflated ? 1 : 0);
+        std::fflush(requestLog.get());
     }
 
     // Filler until the client stops reading (a write fails), the host stops or the ceiling.
@@ -283,7 +319,8 @@ void FakeHost::route(const std::string& method, const std::string& key, Reply re
 }
 
 void FakeHost::route(const std::string& method, const std::string& key, Handler handler) {
-    Impl::Route r{upper(method), RouteKey(key), std::move(handler), 0};
+    const std::string name = key.empty() || key.front() != '/' ? "/" + key : key;
+    Impl::Route r{upper(method), RouteKey(key), name, std::move(handler), 0};
     std::lock_guard<std::mutex> lock(impl_->mutex);
     r.seq = impl_->nextSeq++;
     auto& routes = impl_->routes;
@@ -319,6 +356,27 @@ std::vector<Request> FakeHost::requestsTo(const std::string& key) const {
 void FakeHost::clearRequests() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->log.clear();
+}
+
+void FakeHost::setInflation(std::optional<Inflation> how) {
+    std::lock_guard<std::mutex> lock(impl_->inflationMutex);
+    impl_->inflation = std::move(how);
+    // Whoever reads the log learns from here on which replies were inflated.
+    if (impl_->requestLog) {
+        std::fprintf(impl_->requestLog.get(), "#inflating\t%s\n",
+                     impl_->inflation ? impl_->inflation->endpoint.c_str() : "-");
+        std::fflush(impl_->requestLog.get());
+    }
+}
+
+void FakeHost::logRequestsTo(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, std::fclose};
+    if (!path.empty()) {
+        file.reset(std::fopen(path.c_str(), "a"));
+        if (!file) throw std::runtime_error("hostsim: cannot write the request log " + path);
+    }
+    std::lock_guard<std::mutex> lock(impl_->inflationMutex);
+    impl_->requestLog = std::move(file);
 }
 
 std::string testCaPath() { return std::string(LANYU_TLS_FIXTURES) + "/ca.pem"; }

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "hostsim/Reply.h"
+#include "hostsim/ReplyInflater.h"
 #include "hostsim/Request.h"
 
 namespace hostsim {
@@ -54,6 +56,14 @@ public:
     std::vector<Request> requests() const;
     std::vector<Request> requestsTo(const std::string& key) const;  // matched as route keys are
     void clearRequests();
+
+    // Replies of one endpoint (a route key as registered) inflated from now on; nothing: none.
+    // The request log gets a line "#inflating\tKEY" ("-" for none).
+    void setInflation(std::optional<Inflation> how);
+    // Appends a line per request to the file: its route key ("-" when none), method, status, the
+    // body's bytes as the route made it and as served, and 1 when inflated, else 0. Empty: none.
+    // Throws std::runtime_error when the file cannot be opened.
+    void logRequestsTo(const std::string& path);
 
 private:
     struct Impl;

@@ -1,4 +1,5 @@
-// hostsim --port N [--sample-data] [--now INSTANT]: serves the fake airline host until SIGTERM or SIGINT.
+// hostsim --port N [--sample-data] [--now INSTANT] [inflation]: serves the fake airline host until
+// SIGTERM or SIGINT.
 // Exits 1 when it cannot listen, 2 on a wrong command line.
 #include <pthread.h>
 #include <signal.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "hostsim/FakeHost.h"
@@ -21,7 +23,25 @@ const char* kUsage =
     "                   the payment pages over TLS on a free port, printed once listening)\n"
     "  --now INSTANT    the calendar time at the start, YYYY-MM-DDTHH:MM[:SS] with Z or an offset\n"
     "                   (2026-12-31T23:50+08:00); time runs on from it\n"
+    "  --log-requests FILE   append a line per request to FILE: its route key, method,\n"
+    "                   status, the reply's bytes as made and as served, 1 when inflated\n"
+    "  --inflate KEY    inflate the replies of the route KEY (as the request log names it)\n"
+    "  --inflate-mode copies|numbers|texts|keys   every list repeated (copies exact, or each\n"
+    "                   copy's numbers changed), every text a person reads repeated, or every\n"
+    "                   object given extra keys (copies)\n"
+    "  --inflate-factor K    that many times, or extra keys (2)\n"
+    "  --inflate-bytes B     instead, the factor that brings each reply near B bytes\n"
+    "  --inflate-depth D     the lists repeated: those inside D lists (0, the outermost)\n"
+    "  --inflate-later  inflate only from the first SIGUSR1 on\n"
     "Prints \"hostsim listening on URL\" once it listens; stops on SIGTERM or SIGINT.\n";
+
+bool readCount(const std::string& value, std::size_t& out) {
+    char* end = nullptr;
+    const unsigned long n = std::strtoul(value.c_str(), &end, 10);
+    if (value.empty() || value[0] == '-' || *end != '\0' || n > (1ul << 30)) return false;
+    out = n;
+    return true;
+}
 
 int refuse(const std::string& why) {
     std::fprintf(stderr, "hostsim: %s\n%s", why.c_str(), kUsage);
@@ -32,6 +52,10 @@ int refuse(const std::string& why) {
 int main(int argc, char** argv) {
     int port = -1;
     bool sample = false;
+    std::string requestLog;
+    std::optional<hostsim::Inflation> inflation;
+    hostsim::Inflation how{"", hostsim::InflateMode::Copies, 2, 0};
+    bool later = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -53,22 +77,61 @@ int main(int argc, char** argv) {
             foundation::startClockAt(*instant, false);
         } else if (a == "--sample-data") {
             sample = true;
+        } else if (a == "--log-requests" || a == "--inflate" || a == "--inflate-mode" ||
+                   a == "--inflate-factor" || a == "--inflate-depth" || a == "--inflate-bytes") {
+            if (i + 1 >= argc) return refuse(a + " needs a value");
+            const std::string value = argv[++i];
+            if (a == "--log-requests") {
+                requestLog = value;
+            } else if (a == "--inflate") {
+                how.endpoint = value.empty() || value.front() != '/' ? "/" + value : value;
+                inflation = how;
+            } else if (a == "--inflate-mode") {
+                auto mode = hostsim::inflateModeNamed(value);
+                if (!mode) return refuse("--inflate-mode wants copies, numbers, texts or keys, not \"" + value + "\"");
+                how.mode = *mode;
+            } else if (a == "--inflate-factor") {
+                if (!readCount(value, how.factor) || how.factor < 1 || how.factor > hostsim::Inflation::kMostFactor)
+                    return refuse("--inflate-factor wants a number from 1 to 65536, not \"" + value + "\"");
+            } else if (a == "--inflate-bytes") {
+                if (!readCount(value, how.targetBytes) || how.targetBytes > (std::size_t{64} << 20))
+                    return refuse("--inflate-bytes wants a number of bytes up to 64 MiB, not \"" + value + "\"");
+            } else if (!readCount(value, how.listDepth)) {
+                return refuse("--inflate-depth wants a number, not \"" + value + "\"");
+            }
+        } else if (a == "--inflate-later") {
+            later = true;
         } else {
             return refuse("unknown option " + a);
         }
     }
     if (port < 0) return refuse("--port is needed");
+    if (inflation) {
+        const std::string endpoint = inflation->endpoint;
+        inflation = how;
+        inflation->endpoint = endpoint;
+    } else if (later) {
+        return refuse("--inflate-later needs --inflate");
+    }
 
     // Block the stop signals before any server thread starts, so that only sigwait sees them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
     hostsim::FakeHost host;
     if (sample) hostsim::installSampleData(host);
+    try {
+        host.logRequestsTo(requestLog);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    if (inflation && !later) host.setInflation(inflation);
     try {
         host.start(port);
     } catch (const std::exception& e) {
@@ -89,7 +152,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     int sig = 0;
-    sigwait(&stopSignals, &sig);
+    while (sigwait(&stopSignals, &sig) == 0 && sig == SIGUSR1)
+        if (inflation) host.setInflation(inflation);
     host.stop();
     std::printf("hostsim stopped\n");
     return 0;

@@ -60,6 +60,12 @@
 #   LANYU_NOW                   play as if the wall clock read this instant at the start (any
 #                               time `date -d` reads, "2026-12-31 23:50 +08:00"): both programs
 #                               start at it (--now) and keep the time played since
+#   LANYU_HOST_OPTIONS          more options for the fake host, split at spaces (its --help)
+#   LANYU_PASSAGE_HOOK          a program run before each passage with its number (from 1), its
+#                               title and the fake host's process id: status 0 plays the
+#                               passage, any other ends the demo there as played in full
+#   LANYU_CLIENT_WRAP           a program the client runs under (the client's command follows),
+#                               told the passage's number in LANYU_PASSAGE_NUMBER
 set -euo pipefail
 caller=$PWD
 cd "$(dirname "$0")/.."
@@ -130,7 +136,8 @@ trap 'exit 130' INT TERM
 : >"$work/host.out"
 : >"$work/host.err"
 mapfile -t now < <(now_option)
-"$hostsim" --port "${LANYU_PORT:-18081}" --sample-data "${now[@]}" >"$work/host.out" 2>"$work/host.err" &
+read -r -a host_options <<<"${LANYU_HOST_OPTIONS:-}"
+"$hostsim" --port "${LANYU_PORT:-18081}" --sample-data "${now[@]}" "${host_options[@]}" >"$work/host.out" 2>"$work/host.err" &
 host_pid=$!
 # The host says where it listens once it does; if it ends first, it could not.
 port=
@@ -159,7 +166,9 @@ if [ -f "$prefs" ]; then sed -i 's/"userLanguage": *"[^"]*"/"userLanguage": "zh-
 rm -f "$home/Documents/MoneySymbol"
 client() {
   mapfile -t now < <(now_option)
-  "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "${now[@]}" "$@"
+  local wrap=()
+  if [ -n "${LANYU_CLIENT_WRAP:-}" ]; then wrap=("$LANYU_CLIENT_WRAP"); fi
+  "${wrap[@]}" "$lanyu" --home "$home" --host "127.0.0.1:$port" --resources resources --ca-file tests/fixtures/tls/ca.pem "${now[@]}" "$@"
 }
 # Lines that passages share, written once: a script line "@signin" signs the demo account in
 # on the login screen shown (the phone typed anew, as a remembered one may differ).
@@ -179,9 +188,15 @@ gateway=$'tap 第三方\nselect 岚羽演示支付\nwait 2\nlink 确认支付\nw
 smsbook=$'tap 获取验证码\nwait 2\nalert 0\ntype 请输入验证码 246810\nreturn\ntap acceptRuleSwitch\ntap "预  订"\nwait 3'
 # One passage of the demo: its script on standard input, played by a new start of the client on
 # the same device, with the title first and any extra options of the client.
+passage_number=0
 passage() {
   local title=$1 line
   shift
+  passage_number=$((passage_number + 1))
+  export LANYU_PASSAGE_NUMBER=$passage_number
+  if [ -n "${LANYU_PASSAGE_HOOK:-}" ] && ! "$LANYU_PASSAGE_HOOK" "$passage_number" "$title" "$host_pid"; then
+    exit 0
+  fi
   while IFS= read -r line; do
     case "$line" in
       @signin) printf '%s\n' "$signin" ;;

@@ -8,6 +8,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   opencc
+  time  # GNU time: scripts/reply-check.sh measures the client with it
 )
 # The fuzz targets need clang and its libFuzzer; the normal build does not.
 if [ "${LANYU_FUZZ:-0}" = 1 ]; then

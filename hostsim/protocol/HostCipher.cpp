@@ -5,6 +5,8 @@
 
 #include <openssl/evp.h>
 
+#include "hostsim/ReplyInflater.h"
+
 namespace hostsim {
 
 namespace {
@@ -87,7 +89,9 @@ std::string HostCipher::shorten(const std::string& text) {
 
 std::string HostCipher::encryptField(const std::string& plain, const std::string& keyText) const {
     auto out = des3(true, plain, fieldKeyFor(keyText, keys_.fieldKey), keys_.initVector);
-    return out ? base64(*out) : std::string();
+    std::string text = out ? base64(*out) : std::string();
+    InflatingScope::sealed(text); // an inflated reply keeps it deciphering
+    return text;
 }
 
 std::optional<std::string> HostCipher::decryptField(const std::string& text,
@@ -100,8 +104,11 @@ std::optional<std::string> HostCipher::decryptField(const std::string& text,
 }
 
 std::string HostCipher::encryptMessage(const std::string& plain, const std::string& ivText) const {
-    auto out = des3(true, plain, keys_.messageKey, ivFor(ivText, keys_.initVector));
-    return out ? base64(*out) : std::string();
+    // A reply being inflated is inflated before it is sealed, as the client sees it only opened.
+    auto out = des3(true, InflatingScope::sealing(plain), keys_.messageKey, ivFor(ivText, keys_.initVector));
+    std::string text = out ? base64(*out) : std::string();
+    InflatingScope::sealed(text);
+    return text;
 }
 
 std::optional<std::string> HostCipher::decryptMessage(const std::string& text,
