@@ -20,6 +20,8 @@
 #            bytes the endpoint served in the passage, plus 16 MiB (a parsed reply and its
 #            records take some times their text; a picture or record per mention takes more)
 #   no crash (the client ended by a signal), no hang (a client still running after the limit)
+# A failure that scripts/reply-check.known names (endpoint, way or *, why: tab-separated) is
+# reported as "known" and does not fail the run; every other one does.
 # The passage may stop where a screen reads differently (status "stopped"): the cost up to there
 # counts. Sizes: small n = 64 KiB, large n = 1 MiB. The table goes to standard output and
 # $LANYU_BIN_DIR/reply-check/table; the status is 1 when any endpoint failed.
@@ -211,7 +213,11 @@ while IFS=$'\t' read -r endpoint passage _; do
         if (vn == "stopped" || v4 == "stopped") note = note " stopped"
         printf "%.1f|%.1f|%s|%s\n", ratio, mem / (served > 0 ? served : 1), (fail ? "FAIL" : "ok") v, note }')
     IFS='|' read -r ratio memx result note <<<"$verdict"
-    case "$result" in FAIL*) bad=$((bad + 1)) ;; esac
+    # A finding named in scripts/reply-check.known (endpoint, way, why) is said, not failed.
+    why=$(awk -F'\t' -v e="$endpoint" -v m="$mode" '$1 == e && ($2 == m || $2 == "*") { print $3; exit }' scripts/reply-check.known)
+    case "$result" in
+      FAIL*) if [ -n "$why" ]; then result="known${result#FAIL} ($why)"; else bad=$((bad + 1)); fi ;;
+    esac
     printf '%-58s %-7s %2s %8s %8s %8s %6s %9s %9s %6s  %s\n' "$endpoint" "$mode" "$passage" "$base_cpu" "$cn" "$c4" "$ratio" \
       $((k4 - base_kb)) $((served / 1024)) "${memx}x" "$result$note" >>"$table"
   done
