@@ -9,6 +9,8 @@
 #include <functional>
 #include <set>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "hostsim/Request.h"
@@ -52,6 +54,17 @@ protected:
         const std::string no = store.addBooked("u1", {leg}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
         EXPECT_TRUE(store.markPaid("u1", no));
         return {no, (*store.find("u1", no))["tickets"][0]["orderHeadId"]};
+    }
+
+    // A paid round trip of one adult, out on 1 July 2031 at 08:00 (LY1301), back on 5 July at
+    // 18:30 (LY1306); its number (empty when it could not be paid) and the two order-head ids.
+    static std::tuple<std::string, std::string, std::string> paidRoundTrip(OrderStore& store) {
+        const BookedLeg out{"LY1301", "2031-07-01", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
+        const BookedLeg back{"LY1306", "2031-07-05", "上海", "北京", "SHA", "PEK", "SHA", "PEK", "18:30", "20:45", "Y", 1000, "1"};
+        const std::string no = store.addBooked("u1", {out, back}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
+        if (!store.markPaid("u1", no)) return {};
+        const json booked = *store.find("u1", no);
+        return {no, booked["tickets"][0]["orderHeadId"], booked["tickets"][1]["orderHeadId"]};
     }
 
     // A payment's gateways and its sample gateway page (of that "orderSigFlag"), both refused
@@ -403,13 +416,9 @@ TEST_F(AirlineRulesTest, APaidChangeLeavesThePassengerInTheSeatItSettledAndTheSe
 TEST_F(AirlineRulesTest, ATicketWhoseFlightHasLeftIsNeitherRefundedNorChangedNorSoldProductsNorOfferedThem) {
     at("2031-06-16T10:00");
     OrderStore store;
-    // Out on 1 July at 08:00, back on 5 July at 18:30.
-    const BookedLeg out{"LY1301", "2031-07-01", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
-    const BookedLeg back{"LY1306", "2031-07-05", "上海", "北京", "SHA", "PEK", "SHA", "PEK", "18:30", "20:45", "Y", 1000, "1"};
-    const std::string no = store.addBooked("u1", {out, back}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
-    ASSERT_TRUE(store.markPaid("u1", no));
-    const json booked = *store.find("u1", no);
-    const std::string outHead = booked["tickets"][0]["orderHeadId"], backHead = booked["tickets"][1]["orderHeadId"];
+    std::string no, outHead, backHead;
+    std::tie(no, outHead, backHead) = paidRoundTrip(store);
+    ASSERT_FALSE(no.empty());
     OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
     FlightChangeHost change(store);
     SubOrderHost products(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
@@ -560,13 +569,9 @@ TEST_F(AirlineRulesTest, ProductsLeftUnpaidUntilTheirFlightLeftAreNoLongerPaid) 
 TEST_F(AirlineRulesTest, ATicketBeingRefundedTakesNoProductNorChangeAndWhatItLeftUnpaidIsWithdrawn) {
     at("2031-06-16T10:00");
     OrderStore store;
-    // Out on 1 July at 08:00, back on 5 July at 18:30.
-    const BookedLeg out{"LY1301", "2031-07-01", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
-    const BookedLeg back{"LY1306", "2031-07-05", "上海", "北京", "SHA", "PEK", "SHA", "PEK", "18:30", "20:45", "Y", 1000, "1"};
-    const std::string no = store.addBooked("u1", {out, back}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
-    ASSERT_TRUE(store.markPaid("u1", no));
-    const json booked = *store.find("u1", no);
-    const std::string outHead = booked["tickets"][0]["orderHeadId"], backHead = booked["tickets"][1]["orderHeadId"];
+    std::string no, outHead, backHead;
+    std::tie(no, outHead, backHead) = paidRoundTrip(store);
+    ASSERT_FALSE(no.empty());
     OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
     FlightChangeHost change(store);
     auto products = std::make_shared<SubOrderHost>(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
