@@ -5,6 +5,7 @@
 
 #include "app/HostPageModel.h"
 #include "classes/common/RequestResult.h"
+#include "classes/common/controls/WaitHUD.h"
 #include "classes/flights/change/FlightChangeInfoController.h"
 #include "classes/flights/change/FlightChangeUtil.h"
 #include "classes/flights/orders/AirOrderDetailViewController.h"
@@ -19,6 +20,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/StartInstant.h"
 #include "platform/net/Settings.h"
+#include "platform/net/kit/OperationQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -72,10 +74,14 @@ protected:
         auto alert = ui::Application::shared().visibleAlert();
         return alert ? alert->message() : std::string();
     }
-    // Waits until the list's loads are answered and the current tab holds `rows` orders.
+    // Waits until the list's loads are answered and the current tab holds `rows` orders. A list
+    // shown again reloads behind its wait dial while still holding the rows it had: those rows
+    // count only once nothing is asked any more.
     void waitRows(const std::shared_ptr<AirOrderListViewController>& list, std::size_t rows) {
         ASSERT_TRUE(d().waitUntil([&] {
-            return list->currentOrderArray().size() == rows && !ui::Application::shared().visibleAlert();
+            d().settle();
+            return net::kit::OperationQueue::shared()->operationCount() == 0 && !WaitHUD::shared()->backgroudView() &&
+                   list->currentOrderArray().size() == rows && !ui::Application::shared().visibleAlert();
         })) << d().dump();
         d().settle();
     }
