@@ -1,5 +1,7 @@
 #include "classes/account/avatar/HeadPortraitView.h"
 
+#include <algorithm>
+
 #include "classes/account/User.h"
 #include "classes/account/avatar/UserImagesDataCenter.h"
 #include "classes/common/IfAlive.h"
@@ -12,6 +14,15 @@
 
 namespace {
 constexpr double kPanelHeight = 300;
+constexpr std::size_t kColumns = 4;
+constexpr double kRowPitch = 70;
+constexpr double kFirstRowTop = 10;
+} // namespace
+
+std::size_t HeadPortraitView::reachableItems() {
+    std::size_t rows = 0;
+    while (kFirstRowTop + kRowPitch * static_cast<double>(rows) < kContentHeight) ++rows;
+    return rows * kColumns;
 }
 
 HeadPortraitView::HeadPortraitView(ui::Rect frame) : ui::View(frame) {
@@ -71,7 +82,7 @@ void HeadPortraitView::clickImageBtn(int index) {
     title->setText(localized("trip_custCenter_myAcount_10001", "选择您的个性头像"));
     myView_->addSubview(title);
     scroll_ = std::make_shared<ui::ScrollView>(ui::Rect(0, 30, 320, 220));
-    scroll_->setContentSize({320, 300});
+    scroll_->setContentSize({320, kContentHeight});
     scroll_->setScrollEnabled(imageArr_.size() > 12);
     scroll_->setAccessibilityIdentifier("headPortraitGrid");
     myView_->addSubview(scroll_);
@@ -82,10 +93,11 @@ void HeadPortraitView::clickImageBtn(int index) {
 void HeadPortraitView::drawImageBtnWithChangeNo(int index) {
     ifSelected_ = index;
     auto weak = std::weak_ptr<HeadPortraitView>(selfAs<HeadPortraitView>());
-    for (std::size_t k = 0; k < imageArr_.size(); ++k) {
-        const double col = static_cast<double>(k % 4);
-        const double row = static_cast<double>(k / 4);
-        auto button = std::make_shared<ui::Button>(ui::Rect(30 + 70 * col, 10 + 70 * row, 50, 50));
+    const std::size_t shown = std::min(imageArr_.size(), reachableItems());
+    for (std::size_t k = 0; k < shown; ++k) {
+        const double col = static_cast<double>(k % kColumns);
+        const double row = static_cast<double>(k / kColumns);
+        auto button = std::make_shared<ui::Button>(ui::Rect(30 + 70 * col, kFirstRowTop + kRowPitch * row, 50, 50));
         button->setTag(static_cast<int>(k));
         if (const auto& image = imageArr_[k]->imageData) {
             button->setBackgroundImage(*image, ui::StateNormal);

@@ -4,6 +4,10 @@
 // twelve), the selected one ringed in green with a check mark. With a selection the panel's
 // button saves it ("确 定"); without one it closes the overlay ("取 消"). The panel is rebuilt
 // on each selection. Created once by its screen and reused: hidden, shown, rebuilt.
+// The grid's content is kContentHeight tall whatever the catalogue holds, so the items whose
+// button would start below it can never be seen or touched: they get no button (a catalogue of
+// many thousands costs the grid no more than one of twenty).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +19,10 @@
 
 class HeadPortraitView : public ui::View {
 public:
+    static constexpr double kContentHeight = 300;
+    // The most items the grid shows: those whose button starts within its content.
+    static std::size_t reachableItems();
+
     explicit HeadPortraitView(ui::Rect frame = {});
     std::string className() const override { return "HeadPortraitView"; }
 

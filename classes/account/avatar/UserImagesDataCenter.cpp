@@ -1,6 +1,9 @@
 #include "classes/account/avatar/UserImagesDataCenter.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "classes/common/BoundedFolder.h"
 #include "classes/common/CacheUtil.h"
@@ -59,26 +62,31 @@ void UserImagesDataCenter::keepImage(const std::string& imageName, const foundat
 void UserImagesDataCenter::queryUserImages_DataCenter(std::function<void(List)> success, TextHandler error) {
     newEngine()->queryUserImages_Engine(
         [success](List list) {
-            if (list.empty()) {
+            // The items still without a picture among those shown, by address: one download each.
+            std::map<std::string, std::vector<std::shared_ptr<UserImg>>> wanted;
+            const std::size_t pictured = std::min(list.size(), kPicturedItems);
+            for (std::size_t i = 0; i < pictured; ++i)
+                if (!list[i]->imageData && !list[i]->imageUrl.empty()) wanted[list[i]->imageUrl].push_back(list[i]);
+            if (wanted.empty()) {
                 if (success) success(list);
                 return;
             }
-            // Each item settles once, from the cache or from its download's end.
-            auto settled = std::make_shared<std::size_t>(0);
-            auto settle = [settled, list, success] {
-                if (++*settled == list.size() && success) success(list);
+            // Each address settles once, from its download's end; the last one hands the list on.
+            auto left = std::make_shared<std::size_t>(wanted.size());
+            auto settle = [left, list, success] {
+                if (--*left == 0 && success) success(list);
             };
-            for (const auto& item : list) {
-                if (item->imageData || item->imageUrl.empty()) {
-                    settle();
-                    continue;
-                }
+            for (auto& [url, items] : wanted) {
                 auto engine = sharedInstance()->currentEngine();
                 engine->downLoadUserImageByURL(
-                    item->imageUrl,
-                    [item, settle](const std::string& bytes) {
-                        item->imageData = avatarOf(bytes);
-                        if (item->imageData) keepImage(item->imageName, *item->imageData);
+                    url,
+                    [items = std::move(items), settle](const std::string& bytes) {
+                        const auto image = avatarOf(bytes);
+                        std::set<std::string> kept;
+                        for (const auto& item : items) {
+                            item->imageData = image;
+                            if (image && kept.insert(item->imageName).second) keepImage(item->imageName, *image);
+                        }
                         settle();
                     },
                     [settle](const std::string&) { settle(); });

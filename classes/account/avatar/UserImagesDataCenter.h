@@ -7,6 +7,9 @@
 // (kFolderBytes, kFolderFiles), the pictures least recently shown going first. A name from the
 // host is only ever a file name inside that folder: a name that would reach out of it (a
 // separator, "..", a NUL) is neither read nor written.
+// Pictures go to the first kPicturedItems items of the catalogue, as many as the picker can show;
+// the items past them are never on screen and carry none, so a long catalogue costs a text per
+// item and no more. Each address is fetched once however often the catalogue names it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,6 +30,8 @@ public:
     static constexpr std::uintmax_t kFolderBytes = std::uintmax_t{8} << 20;
     static constexpr std::size_t kFolderFiles = 64;
     static constexpr double kShownSide = 100;
+    // Five rows of four: the picker's grid ends within the fifth.
+    static constexpr std::size_t kPicturedItems = 20;
 
     static std::shared_ptr<UserImagesDataCenter> sharedInstance();
 

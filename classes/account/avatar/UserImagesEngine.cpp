@@ -1,5 +1,8 @@
 #include "classes/account/avatar/UserImagesEngine.h"
 
+#include <map>
+#include <optional>
+
 #include "classes/account/avatar/UserImagesDataCenter.h"
 #include "classes/common/ReplyExamination.h"
 #include "classes/common/RequestResult.h"
@@ -28,12 +31,18 @@ void UserImagesEngine::queryUserImages_Engine(std::function<void(List)> success,
             }
             List list;
             const json& items = field(*reply, "userImgList");
+            // Only the items the picker can show read their picture from the device, each name once.
+            std::map<std::string, std::optional<foundation::Image>> cached;
             if (items.is_array())
                 for (const auto& e : items) {
                     auto item = std::make_shared<UserImg>();
                     item->imageUrl = avatarText(field(e, "userImgUrl"));
                     item->imageName = avatarText(field(e, "imgName"));
-                    item->imageData = UserImagesDataCenter::cachedImage(item->imageName);
+                    if (list.size() < UserImagesDataCenter::kPicturedItems) {
+                        auto [at, fresh] = cached.try_emplace(item->imageName);
+                        if (fresh) at->second = UserImagesDataCenter::cachedImage(item->imageName);
+                        item->imageData = at->second;
+                    }
                     list.push_back(std::move(item));
                 }
             if (success) success(std::move(list));

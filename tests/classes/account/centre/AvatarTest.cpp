@@ -117,6 +117,53 @@ TEST_F(AvatarTest, TheGridScrollsBeyondTwelveAndPlacesByColumnAndRow) {
     }
 }
 
+// The grid ends within its fifth row whatever the catalogue holds: a long catalogue costs the
+// pictures and buttons of what can be seen, each address fetched once.
+TEST_F(AvatarTest, ALongCatalogueFetchesAndDrawsOnlyWhatThePickerCanShow) {
+    EXPECT_EQ(HeadPortraitView::reachableItems(), UserImagesDataCenter::kPicturedItems);
+    const std::size_t addresses = 13; // the host's head_1.png .. head_13.png
+    for (std::size_t n : {40u, 4000u}) {
+        SCOPED_TRACE(n);
+        lanyu::testing::dropShared<UserImagesDataCenter>();
+        std::filesystem::remove_all(foundation::Sandbox::documents() / UserImagesDataCenter::kFolder);
+        json list = json::array();
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < n; ++i) {
+            names.push_back("n" + std::to_string(i) + ".png");
+            list.push_back({{"imgName", names.back()},
+                            {"userImgUrl", picture("head_" + std::to_string(1 + i % addresses) + ".png")}});
+        }
+        centre->setAvatars(names); // what the host takes as a choice
+        centre->failNext(AccountCentreHost::kAvatarListPath, Reply::json({{"statusCode", "Y"}, {"userImgList", list}}));
+        host.clearRequests();
+        auto account = open(std::make_shared<MyAcountViewController>("MyAcountViewController"));
+        auto picker = account->headPortraitView();
+        ASSERT_EQ(picker->ImageArr().size(), n);
+        std::size_t fetched = 0;
+        for (const auto& r : host.requests())
+            if (r.path.find(AccountCentreHost::kAvatarImagePrefix) != std::string::npos) ++fetched;
+        EXPECT_EQ(fetched, addresses) << "each address once";
+        const auto& items = picker->ImageArr();
+        EXPECT_TRUE(items[UserImagesDataCenter::kPicturedItems - 1]->imageData);
+        EXPECT_FALSE(items[UserImagesDataCenter::kPicturedItems]->imageData) << "never on screen";
+
+        ASSERT_TRUE(d().selectRow(account->myTableView(), 0, 0)) << d().lastError();
+        d().settle();
+        std::size_t buttons = 0;
+        for (const auto& v : picker->scroll()->subviews()) buttons += std::dynamic_pointer_cast<ui::Button>(v) != nullptr;
+        EXPECT_EQ(buttons, HeadPortraitView::reachableItems());
+        d().scroll(picker->scroll(), 1000); // to the grid's end: the fourth row shows whole
+        d().settle();
+        ASSERT_TRUE(d().tap("n14.png")) << d().lastError();
+        ASSERT_TRUE(d().tap("确 定")) << d().lastError();
+        idle();
+        EXPECT_EQ(takeAlert(), "头像保存成功！");
+        EXPECT_EQ(User::sharedInstance()->headImgName(), "n14.png");
+        app->nav->pop(false);
+        d().settle();
+    }
+}
+
 TEST_F(AvatarTest, ChoosingAndSavingOnTheAccountScreen) {
     centre->setAvatars({"a.png", "head_2.png", "head_3.png"});
     User::sharedInstance()->setHeadImgName("none.png");
