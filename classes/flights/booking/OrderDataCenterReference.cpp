@@ -33,12 +33,15 @@ bool referenceStore(const std::string& name, const json& list) {
     return CacheUtil::saveData(CacheObject(foundation::Value::fromJson(list)), name, CacheUtil::kArray, true);
 }
 
-json referenceCountryArchive(const std::vector<Country>& list) {
-    json out = json::array();
+// Made straight from the records: the stored form is the only other copy of the list while it
+// is written.
+foundation::Value referenceCountryArchive(const std::vector<Country>& list) {
+    foundation::Value::Array out;
+    out.reserve(list.size());
     for (const auto& c : list)
-        out.push_back({{"countryCode", c.countryCode.value_or("")},
-                       {"countryName", c.countryName.value_or("")},
-                       {"countryNameEN", c.countryNameEN.value_or("")}});
+        out.emplace_back(foundation::Value::Dictionary{{"countryCode", c.countryCode.value_or("")},
+                                                       {"countryName", c.countryName.value_or("")},
+                                                       {"countryNameEN", c.countryNameEN.value_or("")}});
     return out;
 }
 
@@ -105,7 +108,8 @@ void OrderDataCenter::getCountry(FinishBlock finish) {
         if (const auto& raw = field(*reply, "Countrys"); raw.is_array())
             for (const auto& e : raw)
                 if (e.is_object()) list.push_back(Country::getInstanceWithDic(e));
-        referenceStore(kReferenceCountryFile, referenceCountryArchive(list));
+        reply.reset(); // the records hold what is kept of it
+        CacheUtil::saveData(CacheObject(referenceCountryArchive(list)), kReferenceCountryFile, CacheUtil::kArray, true);
         finish(BookingResult::withRecord(std::make_shared<std::vector<Country>>(std::move(list))));
     });
 }

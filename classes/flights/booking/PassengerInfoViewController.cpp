@@ -159,14 +159,14 @@ void PassengerInfoViewController::getFrequentFlyerData() {
     if (!orderInfo_->cardTypeList) return;
     if (orderInfo_->FrequentFlyerDic.is_object() && !orderInfo_->FrequentFlyerDic.empty())
         return parseFrequentFlyerData(orderInfo_->FrequentFlyerDic);
-    getFrequentFlyerPage(1, json::array());
+    getFrequentFlyerPage(1, std::make_shared<json>(json::array()));
 }
 
-void PassengerInfoViewController::getFrequentFlyerPage(int page, json collected) {
+void PassengerInfoViewController::getFrequentFlyerPage(int page, std::shared_ptr<json> collected) {
     OrderDataCenter().getFrequentFlyer(
         isDomesticRoute_ ? "1" : "2", std::to_string(page), std::to_string(kPassengerPageSize),
         ifAlive(selfAs<PassengerInfoViewController>(),
-                [page, earlier = std::move(collected)](PassengerInfoViewController& me, const BookingResult& r) {
+                [page, collected = std::move(collected)](PassengerInfoViewController& me, const BookingResult& r) {
                     if (!r.ok()) return me.frequentFlyerFailed(r.message());
                     const auto& data = r.data();
                     std::optional<json> parsed =
@@ -174,17 +174,17 @@ void PassengerInfoViewController::getFrequentFlyerPage(int page, json collected)
                     if (!parsed || !parsed->is_object()) return me.frequentFlyerFailed(RequestResult::parseFailedText());
                     json reply = std::move(*parsed);
                     if (auto refused = refusalOf(reply)) return me.frequentFlyerFailed(*refused);
-                    json collected = earlier;
                     const auto list = reply.find("list");
                     const bool full = list != reply.end() && list->is_array() &&
                                       static_cast<int>(list->size()) >= kPassengerPageSize;
                     if (list != reply.end() && list->is_array())
-                        for (auto& e : *list) collected.push_back(std::move(e));
-                    if (full && page < kMaxPassengerPages) return me.getFrequentFlyerPage(page + 1, std::move(collected));
-                    reply["list"] = std::move(collected);
+                        for (auto& e : *list) collected->push_back(std::move(e));
+                    if (full && page < kMaxPassengerPages) return me.getFrequentFlyerPage(page + 1, collected);
+                    reply["list"] = std::move(*collected);
                     ProgressIndicator::hideDialWithView(me.view());
-                    me.orderInfo_->FrequentFlyerDic = reply;
-                    me.parseFrequentFlyerData(reply);
+                    // The booking keeps the list; this screen reads it from there.
+                    me.orderInfo_->FrequentFlyerDic = std::move(reply);
+                    me.parseFrequentFlyerData(me.orderInfo_->FrequentFlyerDic);
                 }));
 }
 

@@ -100,7 +100,8 @@ private:
     void initData();
     void getFrequentFlyerCardTypeData();
     void getFrequentFlyerData();
-    void getFrequentFlyerPage(int page, nlohmann::json collected);
+    // The rows of the pages so far are held once, shared by the copies its handler goes through.
+    void getFrequentFlyerPage(int page, std::shared_ptr<nlohmann::json> collected);
     void frequentFlyerFailed(const std::string& text);
     // Lists the host's reply with the device's own entries and writes that list to the saved
     // passengers' file.

@@ -23,6 +23,7 @@
 #include "platform/ui/Switch.h"
 #include "tests/classes/flights/booking/BookingFixtures.h"
 #include "tests/support/Growth.h"
+#include "tests/support/HeapAsked.h"
 #include "tests/support/HttpTestSupport.h"
 #include "tests/support/ScreenHost.h"
 #include "tests/support/SharedState.h"
@@ -262,6 +263,33 @@ TEST_F(PickerProductsTest, SavedPassengersOfEveryPageAreListed) {
     const auto asked = host.requestsTo(hostsim::PassengerHost::kListPath);
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked.back().field("pageNo"), "3");
+}
+
+// Each page of the saved passengers joins the ones before it without copying them again: the
+// bytes the look-up asks grow with the pages, not with their square (the whole list once per page
+// and per copy of the page's handler, before). Long English names stand for a large list.
+TEST_F(PickerProductsTest, TheSavedPassengersPagesAreCollectedOnce) {
+    auto askedFor = [&](std::size_t pages) {
+        const std::string user = "P" + std::to_string(pages);
+        User::sharedInstance()->setUserId(user);
+        for (std::size_t i = 0; i < pages * hostsim::PassengerHost::kListPageSize; ++i)
+            passengers->addPassenger(user, {{"userCustId", "UCP" + std::to_string(i)},
+                                            {"nameCN", "乘客" + std::to_string(i)},
+                                            {"nameEN", std::string(2000, 'A') + "/" + std::to_string(i)},
+                                            {"cardType1", "1"},
+                                            {"cardNo1", "1101011990010" + std::to_string(10000 + i)},
+                                            {"birthdate", "19900101"},
+                                            {"passengerType", "1"}});
+        const std::size_t asked = lanyu::testing::heapAskedBy([&] { openPicker(booking("Y")); });
+        EXPECT_EQ(host.requestsTo(hostsim::PassengerHost::kListPath).size(), pages + 1) << "the last page comes back short";
+        app->nav->popToRoot(false);
+        d().settle();
+        host.clearRequests();
+        return static_cast<double>(asked);
+    };
+    const double four = askedFor(4);
+    const double sixteen = askedFor(16);
+    EXPECT_LT(sixteen / four, 6.0) << four << " bytes for 4 pages, " << sixteen << " for 16";
 }
 
 // The picker groups a long saved list at what its length costs, every name under one letter and
