@@ -261,8 +261,7 @@ public:
 
     bool key(Json::string_t& k) {
         Open& top = open_.back();
-        auto& object = *top.value->get_ptr<Json::object_t*>();
-        auto& entries = static_cast<std::vector<std::pair<const std::string, Json>>&>(object);
+        auto& entries = top.entries;
         std::size_t at = entries.size();
         if (entries.size() < kIndexedFrom) {
             for (std::size_t i = 0; i < entries.size() && at == entries.size(); ++i)
@@ -288,6 +287,9 @@ private:
     struct Open {
         Json* value;
         Json* slot = nullptr; // where an object's next value goes
+        // An object's members until it closes: the library's own list holds its keys const, so
+        // growing it would copy every value (and all below it) instead of moving it.
+        std::vector<std::pair<std::string, Json>> entries;
         std::unordered_map<std::string, std::size_t> keys;
     };
 
@@ -311,10 +313,16 @@ private:
     }
     bool open(Json&& v) {
         Json* at = place(std::move(v));
-        open_.push_back(Open{at, nullptr, {}});
+        open_.push_back(Open{at, nullptr, {}, {}});
         return true;
     }
     bool close() {
+        Open& top = open_.back();
+        if (auto* object = top.value->get_ptr<Json::object_t*>()) {
+            auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(*object);
+            members.reserve(top.entries.size());
+            for (auto& [k, v] : top.entries) members.emplace_back(std::move(k), std::move(v));
+        }
         open_.pop_back();
         return true;
     }
