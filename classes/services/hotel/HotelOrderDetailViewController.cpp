@@ -176,8 +176,11 @@ void HotelOrderDetailViewController::drawSecondSectionSuperView(ui::View& superV
     hotelLabel(superView, {10, 120, 70, 20}, localized("trip_hotel_order_controller_02016", "联系电话:"), 12, ui::Color::white(0.3));
     const bool several = o.telephoneList.size() > 1;
     auto self = selfAs<HotelOrderDetailViewController>();
-    for (std::size_t i = 0; i < o.telephoneList.size(); ++i) {
-        auto b = std::make_shared<ui::Button>(ui::Rect(80, 120 + (several ? 15.0 * static_cast<double>(i) : 0), 130, several ? 15 : 20));
+    // A number whose line would start below the card is never seen (the next card covers it):
+    // it gets no button, so a long list costs what the card shows.
+    const auto top = [several](std::size_t i) { return 120 + (several ? 15.0 * static_cast<double>(i) : 0); };
+    for (std::size_t i = 0; i < o.telephoneList.size() && top(i) < superView.bounds().height(); ++i) {
+        auto b = std::make_shared<ui::Button>(ui::Rect(80, top(i), 130, several ? 15 : 20));
         b->setTitle(o.telephoneList[i]);
         b->setTitleColor(ui::Color{0.1, 0.4, 0.8, 1});
         b->setTag(static_cast<int>(i));

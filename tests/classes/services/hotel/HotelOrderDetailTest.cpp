@@ -252,6 +252,36 @@ TEST_F(HotelOrderDetailTest, ATelephoneIsCalledAfterADismissedCancelSheet) {
     EXPECT_EQ(cancels(), 0u);
 }
 
+// The hotel card shows the numbers that start within it, whatever the host lists: a number past
+// the card would lie under the next one.
+TEST_F(HotelOrderDetailTest, TheHotelCardMakesAButtonOnlyForTheNumbersItShows) {
+    for (std::size_t n : {3u, 40u, 4000u}) {
+        SCOPED_TRACE(n);
+        nlohmann::json numbers = nlohmann::json::array();
+        for (std::size_t i = 0; i < n; ++i) numbers.push_back("021-5050" + std::to_string(1000 + i));
+        hotel->failNext(HotelOrderEngine::kDetailPath,
+                        Reply::json({{"statusCode", "Y"},
+                                     {"hotelOrderItem", {{"roomCount", "1"}, {"hotelName", "海景酒店"}}},
+                                     {"hotelAddressInfomations", {{"telephoneList", numbers}}}}));
+        openDetail("R1001");
+        showSection(1);
+        std::size_t buttons = 0;
+        for (auto& v : d().findAllByClass("Button")) {
+            auto b = std::dynamic_pointer_cast<ui::Button>(v);
+            buttons += b && b->currentTitle().rfind("021-5050", 0) == 0;
+        }
+        EXPECT_EQ(buttons, std::min<std::size_t>(n, 10)) << "lines 15 points apart from 120 in a card of 270";
+        ASSERT_TRUE(d().tap("021-50501002")) << d().lastError();
+        d().settle();
+        auto sheet = ui::Application::shared().visibleAlert();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->title(), "联系电话:021-50501002");
+        ASSERT_TRUE(d().tapAlertButton(sheet->cancelButtonIndex()));
+        app->nav->popToRoot(false);
+        d().settle();
+    }
+}
+
 TEST_F(HotelOrderDetailTest, PayCommentAndMapOpenTheOrdersPagesWithTheOrder) {
     struct Case {
         const char* reservationId;
