@@ -97,21 +97,54 @@ TEST(LatestNews, ThreeAnnouncementsMakeThreePages) {
     EXPECT_EQ(n.h.alertMessage(), "");
     ASSERT_EQ(screen->pages().size(), 3u);
     EXPECT_EQ(screen->muArr()[0].no, 12);
+    ASSERT_TRUE(screen->pages()[0] && screen->pages()[1]) << "the page shown and the next";
     EXPECT_EQ(screen->pages()[0]->newsTitle()->text(), "第一条");
     EXPECT_EQ(screen->pages()[0]->releaseTime()->text(), "发布时间：2014-10-15");
-    EXPECT_EQ(screen->pages()[2]->releaseTime()->text(), "发布时间：2014") << "a short time shows as it is";
     EXPECT_EQ(screen->pages()[1]->news()->text(), "正文二");
     EXPECT_EQ(screen->page()->numberOfPages(), 3);
     EXPECT_EQ(screen->page()->currentPage(), 0);
 
-    // A swipe to the second page moves the active dot.
+    // A swipe to the second page moves the active dot and brings the third page.
     ASSERT_TRUE(n.h.driver.scroll(screen->scroll(), 320, 0)) << n.h.driver.lastError();
     EXPECT_EQ(screen->page()->currentPage(), 1);
+    ASSERT_TRUE(screen->pages()[2]);
+    EXPECT_EQ(screen->pages()[2]->releaseTime()->text(), "发布时间：2014") << "a short time shows as it is";
 
     // The dots move the pages at once.
     screen->page()->setCurrentPage(2);
     screen->changePage(screen->page().get());
     EXPECT_EQ(screen->scroll()->contentOffset().x, 640);
+}
+
+// However many announcements come, the pages made are the one shown and its neighbours: a
+// page per announcement (its screen, its labels, its text) cost memory past what shows.
+TEST(LatestNews, ALongListMakesOnlyThePagesAroundTheOneShown) {
+    NewsHost n([] {
+        nlohmann::json list = nlohmann::json::array();
+        for (int i = 0; i < 4000; ++i) list.push_back(newsItem(i, "公告" + std::to_string(i), "2014-10-15 09:30:00", "正文"));
+        return hostsim::Reply::json({{"list", list}});
+    });
+    auto screen = n.open();
+    ASSERT_TRUE(screen) << n.h.driver.lastError();
+    auto made = [&] {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < screen->pages().size(); ++i)
+            if (screen->pages()[i]) at.push_back(i);
+        return at;
+    };
+    EXPECT_EQ(screen->page()->numberOfPages(), 4000);
+    EXPECT_EQ(made(), (std::vector<std::size_t>{0, 1}));
+    for (int swipe = 0; swipe < 3; ++swipe) ASSERT_TRUE(n.h.driver.scroll(screen->scroll(), 320, 0)) << n.h.driver.lastError();
+    EXPECT_EQ(made(), (std::vector<std::size_t>{2, 3, 4}));
+    EXPECT_TRUE(n.h.driver.find("公告3")) << "the page shown reads its own announcement";
+    std::size_t pagesInView = 0;
+    for (const auto& v : screen->scroll()->subviews()) pagesInView += v->frame().width() == screen->scroll()->frame().width();
+    EXPECT_LE(pagesInView, 3u);
+
+    // The dots jump far: the pages there are made, the ones left behind go.
+    screen->page()->setCurrentPage(3999);
+    screen->changePage(screen->page().get());
+    EXPECT_EQ(made(), (std::vector<std::size_t>{3998, 3999}));
 }
 
 // What the traveller sees for each kind of answer without pages.
