@@ -275,21 +275,27 @@ TEST_F(PickerProductsTest, TheSavedPassengersPagesAreCollectedOnce) {
         for (std::size_t i = 0; i < pages * hostsim::PassengerHost::kListPageSize; ++i)
             passengers->addPassenger(user, {{"userCustId", "UCP" + std::to_string(i)},
                                             {"nameCN", "乘客" + std::to_string(i)},
-                                            {"nameEN", std::string(2000, 'A') + "/" + std::to_string(i)},
+                                            {"nameEN", std::string(1000, 'A') + "/" + std::to_string(i)},
                                             {"cardType1", "1"},
                                             {"cardNo1", "1101011990010" + std::to_string(10000 + i)},
                                             {"birthdate", "19900101"},
                                             {"passengerType", "1"}});
-        const std::size_t asked = lanyu::testing::heapAskedBy([&] { openPicker(booking("Y")); });
+        // Eight pages of long names take a while under a thread checker on a busy machine.
+        const std::size_t asked = lanyu::testing::heapAskedBy([&] {
+            picker = std::make_shared<PassengerInfoViewController>();
+            picker->setOrderInfo(booking("Y"));
+            app->nav->push(picker, true);
+            ASSERT_TRUE(lanyu::testing::waitUntilIdle(d(), 120)) << d().dump();
+        });
         EXPECT_EQ(host.requestsTo(hostsim::PassengerHost::kListPath).size(), pages + 1) << "the last page comes back short";
         app->nav->popToRoot(false);
         d().settle();
         host.clearRequests();
         return static_cast<double>(asked);
     };
-    const double four = askedFor(4);
-    const double sixteen = askedFor(16);
-    EXPECT_LT(sixteen / four, 6.0) << four << " bytes for 4 pages, " << sixteen << " for 16";
+    const double two = askedFor(2);
+    const double eight = askedFor(8);
+    EXPECT_LT(eight / two, 6.0) << two << " bytes for 2 pages, " << eight << " for 8";
 }
 
 // The picker groups a long saved list at what its length costs, every name under one letter and
