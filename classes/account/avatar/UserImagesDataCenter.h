@@ -1,7 +1,7 @@
 #pragma once
-// The avatar feature below the screens: the catalogue with every picture the device lacks
-// downloaded (concurrently; the success handler runs once, when the last item is settled), one
-// picture fetched into the device cache, and the saved choice. Pictures are kept in the
+// The avatar feature below the screens: the catalogue with the pictures the device lacks
+// downloaded (concurrently, each address once; the success handler runs once, when the last
+// download is settled), one picture fetched into the device cache, and the saved choice. Pictures are kept in the
 // documents folder "HeadImg" as "UserImg_<name>", outside the language prefix and outside what
 // "clear cache" removes, decoded to cover an avatar's place; the folder is bounded
 // (kFolderBytes, kFolderFiles), the pictures least recently shown going first. A name from the
@@ -9,7 +9,7 @@
 // separator, "..", a NUL) is neither read nor written.
 // Pictures go to the first kPicturedItems items of the catalogue, as many as the picker can show;
 // the items past them are never on screen and carry none, so a long catalogue costs a text per
-// item and no more. Each address is fetched once however often the catalogue names it.
+// item and no more.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

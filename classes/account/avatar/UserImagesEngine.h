@@ -18,7 +18,8 @@ public:
     using TextHandler = std::function<void(const std::string&)>;
     using List = std::vector<std::shared_ptr<UserImg>>;
 
-    // The catalogue, each item with its picture when the device keeps it already.
+    // The catalogue, each item the picker can show (UserImagesDataCenter::kPicturedItems) with
+    // its picture when the device keeps it already.
     void queryUserImages_Engine(std::function<void(List)> success, TextHandler error);
     void downLoadUserImageByURL(const std::string& url, std::function<void(const std::string& bytes)> success,
                                 TextHandler error);

@@ -109,6 +109,7 @@ void OrderDataCenter::getCountry(FinishBlock finish) {
             for (const auto& e : raw)
                 if (e.is_object()) list.push_back(Country::getInstanceWithDic(e));
         reply.reset(); // the records hold what is kept of it
+        // A list the disk cannot keep is only asked of the host again at the next opening.
         CacheUtil::saveData(CacheObject(referenceCountryArchive(list)), kReferenceCountryFile, CacheUtil::kArray, true);
         finish(BookingResult::withRecord(std::make_shared<std::vector<Country>>(std::move(list))));
     });
