@@ -61,6 +61,20 @@ bool FrequentFlyerCache::refusedWholeList() const {
     return refused_.contains(key);
 }
 
+std::set<std::string> FrequentFlyerCache::takenSinceRefusal() const {
+    const std::string key = refusalKey();
+    std::lock_guard lock(mutex_);
+    const auto it = refused_.find(key);
+    return it == refused_.end() ? std::set<std::string>{} : it->second;
+}
+
+void FrequentFlyerCache::noteTaken(const FrequentFlyer& record) const {
+    if (!record.userCustId || record.userCustId->empty()) return;
+    const std::string key = refusalKey();
+    std::lock_guard lock(mutex_);
+    if (const auto it = refused_.find(key); it != refused_.end()) it->second.insert(*record.userCustId);
+}
+
 bool FrequentFlyerCache::store(const std::vector<FrequentFlyer>& list) const {
     const auto file = cacheFile();
     if (!file) return false;
@@ -77,7 +91,7 @@ bool FrequentFlyerCache::writeData(const std::vector<FrequentFlyer>& list) const
     const std::string key = refusalKey();
     std::lock_guard lock(mutex_);
     if (written) refused_.erase(key);
-    else refused_.insert(key);
+    else refused_.try_emplace(key);
     return written;
 }
 
@@ -93,7 +107,9 @@ bool FrequentFlyerCache::insertFrequentFlyer(const std::optional<FrequentFlyer>&
         auto at = std::find_if(list.begin(), list.end(), [&](const FrequentFlyer& x) { return x.isEqual(match); });
         *(at == list.end() ? found : at) = *record;
     }
-    return store(list);
+    if (!store(list)) return false;
+    noteTaken(*record);
+    return true;
 }
 
 bool FrequentFlyerCache::modifyFrequentFlyer(const std::optional<FrequentFlyer>& record, std::int32_t index) const {
@@ -101,7 +117,9 @@ bool FrequentFlyerCache::modifyFrequentFlyer(const std::optional<FrequentFlyer>&
     auto list = readData();
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return true;
     list[static_cast<std::size_t>(index)] = *record;
-    return store(list);
+    if (!store(list)) return false;
+    noteTaken(*record);
+    return true;
 }
 
 bool FrequentFlyerCache::deleteData() const { return writeData({}); }

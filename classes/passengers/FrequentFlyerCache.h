@@ -7,6 +7,7 @@
 // from a user id made of letters, digits, "_" and "-": any other id (or nobody signed in) reads
 // an empty list and writes nothing.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,9 @@ public:
     // Whether the current user's file refused a whole list in this run and has taken none
     // since: it lacks that list, however many single changes it took meanwhile.
     bool refusedWholeList() const;
+    // The host ids of the entries such a file took since it refused the whole list: changes
+    // made after that list came, so newer than its entries of those ids.
+    std::set<std::string> takenSinceRefusal() const;
     // Each write answers false when the file could not be written (or nobody can name one),
     // so that the caller can say the passenger was not kept. A whole list written replaces
     // whatever an earlier refusal left out.
@@ -48,10 +52,13 @@ private:
     std::optional<std::vector<FrequentFlyer>> readFile() const;
     bool store(const std::vector<FrequentFlyer>& list) const;
     std::string refusalKey() const;
+    // Notes the record's host id as taken since a refusal, when its file refused a whole list.
+    void noteTaken(const FrequentFlyer& record) const;
 
     mutable std::mutex mutex_;
-    // The files (by path; "" when no file can be named) that refused a whole list in this run.
-    mutable std::set<std::string> refused_;
+    // The files (by path; "" when no file can be named) that refused a whole list in this run,
+    // each with the host ids of the entries it took since.
+    mutable std::map<std::string, std::set<std::string>> refused_;
 };
 
 // The documents-folder path of a file name.

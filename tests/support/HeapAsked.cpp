@@ -35,13 +35,21 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 namespace lanyu::testing {
 
 std::size_t heapAskedBy(const std::function<void()>& work) {
-    std::size_t asked = 0;
-    std::size_t* outer = heapAsked;
-    heapAsked = &asked;
+    // Restored however the work ends: a throw must not leave the thread counting into this
+    // ended frame. The measure around it still gets what the work asked.
+    struct Measure {
+        std::size_t asked = 0;
+        std::size_t* outer = heapAsked;
+        Measure() { heapAsked = &asked; }
+        ~Measure() {
+            heapAsked = outer;
+            if (outer) *outer += asked;
+        }
+        Measure(const Measure&) = delete;
+        Measure& operator=(const Measure&) = delete;
+    } measure;
     work();
-    heapAsked = outer;
-    if (outer) *outer += asked;
-    return asked;
+    return measure.asked;
 }
 
 } // namespace lanyu::testing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "classes/common/EncryptString.h"
@@ -245,17 +246,26 @@ void PassengerInfoViewController::queryFrequentFlyer() {
     const auto& kept = orderInfo_->FrequentFlyerDic;
     const bool hostListKept = kept.is_object() && !kept.empty() && !refusalOf(kept);
     if (auto stored = cache->readKept()) {
-        // A file that refused the host's list lacks it, though it may have taken changes since:
-        // the host's passengers it has no entry for follow its own entries (an entry stands for
-        // one by the host's id, which a correction keeps, or as isEqual() finds it), and the
-        // whole is written back, which drops nothing the file holds.
+        // A file that refused the host's list lacks it, though it may have taken changes since.
+        // Where the file and the host name one id, the host's entry replaces the file's (left
+        // from an earlier list) unless the file took that entry since the refusal (a correction,
+        // which keeps the id). The host's passengers it then has no entry for follow its own
+        // entries (an entry stands for one by the host's id or as isEqual() finds it), and the
+        // whole is written back, which drops nothing the file adds.
         if (hostListKept && cache->refusedWholeList()) {
+            auto host = hostRecords(kept);
+            const auto taken = cache->takenSinceRefusal();
+            std::unordered_map<std::string, const FrequentFlyer*> hostById;
+            for (const auto& r : host)
+                if (r.userCustId && !r.userCustId->empty()) hostById.emplace(*r.userCustId, &r);
             std::unordered_set<std::string> held;
-            for (const auto& e : *stored) {
+            for (auto& e : *stored) {
+                if (e.userCustId && !taken.contains(*e.userCustId))
+                    if (const auto newer = hostById.find(*e.userCustId); newer != hostById.end()) e = *newer->second;
                 if (e.userCustId && !e.userCustId->empty()) held.insert("#" + *e.userCustId);
                 for (const auto& form : passengerPickerForms()) held.insert(e.likenessKey(form));
             }
-            for (auto& r : hostRecords(kept))
+            for (auto& r : host)
                 if (!held.contains(r.likenessKey(r)) && !(r.userCustId && held.contains("#" + *r.userCustId)))
                     stored->push_back(std::move(r));
             cache->writeData(*stored);

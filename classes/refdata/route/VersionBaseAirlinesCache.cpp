@@ -1,5 +1,7 @@
 #include "classes/refdata/route/VersionBaseAirlinesCache.h"
 
+#include <exception>
+
 #include "classes/common/CacheException.h"
 #include "classes/common/HttpRequest.h"
 #include "classes/common/InternationalUtil.h"
@@ -118,7 +120,15 @@ bool VersionBaseAirlinesCache::isLocalAirlineCacheEmpty() {
     std::error_code ec;
     if (!std::filesystem::exists(archivePath(), ec)) return true;
     auto root = foundation::KeyedArchiver::unarchiveObjectWithFile(archivePath());
-    return !root || !root->dictionary() || root->dictionary()->empty();
+    if (!root || !root->dictionary() || root->dictionary()->empty()) return true;
+    // An archive the reader refuses cannot be loaded either: counted as none, it is downloaded
+    // again instead of failing every load until the service announces another version.
+    try {
+        (void)RouteArchive::decode(*root);
+        return false;
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 bool VersionBaseAirlinesCache::clearCache() {

@@ -543,6 +543,50 @@ TEST_F(PassengerFormsTest, APassengerCorrectedAfterPickingIsListedOnceCorrectedW
     }
 }
 
+// A file left from an earlier booking, then this booking's host list refused by a full disk:
+// at the next opening, where the file and the host name one passenger's id the host's newer
+// entry is listed and kept; the file adds what the host no longer lists.
+TEST_F(PassengerFormsTest, AfterTheHostsListIsRefusedTheHostsEntryOfAnIdWins) {
+    const std::string oldId = "110101198805200024", newId = "110101198805200040", liId = "110101199001010038";
+    // The earlier booking writes the host's list as it then stood.
+    passengers->answerListNext({{"ifSuccess", "Y"},
+                                {"list", {hostPassenger("UC1", "张晓岚", "1", oldId, "19880520"),
+                                          hostPassenger("UC3", "李四", "1", liId, "19900101")}}});
+    openPicker(sampleBooking("1"));
+    ASSERT_TRUE(picker);
+    app->nav->popToRoot(false);
+    d().settle();
+    lanyu::testing::dropShared<OrderInfo>();
+    ASSERT_EQ(savedEntries(), (std::vector<std::string>{"张晓岚 " + oldId + " 19880520", "李四 " + liId + " 19900101"}));
+
+    // Since then the host has her new document and a child, and no longer 李四.
+    passengers->answerListNext({{"ifSuccess", "Y"},
+                                {"list", {hostPassenger("UC1", "张晓岚", "1", newId, "19880520"),
+                                          hostPassenger("UC2", "张小明", "2", "", "20220310")}}});
+    auto o = sampleBooking("1");
+    {
+        lanyu::testing::FullDisk full;
+        ASSERT_TRUE(full.held());
+        openPicker(o);
+    }
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(d().selectRow("张晓岚")) << d().lastError();
+    ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+    d().settle();
+    ASSERT_EQ(app->nav->topViewController(), fillIn) << d().dump();
+
+    ASSERT_TRUE(d().tap("添加乘机人")) << d().lastError();
+    waitIdle();
+    picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
+    ASSERT_TRUE(picker) << d().dump();
+    EXPECT_EQ(listedRows(*picker),
+              (std::vector<std::string>{"李四 " + EncryptString::encryptCardNo(1, liId),
+                                        "张晓岚 " + EncryptString::encryptCardNo(1, newId) + "✓", "张小明 2022-03-10"}));
+    EXPECT_EQ(savedEntries(), (std::vector<std::string>{"张晓岚 " + newId + " 19880520", "李四 " + liId + " 19900101",
+                                                        "张小明  20220310"}));
+    EXPECT_FALSE(ui::Application::shared().visibleAlert());
+}
+
 // Both forms: a text row's title (at (17, 11), 91 x 21 on the international form), the product
 // rows on their light blue, the confirm button in bold 18. The domestic type sheet draws its
 // rows as bold labels.

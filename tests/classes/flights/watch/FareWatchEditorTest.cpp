@@ -2,7 +2,12 @@
 
 #include "classes/common/StringUtil.h"
 #include "classes/flights/watch/Bespeak.h"
+#include "classes/refdata/route/DestCity.h"
+#include "classes/refdata/route/LocalAirlinesPicker.h"
+#include "classes/refdata/route/VersionBaseAirlinesCache.h"
 #include "hostsim/Request.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
@@ -123,6 +128,28 @@ TEST_F(FareWatchEditorTest, APresetRouteShowsAtOnce) {
     EXPECT_EQ(form->toCityLab()->text(), "北京");
     ASSERT_TRUE(form->fromCity());
     EXPECT_EQ(form->fromCity()->threeCode, "SHA");
+}
+
+// An archive kept from an earlier start, of the version the host announces, that the reader
+// refuses (it names a city its list lacks): the form fetches the network again, once, and its
+// departure picker lists the cities, with no alert.
+TEST_F(FareWatchEditorTest, ARefusedRouteArchiveIsFetchedAgainAndItsCitiesListed) {
+    using foundation::Value;
+    const Value hot = Value::Array{1};
+    ASSERT_TRUE(foundation::KeyedArchiver::archiveRootObject(
+        Value::Dictionary{{"AirlineCitysOfFormat", Value::Array{DestCity("北京", "Beijing", "PEK", "BJ").encode()}},
+                          {"AirlineCityDictOfFormat", Value::Dictionary{{"AirlineCityDictOfDomesticHot", hot}}}},
+        VersionBaseAirlinesCache::archivePath()));
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.setString(hostsim::kSampleRouteVersion, VersionBaseAirlinesCache::versionKey());
+    defaults.synchronize();
+    lanyu::testing::dropShared<LocalAirlinesPicker>();
+
+    openNew();
+    if (auto alert = ui::Application::shared().visibleAlert()) ADD_FAILURE() << alert->message();
+    EXPECT_EQ(host.requestsTo("tovane3g/remote/wr/flightQueryService.wr?action=getAirlines").size(), 1u);
+    chooseCity(0, "上海");
+    EXPECT_EQ(form->fromCityLab()->text(), "上海");
 }
 
 TEST_F(FareWatchEditorTest, TheWindowRunsFromTomorrowToDayNinety) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/refdata/route/AirlinesPicker.h"
+#include "classes/refdata/route/DestCity.h"
 #include "classes/refdata/route/LocalAirlinesPicker.h"
 #include "classes/refdata/route/VersionBaseAirlinesCache.h"
 #include "hostsim/Reply.h"
@@ -149,8 +150,8 @@ TEST_F(VersionCache, RouteLoadingFailuresNameTheirStep) {
         EXPECT_FALSE(loaded());
     }
 
-    // A stored archive of the current version that cannot be read is not downloaded again; the
-    // load fails with its own text.
+    // A stored archive of the current version that the reader refuses, where the download
+    // writes nothing in its place: the load fails with its own text, after one download.
     serve(kRoutes, Reply::text(200, refdatatest::smallNetwork().body()));
     ASSERT_FALSE(startAndLoad());
     const std::size_t downloaded = downloads();
@@ -158,8 +159,38 @@ TEST_F(VersionCache, RouteLoadingFailuresNameTheirStep) {
     ASSERT_TRUE(foundation::KeyedArchiver::archiveRootObject(
         foundation::Value::Dictionary{{"AirlineCityDictOfFormat", foundation::Value(formats)}},
         VersionBaseAirlinesCache::archivePath()));
+    serve(kRoutes, Reply::text(200, "[{}, {}]"));
     EXPECT_EQ(startAndLoad(), "RemoteAccessException|航线资源加载失败!");
-    EXPECT_EQ(downloads(), downloaded);
+    EXPECT_EQ(downloads(), downloaded + 1);
+}
+
+// An archive of the host's version that the reader refuses counts as none: the next start
+// downloads the network once, loads it, and the start after reads the archive written.
+TEST_F(VersionCache, AnArchiveTheReaderRefusesIsDownloadedAgainOnce) {
+    using foundation::Value;
+    ASSERT_FALSE(startAndLoad());
+    const Value city = DestCity("北京", "Beijing", "PEK", "BJ").encode();
+    auto archive = [&](Value cities, Value hot) {
+        return Value::Dictionary{{"AirlineCitysOfFormat", std::move(cities)},
+                                 {"AirlineCityDictOfFormat", Value::Dictionary{{"AirlineCityDictOfDomesticHot", std::move(hot)}}}};
+    };
+    const std::pair<const char*, Value> refused[] = {
+        {"a place past the city list", archive(Value::Array{city}, Value::Array{1})},
+        {"a fraction for a place", archive(Value::Array{city}, Value::Array{0.5})},
+        {"a city list that is text", archive(Value("cities"), Value::Array{0})},
+    };
+    for (const auto& [name, root] : refused) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(foundation::KeyedArchiver::archiveRootObject(root, VersionBaseAirlinesCache::archivePath()));
+        const std::size_t before = downloads();
+        EXPECT_FALSE(startAndLoad());
+        EXPECT_EQ(downloads(), before + 1);
+        EXPECT_TRUE(loaded());
+        EXPECT_EQ(stored("Local_Airlines_Version"), "v1");
+        EXPECT_FALSE(startAndLoad());
+        EXPECT_EQ(downloads(), before + 1);
+        EXPECT_TRUE(loaded());
+    }
 }
 
 TEST(VersionReply, TheVersionSitsBetweenTheKeyAndTheClosingQuoteBrace) {
