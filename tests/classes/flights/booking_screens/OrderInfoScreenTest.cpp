@@ -118,6 +118,23 @@ protected:
         d().advance(0.2);
         d().settle();
     }
+    // The saved passengers' picker from the fill-in screen; null when it did not open.
+    std::shared_ptr<PassengerInfoViewController> openPicker() {
+        EXPECT_TRUE(d().tap("添加乘机人")) << d().lastError();
+        waitIdle();
+        auto picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
+        EXPECT_TRUE(picker) << d().dump();
+        return picker;
+    }
+    // Numbered bag tags ("1份") and the contact's name typed over the account's.
+    void fillBagsAndContact(const std::string& bags, const std::string& name) {
+        ASSERT_TRUE(d().tap(d().find("编号行李牌 ￥20/件"))) << d().dump();
+        ASSERT_TRUE(d().pickRow(bags)) << d().lastError();
+        ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+        ASSERT_TRUE(d().clearText(d().findByTag(OrderInfoViewController::kNameTag))) << d().lastError();
+        ASSERT_TRUE(d().type(d().findByTag(OrderInfoViewController::kNameTag), name)) << d().lastError();
+        ASSERT_TRUE(d().pressReturn());
+    }
     // The address book's picker from the contact header, once it lists 王小明.
     void openContactPicker() {
         ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
@@ -624,19 +641,12 @@ TEST_F(OrderInfoScreenTest, AnOffScreenMemoryWarningRebuildsFillInAndPickerWithW
     auto o = sampleBooking(false);
     open(o);
     const auto fareQueries = host.requestsTo(OrderRequest::kPricePath).size();
-    ASSERT_TRUE(d().tap("添加乘机人"));
-    waitIdle();
-    auto picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
-    ASSERT_TRUE(picker) << d().dump();
+    auto picker = openPicker();
+    ASSERT_TRUE(picker);
     ASSERT_TRUE(d().selectRow(picker->passengerTableView(), 0, 0));
     ASSERT_TRUE(d().tap("确  定")) << d().lastError();
     waitIdle();
-    ASSERT_TRUE(d().tap(d().find("编号行李牌 ￥20/件"))) << d().dump();
-    ASSERT_TRUE(d().pickRow("1份")) << d().lastError();
-    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
-    ASSERT_TRUE(d().clearText(d().findByTag(OrderInfoViewController::kNameTag))) << d().lastError();
-    ASSERT_TRUE(d().type(d().findByTag(OrderInfoViewController::kNameTag), "李雷")) << d().lastError();
-    ASSERT_TRUE(d().pressReturn());
+    fillBagsAndContact("1份", "李雷");
     ASSERT_TRUE(d().type(d().findByTag(OrderInfoViewController::kCodeTag), "123456")) << d().lastError() << d().dump();
     ASSERT_TRUE(d().pressReturn());
 
@@ -933,26 +943,18 @@ TEST_F(OrderInfoScreenTest, PickerTicksSavedPassengersInOrder) {
 // the second name is taken off.
 TEST_F(OrderInfoScreenTest, OneDocumentTickedUnderTwoNamesIsRefusedWithTheHostsReason) {
     hostsim::fillSamplePassengerLists(*passengers);
-    passengers->addPassenger("U1001", {{"nameCN", "张晓岚"}, {"cardType1", "1"}, {"cardNo1", "110101198805200024"},
-                                       {"birthdate", "19880520"}, {"tel", "13800138000"}, {"passengerType", "1"}, {"isOld", "0"}});
-    passengers->addPassenger("U1001", {{"nameCN", "张小岚"}, {"cardType1", "1"}, {"cardNo1", "110101198805200024"},
-                                       {"birthdate", "19880520"}, {"tel", "13800138000"}, {"passengerType", "1"}, {"isOld", "0"}});
+    for (const char* name : {"张晓岚", "张小岚"})
+        passengers->addPassenger("U1001", {{"nameCN", name}, {"cardType1", "1"}, {"cardNo1", "110101198805200024"},
+                                           {"birthdate", "19880520"}, {"tel", "13800138000"}, {"passengerType", "1"},
+                                           {"isOld", "0"}});
     User::sharedInstance()->setUserId("U1001");
     auto o = sampleBooking(false);
     open(o);
-    ASSERT_TRUE(d().tap("添加乘机人"));
-    waitIdle();
-    auto picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
-    ASSERT_TRUE(picker) << d().dump();
+    ASSERT_TRUE(openPicker());
     for (const char* name : {"张晓岚", "张小岚"}) ASSERT_TRUE(d().selectRow(name)) << name << d().lastError() << d().dump();
     ASSERT_TRUE(d().tap("确  定")) << d().lastError();
     waitIdle();
-    ASSERT_TRUE(d().tap(d().find("编号行李牌 ￥20/件"))) << d().dump();
-    ASSERT_TRUE(d().pickRow("2份")) << d().lastError();
-    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
-    ASSERT_TRUE(d().clearText(d().findByTag(OrderInfoViewController::kNameTag))) << d().lastError();
-    ASSERT_TRUE(d().type(d().findByTag(OrderInfoViewController::kNameTag), "李雷")) << d().lastError();
-    ASSERT_TRUE(d().pressReturn());
+    fillBagsAndContact("2份", "李雷");
     acceptTerms();
     book();
     waitIdle();
