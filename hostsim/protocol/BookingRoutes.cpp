@@ -1,5 +1,7 @@
 #include "hostsim/protocol/BookingRoutes.h"
 
+#include <set>
+
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
 #include "hostsim/protocol/FlightSearchRoutes.h"
@@ -32,6 +34,26 @@ std::string bookingText(const json& d, const char* key) {
     return it != d.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+constexpr HostText kRepeatedDocument = {"同一证件号码不能在同一航班重复预订，请检查乘机人信息",
+                                        "同一證件號碼不能在同一航班重複預訂，請檢查乘機人資料",
+                                        "One document cannot be booked twice on the same flight; please check the passengers",
+                                        "同じ証明書番号で同じ便を重複して予約することはできません。搭乗者情報をご確認ください"};
+
+// A passenger's document as the airline tells documents apart: its type and its number, the
+// spaces around them left out and letters read as capitals ("x" and "X" end the same ID card).
+std::string bookingDocumentKey(const json& passenger) {
+    auto trimmed = [](std::string s) {
+        const auto first = s.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos) return std::string();
+        return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+    };
+    std::string number = trimmed(bookingText(passenger, "cardNo"));
+    if (number.empty()) return {};
+    for (char& c : number)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return trimmed(bookingText(passenger, "cardTypeId")) + "|" + number;
+}
+
 // Every passenger of one leg of an order document, with the type of its list.
 std::vector<std::pair<int, json>> bookingLegPassengers(const json& bean, const char* prefix) {
     std::vector<std::pair<int, json>> out;
@@ -42,6 +64,16 @@ std::vector<std::pair<int, json>> bookingLegPassengers(const json& bean, const c
             for (const auto& p : *it) out.emplace_back(t + 1, p);
     }
     return out;
+}
+
+// Whether one leg's passengers name one document twice, under whatever names and types.
+bool bookingDocumentRepeated(const std::vector<std::pair<int, json>>& leg) {
+    std::set<std::string> seen;
+    for (const auto& [type, p] : leg) {
+        const std::string key = bookingDocumentKey(p);
+        if (!key.empty() && !seen.insert(key).second) return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -168,6 +200,10 @@ Reply BookingHost::reserve(const Request& r) {
         return sealed(bookingRefusal(kSaleClosedCode, kReturnSaleClosed[sampleLanguageIndex(lang)]));
     if (passengers.empty() || !bookingSampleFlight(bookingText(bean, "firstSegId")))
         return sealed(bookingRefusal("ERR803-004", hostText(lang, "订单信息不完整")));
+    // One document is one traveller, who takes one seat on a flight whatever the names given.
+    const auto back = bookingLegPassengers(bean, "second");
+    if (bookingDocumentRepeated(passengers) || (roundTrip && bookingDocumentRepeated(back)))
+        return sealed(bookingRefusal(kRepeatedDocumentCode, kRepeatedDocument[sampleLanguageIndex(lang)]));
     // The SMS check is the host's to verify: the order's own flag proves nothing.
     if (restrictionOf(userId) != "0") {
         const std::string phone = bookingText(bean.value("linkMan", json::object()), "linkmanWorkTel");
@@ -189,7 +225,6 @@ Reply BookingHost::reserve(const Request& r) {
     }
     // Each passenger pays the fare of their type and what they bought on each leg; the return
     // leg's entries are matched by list and place.
-    const auto back = bookingLegPassengers(bean, "second");
     std::vector<BookedPassenger> people;
     for (std::size_t n = 0; n < passengers.size(); ++n) {
         const auto& [type, p] = passengers[n];

@@ -6,7 +6,8 @@
 // list it and read it back. The host checks what it receives: a submission that does not
 // decipher or lacks "orderBean", "custId" or a base field is refused; a booking whose user must
 // pass the SMS check is refused until the contact's phone passed it, whatever the order says; a
-// fare or a booking of a flight whose sales have closed is refused with its own text.
+// fare or a booking of a flight whose sales have closed is refused with its own text, and so
+// is an order that names one document twice on one flight.
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +45,8 @@ public:
     static constexpr const char* kSampleSmsCode = "246810";
     // A second unpaid order for a passenger already booked on the same flight.
     static constexpr const char* kDuplicateOrderCode = "ERR803-021";
+    // An order naming one document (type and number) twice on one flight.
+    static constexpr const char* kRepeatedDocumentCode = "ERR803-022";
     // A flight whose sales have closed (an hour before it leaves).
     static constexpr const char* kSaleClosedCode = "ERR803-011";
 

@@ -4,7 +4,8 @@
 // nor sold products and its unpaid change is not paid, nor is one being refunded, whose unpaid
 // change and products are withdrawn, the refund terms state what the refund quote charges, a
 // paid flight change leaves its passenger in the seat the change settled, the seat bought still
-// paid on the order, and every paid page links the air order it belongs to.
+// paid on the order, and every paid page links the air order it belongs to. One document is
+// booked once on a flight.
 #include <chrono>
 #include <functional>
 #include <set>
@@ -167,6 +168,63 @@ TEST_F(AirlineRulesTest, AFlightIsNoLongerSoldInTheHourBeforeItLeaves) {
         change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", headId + "," + soon.no + "-" + day + ",1"}, {"orderType", "1"}})));
     EXPECT_EQ(closed["statusCode"], "N");
     EXPECT_EQ(closed["statusDescription"], "该航班已停止售票，请选择其他航班");
+}
+
+// One document is one traveller, who takes one seat on a flight: an order naming it twice on one
+// flight is refused with its reason and files nothing, whatever the names, passenger types,
+// spacing or case of letters; the same number as another type of document books, and so does
+// one traveller out and back.
+TEST_F(AirlineRulesTest, AnOrderNamingOneDocumentTwiceOnOneFlightIsRefused) {
+    at("2031-06-10T09:00");
+    const auto& [from, to] = sampleRoutes().front();
+    const auto outFlights = sampleFlights(from, to, "2031-06-16"), backFlights = sampleFlights(to, from, "2031-06-20");
+    ASSERT_FALSE(outFlights.empty());
+    ASSERT_FALSE(backFlights.empty());
+    auto person = [](const char* given, const char* cardNo, const char* type = "1") {
+        return json{{"familyName", "张"}, {"personalName", given}, {"cardNo", cardNo}, {"cardTypeId", type}};
+    };
+    const json xiaolan = person("晓岚", "11010119880520002X");
+    const struct {
+        const char* what;
+        json adults, children, backAdults; // back: a round trip
+        const char* lang;
+        const char* text; // "" books
+    } cases[] = {
+        {"two names", json::array({xiaolan, person("小岚", "11010119880520002X")}), {}, {}, "zh_CN",
+         "同一证件号码不能在同一航班重复预订，请检查乘机人信息"},
+        {"spaces and case", json::array({xiaolan, person("小岚", " 11010119880520002x ", " 1")}), {}, {}, "en_US",
+         "One document cannot be booked twice on the same flight; please check the passengers"},
+        {"adult and child", json::array({xiaolan}), json::array({person("小岚", "11010119880520002X")}), {}, "zh_CN",
+         "同一证件号码不能在同一航班重复预订，请检查乘机人信息"},
+        {"twice on the way back", json::array({xiaolan, person("国华", "110101195203150031")}), {},
+         json::array({xiaolan, xiaolan}), "zh_CN", "同一证件号码不能在同一航班重复预订，请检查乘机人信息"},
+        {"another type of document", json::array({xiaolan, person("小岚", "11010119880520002X", "2")}), {}, {}, "zh_CN", ""},
+        {"out and back", json::array({xiaolan}), {}, json::array({xiaolan}), "zh_CN", ""},
+    };
+    OrderStore store;
+    BookingHost booking(bundleCipherKeys(), sampleKeyPair(), store);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json doc = orderDocument(outFlights.front().no + "-2031-06-16", c.lang);
+        // Each order its own user, so that no order waiting for payment stands in the way.
+        doc["userId"] = doc["usersIdFk"] = c.what;
+        json& bean = doc["orderBean"];
+        bean["firstAdultInfo"] = c.adults;
+        if (!c.children.empty()) bean["firstChildInfo"] = c.children;
+        if (!c.backAdults.empty()) {
+            bean["lcType"] = "Y";
+            bean["secondSegId"] = backFlights.front().no + "-2031-06-20";
+            bean["secondSegAdultCabin"] = "Y";
+            bean["secondAdultInfo"] = c.backAdults;
+        }
+        const Reply sealed = booking.reserve(
+            formOf({{"data", cipher.encryptMessage(doc.dump(), HostCipher::shorten(sampleKeyPair().first))}}));
+        const json booked = json::parse(*cipher.decryptMessage(sealed.body, HostCipher::shorten(sampleKeyPair().second)));
+        EXPECT_EQ(booked["ifSuccess"], *c.text ? "N" : "Y") << booked.dump();
+        EXPECT_EQ(booked.value("errorCode", ""), *c.text ? BookingHost::kRepeatedDocumentCode : "");
+        EXPECT_EQ(booked["description"], c.text);
+        EXPECT_EQ(store.list(c.what, 0).size(), *c.text ? 0u : 1u);
+    }
 }
 
 TEST_F(AirlineRulesTest, CheckInClosesFortyFiveMinutesBeforeDeparture) {

@@ -118,6 +118,23 @@ protected:
         d().advance(0.2);
         d().settle();
     }
+    // The saved passengers' picker from the fill-in screen; null when it did not open.
+    std::shared_ptr<PassengerInfoViewController> openPicker() {
+        EXPECT_TRUE(d().tap("添加乘机人")) << d().lastError();
+        waitIdle();
+        auto picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
+        EXPECT_TRUE(picker) << d().dump();
+        return picker;
+    }
+    // Numbered bag tags ("1份") and the contact's name typed over the account's.
+    void fillBagsAndContact(const std::string& bags, const std::string& name) {
+        ASSERT_TRUE(d().tap(d().find("编号行李牌 ￥20/件"))) << d().dump();
+        ASSERT_TRUE(d().pickRow(bags)) << d().lastError();
+        ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
+        ASSERT_TRUE(d().clearText(d().findByTag(OrderInfoViewController::kNameTag))) << d().lastError();
+        ASSERT_TRUE(d().type(d().findByTag(OrderInfoViewController::kNameTag), name)) << d().lastError();
+        ASSERT_TRUE(d().pressReturn());
+    }
     // The address book's picker from the contact header, once it lists 王小明.
     void openContactPicker() {
         ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
@@ -624,19 +641,12 @@ TEST_F(OrderInfoScreenTest, AnOffScreenMemoryWarningRebuildsFillInAndPickerWithW
     auto o = sampleBooking(false);
     open(o);
     const auto fareQueries = host.requestsTo(OrderRequest::kPricePath).size();
-    ASSERT_TRUE(d().tap("添加乘机人"));
-    waitIdle();
-    auto picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
-    ASSERT_TRUE(picker) << d().dump();
+    auto picker = openPicker();
+    ASSERT_TRUE(picker);
     ASSERT_TRUE(d().selectRow(picker->passengerTableView(), 0, 0));
     ASSERT_TRUE(d().tap("确  定")) << d().lastError();
     waitIdle();
-    ASSERT_TRUE(d().tap(d().find("编号行李牌 ￥20/件"))) << d().dump();
-    ASSERT_TRUE(d().pickRow("1份")) << d().lastError();
-    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), 2000));
-    ASSERT_TRUE(d().clearText(d().findByTag(OrderInfoViewController::kNameTag))) << d().lastError();
-    ASSERT_TRUE(d().type(d().findByTag(OrderInfoViewController::kNameTag), "李雷")) << d().lastError();
-    ASSERT_TRUE(d().pressReturn());
+    fillBagsAndContact("1份", "李雷");
     ASSERT_TRUE(d().type(d().findByTag(OrderInfoViewController::kCodeTag), "123456")) << d().lastError() << d().dump();
     ASSERT_TRUE(d().pressReturn());
 
@@ -926,6 +936,47 @@ TEST_F(OrderInfoScreenTest, PickerTicksSavedPassengersInOrder) {
     ASSERT_EQ(screen->passengerArray().size(), 3u);
     EXPECT_EQ(screen->passengerArray()[0]->name, "张国华");
     EXPECT_TRUE(d().find("成人  张国华")) << d().dump();
+}
+
+// Two saved passengers who share one document, both ticked: the host refuses the order and
+// says why; the page keeps the passengers, the contact and the baggage as filled, and books once
+// the second name is taken off.
+TEST_F(OrderInfoScreenTest, OneDocumentTickedUnderTwoNamesIsRefusedWithTheHostsReason) {
+    hostsim::fillSamplePassengerLists(*passengers);
+    for (const char* name : {"张晓岚", "张小岚"})
+        passengers->addPassenger("U1001", {{"nameCN", name}, {"cardType1", "1"}, {"cardNo1", "110101198805200024"},
+                                           {"birthdate", "19880520"}, {"tel", "13800138000"}, {"passengerType", "1"},
+                                           {"isOld", "0"}});
+    User::sharedInstance()->setUserId("U1001");
+    auto o = sampleBooking(false);
+    open(o);
+    ASSERT_TRUE(openPicker());
+    for (const char* name : {"张晓岚", "张小岚"}) ASSERT_TRUE(d().selectRow(name)) << name << d().lastError() << d().dump();
+    ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+    waitIdle();
+    fillBagsAndContact("2份", "李雷");
+    acceptTerms();
+    book();
+    waitIdle();
+
+    EXPECT_EQ(takeAlert(), "同一证件号码不能在同一航班重复预订，请检查乘机人信息");
+    EXPECT_EQ(app->nav->topViewController(), screen);
+    EXPECT_TRUE(orders.list("U1001", 0).empty());
+    std::vector<std::string> names;
+    for (const auto& p : screen->passengerArray()) names.push_back(p->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"张晓岚", "张小岚"}));
+    EXPECT_EQ(screen->numFirstBagCount(), 2);
+    EXPECT_EQ(screen->contactorName(), "李雷");
+
+    ASSERT_TRUE(d().scroll(screen->orderInfoTableView(), -2000));
+    ASSERT_TRUE(d().tap(d().findByTag(1))) << d().dump();
+    book();
+    waitIdle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<OrderDisplayViewController>(app->nav->topViewController())) << d().dump();
+    const auto filed = orders.list("U1001", 0);
+    ASSERT_EQ(filed.size(), 1u);
+    EXPECT_EQ(filed[0].value("tickets", nlohmann::json::array()).size(), 1u) << filed[0].dump();
+    EXPECT_EQ(filed[0].value("linkmanName", ""), "李雷");
 }
 
 // The picker's buttons: the add button greys when pressed, a line closes it across the screen,
