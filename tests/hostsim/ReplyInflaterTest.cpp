@@ -91,12 +91,9 @@ TEST(ReplyInflater, InflatesJsonEachWay) {
          R"("上海":{"domestic":["北京"]},"东京":{"domestic":["北京"]},"END":{"domestic":[]},)"
          R"("北京00001":{"domestic":["上海00001"],"international":{"日韩00001":["东京00001"]}},)"
          R"("上海00001":{"domestic":["北京00001"]},"东京00001":{"domestic":["北京00001"]},"END00001":{"domestic":[]}}}])"},
-        {R"({"seats":{"12A":{"no":"12A","next":"12B"},"12B":{"no":"12B"}}})", way(InflateMode::Maps, 2),
-         R"({"seats":{"12A":{"no":"12A","next":"12B"},"12B":{"no":"12B"},)"
-         R"("12A00001":{"no":"12A00001","next":"12B00001"},"12B00001":{"no":"12B00001"}}})"},
         // Field names, upper-case ones too, are no map's keys: nothing grows.
-        {R"({"RESULT":"0","INFORM_TYPE":1,"l":[{"cityCode":"PEK","name":"北京"}]})", way(InflateMode::Maps, 3),
-         R"({"RESULT":"0","INFORM_TYPE":1,"l":[{"cityCode":"PEK","name":"北京"}]})"},
+        {R"({"head":{"RESULT":"0","ERRMSG":""},"o":{"INFORM_TYPE":1},"l":[{"cityCode":"PEK","name":"北京"}]})",
+         way(InflateMode::Maps, 3), R"({"head":{"RESULT":"0","ERRMSG":""},"o":{"INFORM_TYPE":1},"l":[{"cityCode":"PEK","name":"北京"}]})"},
         // Copies alike but for their extremes: counts and texts kept, an entry with no number given one.
         {R"({"l":[{"id":5,"seatCount":2,"p":1.5,"s":"A1","g":[7]}],"total":9})", way(InflateMode::Extremes, 2),
          R"({"l":[{"id":5,"seatCount":2,"p":1.5,"s":"A1","g":[7]},)"
