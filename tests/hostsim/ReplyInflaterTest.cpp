@@ -33,6 +33,12 @@ Inflation way(InflateMode mode, std::size_t factor, std::size_t depth = 0) {
 
 nlohmann::ordered_json ordered(const std::string& text) { return nlohmann::ordered_json::parse(text); }
 
+std::string bodyOf(const hostsim::FakeHost& host, const char* target) {
+    httplib::Client client("127.0.0.1", host.port());
+    auto res = client.Get(target);
+    return res ? res->body : std::string("(no reply)");
+}
+
 // A request log in a file of its own, read once the host has stopped.
 struct RequestLog {
     std::string path = "/tmp/inflater-log-XXXXXX";
@@ -211,12 +217,7 @@ TEST(ReplyInflater, HostInflatesOnlyTheEndpointNamedAndKeepsEnciphered) {
     RequestLog log;
     host.logRequestsTo(log.path);
     host.start();
-    httplib::Client client("127.0.0.1", host.port());
-
-    auto get = [&](const char* target) {
-        auto res = client.Get(target);
-        return res ? res->body : std::string("(no reply)");
-    };
+    auto get = [&](const char* target) { return bodyOf(host, target); };
     const std::string plain = get("/svc.do?action=list");
     Inflation how = way(InflateMode::Texts, 3);
     how.endpoint = "/svc.do?action=list";
@@ -252,11 +253,7 @@ TEST(ReplyInflater, HostInflatesEveryEndpointTogetherAndSaysTheirDepths) {
     RequestLog log;
     host.logRequestsTo(log.path);
     host.start();
-    httplib::Client client("127.0.0.1", host.port());
-    auto get = [&](const char* target) {
-        auto res = client.Get(target);
-        return res ? res->body : std::string("(no reply)");
-    };
+    auto get = [&](const char* target) { return bodyOf(host, target); };
     Inflation how = way(InflateMode::Copies, 3);
     how.endpoint = Inflation::kEveryEndpoint;
     host.setInflation(how);
