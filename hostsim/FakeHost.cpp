@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 #include <tuple>
+#include <unordered_map>
 
 #include <httplib.h>
 
@@ -101,6 +102,7 @@ struct FakeHost::Impl {
     std::mutex inflationMutex;  // also orders the request log's lines
     std::optional<Inflation> inflation;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> requestLog{nullptr, std::fclose};
+    std::unordered_map<std::string, std::size_t> deepestLists; // by route key, as logged
 
     ConnectionRegistry connections;
     Listener plain, tls;
@@ -149,19 +151,22 @@ struct FakeHost::Impl {
         std::optional<Inflation> how;
         {
             std::lock_guard<std::mutex> lock(inflationMutex);
-            if (inflation && !route.name.empty() && inflation->endpoint == route.name) how = inflation;
+            if (inflation && !route.name.empty() &&
+                (inflation->endpoint == Inflation::kEveryEndpoint || inflation->endpoint == route.name))
+                how = inflation;
         }
         InflatingScope scope(how ? &*how : nullptr);
         Reply reply = isStopping() ? Reply::closeWithoutReply() : answer(r, route.handler);
         // As the route would have made it: less what its sealed messages grew by.
         const std::size_t madeBytes = reply.body.size() - std::min(reply.body.size(), scope.sealedGrowth());
+        const std::size_t nesting = std::max(scope.sealedNesting(), listNesting(reply.body));
         if (how && !reply.endless) {
             std::string type;
             for (const auto& [k, v] : reply.headers)
                 if (strcasecmp(k.c_str(), "Content-Type") == 0) type = v;
             reply.body = scope.inflate(std::move(reply.body), type);
         }
-        logRequest(route.name, r.method, reply, madeBytes, how.has_value());
+        logRequest(route.name, r.method, reply, madeBytes, how.has_value(), nesting);
         if (reply.delaySeconds > 0) {
             std::unique_lock<std::mutex> lock(stopMutex);
             auto wait = std::chrono::duration<double>(reply.delaySeconds);
@@ -187,9 +192,18 @@ struct FakeHost::Impl {
     }
 
     void logRequest(const std::string& name, const std::string& method, const Reply& reply,
-                    std::size_t madeBytes, bool inflated) {
+                    std::size_t madeBytes, bool inflated, std::size_t nesting) {
         std::lock_guard<std::mutex> lock(inflationMutex);
         if (!requestLog) return;
+        // The depths at which lists can be repeated: said on an endpoint's first reply, and
+        // again should a later one nest deeper.
+        if (!name.empty()) {
+            auto [it, first] = deepestLists.emplace(name, nesting);
+            if (first || nesting > it->second) {
+                it->second = nesting;
+                std::fprintf(requestLog.get(), "#depths\t%s\t%zu\n", name.c_str(), nesting);
+            }
+        }
         std::fprintf(requestLog.get(), "%s\t%s\t%d\t%zu\t%zu\t%d\n", name.empty() ? "-" : name.c_str(),
                      method.c_str(), reply.dropConnection ? 0 : reply.statusCode, madeBytes, reply.body.size(),
                      inflated ? 1 : 0);

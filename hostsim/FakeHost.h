@@ -57,11 +57,15 @@ public:
     std::vector<Request> requestsTo(const std::string& key) const;  // matched as route keys are
     void clearRequests();
 
-    // Replies of one endpoint (a route key as registered) inflated from now on; nothing: none.
-    // The request log gets a line "#inflating\tKEY" ("-" for none).
+    // Replies of one endpoint (a route key as registered), or of every endpoint (the key "*"),
+    // inflated from now on; nothing: none. The request log gets a line "#inflating\tKEY" ("-"
+    // for none).
     void setInflation(std::optional<Inflation> how);
     // Appends a line per request to the file: its route key ("-" when none), method, status, the
-    // body's bytes as the route made it and as served, and 1 when inflated, else 0. Empty: none.
+    // body's bytes as the route made it and as served, and 1 when inflated, else 0. Before an
+    // endpoint's first line, and whenever a reply of it nests lists deeper than before, a line
+    // "#depths\tKEY\tN": N lists inside each other at most (in its sealed messages too; 0: no
+    // list), so its lists can be repeated at depths 0 to N-1. Empty: none.
     // Throws std::runtime_error when the file cannot be opened.
     void logRequestsTo(const std::string& path);
 

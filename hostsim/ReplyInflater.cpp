@@ -2,9 +2,12 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -47,11 +50,140 @@ std::string bumpDigits(std::string s, std::size_t by) {
     return s;
 }
 
-std::string extraName(const char* stem, std::size_t i) {
+// One width for every factor up to kMostFactor, so that each copy adds the same bytes.
+std::string extraName(std::string_view stem, std::size_t i) {
     char digits[24];
     std::snprintf(digits, sizeof digits, "%05zu", i);
-    return stem + std::string(digits);
+    return std::string(stem) + digits;
 }
+
+// Copy c's extreme for the k-th number of an item (c from 1): distinct for each copy, each in
+// range of the type the reader keeps it in.
+Json extreme(std::size_t k, std::size_t c) {
+    const auto i = static_cast<std::int64_t>(c);
+    const auto u = static_cast<std::uint64_t>(c);
+    constexpr std::int64_t k53 = std::int64_t{1} << 53;
+    switch (k % 6) {
+    case 0: return -k53 - i; // below -2^53, where a double no longer holds every integer
+    case 1: return k53 + i;
+    case 2: return std::numeric_limits<std::int64_t>::min() + (i - 1);
+    case 3: return (std::uint64_t{1} << 63) + u; // past the signed integers
+    case 4: return std::numeric_limits<std::uint64_t>::max() - (u - 1);
+    default: return static_cast<double>(c) + 1.0 / 7; // all the digits a double holds
+    }
+}
+
+// A number the client reads as a count, a position or a kind, which an extreme would make it
+// refuse or loop on rather than read: left as it is.
+bool readAsSmall(std::string_view name) {
+    std::string lower(name);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* word : {"count", "index", "idx", "num", "total", "size", "len", "page", "status", "state",
+                             "type", "kind", "code", "flag", "result", "level", "version"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// A key that is data (a code, an id, a name, a date), not the name of a field. Field names are
+// identifiers: ASCII letters, digits and '_', not led by a digit (camelCase, snake_case,
+// UPPER_CASE). Codes are identifiers too, told by their shape: upper-case letters and digits
+// only, and at most 3 of them or holding a digit ("PEK", "CA", "LY1234"), so "RESULT" and
+// "INFORM_TYPE" stay field names. Anything else (non-ASCII, spaces, a leading digit) is data.
+bool isDataKey(std::string_view k) {
+    if (k.empty()) return false;
+    bool identifier = !std::isdigit(static_cast<unsigned char>(k[0]));
+    bool code = true, digit = false;
+    for (unsigned char ch : k) {
+        if (ch >= 0x80 || !(std::isalnum(ch) || ch == '_')) identifier = false;
+        if (!(std::isupper(ch) || std::isdigit(ch))) code = false;
+        if (std::isdigit(ch)) digit = true;
+    }
+    return !identifier || (code && (k.size() <= 3 || digit));
+}
+
+// A map keyed by data: an object whose every key is data.
+bool isDataKeyed(const Json& v) {
+    if (!v.is_object() || v.empty()) return false;
+    for (const auto& [key, value] : v.items())
+        if (!isDataKey(key)) return false;
+    return true;
+}
+
+using Members = std::vector<std::pair<const std::string, Json>>;
+Members& membersOf(Json& object) { return static_cast<Members&>(object.get_ref<Json::object_t&>()); }
+
+// Maps keyed by data grown with copies of their members under new keys. A copy renames every
+// key of such a map it holds, and every text or space-separated word of a text equal to one,
+// to that copy's name for it: copy c of city "PEK" is "PEK00003" wherever copy c mentions it.
+class MapGrower {
+public:
+    MapGrower(const Inflation& how, const std::unordered_set<std::string>& keep) : how_(how), keep_(keep) {}
+
+    void grow(Json& root) {
+        gatherKeys(root);
+        growIn(root);
+    }
+
+private:
+    struct Hash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+
+    void gatherKeys(const Json& v) {
+        if (isDataKeyed(v))
+            for (const auto& [key, value] : v.items()) keys_.insert(key);
+        if (v.is_object() || v.is_array())
+            for (const auto& item : v) gatherKeys(item);
+    }
+
+    // The outermost maps keyed by data grow; those inside them are copied with them.
+    void growIn(Json& v) {
+        if (isDataKeyed(v)) {
+            Members& members = membersOf(v);
+            const std::size_t n = members.size();
+            members.reserve(n * how_.factor); // the originals stay where they are while copied
+            for (std::size_t c = 1; c < how_.factor; ++c)
+                for (std::size_t i = 0; i < n; ++i)
+                    members.emplace_back(renamed(members[i].first, c), renamedIn(members[i].second, c));
+        } else if (v.is_object() || v.is_array()) {
+            for (auto& item : v) growIn(item);
+        }
+    }
+
+    std::string renamed(std::string_view word, std::size_t c) const {
+        return keys_.count(word) ? extraName(word, c) : std::string(word);
+    }
+
+    Json renamedIn(const Json& v, std::size_t c) const {
+        if (v.is_object()) {
+            Json out = Json::object();
+            Members& members = membersOf(out);
+            members.reserve(v.size());
+            for (const auto& [key, value] : v.items()) members.emplace_back(renamed(key, c), renamedIn(value, c));
+            return out;
+        }
+        if (v.is_array()) {
+            Json out = Json::array();
+            for (const auto& item : v) out.push_back(renamedIn(item, c));
+            return out;
+        }
+        if (!v.is_string() || keep_.count(v.get_ref<const std::string&>())) return v;
+        const std::string_view s = v.get_ref<const std::string&>();
+        std::string out;
+        for (std::size_t start = 0;;) {
+            const std::size_t space = s.find(' ', start);
+            out += renamed(s.substr(start, space == std::string_view::npos ? space : space - start), c);
+            if (space == std::string_view::npos) break;
+            out += ' ';
+            start = space + 1;
+        }
+        return out;
+    }
+
+    const Inflation& how_;
+    const std::unordered_set<std::string>& keep_;
+    std::unordered_set<std::string, Hash, std::equal_to<>> keys_;
+};
 
 class JsonInflater {
 public:
@@ -63,18 +195,20 @@ public:
             if (how_.mode == InflateMode::Keys) {
                 // Appended as they are (no key is looked up first): names of one width, so that
                 // each key adds the same bytes.
-                auto& keys = static_cast<std::vector<std::pair<const std::string, Json>>&>(v.get_ref<Json::object_t&>());
+                Members& keys = membersOf(v);
                 for (std::size_t i = 0; i < how_.factor; ++i) keys.emplace_back(extraName("inflated", i), "x");
             }
         } else if (v.is_array()) {
             for (auto& item : v) walk(item, depth + 1);
-            const bool lists = how_.mode == InflateMode::Copies || how_.mode == InflateMode::Numbers;
+            const bool lists = how_.mode == InflateMode::Copies || how_.mode == InflateMode::Numbers ||
+                               how_.mode == InflateMode::Extremes;
             if (lists && depth == how_.listDepth && !v.empty()) {
                 Json out = Json::array();
                 for (std::size_t c = 0; c < how_.factor; ++c)
                     for (const auto& item : v) {
                         Json copy = item;
                         if (how_.mode == InflateMode::Numbers && c > 0) changeNumbers(copy, c);
+                        if (how_.mode == InflateMode::Extremes && c > 0) toExtremes(copy, c);
                         out.push_back(std::move(copy));
                     }
                 v = std::move(out);
@@ -86,6 +220,23 @@ public:
     }
 
 private:
+    // Copy `c`'s numbers at their extremes; an object left with none gets one.
+    void toExtremes(Json& item, std::size_t c) {
+        std::size_t changed = 0;
+        setExtremes(item, c, changed);
+        if (changed == 0 && item.is_object()) item["inflatedNumber"] = extreme(0, c);
+    }
+
+    void setExtremes(Json& v, std::size_t c, std::size_t& changed, std::string_view name = {}) {
+        if (v.is_object()) {
+            for (auto& [key, value] : v.items()) setExtremes(value, c, changed, key);
+        } else if (v.is_array()) {
+            for (auto& item : v) setExtremes(item, c, changed);
+        } else if (v.is_number() && !readAsSmall(name)) {
+            v = extreme(changed++, c);
+        }
+    }
+
     void changeNumbers(Json& v, std::size_t by) {
         if (v.is_object() || v.is_array()) {
             for (auto& item : v) changeNumbers(item, by);
@@ -148,7 +299,33 @@ std::optional<InflateMode> inflateModeNamed(std::string_view name) {
     if (name == "numbers") return InflateMode::Numbers;
     if (name == "texts") return InflateMode::Texts;
     if (name == "keys") return InflateMode::Keys;
+    if (name == "maps") return InflateMode::Maps;
+    if (name == "extremes") return InflateMode::Extremes;
     return std::nullopt;
+}
+
+std::size_t listNesting(std::string_view json) {
+    const std::size_t first = json.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || (json[first] != '[' && json[first] != '{')) return 0;
+    std::vector<bool> open; // each bracket open: a list or not
+    std::size_t lists = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char ch : json) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (ch == '\\') escaped = true;
+            else if (ch == '"') inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            open.push_back(ch == '[');
+            if (ch == '[') deepest = std::max(deepest, ++lists);
+        } else if ((ch == ']' || ch == '}') && !open.empty()) {
+            if (open.back()) --lists;
+            open.pop_back();
+        }
+    }
+    return deepest;
 }
 
 namespace {
@@ -164,7 +341,10 @@ std::optional<std::string> inflateJsonBy(std::string_view body, const Inflation&
                                          const std::unordered_set<std::string>& keep) {
     Json j = Json::parse(body, nullptr, false);
     if (j.is_discarded() || !(j.is_object() || j.is_array())) return std::nullopt;
-    JsonInflater(how, keep).walk(j, 0);
+    if (how.mode == InflateMode::Maps)
+        MapGrower(how, keep).grow(j);
+    else
+        JsonInflater(how, keep).walk(j, 0);
     return j.dump();
 }
 
@@ -182,8 +362,11 @@ std::string inflateHtmlBy(std::string_view page, const Inflation& how) {
             return std::string(t.substr(0, end)) + extra + std::string(t.substr(end));
         });
     }
+    case InflateMode::Maps:
+        return std::string(page);
     case InflateMode::Copies:
-    case InflateMode::Numbers: {
+    case InflateMode::Numbers:
+    case InflateMode::Extremes: {
         // The body's content, else the whole page, once and then factor - 1 copies after it.
         std::size_t begin = 0, end = page.size();
         for (std::size_t i = 0; i + 5 < page.size(); ++i)
@@ -240,7 +423,9 @@ InflatingScope::InflatingScope(const Inflation* how) : how_(how), outer_(current
 InflatingScope::~InflatingScope() { current = outer_; }
 
 std::string InflatingScope::sealing(std::string plain) {
-    if (!current || !current->how_) return plain;
+    if (!current) return plain;
+    current->sealedNesting_ = std::max(current->sealedNesting_, listNesting(plain));
+    if (!current->how_) return plain;
     auto inflated = inflateJson(plain, *current->how_, current->sealed_);
     if (!inflated) return plain;
     // Triple DES pads to whole blocks of 8, Base64 writes 4 characters for each 3 bytes.

@@ -1,8 +1,9 @@
 #pragma once
 // Replies made larger on purpose, to measure what the client's cost does with the size of what
-// it receives: one endpoint's replies, in one of four ways, by a whole factor. Off unless the
-// host program is told to (its --inflate options). Enciphered messages are inflated before they
-// are enciphered (HostCipher asks sealing()), and enciphered texts are left as they are.
+// it receives: one endpoint's replies, or every endpoint's together, in one of six ways, by a
+// whole factor. Off unless the host program is told to (its --inflate options). Enciphered
+// messages are inflated before they are enciphered (HostCipher asks sealing()), and enciphered
+// texts are left as they are.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -16,13 +17,27 @@ enum class InflateMode {
     Numbers, // every list repeated, each copy's numbers changed (a record per copy, not one)
     Texts,   // every text shown to a person (spaces or non-ASCII in it) repeated
     Keys,    // every object given extra keys
+    // Every map keyed by data (codes, ids, names: see isDataKeyed in ReplyInflater.cpp) given
+    // copies of its members under new keys. Inside the copies, a text naming a key of such a map
+    // (whole, or as one of its space-separated words) names the same copy's key instead, so
+    // that parts of a reply that refer to each other (a route's mentions, a city's record, the
+    // city map's keys) still meet. A map inside a grown map grows with it, not on its own.
+    Maps,
+    // Every list repeated, each copy's numbers set to extremes, a distinct value per copy: the
+    // k-th number of an item is set, by k, below -2^53, above 2^53, near -2^63, above 2^63, near
+    // 2^64-1 or to a long fraction. Numbers named like a count, an index, a type or a status stay,
+    // as does every text: the copies are alike but for their extremes. A copied object with no
+    // number to change gets one ("inflatedNumber").
+    Extremes,
 };
 std::optional<InflateMode> inflateModeNamed(std::string_view name);
 
 struct Inflation {
-    std::string endpoint;  // a route key as registered, with its leading "/"
+    // A route key as registered, with its leading "/"; kEveryEndpoint: every endpoint's replies.
+    std::string endpoint;
+    static constexpr const char* kEveryEndpoint = "*";
     InflateMode mode = InflateMode::Copies;
-    std::size_t factor = 1;    // lists, texts: this many times; objects: this many extra keys
+    std::size_t factor = 1;    // lists, texts, maps: this many times; objects: this many extra keys
     std::size_t listDepth = 0; // lists repeated: those inside this many lists (0: outermost)
     // When not 0, the factor of each reply is chosen for it to come near this size (at least 1,
     // at most kMostFactor), so that every endpoint is measured at the same sizes.
@@ -34,8 +49,13 @@ struct Inflation {
 // enciphered ones) stay as they are, as does their number of digits.
 std::optional<std::string> inflateJson(std::string_view body, const Inflation& how,
                                        const std::unordered_set<std::string>& keep = {});
-// An HTML page inflated: its body's content repeated (copies, numbers), its texts repeated,
-// or each tag given extra attributes.
+// The deepest nesting of lists in a JSON text (0 when it holds none, or is no JSON): lists are
+// repeated at the depths below it (Inflation::listDepth).
+std::size_t listNesting(std::string_view json);
+
+// An HTML page inflated: its body's content repeated (copies, numbers and extremes, which
+// change the digits of each copy as numbers does), its texts repeated, or each tag given extra
+// attributes. Maps leave a page as it is.
 std::string inflateHtml(std::string_view page, const Inflation& how);
 
 // While a reply of the inflated endpoint is made on this thread: the host's cipher inflates
@@ -54,11 +74,14 @@ public:
     std::string inflate(std::string body, std::string_view contentType) const;
     // The bytes the messages sealed so far grew by, as sealed texts.
     std::size_t sealedGrowth() const { return sealedGrowth_; }
+    // The deepest list nesting in the messages sealed so far, inflated or not.
+    std::size_t sealedNesting() const { return sealedNesting_; }
 
 private:
     const Inflation* how_;
     std::unordered_set<std::string> sealed_;
     std::size_t sealedGrowth_ = 0;
+    std::size_t sealedNesting_ = 0;
     InflatingScope* outer_;
 };
 

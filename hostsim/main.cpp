@@ -24,11 +24,21 @@ const char* kUsage =
     "  --now INSTANT    the calendar time at the start, YYYY-MM-DDTHH:MM[:SS] with Z or an offset\n"
     "                   (2026-12-31T23:50+08:00); time runs on from it\n"
     "  --log-requests FILE   append a line per request to FILE: its route key, method,\n"
-    "                   status, the reply's bytes as made and as served, 1 when inflated\n"
-    "  --inflate KEY    inflate the replies of the route KEY (as the request log names it)\n"
-    "  --inflate-mode copies|numbers|texts|keys   every list repeated (copies exact, or each\n"
-    "                   copy's numbers changed), every text a person reads repeated, or every\n"
-    "                   object given extra keys (copies)\n"
+    "                   status, the reply's bytes as made and as served, 1 when inflated; and\n"
+    "                   before an endpoint's first such line \"#depths<TAB>KEY<TAB>N\", N the\n"
+    "                   deepest nesting of lists in its reply (0: none), so --inflate-depth 0\n"
+    "                   to N-1 each repeat some list (written again if a later reply nests deeper)\n"
+    "  --inflate KEY    inflate the replies of the route KEY (as the request log names it);\n"
+    "                   KEY '*': every endpoint's replies, together, each to its own size\n"
+    "  --inflate-mode copies|numbers|texts|keys|maps|extremes\n"
+    "                   copies: every list repeated, the copies exact; numbers: each copy's\n"
+    "                   numbers changed; texts: every text a person reads repeated; keys: every\n"
+    "                   object given extra keys; maps: every object keyed by data (codes, ids,\n"
+    "                   names, not field names) given copies of its members under new keys, the\n"
+    "                   texts in a copy naming such keys renamed alike so references still meet;\n"
+    "                   extremes: every list repeated, each copy's numbers set to distinct\n"
+    "                   extremes (below -2^53, above 2^53, near -2^63, above 2^63, near 2^64-1,\n"
+    "                   long fractions), counts, indices, types and statuses kept (copies)\n"
     "  --inflate-factor K    that many times, or extra keys (2)\n"
     "  --inflate-bytes B     instead, the factor that brings each reply near B bytes\n"
     "  --inflate-depth D     the lists repeated: those inside D lists (0, the outermost)\n"
@@ -84,11 +94,14 @@ int main(int argc, char** argv) {
             if (a == "--log-requests") {
                 requestLog = value;
             } else if (a == "--inflate") {
-                how.endpoint = value.empty() || value.front() != '/' ? "/" + value : value;
+                how.endpoint = value == hostsim::Inflation::kEveryEndpoint || (!value.empty() && value.front() == '/')
+                                   ? value
+                                   : "/" + value;
                 inflation = how;
             } else if (a == "--inflate-mode") {
                 auto mode = hostsim::inflateModeNamed(value);
-                if (!mode) return refuse("--inflate-mode wants copies, numbers, texts or keys, not \"" + value + "\"");
+                if (!mode) return refuse("--inflate-mode wants copies, numbers, texts, keys, maps or extremes, not \"" + value +
+                                  "\"");
                 how.mode = *mode;
             } else if (a == "--inflate-factor") {
                 if (!readCount(value, how.factor) || how.factor < 1 || how.factor > hostsim::Inflation::kMostFactor)

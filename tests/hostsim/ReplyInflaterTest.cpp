@@ -5,8 +5,12 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +32,28 @@ Inflation way(InflateMode mode, std::size_t factor, std::size_t depth = 0) {
 }
 
 nlohmann::ordered_json ordered(const std::string& text) { return nlohmann::ordered_json::parse(text); }
+
+std::string bodyOf(const hostsim::FakeHost& host, const char* target) {
+    httplib::Client client("127.0.0.1", host.port());
+    auto res = client.Get(target);
+    return res ? res->body : std::string("(no reply)");
+}
+
+// A request log in a file of its own, read once the host has stopped.
+struct RequestLog {
+    std::string path = "/tmp/inflater-log-XXXXXX";
+    RequestLog() {
+        const int fd = mkstemp(path.data());
+        if (fd >= 0) close(fd);
+    }
+    ~RequestLog() { std::remove(path.c_str()); }
+    std::string text() const {
+        std::ifstream in(path);
+        std::stringstream lines;
+        lines << in.rdbuf();
+        return lines.str();
+    }
+};
 } // namespace
 
 TEST(ReplyInflater, InflatesJsonEachWay) {
@@ -39,7 +65,11 @@ TEST(ReplyInflater, InflatesJsonEachWay) {
         // The outermost lists repeated, a list inside one of them as it was.
         {R"({"a":[1,{"b":[2]}],"t":"x y"})", way(InflateMode::Copies, 2),
          R"({"a":[1,{"b":[2]},1,{"b":[2]}],"t":"x y"})"},
+        // Each depth on its own: the lists inside items (a route's mentions), and deeper.
         {R"([[1],[2]])", way(InflateMode::Copies, 2, 1), R"([[1,1],[2,2]])"},
+        {R"({"r":[{"m":["a"],"n":[]},{"m":[[3]]}]})", way(InflateMode::Copies, 2, 1),
+         R"({"r":[{"m":["a","a"],"n":[]},{"m":[[3],[3]]}]})"},
+        {R"([[[1],2]])", way(InflateMode::Copies, 2, 2), R"([[[1,1],2]])"},
         // Each copy's numbers changed: numbers, and the last digits of texts (codes, dates).
         {R"({"l":[{"no":"A60000007","n":5,"p":1.5,"d":"2026-12-09"}]})", way(InflateMode::Numbers, 3),
          R"({"l":[{"no":"A60000007","n":5,"p":1.5,"d":"2026-12-09"},{"no":"A60000008","n":6,"p":2.5,"d":"2026-12-10"},)"
@@ -52,6 +82,31 @@ TEST(ReplyInflater, InflatesJsonEachWay) {
          R"({"a":{"inflated00000":"x","inflated00001":"x"},"l":[{"inflated00000":"x","inflated00001":"x"}],)"
          R"("inflated00000":"x","inflated00001":"x"})"},
         {R"({"a":[]})", way(InflateMode::Copies, 3), R"({"a":[]})"},
+        // Maps keyed by codes and names grow; in each copy the record, the hot key, the route and
+        // its mentions name that copy's cities, so they still meet. A map inside one grows with it.
+        {R"([{"domestic":{"PEK":"Beijing 北京 BJ PEK GN CN","SHA":"Shanghai 上海 SH SHA GN CN"},)"
+         R"("international":{"日韩":{"TYO":"Tokyo 东京 DJ TYO GJ JP"}},"domesticHotCitys":{"PEK":"1"}},)"
+         R"({"name":"Lanyu Airlines","enabled":"true","flights":{"北京":{"domestic":["上海"],"international":{"日韩":["东京"]}},)"
+         R"("上海":{"domestic":["北京"]},"东京":{"domestic":["北京"]},"END":{"domestic":[]}}}])",
+         way(InflateMode::Maps, 2),
+         R"([{"domestic":{"PEK":"Beijing 北京 BJ PEK GN CN","SHA":"Shanghai 上海 SH SHA GN CN",)"
+         R"("PEK00001":"Beijing 北京00001 BJ PEK00001 GN CN","SHA00001":"Shanghai 上海00001 SH SHA00001 GN CN"},)"
+         R"("international":{"日韩":{"TYO":"Tokyo 东京 DJ TYO GJ JP"},"日韩00001":{"TYO00001":"Tokyo 东京00001 DJ TYO00001 GJ JP"}},)"
+         R"("domesticHotCitys":{"PEK":"1","PEK00001":"1"}},)"
+         R"({"name":"Lanyu Airlines","enabled":"true","flights":{"北京":{"domestic":["上海"],"international":{"日韩":["东京"]}},)"
+         R"("上海":{"domestic":["北京"]},"东京":{"domestic":["北京"]},"END":{"domestic":[]},)"
+         R"("北京00001":{"domestic":["上海00001"],"international":{"日韩00001":["东京00001"]}},)"
+         R"("上海00001":{"domestic":["北京00001"]},"东京00001":{"domestic":["北京00001"]},"END00001":{"domestic":[]}}}])"},
+        // Field names, upper-case ones too, are no map's keys: nothing grows.
+        {R"({"head":{"RESULT":"0","ERRMSG":""},"o":{"INFORM_TYPE":1},"l":[{"cityCode":"PEK","name":"北京"}]})",
+         way(InflateMode::Maps, 3), R"({"head":{"RESULT":"0","ERRMSG":""},"o":{"INFORM_TYPE":1},"l":[{"cityCode":"PEK","name":"北京"}]})"},
+        // Copies alike but for their extremes: counts and texts kept, an entry with no number given one.
+        {R"({"l":[{"id":5,"seatCount":2,"p":1.5,"s":"A1","g":[7]}],"total":9})", way(InflateMode::Extremes, 2),
+         R"({"l":[{"id":5,"seatCount":2,"p":1.5,"s":"A1","g":[7]},)"
+         R"({"id":-9007199254740993,"seatCount":2,"p":9007199254740993,"s":"A1","g":[-9223372036854775808]}],"total":9})"},
+        {R"({"l":[{"cityName":"北京"}]})", way(InflateMode::Extremes, 3),
+         R"({"l":[{"cityName":"北京"},{"cityName":"北京","inflatedNumber":-9007199254740993},)"
+         R"({"cityName":"北京","inflatedNumber":-9007199254740994}]})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -68,6 +123,38 @@ TEST(ReplyInflater, InflatesJsonEachWay) {
     // No JSON object or list: nothing to inflate.
     for (const char* body : {"", "12", "\"text\"", "<html></html>", "eyJhIjpbMV19"})
         EXPECT_FALSE(hostsim::inflateJson(body, way(InflateMode::Copies, 2))) << body;
+}
+
+TEST(ReplyInflater, ExtremesAreDistinctAndInRange) {
+    constexpr std::size_t kCopies = 300;
+    const auto out = nlohmann::json::parse(
+        *hostsim::inflateJson(R"([{"a":1,"b":2,"c":3,"d":4,"e":5,"f":6}])", way(InflateMode::Extremes, kCopies)));
+    ASSERT_EQ(out.size(), kCopies);
+    constexpr std::int64_t k53 = std::int64_t{1} << 53;
+    const std::pair<const char*, std::function<bool(const nlohmann::json&)>> ranges[] = {
+        {"a", [](const nlohmann::json& v) { return v.is_number_integer() && v.get<std::int64_t>() < -k53; }},
+        {"b", [](const nlohmann::json& v) { return v.is_number_integer() && v.get<std::int64_t>() > k53; }},
+        {"c", [](const nlohmann::json& v) {
+             return v.is_number_integer() && !v.is_number_unsigned() &&
+                    v.get<std::int64_t>() < std::numeric_limits<std::int64_t>::min() + 1000;
+         }},
+        {"d", [](const nlohmann::json& v) {
+             return v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t{1} << 63;
+         }},
+        {"e", [](const nlohmann::json& v) {
+             return v.is_number_unsigned() && v.get<std::uint64_t>() > std::numeric_limits<std::uint64_t>::max() - 1000;
+         }},
+        {"f", [](const nlohmann::json& v) { return v.is_number_float() && v.get<double>() != std::floor(v.get<double>()); }},
+    };
+    for (const auto& [name, inRange] : ranges) {
+        SCOPED_TRACE(name);
+        std::set<std::string> seen;
+        for (std::size_t c = 1; c < kCopies; ++c) {
+            const auto& v = out[c][name];
+            EXPECT_TRUE(inRange(v)) << v.dump();
+            EXPECT_TRUE(seen.insert(v.dump()).second) << v.dump();
+        }
+    }
 }
 
 TEST(ReplyInflater, InflatesPagesEachWay) {
@@ -127,18 +214,10 @@ TEST(ReplyInflater, HostInflatesOnlyTheEndpointNamedAndKeepsEnciphered) {
         return hostsim::Reply::text(200, cipher.encryptMessage(message.dump(), "reply"));
     });
     host.route("GET", "svc.do", [](const hostsim::Request&) { return hostsim::Reply::json({{"l", {1, 2}}}); });
-    char logPath[] = "/tmp/inflater-log-XXXXXX";
-    const int fd = mkstemp(logPath);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    host.logRequestsTo(logPath);
+    RequestLog log;
+    host.logRequestsTo(log.path);
     host.start();
-    httplib::Client client("127.0.0.1", host.port());
-
-    auto get = [&](const char* target) {
-        auto res = client.Get(target);
-        return res ? res->body : std::string("(no reply)");
-    };
+    auto get = [&](const char* target) { return bodyOf(host, target); };
     const std::string plain = get("/svc.do?action=list");
     Inflation how = way(InflateMode::Texts, 3);
     how.endpoint = "/svc.do?action=list";
@@ -154,13 +233,40 @@ TEST(ReplyInflater, HostInflatesOnlyTheEndpointNamedAndKeepsEnciphered) {
     EXPECT_EQ(after["list"][0]["card"], before["list"][0]["card"]);  // still deciphers
     EXPECT_EQ(cipher.decryptField(after["list"][0]["card"]), "G12 345");
 
-    std::ifstream in(logPath);
-    std::stringstream lines;
-    lines << in.rdbuf();
-    std::remove(logPath);
-    EXPECT_EQ(lines.str(), "/svc.do?action=list\tGET\t200\t" + std::to_string(plain.size()) + "\t" +
-                               std::to_string(plain.size()) + "\t0\n" + "#inflating\t/svc.do?action=list\n" +
-                               "/svc.do?action=list\tGET\t200\t" + std::to_string(plain.size()) + "\t" +
-                               std::to_string(inflated.size()) + "\t1\n" + "/svc.do\tGET\t200\t11\t11\t0\n" +
-                               "#inflating\t-\n");
+    // The enciphered message's lists count for its depths.
+    EXPECT_EQ(log.text(), "#depths\t/svc.do?action=list\t1\n/svc.do?action=list\tGET\t200\t" +
+                              std::to_string(plain.size()) + "\t" + std::to_string(plain.size()) + "\t0\n" +
+                              "#inflating\t/svc.do?action=list\n" + "/svc.do?action=list\tGET\t200\t" +
+                              std::to_string(plain.size()) + "\t" + std::to_string(inflated.size()) + "\t1\n" +
+                              "#depths\t/svc.do\t1\n/svc.do\tGET\t200\t11\t11\t0\n" + "#inflating\t-\n");
+}
+
+TEST(ReplyInflater, HostInflatesEveryEndpointTogetherAndSaysTheirDepths) {
+    hostsim::FakeHost host;
+    // Offers with passengers and a seat map: two replies whose sizes the client multiplies.
+    host.route("GET", "offers.do", [](const hostsim::Request&) { return hostsim::Reply::json({{"offers", {{{"p", {1}}}}}}); });
+    host.route("GET", "seats.do", [](const hostsim::Request& r) {
+        // A deeper reply later: its depths are said again.
+        if (r.query.count("deep")) return hostsim::Reply::json({{"rows", nlohmann::json::array({{1, 2}})}});
+        return hostsim::Reply::json({{"n", 1}});
+    });
+    RequestLog log;
+    host.logRequestsTo(log.path);
+    host.start();
+    auto get = [&](const char* target) { return bodyOf(host, target); };
+    Inflation how = way(InflateMode::Copies, 3);
+    how.endpoint = Inflation::kEveryEndpoint;
+    host.setInflation(how);
+    EXPECT_EQ(get("/offers.do"), R"({"offers":[{"p":[1]},{"p":[1]},{"p":[1]}]})");
+    EXPECT_EQ(get("/seats.do"), R"({"n":1})");
+    EXPECT_EQ(get("/seats.do?deep=1"), R"({"rows":[[1,2],[1,2],[1,2]]})");
+    EXPECT_EQ(get("/seats.do"), R"({"n":1})");
+    EXPECT_EQ(get("/none.do"), "no route for GET /none.do");
+    host.stop();
+    EXPECT_EQ(log.text(), "#inflating\t*\n"
+                          "#depths\t/offers.do\t2\n/offers.do\tGET\t200\t22\t42\t1\n"
+                          "#depths\t/seats.do\t0\n/seats.do\tGET\t200\t7\t7\t1\n"
+                          "#depths\t/seats.do\t2\n/seats.do\tGET\t200\t16\t28\t1\n"
+                          "/seats.do\tGET\t200\t7\t7\t1\n"
+                          "-\tGET\t404\t25\t25\t0\n");
 }
