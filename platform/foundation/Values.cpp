@@ -1,11 +1,13 @@
 #include "platform/foundation/Values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -193,33 +195,57 @@ bool jsonWithinDepth(std::string_view text, int maxDepth) {
 
 namespace {
 
-// A number's hash, alike for numbers the library calls equal. It compares an integer with a float
-// through the float (so integers past 2^53 hash as the float they round to), and a signed integer
-// with an unsigned one through a cast to signed. Below 2^63 the hash is the value's. Beyond, the
-// cast makes a negative integer equal the unsigned one 2^64 above it, which equals the float it
-// rounds to: a negative integer hashes as that float, so negatives hash alike in runs of 2048;
-// from -2^53 down, where the two roundings part, all alike.
-std::size_t numberHash(const nlohmann::json& v) {
-    constexpr double kSignedEnd = 0x1p63, kRunsEnd = 0x1p64 - 0x1p53;
-    const auto hashed = [](double d) { return std::hash<double>{}(d + 0.0); }; // -0 as 0
-    const auto* u = v.get_ptr<const nlohmann::json::number_unsigned_t*>();
-    const auto* i = v.get_ptr<const nlohmann::json::number_integer_t*>();
+// A number that is a whole number some 64-bit integer holds, as its sign and its bits: -1 is
+// (true, 2^64-1), apart from the unsigned 2^64-1. Nothing for a fraction, NaN or infinity, nor
+// for a float beyond both integer ranges.
+std::optional<std::pair<bool, std::uint64_t>> wholeNumber(const nlohmann::json& v) {
+    if (const auto* u = v.get_ptr<const nlohmann::json::number_unsigned_t*>()) return std::pair(false, *u);
+    if (const auto* i = v.get_ptr<const nlohmann::json::number_integer_t*>())
+        return std::pair(*i < 0, static_cast<std::uint64_t>(*i));
     const auto* f = v.get_ptr<const nlohmann::json::number_float_t*>();
-    const double d = u ? static_cast<double>(*u) : i ? static_cast<double>(*i) : f ? *f : 0.0;
-    if (d >= 0 && d < kSignedEnd) return hashed(d);
-    double wrapped;
-    if (d >= 0)
-        wrapped = d;
-    else if (i)
-        wrapped = static_cast<double>(static_cast<std::uint64_t>(*i));
-    else if (d >= -kSignedEnd && std::trunc(d) == d)
-        wrapped = static_cast<double>(static_cast<std::uint64_t>(static_cast<std::int64_t>(d)));
-    else
-        return hashed(d); // NaN, or a negative float no integer equals
-    return hashed(wrapped <= kRunsEnd ? kRunsEnd : wrapped);
+    if (!f) return std::nullopt;
+    const double d = *f;
+    if (!std::isfinite(d) || std::trunc(d) != d) return std::nullopt;
+    if (d >= 0 && d < 0x1p64) return std::pair(false, static_cast<std::uint64_t>(d)); // -0 as 0
+    if (d < 0 && d >= -0x1p63) return std::pair(true, static_cast<std::uint64_t>(static_cast<std::int64_t>(d)));
+    return std::nullopt;
+}
+
+// A number that is no whole number: a float, or nothing (NaN) for a value that is none.
+double fraction(const nlohmann::json& v) {
+    const auto* f = v.get_ptr<const nlohmann::json::number_float_t*>();
+    return f ? *f : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool sameNumber(const nlohmann::json& a, const nlohmann::json& b) {
+    const auto wa = wholeNumber(a), wb = wholeNumber(b);
+    if (wa || wb) return wa == wb;
+    return fraction(a) == fraction(b); // NaN equals nothing, not even NaN, as for ==
+}
+
+std::size_t numberHash(const nlohmann::json& v) {
+    if (const auto w = wholeNumber(v)) return std::hash<std::uint64_t>{}(w->second) ^ (w->first ? 0x5bd1e995ULL : 0);
+    return std::hash<double>{}(fraction(v));
 }
 
 } // namespace
+
+bool sameValue(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.is_number() && b.is_number()) return sameNumber(a, b);
+    if (a.type() != b.type()) return false;
+    if (a.is_array())
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+                   return sameValue(x, y);
+               });
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        // Both dictionaries keep their keys sorted, so equal ones walk in step.
+        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+            if (x.key() != y.key() || !sameValue(x.value(), y.value())) return false;
+        return true;
+    }
+    return a == b;
+}
 
 std::size_t hashOf(const nlohmann::json& v) {
     using T = nlohmann::json::value_t;

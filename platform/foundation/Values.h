@@ -76,23 +76,28 @@ std::optional<Json> parseBounded(std::string_view text, int maxDepth) {
     }
 }
 
-// A hash of a value from every part of it that agrees with ==: numbers by value, 1 and 1.0 alike.
-// As == makes -1 equal 2^64-1, negative integers hash alike in runs of 2048 (see Values.cpp).
+// Equal as == with every number, however deep, equal in its exact value: 1, 1u and 1.0 alike,
+// but not -1 and 2^64-1, nor 2^53+1 and the float 2^53, which == calls equal through its casts
+// and roundings. Unlike ==, it never chains two different numbers together through a third.
+bool sameValue(const nlohmann::json& a, const nlohmann::json& b);
+
+// A hash of a value from every part of it that agrees with sameValue: numbers by exact value, so
+// 1 and 1.0 hash alike and any two different integers hash apart.
 std::size_t hashOf(const nlohmann::json& v);
 
-// Keeps the first of equal values (as ==) met along a list, each check in time that follows the
-// value's size, not the number seen: values that differ in any part, a number included, hash
-// apart (but for those runs of negatives), so a long list from outside is made distinct without
-// looking through what was kept for each entry. Holds addresses: the values must outlive it.
+// Keeps the first of values the same (as sameValue) met along a list, each check in time that
+// follows the value's size, not the number seen: values that differ in any part, a number
+// included, hash apart, so a long list from outside is made distinct without looking through
+// what was kept for each entry. Holds addresses: the values must outlive it.
 class FirstSeen {
 public:
-    // True for the first value equal to `v`.
+    // True for the first value the same as `v`.
     bool firstTime(const nlohmann::json& v) { return seen_.insert(&v).second; }
 
 private:
     struct ByValue {
         std::size_t operator()(const nlohmann::json* v) const { return hashOf(*v); }
-        bool operator()(const nlohmann::json* a, const nlohmann::json* b) const { return *a == *b; }
+        bool operator()(const nlohmann::json* a, const nlohmann::json* b) const { return sameValue(*a, *b); }
     };
     std::unordered_set<const nlohmann::json*, ByValue, ByValue> seen_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 #include "classes/common/ArrayToJson.h"
 #include "classes/common/IfAlive.h"
@@ -99,6 +100,13 @@ void IncrementServiceSelectViewController::queryOffers() {
 
 void IncrementServiceSelectViewController::showOffers(const IncrementOffers& offers) {
     persons_ = offers.persons;
+    seatOffers_.clear();
+    for (const auto& person : persons_) {
+        const std::string name = person.displayName();
+        for (const auto& segment : person.personTickets)
+            for (const auto& o : segment.incrementServices)
+                if (o->xTypeId == IncrementService::kSeat) seatOffers_[{o->headOrderId, name}].push_back(o);
+    }
     if (persons_.empty()) {
         noProductLabel_->setHidden(false);
         return;
@@ -231,10 +239,8 @@ std::shared_ptr<ui::TableViewCell> IncrementServiceSelectViewController::cellFor
             }));
         if (fullLine) row->splitImageView()->setFrame({0, 43, 320, 1});
         row->contentView()->setBackgroundColor(ui::Color::white());
-        const bool chosen = std::find(selectedIncrementService_.begin(), selectedIncrementService_.end(), offer) !=
-                            selectedIncrementService_.end();
-        if (!chosen && offer->selectDefault != 0) {
-            selectedIncrementService_.push_back(offer);
+        if (!chosen_.count(offer.get()) && offer->selectDefault != 0) {
+            choose(offer, true);
             subtotal();
         }
         cell = row;
@@ -267,9 +273,11 @@ std::shared_ptr<ui::TableViewCell> IncrementServiceSelectViewController::cellFor
 }
 
 void IncrementServiceSelectViewController::choose(const IncrementServicePtr& offer, bool chosen) {
-    auto it = std::find(selectedIncrementService_.begin(), selectedIncrementService_.end(), offer);
-    if (chosen && it == selectedIncrementService_.end()) selectedIncrementService_.push_back(offer);
-    if (!chosen && it != selectedIncrementService_.end()) selectedIncrementService_.erase(it);
+    if (chosen) {
+        if (chosen_.insert(offer.get()).second) selectedIncrementService_.push_back(offer);
+    } else if (chosen_.erase(offer.get())) {
+        selectedIncrementService_.erase(std::find(selectedIncrementService_.begin(), selectedIncrementService_.end(), offer));
+    }
 }
 
 void IncrementServiceSelectViewController::chosenByPrice(const IncrementServicePtr& offer) {
@@ -412,20 +420,24 @@ void IncrementServiceSelectViewController::selectSeatWebView(ui::Control& sender
 }
 
 void IncrementServiceSelectViewController::setSelectSeatLabel(int, const SeatsByPerson& seats) {
-    for (const auto& [key, seat] : seats)
-        for (const auto& person : persons_) {
-            if (person.displayName() != seat.personName) continue;
-            for (const auto& segment : person.personTickets)
-                for (const auto& o : segment.incrementServices) {
-                    if (o->xTypeId != IncrementService::kSeat || o->headOrderId != key) continue;
-                    o->price = seat.price;
-                    o->priceDisplay = seat.priceDisplay;
-                    o->addInfo = seat.seatId;
-                    o->suggestionSelected = seat.seatNo;
-                    // A seat the traveller picked is booked whatever it costs, a free one too.
-                    choose(o, !seat.seatId.empty());
-                }
+    // Each offer answers one ticket id and one passenger, so one report touches it once at most
+    // and the seats given up leave the list in one pass, the others keeping their order.
+    std::unordered_set<const IncrementService*> dropped;
+    for (const auto& [key, seat] : seats) {
+        const auto found = seatOffers_.find({key, seat.personName});
+        if (found == seatOffers_.end()) continue;
+        for (const auto& o : found->second) {
+            o->price = seat.price;
+            o->priceDisplay = seat.priceDisplay;
+            o->addInfo = seat.seatId;
+            o->suggestionSelected = seat.seatNo;
+            // A seat the traveller picked is booked whatever it costs, a free one too.
+            if (!seat.seatId.empty()) choose(o, true);
+            else if (chosen_.erase(o.get())) dropped.insert(o.get());
         }
+    }
+    if (!dropped.empty())
+        std::erase_if(selectedIncrementService_, [&](const IncrementServicePtr& o) { return dropped.count(o.get()) > 0; });
     subtotal();
     tableView_->reloadData();
 }

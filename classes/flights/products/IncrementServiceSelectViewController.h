@@ -7,9 +7,12 @@
 // in its offer (the records are shared with the rows and the pages); the selection keeps the
 // chosen offers in the order chosen, each once. A seat counts as chosen while it has a seat id,
 // whatever its price.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "classes/common/controls/RichTextLabel.h"
@@ -113,6 +116,11 @@ private:
     int nowSelected_ = 0;
     std::vector<TicketForIncrement> dataSource_;
     std::vector<IncrementServicePtr> selectedIncrementService_;
+    // The same offers, so that telling whether one is chosen does not walk the list.
+    std::unordered_set<const IncrementService*> chosen_;
+    // The seat offers by ticket id and passenger name, as the seat map page reports seats: found
+    // once per reply rather than by walking every passenger for each seat.
+    std::map<std::pair<std::string, std::string>, std::vector<IncrementServicePtr>> seatOffers_;
     std::string incrementOrderId_;
     std::vector<IncrementServiceForBaggage> pickerData_;
     std::shared_ptr<ui::PickerView> servicePicker_;

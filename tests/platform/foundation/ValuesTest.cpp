@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -162,35 +163,44 @@ TEST(Values, FirstSeenTellsTheFirstOfEqualValues) {
     }
 }
 
-// Numbers the library calls equal hash alike, across kinds and where its comparisons chain
-// (a signed integer meets an unsigned one through a cast, either meets a float through rounding).
-TEST(Values, EqualNumbersHashAlike) {
+// Numbers the same in exact value are one value to the repeat check and hash alike, across kinds
+// and inside lists and dictionaries. Numbers the library calls equal only through its casts (a
+// signed integer meets an unsigned one through a cast, either meets a float through rounding),
+// whose chains would join whole ranges, stay apart.
+TEST(Values, NumbersTheSameInExactValueRepeatAndHashAlike) {
     const std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
     const std::int64_t least = std::numeric_limits<std::int64_t>::min();
     const std::int64_t most = std::numeric_limits<std::int64_t>::max();
-    const json pairs[][2] = {
-        {1, 1.0}, {json(1u), 1}, {json(1u), 1.0}, {0, -0.0}, {0.0, -0.0}, {-3, -3.0}, {2.5, 2.5},
-        {json(std::int64_t{1} << 53 | 1), 0x1p53}, {json(std::int64_t{1} << 53), 0x1p53},
-        {json(most), 0x1p63}, {json(std::uint64_t{1} << 63), 0x1p63},
-        {json(most - 1), json(std::uint64_t(most) - 1)},
-        // -1 equals 2^64-1 through the cast, which equals 2^64 through rounding, as do 2^64-1024
-        // and so -1024.
-        {-1, json(top)}, {json(top), 0x1p64}, {0x1p64, json(top - 1023)}, {json(top - 1023), -1024},
-        {-1.0, -1}, {-1024.0, -1024},
-        // Down from -2^53 the two roundings part, and the chains run on.
-        {json(-(std::int64_t{1} << 53) - 1), -0x1p53}, {-0x1p53, json(-(std::int64_t{1} << 53))},
-        {json(least), -0x1p63}, {json(least), json(std::uint64_t{1} << 63)},
-        {json(-(std::int64_t{1} << 53) + 1), json(top - (std::uint64_t{1} << 53) + 2)},
-        {json(top - (std::uint64_t{1} << 53) + 2), 0x1p64 - 0x1p53},
-        {0x1p64 - 0x1p53, json(top - (std::uint64_t{1} << 53) + 1)},
-        {json(top - (std::uint64_t{1} << 53) + 1), json(-(std::int64_t{1} << 53))},
+    const std::uint64_t topRun = top - (std::uint64_t{1} << 53); // 2^64 - 2^53 - 1
+    struct Pair {
+        json a, b;
+        bool same;
+    } pairs[] = {
+        {1, 1.0, true}, {json(1u), 1, true}, {json(1u), 1.0, true}, {0, -0.0, true}, {0.0, -0.0, true},
+        {-3, -3.0, true}, {2.5, 2.5, true}, {-1.0, -1, true}, {-1024.0, -1024, true},
+        {json(std::int64_t{1} << 53), 0x1p53, true}, {json(std::uint64_t{1} << 63), 0x1p63, true},
+        {json(most - 1), json(std::uint64_t(most) - 1), true}, {-0x1p53, json(-(std::int64_t{1} << 53)), true},
+        {json(least), -0x1p63, true}, {0x1p64 - 0x1p53, json(topRun + 1), true},
+        // Equal to the library through rounding or the cast only.
+        {json(std::int64_t{1} << 53 | 1), 0x1p53, false}, {json(most), 0x1p63, false},
+        {-1, json(top), false}, {json(top), 0x1p64, false}, {0x1p64, json(top - 1023), false},
+        {json(top - 1023), -1024, false}, {json(-(std::int64_t{1} << 53) - 1), -0x1p53, false},
+        {json(least), json(std::uint64_t{1} << 63), false},
+        {json(-(std::int64_t{1} << 53) + 1), json(topRun + 2), false}, {json(topRun + 2), 0x1p64 - 0x1p53, false},
+        {json(topRun + 1), json(-(std::int64_t{1} << 53)), false},
     };
-    for (const auto& [a, b] : pairs) {
+    for (const auto& [a, b, same] : pairs) {
         SCOPED_TRACE(a.dump() + " " + b.dump());
         ASSERT_EQ(a, b);
-        EXPECT_EQ(values::hashOf(a), values::hashOf(b));
-        EXPECT_EQ(values::hashOf(json::array({"x", a})), values::hashOf(json::array({"x", b})));
-        EXPECT_EQ(values::hashOf(json{{"n", a}}), values::hashOf(json{{"n", b}}));
+        const json inList[] = {json::array({"x", a}), json::array({"x", b})};
+        const json inDict[] = {json{{"n", a}}, json{{"n", b}}};
+        for (const auto& [x, y] : {std::pair(&a, &b), std::pair(&inList[0], &inList[1]), std::pair(&inDict[0], &inDict[1])}) {
+            EXPECT_EQ(values::sameValue(*x, *y), same);
+            EXPECT_EQ(values::hashOf(*x) == values::hashOf(*y), same);
+            values::FirstSeen seen;
+            ASSERT_TRUE(seen.firstTime(*x));
+            EXPECT_EQ(seen.firstTime(*y), !same) << "a repeat";
+        }
     }
 }
 
@@ -206,6 +216,9 @@ TEST(Values, ValuesDifferingInOnePartHashApart) {
         {"a fraction", [](int i) { return json{{"cityName", "上海"}, {"n", i + 0.5}}; }},
         {"a large unsigned", [](int i) { return json{{"n", json((std::uint64_t{1} << 52) + std::uint64_t(i) * 3)}}; }},
         {"a negative past the runs", [](int i) { return json{{"n", -(i + 1) * 4096}}; }},
+        {"a negative below -2^53", [](int i) { return json{{"n", -(std::int64_t{1} << 53) - 1 - i}}; }},
+        {"an unsigned from 2^63", [](int i) { return json{{"n", (std::uint64_t{1} << 63) + std::uint64_t(i)}}; }},
+        {"a float from 2^63", [](int i) { return json{{"n", 0x1p63 + i * 0x1p11}}; }},
         {"a number deep in a list", [](int i) { return json::array({"x", json::array({1, i})}); }},
         {"a text", [](int i) { return json{{"cityName", std::to_string(i)}}; }},
         {"a key", [](int i) { return json{{std::to_string(i), nullptr}}; }},

@@ -1,3 +1,7 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "classes/flights/products/IncrementSelectSeatViewController.h"
@@ -6,6 +10,7 @@
 #include "classes/flights/products/InrementServiceListViewController.h"
 #include "platform/ui/Switch.h"
 #include "tests/classes/flights/products_after/ProductsAfterFixture.h"
+#include "tests/support/Growth.h"
 
 namespace {
 using nlohmann::json;
@@ -443,6 +448,91 @@ TEST_F(ProductScreens, ANoticeRowStandsTallForAOneSegmentPassengerAndItsLinkOpen
 } // namespace
 
 namespace {
+
+// Offers of a seat on one segment for each passenger {name, ticket id}, as the host sends them.
+json seatOffers(const std::vector<std::pair<std::string, std::string>>& passengers) {
+    const json seat = {{"xTypeId", "3"}, {"xTypeName", "网上选座"}, {"selectType", 1}, {"selectDefault", "0"},
+                       {"suggestion", "选择座位"}, {"price", "30"}, {"priceDisplay", "￥30"}, {"moneyCodeDisplay", "￥"}};
+    json persons = json::array();
+    for (const auto& [name, head] : passengers)
+        persons.push_back({{"personName", name},
+                           {"personTickets", json::array({{{"orderHeadId", head}, {"segHeadId", "S1"}, {"ticketType", 1},
+                                                           {"xprods", json::array({seat})}}})}});
+    return {{"statusDescription", ""}, {"moneyClassId", "0"}, {"persons", persons}};
+}
+
+Seat seatFor(const std::string& name, const std::string& id, const std::string& number, float price) {
+    Seat s;
+    s.personName = name;
+    s.seatId = id;
+    s.seatNo = number;
+    s.price = price;
+    return s;
+}
+
+// The seat map page's report reaches the seat offer of the ticket id and passenger name it
+// gives (every such offer, none of another passenger); picked seats join the chosen offers in
+// the order the report lists them, after those chosen before, and given-up ones leave.
+TEST_F(ProductScreens, ASeatReportChoosesTheSeatsOfItsTicketsAndPassengers) {
+    subOrders->failNext(SubOrderHost::kOffersPath,
+                        Reply::json(seatOffers({{"甲", "H1"}, {"乙", "H2"}, {"甲", "H1"}, {"丙", "H3"}})));
+    openChoice();
+    auto chosen = [&] {
+        std::vector<std::string> out;
+        for (const auto& o : choice->selectedIncrementService()) out.push_back(o->headOrderId + " " + o->suggestionSelected);
+        return out;
+    };
+    const struct {
+        SeatsByPerson report;
+        std::vector<std::string> chosen;
+        const char* shown; // on the first passenger's seat row
+    } steps[] = {
+        {{{"H3", seatFor("丙", "3003", "14C", 30)}, {"H2", seatFor("甲", "3002", "13B", 30)}}, {"H3 14C"}, "选择座位"},
+        {{{"H2", seatFor("乙", "3002", "13B", 30)}, {"H1", seatFor("甲", "3001", "12A", 0)}},
+         {"H3 14C", "H1 12A", "H1 12A", "H2 13B"},
+         "12A"},
+        {{{"H1", seatFor("甲", "", "", 0)}, {"H3", seatFor("丙", "", "", 0)}}, {"H2 13B"}, "选择座位"},
+        {{{"H3", seatFor("丙", "3013", "15C", 30)}}, {"H2 13B", "H3 15C"}, "选择座位"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown);
+        choice->setSelectSeatLabel(0, step.report);
+        EXPECT_EQ(chosen(), step.chosen);
+        EXPECT_TRUE(d().find(step.shown)) << d().dump();
+    }
+    EXPECT_EQ(amount(), "￥60.0");
+}
+
+// A report costs what its seats and the passengers cost: each seat finds its offer and joins
+// the chosen ones without walking every passenger or every chosen offer, from n passengers
+// and seats to 4n, names short or long.
+TEST_F(ProductScreens, ASeatReportGrowsWithItsSeatsAndPassengers) {
+    const struct {
+        const char* name;
+        std::size_t n, nameLength;
+    } cases[] = {{"short names", 2000, 2}, {"2 KB names", 500, 2048}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double growth = lanyu::testing::growthFromNTo4N(c.n, [&](std::size_t size) {
+            std::vector<std::pair<std::string, std::string>> passengers;
+            SeatsByPerson report;
+            for (std::size_t i = 0; i < size; ++i) {
+                const std::string name = std::string(c.nameLength, 'x') + std::to_string(i);
+                const std::string head = "H" + std::to_string(i);
+                passengers.emplace_back(name, head);
+                report[head] = seatFor(name, std::to_string(3000 + i), "12A", 30);
+            }
+            subOrders->failNext(SubOrderHost::kOffersPath, Reply::json(seatOffers(passengers)));
+            auto screen = openChoice();
+            EXPECT_EQ(screen->persons().size(), size);
+            return [screen, report = std::move(report), size] {
+                screen->setSelectSeatLabel(0, report);
+                EXPECT_EQ(screen->selectedIncrementService().size(), size);
+            };
+        });
+        EXPECT_LT(growth, lanyu::testing::kLinearGrowth);
+    }
+}
 
 TEST_F(ProductScreens, LeavingWhileTheOffersLoadLeavesNothingBehind) {
     subOrders->failNext(SubOrderHost::kOffersPath, Reply::json(json{{"persons", json::array()}}).withDelay(0.3));

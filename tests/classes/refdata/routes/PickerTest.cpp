@@ -1,6 +1,7 @@
 // The city picker (tabs, sections, index, history, search, the current-location row) and the
 // airport picker, driven as a person would.
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -468,25 +469,39 @@ TEST_F(CityPicker, SearchesGrowWithTheirLists) {
 }
 
 // A keystroke over entries that differ only in a number costs what the entries cost: the
-// repeat check tells them apart by their hash instead of comparing each with those listed.
+// repeat check tells them apart by their hash instead of comparing each with those listed,
+// whatever the range of the numbers (past where floats and the two integer kinds part).
 TEST(AirportPicker, SearchOverEntriesDifferingInANumberGrowsLinearly) {
     using nlohmann::json;
-    auto picker = [](std::size_t size) {
-        json list = json::array();
-        for (std::size_t i = 0; i < size; ++i)
-            list.push_back({{"cityName", "上海"}, {"cityCode", "SHA"}, {"airportNameEn", "Hongqiao"}, {"terminal", i}});
-        auto p = std::make_shared<AirPortSelectViewController>();
-        p->setCitys({{"S", std::move(list)}});
-        return p;
+    const struct {
+        const char* name;
+        json (*number)(std::size_t);
+    } ranges[] = {
+        {"small", [](std::size_t i) { return json(i); }},
+        {"below -2^53", [](std::size_t i) { return json(-(std::int64_t{1} << 53) - 1 - std::int64_t(i)); }},
+        {"unsigned from 2^63", [](std::size_t i) { return json((std::uint64_t{1} << 63) + i); }},
+        {"floats from 2^63", [](std::size_t i) { return json(0x1p63 + double(i) * 0x1p11); }},
     };
-    constexpr std::size_t n = 2000;
-    const auto p = picker(n);
-    p->filterCityWithKey("hong");
-    EXPECT_EQ(p->searchCityArray().size(), n) << "every entry is another entry";
-    const double growth = lanyu::testing::growthFromNTo4N(n, [&](std::size_t size) {
-        return [p = picker(size)] { p->filterCityWithKey("hong"); };
-    });
-    EXPECT_LT(growth, lanyu::testing::kLinearGrowth) << "from " << n << " entries to " << 4 * n;
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r.name);
+        auto picker = [&](std::size_t size) {
+            json list = json::array();
+            for (std::size_t i = 0; i < size; ++i)
+                list.push_back(
+                    {{"cityName", "上海"}, {"cityCode", "SHA"}, {"airportNameEn", "Hongqiao"}, {"terminal", r.number(i)}});
+            auto p = std::make_shared<AirPortSelectViewController>();
+            p->setCitys({{"S", std::move(list)}});
+            return p;
+        };
+        constexpr std::size_t n = 2000;
+        const auto p = picker(n);
+        p->filterCityWithKey("hong");
+        EXPECT_EQ(p->searchCityArray().size(), n) << "every entry is another entry";
+        const double growth = lanyu::testing::growthFromNTo4N(n, [&](std::size_t size) {
+            return [p = picker(size)] { p->filterCityWithKey("hong"); };
+        });
+        EXPECT_LT(growth, lanyu::testing::kLinearGrowth) << "from " << n << " entries to " << 4 * n;
+    }
 }
 
 TEST(AirportPicker, GroupsSearchAndChoice) {
