@@ -329,6 +329,12 @@ wait 1
 # sent to the contact's phone and typed in, the terms accepted, and the order submitted.
 scroll 0 2000 添加乘机人
 screen
+# The service terms the booking accepts, from their row.
+select 我已经阅读并接受岚羽航空各项服务条款
+wait 1
+screen
+back
+wait 1
 @sms-and-book
 # The order confirmation with its payment countdown; its pay bar opens the payment screen.
 screen
@@ -517,6 +523,12 @@ type 家庭住址 北京市朝阳区建国路1号
 type 常用语言 普通话
 type 随行人员 张晓岚
 return
+# The declaration the switch agrees to, from the link in its sentence.
+tapat 190,10 我已经阅读并同意岚羽航空《特殊旅客声明》
+wait 1
+screen
+back
+wait 1
 tap declarationAgreeSwitch
 tap 下一步
 wait 3
@@ -718,6 +730,17 @@ wait 2
 tap 在线值机
 wait 1
 screen
+# What to know before checking in, and what a bag may carry: two notice pages.
+tap 了解《在线办理乘机手续须知》
+wait 1
+screen
+back
+wait 1
+tap 了解《旅客行李中允许携带危险物品的规定》
+wait 1
+screen
+back
+wait 1
 type 请输入办理值机的航班号 LY1234
 tap 请选择出发日期
 date $(day_after 1)
@@ -837,6 +860,11 @@ screen
 tap 申请变更
 wait 2
 screen
+tap 我已阅读航班变更相关条款
+wait 1
+screen
+back
+wait 1
 tap checkButton
 tap 提交变更
 wait 2
