@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds an optimised client, starts the fake airline host and runs the client against it. Without
-# arguments it plays the demo: a first start (the introduction pages), then a second start on the
+# arguments it plays the demo: a first start (the introduction pages), a start that sends the
+# device's log folder (as earlier failures left it) to the airline, then a second start on the
 # same device showing the home screen, a tap on the banner and its web page, the announcements
 # page by page, and a login through the login gate (demo account 13800138000 / lanyu123); then the
 # main road: a round-trip flight search from the flight entry, the login gate, the order fill-in
@@ -232,6 +233,18 @@ passage "first start" <<'EOF_FIRST'
 # The first start shows the introduction pages over the home screen.
 quit
 EOF_FIRST
+# The device's log folder as earlier failures would leave it, past the size at which a start
+# sends it to the airline: the demo's host never fails, so no passage writes such records.
+mkdir -p "$home/Documents/Log"
+for i in $(seq 120); do
+  printf '[2026-11-%02d 08:15:00][request]\r\n-[HttpRequest doRequest], [Line: 96], url: %s\n error: %s\r\n' \
+    $((i % 28 + 1)) "http://127.0.0.1:$port/tovane3g/remote/wr/act.wr" "The request timed out."
+done >"$home/Documents/Log/earlier_Error.txt"
+passage "a start that sends the device's logs" <<'EOF_LOGS'
+# At the start the client packs the log folder and sends it; nothing shows of it.
+wait 2
+quit
+EOF_LOGS
 passage "second start" <<'EOF_HOME'
 # The second start: the home screen once its banners are in, then the first banner's page;
 # then the taxi entry, which needs a signed-in traveller: the login gate shows the login screen,
