@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds an optimised client, starts the fake airline host and runs the client against it. Without
-# arguments it plays the demo: a first start (the introduction pages), then a second start on the
+# arguments it plays the demo: a first start (the introduction pages), a start that sends the
+# device's log folder (as earlier failures left it) to the airline, then a second start on the
 # same device showing the home screen, a tap on the banner and its web page, the announcements
 # page by page, and a login through the login gate (demo account 13800138000 / lanyu123); then the
 # main road: a round-trip flight search from the flight entry, the login gate, the order fill-in
@@ -12,14 +13,15 @@
 # (the form through the program's `open`); a round-trip fare calendar no entry opens (the
 # program's `open`); the QR scanner from the user centre with a contact card added to the address
 # book and the web site signed in by its login code (the program's `scan`). Then a booking for the
-# account's passenger over 70 through the special-passenger form; a flight to Tokyo with the
+# account's passenger over 70 through the special-passenger form, then cancelled from its detail;
+# a flight to Tokyo with the
 # international passenger form, its issuing-country and nationality pickers and the address-book
 # contact picker; the health tips from the user centre, the travel checklists (a preset list, a
 # thing ticked, the thing editor, a task added, a new list, the presets added again, the travel
 # tips and one tip) and the flight tab bar's airport guide (an airport chosen, airlines,
 # transport, telephones, shops, facilities). Online check-in: signed out, a ticket checked in by
 # flight, date, name and document, its boarding pass and the device's check-in history; then,
-# signed in from the tickets tab, the traveller's tickets. Then products for a paid round trip:
+# signed in from the tickets tab, the traveller's tickets and one checked in. Then products for a paid round trip:
 # insurance switches for both passengers, and for the first baggage, a seat on the seat map page
 # and a meal on its page, booked and the sub-order paid with the sample gateway. The same trip's flights are changed:
 # both passengers to a new outbound flight, refused while the return would leave first, then
@@ -27,28 +29,29 @@
 # paid; another order's unpaid change is cancelled. The special fares from the home screen
 # (Shanghai's destinations, the arrival picker narrowing them to one city, a destination's
 # tickets by week and one booked through the login gate) and a promotion banner's flights sorted
-# by price. Flight status, signed in: a route query, the airline filter, a flight
-# followed from its detail (where it stands by the clock), the followed flights. Then the account: the coupons in both tabs,
-# an avatar saved on the account screen and shown in the user centre, personal information saved,
-# the saved passengers with one over 70 added (its document-type list on the way) and his three
-# proof forms, the international passenger form, the loyalty application with its SMS code, the
-# loyalty centre page and logout. An airport taxi: behind the login gate the map at the sample
-# position, a booking to a promoted destination with a time and the SMS code, its booking number,
-# then the traveller's bookings, one opened and cancelled, and the pick-up addresses of earlier
-# bookings. The hotel orders from the user centre: an unpaid order's detail and its pay page on
-# the hotel site; then 酒店 shows the hotel site's start page with the coupon button, the
-# coupons claimed on its coupon page, and a stay is booked there, its detail shown and paid on
-# the site's pages, and a confirmed stay of the coming week cancelled from the hotel orders with
-# its refund. Signed out, a
-# phone registration from the user centre with its SMS code, the forgotten password reset and a
-# login with it, the login password changed on the account screen, a Weibo login through its
-# pages, and in English the e-mail registration. The fare watches from the user centre (the list,
-# a new watch saved, the on-sale watch bought into the results, a watch deleted). The voice
-# assistant from the home screen's voice button: the weather from its menu, a typed flight request
-# into the flight results, a spoken status question into the status list and a typed hotel request
-# into the hotel list. Last, the user centre and the settings screen with feedback sent, where the
-# language becomes English and the currency the US dollar; the home screen and the user centre
-# then show in them.
+# by price. Flight status, signed in: a route query, the airline filter, a flight followed from
+# its detail (where it stands by the clock), the followed flights. Then the account: the coupons
+# in both tabs, an avatar saved on the account screen and shown in the user centre, personal
+# information saved, the saved passengers with one over 70 added (its document-type list on the
+# way), his three proof forms submitted and he deleted, another passenger's phone changed, the
+# international passenger form, the loyalty application with its SMS code, the loyalty centre
+# page and logout. An airport taxi: behind the login gate the map at the sample position, a
+# booking to a promoted destination with a time and the SMS code, its booking number, then the
+# traveller's bookings, one opened and cancelled, and the pick-up addresses of earlier bookings
+# and a place found by its name. The hotel orders from the user centre: an unpaid order's detail
+# and its pay page on the hotel site; then 酒店 shows the hotel site's start page with the coupon
+# button, the coupons claimed on its coupon page, and a stay is booked there, its detail shown
+# and paid on the site's pages, and a confirmed stay of the coming week cancelled from the hotel
+# orders with its refund. Signed out, a phone registration from the user centre with its SMS
+# code, the forgotten password reset and a login with it, the login password changed on the
+# account screen, a Weibo login through its pages, and in English the e-mail registration. The
+# fare watches from the user centre (the list, a new watch saved, the on-sale watch bought into
+# the results, a watch changed, then deleted). The voice assistant from the home screen's voice
+# button: the weather from its menu, a typed flight request into the flight results, a spoken
+# status question into the status list, a typed food question answered in the chat and a typed
+# hotel request into the hotel list. Last, the user centre and the settings screen with feedback
+# sent, where the language becomes English and the currency the US dollar; the home screen and
+# the user centre then show in them.
 # Extra arguments go to the client instead (for example --script FILE, or -i to type commands
 # at the terminal); paths in them are taken from the folder the demo was started in.
 # Environment:
@@ -230,6 +233,18 @@ passage "first start" <<'EOF_FIRST'
 # The first start shows the introduction pages over the home screen.
 quit
 EOF_FIRST
+# The device's log folder as earlier failures would leave it, past the size at which a start
+# sends it to the airline: the demo's host never fails, so no passage writes such records.
+mkdir -p "$home/Documents/Log"
+for i in $(seq 120); do
+  printf '[2026-11-%02d 08:15:00][request]\r\n-[HttpRequest doRequest], [Line: 96], url: %s\n error: %s\r\n' \
+    $((i % 28 + 1)) "http://127.0.0.1:$port/tovane3g/remote/wr/act.wr" "The request timed out."
+done >"$home/Documents/Log/earlier_Error.txt"
+passage "a start that sends the device's logs" <<'EOF_LOGS'
+# At the start the client packs the log folder and sends it; nothing shows of it.
+wait 2
+quit
+EOF_LOGS
 passage "second start" <<'EOF_HOME'
 # The second start: the home screen once its banners are in, then the first banner's page;
 # then the taxi entry, which needs a signed-in traveller: the login gate shows the login screen,
@@ -327,6 +342,12 @@ wait 1
 # sent to the contact's phone and typed in, the terms accepted, and the order submitted.
 scroll 0 2000 添加乘机人
 screen
+# The service terms the booking accepts, from their row.
+select 我已经阅读并接受岚羽航空各项服务条款
+wait 1
+screen
+back
+wait 1
 @sms-and-book
 # The order confirmation with its payment countdown; its pay bar opens the payment screen.
 screen
@@ -515,12 +536,38 @@ type 家庭住址 北京市朝阳区建国路1号
 type 常用语言 普通话
 type 随行人员 张晓岚
 return
+# The declaration the switch agrees to, from the link in its sentence.
+tapat 190,10 我已经阅读并同意岚羽航空《特殊旅客声明》
+wait 1
+screen
+back
+wait 1
 tap declarationAgreeSwitch
 tap 下一步
 wait 3
 screen
 quit
 EOF_ELDERLY
+passage "an order cancelled" <<'EOF_CANCEL'
+# The order just booked for the passenger over 70 is not wanted after all: the unfinished orders
+# list it first; its detail cancels it.
+wait 2
+tap homeUserButton
+select 0 0
+@signin
+tap 未完成订单
+wait 2
+select 0 0
+wait 2
+scroll 0 3000
+tap 取消订单
+wait 1
+screen
+alert 确定
+wait 2
+screen
+quit
+EOF_CANCEL
 passage "an international passenger" <<'EOF_INTL'
 # A one-way flight from Beijing to Tokyo: on its fill-in screen the passenger picker's add
 # button opens the international passenger form and its pickers of the issuing country and the
@@ -696,6 +743,17 @@ wait 2
 tap 在线值机
 wait 1
 screen
+# What to know before checking in, and what a bag may carry: two notice pages.
+tap 了解《在线办理乘机手续须知》
+wait 1
+screen
+back
+wait 1
+tap 了解《旅客行李中允许携带危险物品的规定》
+wait 1
+screen
+back
+wait 1
 type 请输入办理值机的航班号 LY1234
 tap 请选择出发日期
 date $(day_after 1)
@@ -720,6 +778,11 @@ screen
 pull bottom 200
 wait 2
 scroll 0 300
+screen
+# The first ticket checked in from the list: its boarding pass.
+scroll 0 -300
+select 0 0
+wait 2
 screen
 quit
 EOF_CHECKIN
@@ -810,6 +873,11 @@ screen
 tap 申请变更
 wait 2
 screen
+tap 我已阅读航班变更相关条款
+wait 1
+screen
+back
+wait 1
 tap checkButton
 tap 提交变更
 wait 2
@@ -984,7 +1052,8 @@ alert 0
 wait 1
 back
 # The saved passengers: the list; a passenger over 70 added in the editor, which leads on to
-# the proof-material chooser and its three forms; the international tab and its form.
+# the proof-material chooser, whose three forms he submits before he is deleted; another
+# passenger's phone changed; the international tab and its form.
 tap homeUserButton
 select 我的帐户
 wait 2
@@ -1007,22 +1076,70 @@ type 请输入手机号码 13700137000
 tap 保存
 wait 2
 screen
+# The first way: a health certificate, its date and a picture from the album; submitted, the
+# list comes back.
 tap 方法一：上传健康证明
 wait 2
 screen
-back
+select 证明开据日期
+tap 確定
+select 证明材料图片
+alert 相册
+tap 使用照片
+tap "提 交"
+wait 2
+screen
+alert 确定
+wait 1
+# Opened again, his editor (read-only while his proof waits) leads to the chooser again: the
+# second way, a flight with Lanyu in the last six months, submitted.
+select 李秀英
+wait 1
+screen
+tap 提供材料证明
+wait 1
 tap 方法二：提供岚航乘机证明
 wait 2
 screen
-back
+tap "提 交"
+wait 2
+alert 确定
+wait 1
+# The third way: a flight with another airline, its e-ticket, date and picture.
+select 李秀英
+wait 1
+tap 提供材料证明
+wait 1
 tap 方法三：提供他航乘机证明
 wait 2
 screen
-back
-back
-back
+type 电子客票号 7811234567890
+select 乘机日期
+tap 確定
+select 证件材料图片
+alert 相册
+tap 使用照片
+tap "提 交"
+wait 2
+alert 确定
 wait 1
+# Last, he is deleted from his editor; the list goes on without him. Another passenger's phone
+# is changed in hers.
+select 李秀英
+wait 1
+tap 删除
+alert 确定
+wait 2
 screen
+select 王小雨
+wait 1
+clear 请输入手机号码
+type 请输入手机号码 13700137001
+tap 保存
+wait 2
+screen
+alert 0
+wait 1
 tap 国际
 wait 2
 screen
@@ -1116,13 +1233,20 @@ wait 2
 alert 确定
 wait 3
 screen
-# The pick-up address offers the addresses of earlier bookings.
+# The pick-up address offers the addresses of earlier bookings; typing searches the map's places.
 back
 wait 1
 tap 开始预约
 wait 1
 tap taxiStartPlace
 wait 2
+screen
+clear 从哪儿出发
+type 从哪儿出发 北京南
+wait 1
+screen
+select 北京南站
+wait 1
 screen
 quit
 EOF_TAXI
@@ -1334,8 +1458,8 @@ passage "fare watch" <<'EOF_FAREWATCH'
 # The fare watches from the user centre's 我的预约机票 (behind the login gate): the account's
 # watches as cards by status; 新增 with the cities from the city picker, the first and last days,
 # a cap and a phone, saved (the list reloads with it); the on-sale card bought: the lowest fares
-# of its window and the results on its first day within the cap; a watch opened and deleted
-# after the confirmation.
+# of its window and the results on its first day within the cap; a watch opened, its cap
+# changed and saved; opened again and deleted after the confirmation.
 wait 2
 tap homeUserButton
 select 我的预约机票
@@ -1370,6 +1494,14 @@ wait 2
 tap bespeakCard0
 wait 2
 screen
+clear bespeakPrice
+type bespeakPrice 850
+scroll 0 200
+tap "保     存"
+wait 2
+screen
+tap bespeakCard0
+wait 2
 tap 删除
 alert 确定
 wait 2
@@ -1390,6 +1522,8 @@ cat >"$work/voice-dialog.json" <<EOF_DIALOG
         "departDate": "$tomorrow"}}}}},
     "LY6670的航班状态": {"result": {"input": "LY6670的航班状态", "output": "正在为您查询LY6670的航班状态",
       "semantics": {"request": {"action": "航班动态", "param": {"localQuery": "1", "flight": "LY6670"}}}}},
+    "附近有什么好吃的": {"result": {"input": "附近有什么好吃的", "output": "为您找到附近的餐厅",
+      "semantics": {"request": {"action": "餐饮查询", "param": {"city": "北京", "category": "美食"}}}}},
     "预定一间明天晚上的酒店": {"result": {"input": "预定一间明天晚上的酒店", "output": "正在为您查找上海的酒店",
       "semantics": {"request": {"action": "酒店预订", "param": {"localQuery": "1", "city": {"name": "上海"},
         "checkInDate": "$tomorrow", "checkOutDate": "$after"}}}}}
@@ -1400,8 +1534,9 @@ EOF_DIALOG
 passage "voice assistant" --speech "$work/voice-dialog.json" <<'EOF_VOICE'
 # The voice assistant from the home screen's voice button: its engine starts; the menu's 查天气
 # puts the weather in the chat; a typed flight request opens the flight results; back, a
-# tap-to-talk recording hears a status question and opens the status list; back, a typed hotel
-# request opens the hotel list. The speech service is the stand-in, playing the sample dialog.
+# tap-to-talk recording hears a status question and opens the status list; back, a typed food
+# question is answered in the chat, and a typed hotel request opens the hotel list. The speech
+# service is the stand-in, playing the sample dialog.
 wait 1
 tap homeVoiceButton
 screen
@@ -1427,6 +1562,10 @@ screen
 back
 wait 2
 tap voiceInputButton
+type voiceInputField 附近有什么好吃的
+tap voiceSendButton
+wait 2
+screen
 type voiceInputField 预定一间明天晚上的酒店
 tap voiceSendButton
 wait 2

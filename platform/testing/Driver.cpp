@@ -980,6 +980,15 @@ void Driver::advance(double seconds) {
     }
 }
 
+void Driver::awaitOutsideWork() {
+    auto& clock = foundation::Clock::current();
+    if (!clock.isManual() || !static_cast<foundation::ManualClock&>(clock).awaitsOutsideWork()) return;
+    // Longer than any request's own limit, which ends the work first.
+    constexpr double kLongest = 120, kStep = 0.1;
+    auto& loop = foundation::RunLoop::main();
+    for (double waited = 0; waited < kLongest && loop.outsideWorkPending(); waited += kStep) advance(kStep);
+}
+
 void Driver::runUntilIdle() { foundation::RunLoop::main().runUntilIdle(); }
 
 bool Driver::waitUntil(const std::function<bool()>& pred, double timeout) {

@@ -114,6 +114,11 @@ public:
     // Time: on a manual clock, moves it (firing what falls due); on the real clock, runs the
     // loop for that long.
     void advance(double seconds);
+    // On a script's own clock (one that awaits outside work): lets time run on while replies or
+    // background work are under way, so that a wait ends with them in. Each step awaits them in
+    // real time for at most its own length, so a request's time limit ends one that never comes
+    // as it would on the wall, however busy the machine.
+    void awaitOutsideWork();
     void runUntilIdle();
     bool waitUntil(const std::function<bool()>& pred, double timeout = 5.0);
     // Until no transition or animation runs (at most a few seconds of clock).

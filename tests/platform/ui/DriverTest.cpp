@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "hostsim/FakeHost.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/URLConnection.h"
 #include "platform/testing/CommandRunner.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/ScreenDump.h"
@@ -304,3 +306,40 @@ TEST(DriverMatching, TypingAndDeletingAtTheEndKeepTheirRangesAndStayLinear) {
 }
 
 } // namespace
+
+// On a script's own clock a wait ends with the reply in, however long past the wait's length
+// the host takes; a request's own time limit still ends a reply that comes later, as on the wall.
+TEST(DriverWait, AWaitEndsWithTheReplyInWhileARequestsLimitStillHolds) {
+    foundation::ScopedManualClock clock;
+    clock.setAwaitsOutsideWork(true);
+    hostsim::FakeHost host;
+    host.start();
+    struct Heard : net::URLConnectionDelegate {
+        std::string what = "nothing";
+        void didFinishLoading(net::URLConnection&) override { what = "the reply"; }
+        void didFailWithError(net::URLConnection&, const net::NetError& e) override {
+            what = e.code == net::kURLErrorTimedOut ? "the time-out" : e.description();
+        }
+    };
+    struct Case {
+        double held, limit;
+        const char* heard;
+    };
+    // The reply held ten times the wait and more; the short limit a tenth of the hold.
+    for (Case tc : {Case{1.0, 30, "the reply"}, Case{2.0, 0.2, "the time-out"}}) {
+        SCOPED_TRACE(tc.limit);
+        host.route("/held", [tc](const hostsim::Request&) {
+            auto r = hostsim::Reply::text(200, "late");
+            r.delaySeconds = tc.held;
+            return r;
+        });
+        auto heard = std::make_shared<Heard>();
+        net::URLRequest req(host.baseUrl() + "held");
+        req.setTimeout(tc.limit);
+        auto connection = net::URLConnection::create(req, heard);
+        ui::testing::Driver d;
+        ui::testing::CommandRunner run(d);
+        ASSERT_TRUE(run.run("wait 0.1").ok);
+        EXPECT_EQ(heard->what, tc.heard);
+    }
+}
