@@ -156,6 +156,8 @@ Reply PaymentHost::samplePaid(const Request& r) const {
         if (!done) done = store_.applyPaidChange(param(r, "userId"), sig).has_value();
         // A product sub-order is paid under its own number.
         if (!done && otherPayment_) done = otherPayment_(param(r, "userId"), sig);
+        // Another request paid it in the meantime: this page reads paid too.
+        if (!done) done = refusalOf(param(r, "userId"), sig) == &kPaidAlready;
         outcome = say(done ? "支付成功" : "订单不存在");
     }
     const std::string root = payRoot_(), lang = sampleLangQuery(param(r, "lang"));
