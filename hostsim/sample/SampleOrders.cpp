@@ -518,24 +518,22 @@ std::optional<std::string> OrderStore::orderOfChange(const std::string& userId, 
     return std::nullopt;
 }
 
-std::optional<std::string> OrderStore::orderOfPaidChange(const std::string& userId, const std::string& appId) const {
+std::optional<std::string> OrderStore::orderListing(const std::string& userId, const std::string& appId, const char* key) const {
     std::lock_guard lock(mutex_);
     for (const auto& e : orders_) {
         if (e.userId != userId || appId.empty()) continue;
-        for (const auto& id : e.order.value("_paidChanges", json::array()))
+        for (const auto& id : e.order.value(key, json::array()))
             if (id == appId) return e.order.value("orderNo", "");
     }
     return std::nullopt;
 }
 
+std::optional<std::string> OrderStore::orderOfPaidChange(const std::string& userId, const std::string& appId) const {
+    return orderListing(userId, appId, "_paidChanges");
+}
+
 std::optional<std::string> OrderStore::orderOfDroppedChange(const std::string& userId, const std::string& appId) const {
-    std::lock_guard lock(mutex_);
-    for (const auto& e : orders_) {
-        if (e.userId != userId || appId.empty()) continue;
-        for (const auto& id : e.order.value("_droppedChanges", json::array()))
-            if (id == appId) return e.order.value("orderNo", "");
-    }
-    return std::nullopt;
+    return orderListing(userId, appId, "_droppedChanges");
 }
 
 void OrderStore::clear() {

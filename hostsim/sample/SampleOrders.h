@@ -105,6 +105,8 @@ private:
         std::string userId;
         nlohmann::json order;
     };
+    // The number of the owner's order whose list `key` names the change `appId`.
+    std::optional<std::string> orderListing(const std::string& userId, const std::string& appId, const char* key) const;
     // Cancels the unpaid orders past their deadline and closes what departures closed (under
     // the lock): reading the store sees the orders as the airline has them by now.
     void lapseDue() const;

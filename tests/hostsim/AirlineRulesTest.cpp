@@ -79,6 +79,13 @@ protected:
         EXPECT_NE(page.find(*refusal ? refusal : "支付成功"), std::string::npos) << page;
     }
 
+    // One product of the ticket booked: the host's reply.
+    static json bookOne(SubOrderHost& products, const std::string& headId, const char* product, const char* info) {
+        return replyOf(products.book(formOf(
+            {{"userId", "u1"},
+             {"bookList", json::array({{{"orderHeadId", headId}, {"xprodList", json::array({{{"xprodId", product}, {"addInfo", info}}})}}}).dump()}})));
+    }
+
     foundation::ScopedManualClock clock;
     const HostCipher cipher{bundleCipherKeys()};
 };
@@ -382,14 +389,8 @@ TEST_F(AirlineRulesTest, ASeatIsNotPaidForATicketThatHoldsAPaidSeat) {
     auto products = std::make_shared<SubOrderHost>(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
     PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
     payThrough(payment, products);
-    auto book = [&](const char* product, const char* info) {
-        return replyOf(products->book(formOf(
-            {{"userId", "u1"},
-             {"bookList", json::array({{{"orderHeadId", headId}, {"xprodList", json::array({{{"xprodId", product}, {"addInfo", info}}})}}}).dump()}})))
-            ["bookSubProdBatchDto"]["subOrderId"]
-                .get<std::string>();
-    };
-    const std::string seat = book("301", "3022"), meal = book("88", "");
+    const std::string seat = bookOne(*products, headId, "301", "3022")["bookSubProdBatchDto"]["subOrderId"];
+    const std::string meal = bookOne(*products, headId, "88", "")["bookSubProdBatchDto"]["subOrderId"];
     // The order meanwhile lists a seat paid for the ticket, as the airline's counter sells one.
     store.update("u1", no, [](json& o) {
         json& t = o["tickets"][0];
@@ -797,13 +798,8 @@ TEST_F(AirlineRulesTest, APaidChangeWithdrawsTheProductsLeftUnpaidForTheFlightIt
     auto products = std::make_shared<SubOrderHost>(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
     PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
     payThrough(payment, products);
-    auto book = [&](const char* product, const char* info) {
-        return replyOf(products->book(formOf(
-            {{"userId", "u1"},
-             {"bookList", json::array({{{"orderHeadId", headId}, {"xprodList", json::array({{{"xprodId", product}, {"addInfo", info}}})}}}).dump()}})));
-    };
     // Seat 12A for LY1301 left unpaid; the change to the next day's flight paid.
-    const std::string seat = book("301", "3021")["bookSubProdBatchDto"]["subOrderId"];
+    const std::string seat = bookOne(*products, headId, "301", "3021")["bookSubProdBatchDto"]["subOrderId"];
     SampleFlight to;
     for (const auto& f : sampleFlights("PEK", "SHA", "2031-07-02"))
         if (to.no.empty() && f.cheapest()) to = f;
@@ -824,7 +820,7 @@ TEST_F(AirlineRulesTest, APaidChangeWithdrawsTheProductsLeftUnpaidForTheFlightIt
     EXPECT_EQ(t["seatNo"], "");
     EXPECT_EQ(t["xprodFee"], "0");
     // A seat for the new flight is sold, and stands on it.
-    const std::string again = book("301", "3021")["bookSubProdBatchDto"]["subOrderId"];
+    const std::string again = bookOne(*products, headId, "301", "3021")["bookSubProdBatchDto"]["subOrderId"];
     expectPayment(payment, again, "1", "");
     const json seated = (*store.find("u1", no))["tickets"][0];
     EXPECT_EQ(seated["seatNo"], "12A");
