@@ -483,6 +483,12 @@ Reply FlightChangeHost::submit(const Request& r) {
     }
     lock.unlock();
     store_.update(user, orderNo, [&](json& o) {
+        // The change waiting before is replaced: its payment is then refused.
+        if (o.value("_changeAppId", "") != appId) dropPendingChange(o);
+        if (o.contains("_droppedChanges")) {
+            auto& dropped = o["_droppedChanges"];
+            dropped.erase(std::remove(dropped.begin(), dropped.end(), json(appId)), dropped.end());
+        }
         o["existNotPayFlightChange"] = "true";
         o["_changeAppId"] = appId;
         o["_pendingChange"] = pending;

@@ -1,5 +1,6 @@
 #include "hostsim/protocol/OrderRoutes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -51,19 +52,20 @@ long long cents(const json& text) {
     return static_cast<long long>(foundation::values::doubleValue(text) * 100 + 0.5);
 }
 
-// The ticket ids of "/101/205/".
+// The ticket ids of "/101/205/", each once: a ticket named twice is one ticket, quoted and
+// refunded once.
 std::vector<std::string> headIds(const std::string& text) {
     std::vector<std::string> ids;
     std::string current;
+    auto take = [&] {
+        if (!current.empty() && std::find(ids.begin(), ids.end(), current) == ids.end()) ids.push_back(current);
+        current.clear();
+    };
     for (char c : text) {
-        if (c == '/') {
-            if (!current.empty()) ids.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
+        if (c == '/') take();
+        else current += c;
     }
-    if (!current.empty()) ids.push_back(current);
+    take();
     return ids;
 }
 } // namespace
@@ -212,12 +214,13 @@ Reply OrderHost::refundFee(const Request& r) const {
 Reply OrderHost::refund(const Request& r) const {
     const std::string user = r.field("userId");
     const auto chosen = headIds(r.field("orderheadId"));
-    auto order = store_.find(user, r.field("orderNo"));
-    if (!order) return Reply::json(orderRefusal(r, kNoOrderText));
-    if (const std::string refused = refundRefusal(r, *order, chosen); !refused.empty()) return Reply::json(said(refused));
     const std::set<std::string> ids(chosen.begin(), chosen.end());
+    std::string refused;
+    // Checked and changed in one store step: of refunds of a ticket sent at once, one is taken.
     // The tickets then take nothing more: the store withdraws their unpaid change and products.
-    store_.update(user, r.field("orderNo"), [&](json& o) {
+    const bool found = store_.update(user, r.field("orderNo"), [&](json& o) {
+        refused = refundRefusal(r, o, chosen);
+        if (!refused.empty()) return;
         bool anyLeft = false, allGone = true;
         for (auto& t : o["tickets"]) {
             if (ids.count(t.value("orderHeadId", ""))) {
@@ -235,17 +238,22 @@ Reply OrderHost::refund(const Request& r) const {
             o["orderCanBuyXprod"] = "false";
         }
     });
+    if (!found) return Reply::json(orderRefusal(r, kNoOrderText));
+    if (!refused.empty()) return Reply::json(said(refused));
     return Reply::json({{"statusCode", "Y"}});
 }
 
 Reply OrderHost::cancel(const Request& r) const {
     const std::string user = r.field("userId");
     const std::string orderNo = r.field("orderNo");
-    auto order = store_.find(user, orderNo);
-    if (!order) return Reply::json({{"ifSuccess", "N"}, {"message", hostText(r, kNoOrderText)}});
-    if (order->value("canCanCel", "") != "true")
-        return Reply::json({{"ifSuccess", "N"}, {"message", hostText(r, kNotCancellableText)}});
-    store_.update(user, orderNo, [](json& o) { markCancelled(o); });
+    bool cancellable = false;
+    // Checked and changed in one store step, as a refund is.
+    const bool found = store_.update(user, orderNo, [&](json& o) {
+        cancellable = o.value("canCanCel", "") == "true";
+        if (cancellable) markCancelled(o);
+    });
+    if (!found) return Reply::json({{"ifSuccess", "N"}, {"message", hostText(r, kNoOrderText)}});
+    if (!cancellable) return Reply::json({{"ifSuccess", "N"}, {"message", hostText(r, kNotCancellableText)}});
     return Reply::json({{"ifSuccess", "Y"}});
 }
 
@@ -253,11 +261,7 @@ Reply OrderHost::cancelChange(const Request& r) const {
     const std::string user = r.field("userId");
     auto orderNo = store_.orderOfChange(user, r.field("flightBgAppId"));
     if (!orderNo) return Reply::json(orderRefusal(r, kNoOrderText));
-    store_.update(user, *orderNo, [](json& o) {
-        o["existNotPayFlightChange"] = "false";
-        o.erase("_changeAppId");
-        o.erase("_pendingChange");
-    });
+    store_.update(user, *orderNo, [](json& o) { dropPendingChange(o); });
     return Reply::json({{"statusCode", "Y"}});
 }
 

@@ -35,6 +35,7 @@ const HostText* PaymentHost::refusalOf(const std::string& userId, const std::str
     if (const auto changed = store_.orderOfChange(userId, orderNo))
         if (const auto order = store_.find(userId, *changed)) return sampleChangeUnpayable(*order);
     if (store_.orderOfPaidChange(userId, orderNo)) return &kPaidAlready;
+    if (store_.orderOfDroppedChange(userId, orderNo)) return &kSampleChangeDroppedText;
     if (const auto other = otherOrderOf_ ? otherOrderOf_(userId, orderNo) : std::nullopt) return other->paid ? &kPaidAlready : nullptr;
     const auto order = store_.find(userId, orderNo);
     if (!order || order->value("needPay", "") == "true") return nullptr;
@@ -46,6 +47,7 @@ std::string PaymentHost::airOrderOf(const std::string& userId, const std::string
     if (store_.find(userId, orderSig)) return orderSig;
     if (auto changed = store_.orderOfChange(userId, orderSig)) return *changed;
     if (auto changed = store_.orderOfPaidChange(userId, orderSig)) return *changed;
+    if (auto changed = store_.orderOfDroppedChange(userId, orderSig)) return *changed;
     if (const auto other = otherOrderOf_ ? otherOrderOf_(userId, orderSig) : std::nullopt) return other->orderNo;
     return {};
 }
@@ -154,6 +156,8 @@ Reply PaymentHost::samplePaid(const Request& r) const {
         if (!done) done = store_.applyPaidChange(param(r, "userId"), sig).has_value();
         // A product sub-order is paid under its own number.
         if (!done && otherPayment_) done = otherPayment_(param(r, "userId"), sig);
+        // Another request paid it in the meantime: this page reads paid too.
+        if (!done) done = refusalOf(param(r, "userId"), sig) == &kPaidAlready;
         outcome = say(done ? "支付成功" : "订单不存在");
     }
     const std::string root = payRoot_(), lang = sampleLangQuery(param(r, "lang"));

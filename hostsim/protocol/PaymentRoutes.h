@@ -7,8 +7,9 @@
 // an air order paid already, it shows it paid and charges nothing. An air order that lapsed
 // unpaid or was cancelled is refused both its gateways and its payment, one paid already its
 // gateways, with a text that says which; so is a flight change whose ticket is being refunded,
-// whose flight has left or whose new flight is no longer sold, and any other payment its owner
-// refuses (products for a flight that has left). The paid page of a change or of products asked
+// whose flight has left or whose new flight is no longer sold, a change cancelled or replaced by
+// another, and any other payment its owner refuses (products for a flight that has left or
+// cancelled, a seat for a ticket that holds one paid). The paid page of a change or of products asked
 // again reads paid too. Every link of a paid or refused page names the air order the payment
 // belongs to, and its products link stands only while that order sells products.
 #include <functional>

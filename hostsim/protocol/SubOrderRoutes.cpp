@@ -49,8 +49,8 @@ std::string text(const json& o, const char* key) {
     return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
-// Why a ticket takes no products: a refund of it is asked, or its flight has left; null while
-// it takes them.
+// Why a ticket takes no products: a refund of it is asked, its flight has left, its order was
+// cancelled or is not paid; null while it takes them.
 const char* closedTicket(const json& ticket) {
     switch (sampleTicketState(ticket)) {
     case SampleTicketState::Open: return nullptr;
@@ -58,21 +58,27 @@ const char* closedTicket(const json& ticket) {
     case SampleTicketState::Left: return SubOrderHost::kDepartedText;
     case SampleTicketState::Closed: break;
     }
-    return SubOrderHost::kNotPaidText;
+    return text(ticket, "ticketStatusDescript") == "已取消" ? SubOrderHost::kCancelledOrderText : SubOrderHost::kNotPaidText;
 }
 
-// Why the order sells no products: no ticket of it can still take them (the reason of its
-// first), or it is not paid.
+// Why the order sells no products: it is not paid, no ticket of it can still take them (the
+// reason of its first), or the airline sells none on it.
 const char* closedToProducts(const json& order) {
-    const char* closed = SubOrderHost::kNotPaidText;
-    bool first = true;
+    if (text(order, "needPay") == "true") return SubOrderHost::kNotPaidText;
+    const char* closed = nullptr;
     for (const auto& t : order.value("tickets", json::array())) {
         const char* why = closedTicket(t);
-        if (!why) return text(order, "orderCanBuyXprod") == "true" ? nullptr : SubOrderHost::kNotPaidText;
-        if (first) closed = why;
-        first = false;
+        if (!why) return text(order, "orderCanBuyXprod") == "true" ? nullptr : SubOrderHost::kNotOnSaleText;
+        closed = closed ? closed : why;
     }
-    return closed;
+    return closed ? closed : SubOrderHost::kNotOnSaleText;
+}
+
+bool isSeat(const json& line) { return text(line, "subProdTypeId") == "3"; }
+
+// Whether a product line is for the flight its ticket flies now (a paid change moves it).
+bool onTicketsFlight(const json& line, const json& ticket) {
+    return text(line, "flightsNo") == text(ticket, "flightNo") && text(line, "oriTime") == text(ticket, "oriDate");
 }
 
 std::string segHeadIdOf(const json& order, const json& ticket) {
@@ -262,8 +268,6 @@ Reply SubOrderHost::book(const Request& r) {
             const std::string id = text(x, "xprodId"), info = text(x, "addInfo");
             if (id == kSeatProduct && seatTable().count(info)) {
                 const auto& s = seatTable().at(info);
-                for (const auto& held : ticket->value("xprodBeanOfGetSubProdBooked3s", json::array()))
-                    if (text(held, "subProdTypeId") == "3" && text(held, "seatName") == s.name) return statusN(kSeatHeldText);
                 line(id, "3", hostText(r, "座位") + " " + s.name, s.cents, s.name);
             } else if (id == kBaggageProduct && baggageTable().count(info)) {
                 line(id, "6", hostText(r, baggageTable().at(info).name) + " " + info + hostText(r, "公斤"),
@@ -280,8 +284,11 @@ Reply SubOrderHost::book(const Request& r) {
         }
     }
     const std::string no = sub.number;
+    withdrawClosed(userId, sub.orderNo);
     {
+        // Checked where it is stored: of two bookings at once, the second sees the first's seat.
         std::lock_guard lock(mutex_);
+        if (const char* refused = seatRefusal(userId, *owner, sub.lines)) return statusN(refused);
         subOrders_.push_back(std::move(sub));
     }
     refreshFlags(userId, text(*owner, "orderNo"));
@@ -302,7 +309,8 @@ void SubOrderHost::seedUnpaid(const std::string& userId, const json& o) {
     sub.number = "X" + sub.orderNo + "000";
     sub.cents = 3000;
     sub.lines.push_back({{"bookPrice", moneyText(3000)}, {"bookPriceDisplay", yuan(3000)}, {"flightType", text(t, "ticketOrderType")},
-                         {"flightTypeDisplay", "去程"}, {"flightsNo", text(t, "flightNo")}, {"moneyClassName", "CNY"},
+                         {"flightTypeDisplay", "去程"}, {"flightsNo", text(t, "flightNo")}, {"oriTime", text(t, "oriDate")},
+                         {"moneyClassName", "CNY"},
                          {"otherOrderHeadId", "H0"}, {"otherOrderNo", sub.number}, {"seatName", "15C"},
                          {"subProdId", kSeatProduct}, {"subProdName", "座位 15C"}, {"subProdTypeId", "3"},
                          {"userFamName", text(t, "displayFamilyName")}, {"userFamNameDisplay", text(t, "displayFamilyName")},
@@ -322,6 +330,7 @@ void SubOrderHost::withdrawClosed(const std::string& userId, const std::string& 
         for (const auto& line : s.lines) {
             const json* t = sampleTicketOf(*order, text(line, "_orderHeadId"));
             const char* closed = t ? closedTicket(*t) : kNoOrderText;
+            if (!closed && !onTicketsFlight(line, *t)) closed = kFlightChangedText;
             if (closed) {
                 why = why ? why : closed;
                 continue;
@@ -332,6 +341,36 @@ void SubOrderHost::withdrawClosed(const std::string& userId, const std::string& 
         if (kept.empty()) s.withdrawn = why ? why : kNoProductText;
         else s.lines = std::move(kept), s.cents = cents;
     }
+}
+
+const char* SubOrderHost::seatHeld(const std::string& userId, const json& order, const json& lines) const {
+    for (const auto& line : lines) {
+        if (!isSeat(line)) continue;
+        const std::string head = text(line, "_orderHeadId");
+        std::vector<std::string> held; // the names of the seats the ticket paid for
+        if (const json* t = sampleTicketOf(order, head))
+            for (const auto& h : t->value("xprodBeanOfGetSubProdBooked3s", json::array()))
+                if (isSeat(h)) held.push_back(text(h, "seatName"));
+        for (const auto& s : subOrders_)
+            if (s.paid && s.userId == userId && s.orderNo == text(order, "orderNo"))
+                for (const auto& l : s.lines)
+                    if (isSeat(l) && text(l, "_orderHeadId") == head) held.push_back(text(l, "seatName"));
+        if (held.empty()) continue;
+        return std::count(held.begin(), held.end(), text(line, "seatName")) ? kSeatHeldText : kSeatPaidText;
+    }
+    return nullptr;
+}
+
+const char* SubOrderHost::seatRefusal(const std::string& userId, const json& order, const json& lines) const {
+    std::set<std::string> seated;
+    for (const auto& line : lines)
+        if (isSeat(line) && !seated.insert(text(line, "_orderHeadId")).second) return kSeatTwiceText;
+    if (const char* held = seatHeld(userId, order, lines)) return held;
+    for (const auto& s : subOrders_)
+        if (!s.paid && s.withdrawn.empty() && s.userId == userId && s.orderNo == text(order, "orderNo"))
+            for (const auto& l : s.lines)
+                if (isSeat(l) && seated.count(text(l, "_orderHeadId"))) return kSeatUnpaidText;
+    return nullptr;
 }
 
 std::vector<json> SubOrderHost::unpaid(const std::string& userId, const std::string& orderNo) {
@@ -388,17 +427,17 @@ Reply SubOrderHost::cancel(const Request& r) {
     }
     std::set<std::string> touched;
     {
+        // Kept, cancelled: a payment of it asked from a page shown before is refused with why.
         std::lock_guard lock(mutex_);
-        auto gone = std::remove_if(subOrders_.begin(), subOrders_.end(), [&](const SubOrder& s) {
-            if (s.paid || s.userId != userId) return false;
+        for (auto& s : subOrders_) {
+            if (s.paid || !s.withdrawn.empty() || s.userId != userId) continue;
             for (const auto& line : s.lines)
                 if (heads.count(text(line, "otherOrderHeadId"))) {
                     touched.insert(s.orderNo);
-                    return true;
+                    s.withdrawn = kCancelledText;
+                    break;
                 }
-            return false;
-        });
-        subOrders_.erase(gone, subOrders_.end());
+        }
     }
     if (touched.empty()) return statusN(kNoSubOrderText);
     for (const auto& no : touched) refreshFlags(userId, no);
@@ -409,19 +448,29 @@ std::string SubOrderHost::payRefusal(const std::string& userId, const std::strin
     const auto owner = ownerOf(userId, subOrderNo);
     if (!owner || owner->paid) return {};
     withdrawClosed(userId, owner->orderNo);
+    const auto order = store_.find(userId, owner->orderNo);
     std::lock_guard lock(mutex_);
     for (const auto& s : subOrders_)
-        if (s.userId == userId && s.number == subOrderNo) return s.withdrawn;
+        if (s.userId == userId && s.number == subOrderNo) {
+            if (!s.withdrawn.empty() || !order) return s.withdrawn;
+            const char* held = seatHeld(userId, *order, s.lines);
+            return held ? held : "";
+        }
     return {};
 }
 
 bool SubOrderHost::pay(const std::string& userId, const std::string& subOrderNo) {
     if (!payRefusal(userId, subOrderNo).empty()) return false;
+    const auto owner = ownerOf(userId, subOrderNo);
+    const auto order = owner ? store_.find(userId, owner->orderNo) : std::nullopt;
+    if (!order) return false;
     std::optional<SubOrder> paid;
     {
+        // The seat is checked again where it is marked paid: of two paid at once, one is taken.
         std::lock_guard lock(mutex_);
         for (auto& s : subOrders_)
-            if (!s.paid && s.withdrawn.empty() && s.userId == userId && s.number == subOrderNo) {
+            if (!s.paid && s.withdrawn.empty() && s.userId == userId && s.number == subOrderNo &&
+                !seatHeld(userId, *order, s.lines)) {
                 s.paid = true;
                 paid = s;
             }

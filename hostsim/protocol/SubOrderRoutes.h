@@ -5,7 +5,8 @@
 // icon a body that is no picture), the batch booking of chosen products (priced here from the
 // host's own catalogue, never from the client; it makes an unpaid sub-order that the order
 // detail then reports; none for a ticket whose flight has left or whose refund is asked, and
-// the unpaid products of such a ticket are withdrawn), the seats held on a segment, the unpaid sub-orders of an order (its
+// the unpaid products of such a ticket are withdrawn, as are those of a ticket a paid change
+// moved; a ticket takes one seat, paid once), the seats held on a segment, the unpaid sub-orders of an order (its
 // number sealed under the field key) and their cancelling, and the seat map and product pages,
 // whose links are the pages' commands on this host. A request only reaches orders of its own
 // "userId". A test can make the next answer on a path anything a real host sends.
@@ -47,6 +48,9 @@ public:
     // Refusal texts.
     static constexpr const char* kNoOrderText = "订单不存在";
     static constexpr const char* kNotPaidText = "订单未支付，不能购买增值服务";
+    static constexpr const char* kCancelledOrderText = "订单已取消，不能购买增值服务";
+    // A paid order on which the airline sells no products.
+    static constexpr const char* kNotOnSaleText = "该订单不提供增值服务";
     // Products are sold for a ticket until its flight leaves.
     static constexpr const char* kDepartedText = "航班已起飞，不能购买增值服务";
     // ... and until a refund of it is asked.
@@ -54,6 +58,14 @@ public:
     static constexpr const char* kNoProductText = "所选增值服务产品不存在";
     // A seat bought again for the ticket that holds it would be paid twice for nothing.
     static constexpr const char* kSeatHeldText = "该座位已是您的座位，无需重复购买";
+    // A ticket holds one seat: a second is refused while it holds one paid, has one waiting
+    // for its payment, or is named twice in one booking.
+    static constexpr const char* kSeatPaidText = "该机票已购买座位，不能重复购买座位";
+    static constexpr const char* kSeatUnpaidText = "该机票已有待支付的座位，请先支付或取消";
+    static constexpr const char* kSeatTwiceText = "每张机票只能选择一个座位";
+    // Products bought for a flight the ticket no longer flies (a paid change moved it).
+    static constexpr const char* kFlightChangedText = "航班已变更，原航班的增值服务已取消";
+    static constexpr const char* kCancelledText = "增值服务订单已取消";
     static constexpr const char* kNoSubOrderText = "增值服务订单不存在";
 
     SubOrderHost(OrderStore& store, CipherKeys keys, std::function<std::string()> baseUrl);
@@ -70,9 +82,10 @@ public:
     // becomes the ticket's "seatNo"); false when the number is no unpaid sub-order of that owner,
     // or one it refuses (payRefusal).
     bool pay(const std::string& userId, const std::string& subOrderNo);
-    // Why the owner's unpaid sub-order can no longer be paid: every product of it was withdrawn,
-    // its ticket's flight having left or its refund asked. Empty while it can be, or when the
-    // number is no unpaid sub-order of that owner.
+    // Why the owner's unpaid sub-order can no longer be paid: it was cancelled, every product of
+    // it was withdrawn (its ticket's flight having left, its refund asked or a paid change having
+    // moved it), or a seat of it is for a ticket that holds a paid seat. Empty while it can be,
+    // or when the number is no unpaid sub-order of that owner.
     std::string payRefusal(const std::string& userId, const std::string& subOrderNo);
     // The owner's unpaid sub-orders of an order (each {"otherOrderNo", "lines", ...}).
     std::vector<nlohmann::json> unpaid(const std::string& userId, const std::string& orderNo);
@@ -92,10 +105,17 @@ private:
         nlohmann::json lines = nlohmann::json::array();
         long long cents = 0;
         bool paid = false;
-        std::string withdrawn; // why all its products were withdrawn; it is then no longer listed
+        std::string withdrawn; // why all its products were withdrawn, or it was cancelled; it is then no longer listed
     };
-    // Withdraws the unpaid products of the order's tickets that can no longer take them.
+    // Withdraws the unpaid products of the order's tickets that can no longer take them, and
+    // those for a flight their ticket no longer flies.
     void withdrawClosed(const std::string& userId, const std::string& orderNo);
+    // Why a seat of `lines` is not sold to its ticket of `order`: the ticket holds a paid seat,
+    // in the order or in a paid sub-order. Null when none does (under the lock).
+    const char* seatHeld(const std::string& userId, const nlohmann::json& order, const nlohmann::json& lines) const;
+    // Why the seats of a booking are not sold: a ticket named with two, one holding a paid seat
+    // (seatHeld) or one with a seat waiting for its payment. Null when they are (under the lock).
+    const char* seatRefusal(const std::string& userId, const nlohmann::json& order, const nlohmann::json& lines) const;
     std::optional<Reply> takeFault(const std::string& path);
     std::optional<nlohmann::json> order(const Request& r, const std::string& orderNo) const;
     // An order the sample store says has unpaid products gets one, made from its first ticket

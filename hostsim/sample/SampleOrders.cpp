@@ -329,10 +329,32 @@ void markCancelled(json& order) {
     for (auto& t : order["tickets"]) t["ticketStatusDescript"] = "已取消";
 }
 
+void dropPendingChange(json& order) {
+    const std::string appId = order.value("_changeAppId", "");
+    if (!appId.empty()) order["_droppedChanges"].push_back(appId);
+    order["existNotPayFlightChange"] = "false";
+    order.erase("_changeAppId");
+    order.erase("_pendingChange");
+}
+
 std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId, const std::string& appId) {
     const auto orderNo = orderOfChange(userId, appId);
     if (!orderNo) return std::nullopt;
-    update(userId, *orderNo, [](json& o) {
+    bool applied = false;
+    update(userId, *orderNo, [&](json& o) {
+        // Checked in the step that moves: a refund or another change may have come in between.
+        if (o.value("_changeAppId", "") != appId || sampleChangeUnpayable(o)) return;
+        applied = true;
+        // Products not yet paid are for the flights the tickets leave, as a refund withdraws them.
+        if (o.contains("_unpaidXprod") && o["_unpaidXprod"].is_array()) {
+            json kept = json::array();
+            for (const auto& line : o["_unpaidXprod"]) {
+                bool moved = false;
+                for (const auto& c : o["_pendingChange"]) moved = moved || c.value("orderHeadId", "") == line.value("orderHeadId", "");
+                if (!moved) kept.push_back(line);
+            }
+            o["_unpaidXprod"] = kept;
+        }
         const SampleMoney& currency = sampleMoney(o.value("moneyClassId", "0"));
         bool changeable = false;
         for (auto& t : o["tickets"]) {
@@ -368,7 +390,7 @@ std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId
         o.erase("_changeAppId");
         o.erase("_pendingChange");
     });
-    return orderNo;
+    return applied ? orderNo : std::nullopt;
 }
 
 bool sampleTicketHasLeft(const json& ticket) {
@@ -496,14 +518,22 @@ std::optional<std::string> OrderStore::orderOfChange(const std::string& userId, 
     return std::nullopt;
 }
 
-std::optional<std::string> OrderStore::orderOfPaidChange(const std::string& userId, const std::string& appId) const {
+std::optional<std::string> OrderStore::orderListing(const std::string& userId, const std::string& appId, const char* key) const {
     std::lock_guard lock(mutex_);
     for (const auto& e : orders_) {
         if (e.userId != userId || appId.empty()) continue;
-        for (const auto& id : e.order.value("_paidChanges", json::array()))
+        for (const auto& id : e.order.value(key, json::array()))
             if (id == appId) return e.order.value("orderNo", "");
     }
     return std::nullopt;
+}
+
+std::optional<std::string> OrderStore::orderOfPaidChange(const std::string& userId, const std::string& appId) const {
+    return orderListing(userId, appId, "_paidChanges");
+}
+
+std::optional<std::string> OrderStore::orderOfDroppedChange(const std::string& userId, const std::string& appId) const {
+    return orderListing(userId, appId, "_droppedChanges");
 }
 
 void OrderStore::clear() {

@@ -16,7 +16,7 @@
 //
 // "_unpaidXprod" lists the products booked and not yet paid (per line "orderHeadId" and "cents",
 // in yuan), as the sub-order host keeps it; "_paidChanges" the ids of the order's flight
-// changes paid.
+// changes paid, "_droppedChanges" those of its unpaid changes cancelled or replaced by another.
 //
 // An unpaid order past its deadline is cancelled, as the airline does, the next time the store
 // is read: it shows as cancelled on the finished tab and can no longer be paid. So, once a
@@ -86,13 +86,18 @@ public:
     // The owner's flight change with this id paid: its tickets moved to their new flights with
     // what they hold there (a re-chosen seat in place of the old one, or one left to chance: the
     // seat bought stays listed and paid, without a seat number), the fee on them
-    // and on the order (each ticket lists it), those tickets no longer changeable. The changes
-    // wait on the order under "_pendingChange" (above). Returns the order's number.
+    // and on the order (each ticket lists it), those tickets no longer changeable, their unpaid
+    // products (for the flights they left) withdrawn. The changes wait on the order under
+    // "_pendingChange" (above). Returns the order's number; none when the change is no longer
+    // the order's or can no longer be paid (sampleChangeUnpayable), checked in the same step.
     std::optional<std::string> applyPaidChange(const std::string& userId, const std::string& appId);
     // The number of the owner's order whose unpaid flight change has this id.
     std::optional<std::string> orderOfChange(const std::string& userId, const std::string& appId) const;
     // The number of the owner's order whose flight change of this id is paid.
     std::optional<std::string> orderOfPaidChange(const std::string& userId, const std::string& appId) const;
+    // The number of the owner's order whose flight change of this id was cancelled or replaced
+    // unpaid.
+    std::optional<std::string> orderOfDroppedChange(const std::string& userId, const std::string& appId) const;
     void clear();
 
 private:
@@ -100,6 +105,8 @@ private:
         std::string userId;
         nlohmann::json order;
     };
+    // The number of the owner's order whose list `key` names the change `appId`.
+    std::optional<std::string> orderListing(const std::string& userId, const std::string& appId, const char* key) const;
     // Cancels the unpaid orders past their deadline and closes what departures closed (under
     // the lock): reading the store sees the orders as the airline has them by now.
     void lapseDue() const;
@@ -139,6 +146,14 @@ inline constexpr HostText kSampleChangeRefundedText = {
     "该机票已申请退票，航班变更不能支付", "該機票已申請退票，航班變更不能支付",
     "A refund has been asked for this ticket; its change can no longer be paid",
     "払い戻しを申請した航空券のため、便の変更はお支払いできません"};
+
+inline constexpr HostText kSampleChangeDroppedText = {
+    "该航班变更申请已取消，不能支付", "該航班變更申請已取消，不能支付",
+    "This flight change was cancelled or replaced; it can no longer be paid",
+    "この便の変更は取り消されたため、お支払いできません"};
+// The order's unpaid flight change, if any, dropped (cancelled, or about to be replaced): its id
+// joins "_droppedChanges".
+void dropPendingChange(nlohmann::json& order);
 
 // The unpaid order cancelled: nothing left to pay, on the finished tab, its tickets cancelled.
 void markCancelled(nlohmann::json& order);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+#include <thread>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,13 @@ protected:
         EXPECT_EQ(gateways.value("statusDescription", ""), refusal);
         const std::string page = payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", sig}})).body;
         EXPECT_NE(page.find(*refusal ? refusal : "支付成功"), std::string::npos) << page;
+    }
+
+    // One product of the ticket booked: the host's reply.
+    static json bookOne(SubOrderHost& products, const std::string& headId, const char* product, const char* info) {
+        return replyOf(products.book(formOf(
+            {{"userId", "u1"},
+             {"bookList", json::array({{{"orderHeadId", headId}, {"xprodList", json::array({{{"xprodId", product}, {"addInfo", info}}})}}}).dump()}})));
     }
 
     foundation::ScopedManualClock clock;
@@ -372,25 +380,87 @@ TEST_F(AirlineRulesTest, AnUnpaidOrderLapsesHalfAnHourAfterItsBookingAndIsNoLong
     EXPECT_EQ(detail(fresh)["orderStatusDescript"], "已取消") << "never issued";
 }
 
-TEST_F(AirlineRulesTest, TheSeatATicketHoldsIsNotSoldToItAgain) {
+TEST_F(AirlineRulesTest, ATicketIsSoldOneSeatAndChargedOnlyForTheSeatItHolds) {
+    at("2031-06-16T10:00");
+    // Bookings of the outbound ticket ("out") or the return ("back"), each item a ticket's seat
+    // ids; the last booking is the one refused, or taken ("").
+    struct Booking {
+        std::vector<std::pair<const char*, std::vector<const char*>>> items;
+        bool pay;
+    };
+    const struct {
+        const char* name;
+        std::vector<Booking> before;
+        Booking last;
+        const char* refusal;
+    } cases[] = {
+        {"the seat held, again", {{{{"out", {"3021"}}}, true}}, {{{"out", {"3021"}}}, false}, SubOrderHost::kSeatHeldText},
+        {"another seat over the one paid", {{{{"out", {"3021"}}}, true}}, {{{"out", {"3022"}}}, false}, SubOrderHost::kSeatPaidText},
+        {"the same seat as one unpaid", {{{{"out", {"3021"}}}, false}}, {{{"out", {"3021"}}}, false}, SubOrderHost::kSeatUnpaidText},
+        {"another seat while one waits", {{{{"out", {"3021"}}}, false}}, {{{"out", {"3022"}}}, false}, SubOrderHost::kSeatUnpaidText},
+        {"a seat named twice", {}, {{{"out", {"3021", "3021"}}}, false}, SubOrderHost::kSeatTwiceText},
+        {"two seats in two items", {}, {{{"out", {"3021"}}, {"out", {"3022"}}}, false}, SubOrderHost::kSeatTwiceText},
+        {"a seat for each ticket", {}, {{{"out", {"3021"}}, {"back", {"3022"}}}, false}, ""},
+        {"the return's seat beside the outbound's", {{{{"out", {"3021"}}}, false}}, {{{"back", {"3021"}}}, false}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderStore store;
+        std::string no, out, back;
+        std::tie(no, out, back) = paidRoundTrip(store);
+        SubOrderHost products(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
+        auto book = [&](const Booking& b) {
+            json items = json::array();
+            for (const auto& [leg, seats] : b.items) {
+                json xprods = json::array();
+                for (const char* seat : seats) xprods.push_back({{"xprodId", "301"}, {"addInfo", seat}});
+                items.push_back({{"orderHeadId", std::string(leg) == "out" ? out : back}, {"xprodList", xprods}});
+            }
+            const json reply = replyOf(products.book(formOf({{"userId", "u1"}, {"bookList", items.dump()}})));
+            if (b.pay) {
+                EXPECT_TRUE(products.pay("u1", reply["bookSubProdBatchDto"]["subOrderId"]));
+            }
+            return reply;
+        };
+        for (const auto& b : c.before) ASSERT_EQ(book(b)["statusCode"], "Y");
+        const long long unpaidBefore = products.unpaid("u1", no).size();
+        const json last = book(c.last);
+        EXPECT_EQ(last["statusCode"], *c.refusal ? "N" : "Y");
+        EXPECT_EQ(last.value("statusDescription", ""), c.refusal);
+        EXPECT_EQ(static_cast<long long>(products.unpaid("u1", no).size()), unpaidBefore + (*c.refusal ? 0 : 1));
+        // Whatever is then paid, each ticket holds one seat and is charged for it once.
+        for (const auto& s : products.unpaid("u1", no)) products.pay("u1", s["otherOrderNo"]);
+        const json paid = *store.find("u1", no);
+        for (const auto& t : paid["tickets"]) {
+            long long seats = 0;
+            for (const auto& line : t.value("xprodBeanOfGetSubProdBooked3s", json::array())) seats += line["subProdTypeId"] == "3";
+            EXPECT_LE(seats, 1) << t.dump();
+            EXPECT_EQ(t["xprodFee"], seats ? "30" : "0");
+        }
+    }
+}
+
+TEST_F(AirlineRulesTest, ASeatIsNotPaidForATicketThatHoldsAPaidSeat) {
     at("2031-06-16T10:00");
     OrderStore store;
     const auto [no, headId] = paidTicket(store);
-    SubOrderHost products(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
-    auto buySeat = [&](const char* seatId) {
-        return replyOf(products.book(formOf(
-            {{"userId", "u1"},
-             {"bookList", json::array({{{"orderHeadId", headId}, {"xprodList", json::array({{{"xprodId", "301"}, {"addInfo", seatId}}})}}})
-                              .dump()}})));
-    };
-    const json first = buySeat("3021");
-    ASSERT_TRUE(products.pay("u1", first["bookSubProdBatchDto"]["subOrderId"]));
-
-    const json again = buySeat("3021");
-    EXPECT_EQ(again["statusCode"], "N");
-    EXPECT_EQ(again["statusDescription"], SubOrderHost::kSeatHeldText);
-    EXPECT_EQ((*store.find("u1", no))["existNotPayXprod"], "false") << "nothing to pay";
-    EXPECT_EQ(buySeat("3022")["statusCode"], "Y") << "another seat is a change of seat";
+    auto products = std::make_shared<SubOrderHost>(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
+    PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
+    payThrough(payment, products);
+    const std::string seat = bookOne(*products, headId, "301", "3022")["bookSubProdBatchDto"]["subOrderId"];
+    const std::string meal = bookOne(*products, headId, "88", "")["bookSubProdBatchDto"]["subOrderId"];
+    // The order meanwhile lists a seat paid for the ticket, as the airline's counter sells one.
+    store.update("u1", no, [](json& o) {
+        json& t = o["tickets"][0];
+        t["xprodBeanOfGetSubProdBooked3s"].push_back({{"subProdTypeId", "3"}, {"seatName", "12A"}, {"subProdName", "座位 12A"},
+                                                       {"bookPrice", "30"}, {"flightsNo", t["flightNo"]}});
+        t["seatNo"] = "12A";
+        chargeTicket(o, t, "xprodFee", 3000);
+    });
+    expectPayment(payment, seat, "1", SubOrderHost::kSeatPaidText);
+    expectPayment(payment, meal, "1", "");
+    EXPECT_EQ((*store.find("u1", no))["tickets"][0]["xprodFee"], "55") << "the counter's seat and the meal";
+    EXPECT_EQ((*store.find("u1", no))["tickets"][0]["seatNo"], "12A");
 }
 
 TEST_F(AirlineRulesTest, APaidChangeLeavesThePassengerInTheSeatItSettledAndTheSeatPaidOnTheOrder) {
@@ -776,6 +846,154 @@ TEST_F(AirlineRulesTest, TheRefundTermsStateWhatTheRefundQuoteCharges) {
             SCOPED_TRACE(rule);
             EXPECT_NE(page.body.find(rule), std::string::npos) << page.body;
         }
+    }
+}
+
+TEST_F(AirlineRulesTest, APaidChangeWithdrawsTheProductsLeftUnpaidForTheFlightItLeaves) {
+    at("2031-06-16T10:00");
+    OrderStore store;
+    const auto [no, headId] = paidTicket(store);
+    auto products = std::make_shared<SubOrderHost>(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
+    PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
+    payThrough(payment, products);
+    // Seat 12A for LY1301 left unpaid; the change to the next day's flight paid.
+    const std::string seat = bookOne(*products, headId, "301", "3021")["bookSubProdBatchDto"]["subOrderId"];
+    SampleFlight to;
+    for (const auto& f : sampleFlights("PEK", "SHA", "2031-07-02"))
+        if (to.no.empty() && f.cheapest()) to = f;
+    FlightChangeHost change(store);
+    const std::string pairs = headId + "," + to.no + "-2031-07-02,1";
+    const std::string appId =
+        replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})))["flightChangeScheme"]["flightBgAppId"];
+    ASSERT_EQ(replyOf(change.submit(formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", "1"}})))["payFlag"], "1");
+    EXPECT_EQ((*store.find("u1", no))["existNotPayXprod"], "true");
+    expectPayment(payment, appId, "2", "");
+
+    // The seat was for the flight left: no longer offered, nor paid.
+    EXPECT_EQ((*store.find("u1", no))["existNotPayXprod"], "false");
+    EXPECT_TRUE(products->unpaid("u1", no).empty());
+    expectPayment(payment, seat, "1", SubOrderHost::kFlightChangedText);
+    const json t = (*store.find("u1", no))["tickets"][0];
+    EXPECT_EQ(t["flightNo"], to.no);
+    EXPECT_EQ(t["seatNo"], "");
+    EXPECT_EQ(t["xprodFee"], "0");
+    // A seat for the new flight is sold, and stands on it.
+    const std::string again = bookOne(*products, headId, "301", "3021")["bookSubProdBatchDto"]["subOrderId"];
+    expectPayment(payment, again, "1", "");
+    const json seated = (*store.find("u1", no))["tickets"][0];
+    EXPECT_EQ(seated["seatNo"], "12A");
+    EXPECT_EQ(seated["xprodBeanOfGetSubProdBooked3s"].back()["flightsNo"], to.no);
+}
+
+TEST_F(AirlineRulesTest, ARefundIsQuotedAndTakenOnceForEachTicket) {
+    at("2031-06-16T10:00");
+    OrderStore store;
+    const auto [no, headId] = paidTicket(store);
+    OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
+    for (const std::string& ids : {"/" + headId + "/", "/" + headId + "/" + headId + "/", "//" + headId + "//" + headId}) {
+        SCOPED_TRACE(ids);
+        const json dto = replyOf(orders.refundFee(formOf(
+            {{"userId", "u1"}, {"orderNo", cipher.encryptField(no)}, {"orderheadId", cipher.encryptField(ids)}})))["calcRetTktFeeDto"];
+        EXPECT_EQ(dto["allRetMoney"], "1050");
+        EXPECT_EQ(dto["retRealMoney"], "994");
+    }
+
+    // Ten refunds of the ticket at once: one is taken, the others say why.
+    std::vector<json> replies(10);
+    {
+        std::vector<std::thread> senders;
+        for (auto& reply : replies)
+            senders.emplace_back([&] {
+                reply = replyOf(orders.refund(formOf({{"userId", "u1"}, {"orderNo", no}, {"orderheadId", "/" + headId + "/"}})));
+            });
+        for (auto& s : senders) s.join();
+    }
+    int taken = 0;
+    for (const auto& r : replies) {
+        taken += r["statusCode"] == "Y";
+        if (r["statusCode"] != "Y") {
+            EXPECT_EQ(r["statusDescription"], OrderHost::kNotRefundableText);
+        }
+    }
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ((*store.find("u1", no))["tickets"][0]["ticketStatusDescript"], "退票中");
+}
+
+TEST_F(AirlineRulesTest, APaymentNoLongerOpenIsOfferedNoWayToPay) {
+    at("2031-06-16T10:00");
+    const struct {
+        const char* name;
+        const char* flag;
+        const char* refusal;
+    } cases[] = {
+        {"a cancelled change", "2", "该航班变更申请已取消，不能支付"},
+        {"a change another replaced", "2", "该航班变更申请已取消，不能支付"},
+        {"cancelled products", "1", SubOrderHost::kCancelledText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderStore store;
+        std::string no, out, back;
+        std::tie(no, out, back) = paidRoundTrip(store);
+        OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
+        auto products = std::make_shared<SubOrderHost>(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
+        PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
+        payThrough(payment, products);
+        FlightChangeHost change(store);
+        auto askChange = [&](const std::string& head, const char* from, const char* to, const char* day, const char* leg) {
+            std::string flight;
+            for (const auto& f : sampleFlights(from, to, day))
+                if (flight.empty() && f.cheapest()) flight = f.no;
+            const std::string pairs = head + "," + flight + "-" + day + "," + leg;
+            const std::string appId =
+                replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", leg}})))["flightChangeScheme"]["flightBgAppId"];
+            EXPECT_EQ(replyOf(change.submit(formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", leg}})))["payFlag"],
+                      "1");
+            return appId;
+        };
+        std::string sig;
+        const std::string name = c.name;
+        if (name == "cancelled products") {
+            const json booked = replyOf(products->book(formOf(
+                {{"userId", "u1"},
+                 {"bookList", json::array({{{"orderHeadId", out}, {"xprodList", json::array({{{"xprodId", "88"}, {"addInfo", ""}}})}}}).dump()}})));
+            sig = booked["bookSubProdBatchDto"]["subOrderId"];
+            const std::string head = products->unpaid("u1", no).at(0)["lines"][0]["otherOrderHeadId"];
+            ASSERT_EQ(replyOf(products->cancel(formOf({{"userId", "u1"}, {"otherOrderHeadIds", head + ","}})))["statusCode"], "Y");
+        } else {
+            sig = askChange(out, "PEK", "SHA", "2031-07-02", "1");
+            if (name == "a cancelled change") {
+                ASSERT_EQ(replyOf(orders.cancelChange(formOf({{"userId", "u1"}, {"flightBgAppId", sig}})))["statusCode"], "Y");
+            } else {
+                askChange(back, "SHA", "PEK", "2031-07-06", "2");
+            }
+        }
+        const json before = *store.find("u1", no);
+        expectPayment(payment, sig, c.flag, c.refusal);
+        EXPECT_EQ((*store.find("u1", no))["orderMoney"], before["orderMoney"]);
+        EXPECT_EQ((*store.find("u1", no))["tickets"][0]["flightNo"], "LY1301");
+    }
+}
+
+TEST_F(AirlineRulesTest, ProductsRefusedOnASampleOrderSayWhatIsTrueOfIt) {
+    at("2031-06-16T10:00");
+    OrderStore store;
+    addSampleOrders(store, "u1");
+    SubOrderHost products(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
+    const struct {
+        const char* order;
+        const char* refusal; // "" offers them
+    } cases[] = {
+        {"A60000001", SubOrderHost::kDepartedText},      {"A60000003", SubOrderHost::kRefundedText},
+        {"A60000004", SubOrderHost::kCancelledOrderText}, {"A60000005", SubOrderHost::kNotOnSaleText},
+        {"A60000006", SubOrderHost::kNotOnSaleText},     {"A60000007", ""},
+        {"A60000009", SubOrderHost::kNotPaidText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const json offers = replyOf(products.offers(formOf({{"userId", "u1"}, {"orderNo", c.order}})));
+        EXPECT_EQ(offers.value("statusDescription", ""), c.refusal);
+        EXPECT_EQ(offers.contains("persons"), !*c.refusal);
     }
 }
 

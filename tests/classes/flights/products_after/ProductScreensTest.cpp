@@ -380,6 +380,39 @@ TEST_F(ProductScreens, PayingBooksEveryChoiceOnceAndASecondPaymentClosesTheScree
     EXPECT_EQ(requestsOn(SubOrderHost::kBookPath), 2u);
 }
 
+TEST_F(ProductScreens, ASeatLeftUnpaidIsNotBookedAgainAndIsChargedOnce) {
+    // 12A chosen and booked, the sub-order left unpaid: the traveller leaves and comes back.
+    auto bookSeat = [&] {
+        openChoice();
+        switchOffInsurance();
+        openSeats();
+        ASSERT_TRUE(d().tapLink("12A ￥30")) << d().lastError();
+        ASSERT_TRUE(d().tap("确定")) << d().lastError();
+        idle();
+        ASSERT_TRUE(d().tap("立即支付")) << d().lastError();
+        idle();
+    };
+    bookSeat();
+    ASSERT_TRUE(std::dynamic_pointer_cast<InrementServiceListViewController>(top())) << d().dump();
+    ASSERT_TRUE(d().back()) << d().lastError();
+    idle();
+    ASSERT_TRUE(d().back()) << d().lastError();
+    idle();
+    ASSERT_NE(top(), choice);
+
+    // 12A again: the host refuses it and says why; the first stays to pay, and paid once.
+    bookSeat();
+    EXPECT_EQ(takeAlert(), SubOrderHost::kSeatUnpaidText);
+    const auto unpaid = subOrders->unpaid(productsafter::kUser, kRoundTrip);
+    ASSERT_EQ(unpaid.size(), 1u);
+    ASSERT_TRUE(subOrders->pay(productsafter::kUser, unpaid[0]["otherOrderNo"]));
+    const json paid = tickets();
+    int seats = 0;
+    for (const auto& t : paid)
+        for (const auto& line : t.value("xprodBeanOfGetSubProdBooked3s", json::array())) seats += line.value("subProdTypeId", "") == "3";
+    EXPECT_EQ(seats, 1);
+}
+
 TEST_F(ProductScreens, NoOffersSayNoProductAndAFailureAlertClosesTheScreen) {
     subOrders->failNext(SubOrderHost::kOffersPath, Reply::json({{"persons", json::array()}}));
     openChoice();
