@@ -7,11 +7,13 @@
 # CPU time (user + system) and peak memory (resident), beside the same passage played plain.
 #
 # usage: scripts/reply-check.sh [--size small|large] [--jobs N] [--modes "WAY..."] [--together]
-#                               [--first] [--report] [ENDPOINT...]
-#   ENDPOINT    route keys as the table names them (default: every endpoint reached)
+#                               [--first] [--passages "N..."] [--report] [ENDPOINT...]
+#   ENDPOINT    route keys as the table names them (default: every endpoint reached; "*" with
+#               --together: a passage's every reply)
 #   --modes     the ways to inflate (default: every way the host offers)
 #   --together  also every reply of each passage inflated at once (where the host offers it)
 #   --first     only the first passage that reads each endpoint
+#   --passages  only these passages (numbers from 1, as the table gives them)
 #   --report    judge the plays of the last run again (one cut short: those it finished)
 # Sizes: each endpoint, way and depth is judged at n and 4n bytes a reply, n the smallest of 64
 # KiB, 256 KiB, ... (1 MiB, 4 MiB, ... large) at which the CPU the inflation adds clears the
@@ -21,12 +23,15 @@
 # Pass, for each endpoint, passage, way and depth:
 #   CPU       what the inflation added grows under 6x from n to 4n (linear grows about 4x, a cost
 #             quadratic in the reply 16x), an addition under the floor at n counted as the floor
-#   per byte  the CPU added at 4n, for each byte added, within 40 times the CPU the fake host
+#   per byte  the CPU added at 4n, for each byte added, within 15 times the CPU the fake host
 #             spends on a bare parse of the same replies (where it times them and the addition
 #             clears the floor)
+#   numbers   with extreme numbers, the CPU added at the cap within twice what the same lists
+#             copied add there (past 1 s): a number's value should not change the cost
 #   memory    the peak resident memory added at 4n within 40 times the bytes served in the
 #             passage, plus 16 MiB
-#   no crash (the client ended by a signal), no hang (a client still running after the limit)
+#   no crash (the client ended by a signal), no hang (a client past 180 s of CPU, 900 s large,
+#             or four times that on the wall)
 # Not judged, with the reason said: the names the README's section lists (a reason it does not
 # name fails the run). A passage never reached (an earlier passage stopped) is played again,
 # twice at most, then said, never failed.
@@ -45,6 +50,7 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 modes=
 together=0
 first_only=0
+passages=
 only=()
 report=0
 while [ $# -gt 0 ]; do
@@ -54,23 +60,26 @@ while [ $# -gt 0 ]; do
     --modes) modes=$2; shift 2 ;;
     --together) together=1; shift ;;
     --first) first_only=1; shift ;;
+    --passages) passages=$2; shift 2 ;;
     --report) report=1; shift ;;
     -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "reply-check: unknown option $1" >&2; exit 2 ;;
     *) only+=("$1"); shift ;;
   esac
 done
-# The first n, the cap on the 4n reply, and the time a measured client may take.
+# The first n, the cap on the 4n reply, and the CPU seconds a measured client may take; on the
+# wall, where a busy machine gives it a fraction of a CPU, it may take longer.
 case "$size" in
-  small) first=$((64 << 10)); cap=$((16 << 20)); limit=180 ;;
-  large) first=$((1 << 20)); cap=$((64 << 20)); limit=900 ;;
+  small) first=$((64 << 10)); cap=$((16 << 20)); cpu_limit=180 ;;
+  large) first=$((1 << 20)); cap=$((64 << 20)); cpu_limit=900 ;;
   *) echo "reply-check: --size is small or large, not $size" >&2; exit 2 ;;
 esac
 [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "reply-check: --jobs wants a number" >&2; exit 2; }
+limit=$((cpu_limit * 4))
 sizes=()
 for ((s = first; s <= cap; s *= 4)); do sizes+=("$s"); done
 floor=0.25
-per_byte=40
+per_byte=15
 
 if [ -z "${LANYU_BIN_DIR:-}" ]; then
   scripts/deps.sh
@@ -100,13 +109,13 @@ named_reasons=$(awk '/^### The cost of replies by their size/ { on = 1; next } o
                      on && /^- `[^`]*`:/ { split($0, f, "`"); print f[2] }' README.md)
 
 # "user+system seconds, peak KiB, verdict" of a measured client: ok, stopped (the script stopped
-# at a command), crash:SIGNAL, hang, or none (it did not run).
+# at a command), crash:SIGNAL, hang (past its CPU limit or the wall's), or none (it did not run).
 measured() {
   local file=$1.time
   if [ ! -s "$file" ]; then echo "0 0 none"; return; fi
   awk '/terminated by signal/ { sig = $NF }
        NF == 4 { cpu = $1 + $2; kb = $3; st = $4 }
-       END { v = "ok"; if (sig != "") v = "crash:" sig; else if (st == 124 || st == 137) v = "hang"; else if (st != 0) v = "stopped";
+       END { v = "ok"; if (sig == 24 || sig == 9 || st == 124 || st == 137 || st == 152) v = "hang"; else if (sig != "") v = "crash:" sig; else if (st != 0) v = "stopped";
              printf "%.2f %d %s\n", cpu, kb, v }' "$file"
 }
 # What the host served of the inflated replies in a play's measured passage: "bytes served, bytes
@@ -143,8 +152,9 @@ if [ "$n" = "$RC_TARGET" ]; then
   exit 1
 fi
 EOF
-# The client (demo.sh's LANYU_CLIENT_WRAP): the passage measured runs under GNU time, a time
-# limit and a memory limit, its output kept; "user system peak-KiB status" goes to RC_MEASURE.N.
+# The client (demo.sh's LANYU_CLIENT_WRAP): the passage measured runs under GNU time, a CPU
+# limit (SIGXCPU, then SIGKILL), a time limit on the wall (status 124) and a memory limit, its
+# output kept; "user system peak-KiB status" goes to RC_MEASURE.N.
 cat >"$out/wrap" <<'EOF'
 #!/usr/bin/env bash
 n=$LANYU_PASSAGE_NUMBER
@@ -152,6 +162,8 @@ if [ "$RC_TARGET" != 0 ] && [ "$n" != "$RC_TARGET" ]; then exec "$@"; fi
 status=0
 # A client gone wild must not take the machine: past 4 GiB of address space its allocations fail.
 ulimit -v 4194304
+ulimit -S -t "$RC_CPU_LIMIT"
+ulimit -H -t $((RC_CPU_LIMIT + 10))
 /usr/bin/time -f '%U %S %M %x' -o "$RC_MEASURE.$n.time" timeout -k 10 "$RC_LIMIT" "$@" >"$RC_MEASURE.$n.out" 2>&1 || status=$?
 if [ "$RC_TARGET" = 0 ]; then exit "$status"; fi
 exit 0
@@ -162,7 +174,7 @@ chmod +x "$out/hook" "$out/wrap"
 # are named by $2.
 play() {
   local target=$1 name=$2 options=$3
-  RC_TARGET=$target RC_LOG="$out/plays/$name.log" RC_MEASURE="$out/plays/$name" RC_LIMIT=$limit \
+  RC_TARGET=$target RC_LOG="$out/plays/$name.log" RC_MEASURE="$out/plays/$name" RC_LIMIT=$limit RC_CPU_LIMIT=$cpu_limit \
     LANYU_PORT=0 LANYU_PASSAGE_HOOK="$out/hook" LANYU_CLIENT_WRAP="$out/wrap" \
     LANYU_HOST_OPTIONS="--log-requests $out/plays/$name.log $options" \
     timeout -k 10 $((limit * 30)) scripts/demo.sh >"$out/plays/$name.demo" 2>&1
@@ -192,11 +204,15 @@ awk -F'\t' -v first_only="$first_only" '
   "$out/plays/plain1.log" >"$out/reads"
 if [ ${#only[@]} -gt 0 ]; then
   for e in "${only[@]}"; do
-    grep -q "^$e	" "$out/reads" || echo "reply-check: $e is never reached by the demo" >&2
+    [ "$e" = "*" ] || grep -q "^$e	" "$out/reads" || echo "reply-check: $e is never reached by the demo" >&2
   done
   awk -F'\t' 'NR == FNR { want[$0] = 1; next } $1 in want' <(printf '%s\n' "${only[@]}") "$out/reads" >"$out/chosen"
 else
   cp "$out/reads" "$out/chosen"
+fi
+if [ -n "$passages" ]; then
+  awk -F'\t' -v list=" $passages " 'index(list, " " $2 " ")' "$out/chosen" >"$out/chosen.passages"
+  mv "$out/chosen.passages" "$out/chosen"
 fi
 
 # What is judged: "id, endpoint, passage, way, depth (- for ways that repeat no list), and a reason
@@ -224,8 +240,8 @@ is_list_mode() { case "$1" in copies | numbers | extremes) return 0 ;; *) return
       fi
     done
   done <"$out/chosen"
-  if [ "$together" = 1 ] && [ ${#only[@]} -eq 0 ]; then
-    for passage in $(cut -f2 "$out/chosen" | sort -nu); do
+  if [ "$together" = 1 ] && { [ ${#only[@]} -eq 0 ] || [[ " ${only[*]} " == *" * "* ]]; }; then
+    for passage in $(awk -F'\t' -v list=" $passages " 'list == "  " || index(list, " " $2 " ") { print $2 }' "$out/reads" | sort -nu); do
       for mode in $modes; do
         i=$((i + 1)); printf '%s\t*\t%s\t%s\t%s\t\n' "$i" "$passage" "$mode" "$(is_list_mode "$mode" && echo 0 || echo -)"
       done
@@ -360,6 +376,21 @@ while IFS=$'\t' read -r id endpoint passage mode depth why; do
     line="-|-|-|-|-|-|-|not judged|not played"
   fi
   IFS='|' read -r base n addn add4 ratio x mib result reason <<<"$line"
+  # A number's value should not change the cost: the cap's play with extreme numbers may add at
+  # most twice what the same lists copied add (past 1 s).
+  if [ "$mode" = extremes ] && [[ "$result" == ok || "$result" == "not judged" ]]; then
+    twin=$(awk -F'\t' -v e="$endpoint" -v p="$passage" -v d="$depth" '$2 == e && $3 == p && $4 == "copies" && $5 == d && $6 == "" { print $1; exit }' "$out/items")
+    if [ -n "$twin" ]; then
+      top=$((${#sizes[@]} - 1))
+      ce=$(ls "$out/plays/$id-$top-"*.log 2>/dev/null | sort | tail -n 1)
+      cc=$(ls "$out/plays/$twin-$top-"*.log 2>/dev/null | sort | tail -n 1)
+      if [ -n "$ce" ] && [ -n "$cc" ] && awk -v b="$base" -v e="$(measured "${ce%.log}.$passage")" -v c="$(measured "${cc%.log}.$passage")" -v floor="$floor" \
+        'BEGIN { split(e, E, " "); split(c, C, " "); ae = E[1] - b; ac = C[1] - b; if (ac < floor) ac = floor
+                 exit !(E[3] == C[3] && ae >= 4 * floor && ae > 2 * ac) }'; then
+        result="FAIL NUMBERS"
+      fi
+    fi
+  fi
   case "$result" in
     FAIL*)
       # A finding named in scripts/reply-check.known (endpoint, way, why) is said, not failed.
