@@ -287,11 +287,8 @@ TEST(ReplyInflater, LogTimesABareParseOfInflatedJson) {
     host.route("GET", "page.do", [](const hostsim::Request&) {
         return hostsim::Reply::text(200, "<html><body><p>1 2</p></body></html>", {{"Content-Type", "text/html"}});
     });
-    char logPath[] = "/tmp/inflater-log-XXXXXX";
-    const int fd = mkstemp(logPath);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    host.logRequestsTo(logPath);
+    RequestLog log;
+    host.logRequestsTo(log.path);
     host.start();
     httplib::Client client("127.0.0.1", host.port());
     ASSERT_TRUE(client.Get("/list.do"));
@@ -303,7 +300,7 @@ TEST(ReplyInflater, LogTimesABareParseOfInflatedJson) {
     }
     host.stop();
 
-    std::ifstream in(logPath);
+    std::stringstream in(log.text());
     std::vector<std::vector<std::string>> lines;
     for (std::string line; std::getline(in, line);) {
         if (line.starts_with("#")) continue;
@@ -312,7 +309,6 @@ TEST(ReplyInflater, LogTimesABareParseOfInflatedJson) {
         for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
         lines.push_back(fields);
     }
-    std::remove(logPath);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].size(), 6u) << "a plain reply";
     ASSERT_EQ(lines[1].size(), 7u) << "an inflated JSON reply";
