@@ -25,7 +25,7 @@
 #             quadratic in the reply 16x), an addition under the floor at n counted as the floor
 #   per byte  the CPU added at 4n, for each byte added, within 15 times the CPU the fake host
 #             spends on a bare parse of the same replies (where it times them and the addition
-#             clears the floor)
+#             clears the floor; each endpoint alone, not a passage's replies together)
 #   numbers   with extreme numbers, the CPU added at the cap within twice what the same lists
 #             copied add there (past 1 s): a number's value should not change the cost
 #   memory    the peak resident memory added at 4n within 40 times the bytes served in the
@@ -283,13 +283,14 @@ sized_play() {
 }
 
 # The verdict on an item's plays at n ($5, "-" for none yet) and 4n ($6), its passage $1 costing
-# $2 s and $3 KiB plain and playing $4 (ok: to its end): "figures|state|reason", the state
+# $2 s and $3 KiB plain and playing $4 (ok: to its end), $7 1 for a passage's every reply
+# together (no cost per byte): "figures|state|reason", the state
 # FAIL..., "not judged", "ok" (n clears the floor), "under" (n does not, 4n does) or "go" (4n
 # alone clears the floor, or stopped where the plain passage did not: n to be played).
 judge_pair() {
-  local passage=$1 base_cpu=$2 base_kb=$3 base_v=$4 a=$5 b=$6 ma="0 0 none" sa="0 0 0 0 0 0"
+  local passage=$1 base_cpu=$2 base_kb=$3 base_v=$4 a=$5 b=$6 whole=$7 ma="0 0 none" sa="0 0 0 0 0 0"
   if [ "$a" != - ]; then ma=$(measured "$out/plays/$a.$passage"); sa=$(served "$out/plays/$a.log"); fi
-  awk -v b0="$base_cpu" -v bk="$base_kb" -v bv="$base_v" -v floor="$floor" -v per_byte="$per_byte" -v alone="$([ "$a" = - ] && echo 1 || echo 0)" \
+  awk -v b0="$base_cpu" -v bk="$base_kb" -v bv="$base_v" -v whole="$whole" -v floor="$floor" -v per_byte="$per_byte" -v alone="$([ "$a" = - ] && echo 1 || echo 0)" \
     -v ma="$ma" -v mb="$(measured "$out/plays/$b.$passage")" -v sa="$sa" -v sb="$(served "$out/plays/$b.log")" 'BEGIN {
       split(ma, A, " "); split(mb, B, " "); split(sa, SA, " "); split(sb, SB, " ")
       an = A[1] - b0; a4 = B[1] - b0; if (an < 0) an = 0
@@ -297,7 +298,7 @@ judge_pair() {
       mem = (B[2] - bk) * 1024; allowed = 40 * SB[1] + 16 * 1048576
       added = SB[1] - SB[2]
       x = "-"
-      if (SB[5] > 0 && added > 0 && a4 >= floor) x = sprintf("%.1f", (a4 / added) / (SB[5] / 1e9 / SB[6]))
+      if (!whole && SB[5] > 0 && added > 0 && a4 >= floor) x = sprintf("%.1f", (a4 / added) / (SB[5] / 1e9 / SB[6]))
       figures = sprintf("%.2f|%.2f|%s|%s|%.1f", (alone ? "-" : an), a4, (alone ? "-" : sprintf("%.1f", ratio)), x, (B[2] - bk) / 1024)
       if (alone) sub(/^[^|]*/, "-", figures)
       fail = ""
@@ -328,18 +329,21 @@ judge_pair() {
 judge_item() {
   local id=$1 endpoint=$2 passage=$3 mode=$4 depth=$5 k a b result judged="" state base_cpu base_kb base_v
   read -r base_cpu base_kb base_v <<<"$(baseline "$passage")"
+  # A passage's every reply together is judged on its growth; each one's cost per byte, alone.
+  local whole=0
+  [ "$endpoint" != "*" ] || whole=1
   k=$((${#sizes[@]} - 2))
   b=$(sized_play "$id" "$((k + 1))" "$endpoint" "$passage" "$mode" "$depth")
   if [ "$b" = - ]; then
     result="-|-|-|-|-|not judged|not played"
   else
-    result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" - "$b")
+    result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" - "$b" "$whole")
   fi
   while [[ "$result" == *"|go|"* ]] || [[ "$result" == *"|ok|"* && $k -gt 0 ]]; do
     if [[ "$result" == *"|ok|"* ]]; then judged=$result; b=$a; k=$((k - 1)); fi
     a=$(sized_play "$id" "$k" "$endpoint" "$passage" "$mode" "$depth")
     if [ "$a" = - ]; then result="-|-|-|-|-|not judged|not played"; break; fi
-    result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$a" "$b")
+    result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$a" "$b" "$whole")
   done
   state=$(cut -d'|' -f6 <<<"$result")
   if [ "$state" = under ]; then
