@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <functional>
 #include <limits>
 #include <set>
@@ -48,6 +49,11 @@ struct RequestLog {
         std::stringstream lines;
         lines << in.rdbuf();
         return lines.str();
+    }
+    // The text without the bare parse's time that ends an inflated JSON reply's line, which no
+    // two runs share.
+    std::string textUntimed() const {
+        return std::regex_replace(text(), std::regex("(\t[01])\t[0-9]+\n"), "$1\n");
     }
 };
 } // namespace
@@ -271,7 +277,7 @@ TEST(ReplyInflater, HostInflatesEveryEndpointTogetherAndSaysTheirDepths) {
     EXPECT_EQ(get("/seats.do"), R"({"n":1})");
     EXPECT_EQ(get("/none.do"), "no route for GET /none.do");
     host.stop();
-    EXPECT_EQ(log.text(), "#inflating\t*\n"
+    EXPECT_EQ(log.textUntimed(), "#inflating\t*\n"
                           "#depths\t/offers.do\t2\n/offers.do\tGET\t200\t22\t42\t1\n"
                           "#depths\t/seats.do\t0\n/seats.do\tGET\t200\t7\t7\t1\n"
                           "#depths\t/seats.do\t2\n/seats.do\tGET\t200\t16\t28\t1\n"
