@@ -23,7 +23,7 @@
 # Pass, for each endpoint, passage, way and depth:
 #   CPU       what the inflation added grows under 6x from n to 4n (linear grows about 4x, a cost
 #             quadratic in the reply 16x), an addition under the floor at n counted as the floor
-#   per byte  the CPU added at 4n, for each byte added, within 15 times the CPU the fake host
+#   per byte  the CPU added at the cap, for each byte added, within 15 times the CPU the host
 #             spends on a bare parse of the same replies (where it times them and the addition
 #             clears the floor; each endpoint alone, not a passage's replies together)
 #   numbers   with extreme numbers, the CPU added at the cap within twice what the same lists
@@ -288,17 +288,18 @@ sized_play() {
 # FAIL..., "not judged", "ok" (n clears the floor), "under" (n does not, 4n does) or "go" (4n
 # alone clears the floor, or stopped where the plain passage did not: n to be played).
 judge_pair() {
-  local passage=$1 base_cpu=$2 base_kb=$3 base_v=$4 a=$5 b=$6 whole=$7 ma="0 0 none" sa="0 0 0 0 0 0"
+  local passage=$1 base_cpu=$2 base_kb=$3 base_v=$4 a=$5 b=$6 whole=$7 capx=${8:--} ma="0 0 none" sa="0 0 0 0 0 0"
   if [ "$a" != - ]; then ma=$(measured "$out/plays/$a.$passage"); sa=$(served "$out/plays/$a.log"); fi
-  awk -v b0="$base_cpu" -v bk="$base_kb" -v bv="$base_v" -v whole="$whole" -v floor="$floor" -v per_byte="$per_byte" -v alone="$([ "$a" = - ] && echo 1 || echo 0)" \
+  awk -v b0="$base_cpu" -v bk="$base_kb" -v bv="$base_v" -v whole="$whole" -v capx="$capx" -v floor="$floor" -v per_byte="$per_byte" -v alone="$([ "$a" = - ] && echo 1 || echo 0)" \
     -v ma="$ma" -v mb="$(measured "$out/plays/$b.$passage")" -v sa="$sa" -v sb="$(served "$out/plays/$b.log")" 'BEGIN {
       split(ma, A, " "); split(mb, B, " "); split(sa, SA, " "); split(sb, SB, " ")
       an = A[1] - b0; a4 = B[1] - b0; if (an < 0) an = 0
       ratio = a4 / (an > floor ? an : floor)
       mem = (B[2] - bk) * 1024; allowed = 40 * SB[1] + 16 * 1048576
       added = SB[1] - SB[2]
-      x = "-"
-      if (!whole && SB[5] > 0 && added > 0 && a4 >= floor) x = sprintf("%.1f", (a4 / added) / (SB[5] / 1e9 / SB[6]))
+      # The cost per byte at the cap, where what a play costs whatever its size weighs least.
+      x = capx
+      if (alone && !whole && SB[5] > 0 && added > 0 && a4 >= floor) x = sprintf("%.1f", (a4 / added) / (SB[5] / 1e9 / SB[6]))
       figures = sprintf("%.2f|%.2f|%s|%s|%.1f", (alone ? "-" : an), a4, (alone ? "-" : sprintf("%.1f", ratio)), x, (B[2] - bk) / 1024)
       if (alone) sub(/^[^|]*/, "-", figures)
       fail = ""
@@ -339,11 +340,13 @@ judge_item() {
   else
     result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" - "$b" "$whole")
   fi
+  local capx
+  capx=$(cut -d'|' -f4 <<<"$result")
   while [[ "$result" == *"|go|"* ]] || [[ "$result" == *"|ok|"* && $k -gt 0 ]]; do
     if [[ "$result" == *"|ok|"* ]]; then judged=$result; b=$a; k=$((k - 1)); fi
     a=$(sized_play "$id" "$k" "$endpoint" "$passage" "$mode" "$depth")
     if [ "$a" = - ]; then result="-|-|-|-|-|not judged|not played"; break; fi
-    result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$a" "$b" "$whole")
+    result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$a" "$b" "$whole" "$capx")
   done
   state=$(cut -d'|' -f6 <<<"$result")
   if [ "$state" = under ]; then
