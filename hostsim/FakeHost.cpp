@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <strings.h>
 #include <sys/socket.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <unordered_map>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include "hostsim/ConnectionRegistry.h"
 #include "hostsim/ConnectionThreads.h"
@@ -70,6 +72,27 @@ Request decode(const httplib::Request& in) {
     }
     for (const auto& [name, f] : in.files) r.parts.push_back({f.name, f.filename, f.content_type, f.content});
     return r;
+}
+
+std::uint64_t threadCpuNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
+}
+
+// The CPU this thread spends on a bare parse of a JSON body, in nanoseconds, the least of a few
+// parses (a small body parsed again until some milliseconds add up); 0 when it is no JSON. What a
+// client adds for the same bytes is judged against it.
+std::uint64_t bareParseNanoseconds(const std::string& body) {
+    std::uint64_t least = 0, spent = 0;
+    for (int i = 0; i < 100 && (i == 0 || spent < 5000000u); ++i) {
+        const std::uint64_t begin = threadCpuNanoseconds();
+        if (nlohmann::json::parse(body, nullptr, false).is_discarded()) return 0;
+        const std::uint64_t took = std::max<std::uint64_t>(1, threadCpuNanoseconds() - begin);
+        least = i == 0 ? took : std::min(least, took);
+        spent += took;
+    }
+    return least;
 }
 
 struct Listener {
@@ -166,7 +189,8 @@ struct FakeHost::Impl {
                 if (strcasecmp(k.c_str(), "Content-Type") == 0) type = v;
             reply.body = scope.inflate(std::move(reply.body), type);
         }
-        logRequest(route.name, r.method, reply, madeBytes, how.has_value(), nesting);
+        logRequest(route.name, r.method, reply, madeBytes, how.has_value(), nesting,
+                   how && !reply.endless ? bareParseNanoseconds(reply.body) : 0);
         if (reply.delaySeconds > 0) {
             std::unique_lock<std::mutex> lock(stopMutex);
             auto wait = std::chrono::duration<double>(reply.delaySeconds);
@@ -192,7 +216,7 @@ struct FakeHost::Impl {
     }
 
     void logRequest(const std::string& name, const std::string& method, const Reply& reply,
-                    std::size_t madeBytes, bool inflated, std::size_t nesting) {
+                    std::size_t madeBytes, bool inflated, std::size_t nesting, std::uint64_t parseNanoseconds) {
         std::lock_guard<std::mutex> lock(inflationMutex);
         if (!requestLog) return;
         // The depths at which lists can be repeated: said on an endpoint's first reply, and
@@ -204,9 +228,11 @@ struct FakeHost::Impl {
                 std::fprintf(requestLog.get(), "#depths\t%s\t%zu\n", name.c_str(), nesting);
             }
         }
-        std::fprintf(requestLog.get(), "%s\t%s\t%d\t%zu\t%zu\t%d\n", name.empty() ? "-" : name.c_str(),
+        std::fprintf(requestLog.get(), "%s\t%s\t%d\t%zu\t%zu\t%d", name.empty() ? "-" : name.c_str(),
                      method.c_str(), reply.dropConnection ? 0 : reply.statusCode, madeBytes, reply.body.size(),
                      inflated ? 1 : 0);
+        if (parseNanoseconds > 0) std::fprintf(requestLog.get(), "\t%llu", static_cast<unsigned long long>(parseNanoseconds));
+        std::fputc('\n', requestLog.get());
         std::fflush(requestLog.get());
     }
 

@@ -62,7 +62,8 @@ public:
     // for none).
     void setInflation(std::optional<Inflation> how);
     // Appends a line per request to the file: its route key ("-" when none), method, status, the
-    // body's bytes as the route made it and as served, and 1 when inflated, else 0. Before an
+    // body's bytes as the route made it and as served, and 1 when inflated, else 0, then for an
+    // inflated JSON reply the CPU nanoseconds of a bare parse of the body served. Before an
     // endpoint's first line, and whenever a reply of it nests lists deeper than before, a line
     // "#depths\tKEY\tN": N lists inside each other at most (in its sealed messages too; 0: no
     // list), so its lists can be repeated at depths 0 to N-1. Empty: none.

@@ -1,30 +1,44 @@
 #!/usr/bin/env bash
 # The cost of replies by their size: every endpoint the demo's passages reach, its replies served
-# inflated at two sizes (n and 4n bytes a reply), one endpoint at a time, in four ways (every
-# list repeated as exact copies, or with each copy's numbers changed; every text a person reads
-# repeated; every object given extra keys), while the first passage that reaches it plays. The
-# passages before it play plain; the client of that passage is measured: its CPU time (user +
-# system) and peak memory (resident), beside the same passage played plain.
+# inflated, in every passage that reads it, one endpoint (or one passage's every reply together)
+# at a time, in each way the fake host offers (its --inflate-mode: lists repeated, at each depth
+# of lists the reply has, one depth at a time; texts repeated; objects given extra keys; ...).
+# The passages before the one measured play plain; the client of that passage is measured: its
+# CPU time (user + system) and peak memory (resident), beside the same passage played plain.
 #
-# usage: scripts/reply-check.sh [--size small|large] [--jobs N] [--modes "copies numbers texts keys"]
-#                               [--report] [ENDPOINT...]
-#   ENDPOINT  route keys as the table names them (default: every endpoint reached)
-#   --report  judge the plays of the last run again (one cut short: those it finished)
-# Pass, for each endpoint and way:
-#   CPU      what the inflation added over the plain passage grows under 6x from n to 4n (a
-#            cost linear in the bytes grows about 4x, a quadratic one 16x), an addition under
-#            0.25 s at n counted as 0.25 s; when it adds under 1 s at 4n the cost is too small
-#            to tell from the noise of a busy machine, and passes (marked "small"); judged
-#            where both sizes played alike (both to the end, or both stopped)
-#   memory   the peak resident memory added over the plain passage at 4n is within 40 times the
-#            bytes the endpoint served in the passage, plus 16 MiB (a parsed reply and its
-#            records take some times their text; a picture or record per mention takes more)
-#   no crash (the client ended by a signal), no hang (a client still running after the limit)
+# usage: scripts/reply-check.sh [--size small|large] [--jobs N] [--modes "WAY..."] [--together]
+#                               [--first] [--passages "N..."] [--report] [ENDPOINT...]
+#   ENDPOINT    route keys as the table names them (default: every endpoint reached; "*" with
+#               --together: a passage's every reply)
+#   --modes     the ways to inflate (default: every way the host offers)
+#   --together  also every reply of each passage inflated at once (where the host offers it)
+#   --first     only the first passage that reads each endpoint
+#   --passages  only these passages (numbers from 1, as the table gives them)
+#   --report    judge the plays of the last run again (one cut short: those it finished)
+# Sizes: each endpoint, way and depth is judged at n and 4n bytes a reply, n the smallest of 64
+# KiB, 256 KiB, ... (1 MiB, 4 MiB, ... large) at which the CPU the inflation adds clears the
+# floor of 0.25 s, up to the cap: a reply of 16 MiB at 4n (64 MiB large). It is found from the
+# top: 4n at the cap is played first (under the floor there: not judged, one play), then n, and
+# while n clears the floor, the pair a step smaller.
+# Pass, for each endpoint, passage, way and depth:
+#   CPU       what the inflation added grows under 6x from n to 4n (linear grows about 4x, a cost
+#             quadratic in the reply 16x), an addition under the floor at n counted as the floor
+#   per byte  the CPU added at the cap, for each byte added, within 15 times the CPU the host
+#             spends on a bare parse of the same replies (where it times them and the addition
+#             clears the floor; each endpoint alone, not a passage's replies together)
+#   numbers   with extreme numbers, the CPU added at the cap within twice what the same lists
+#             copied add there (past 1 s): a number's value should not change the cost
+#   memory    the peak resident memory added at 4n within 40 times the bytes served in the
+#             passage, plus 16 MiB
+#   no crash (the client ended by a signal), no hang (a client past 180 s of CPU, 900 s large,
+#             or four times that on the wall)
+# Not judged, with the reason said: the names the README's section lists (a reason it does not
+# name fails the run). A passage never reached (an earlier passage stopped) is played again,
+# twice at most, then said, never failed.
 # A failure that scripts/reply-check.known names (endpoint, way or *, why: tab-separated) is
 # reported as "known" and does not fail the run; every other one does.
-# The passage may stop where a screen reads differently (status "stopped"): the cost up to there
-# counts. Sizes: small n = 64 KiB, large n = 1 MiB. The table goes to standard output and
-# $LANYU_BIN_DIR/reply-check/table; the status is 1 when any endpoint failed.
+# The table goes to standard output and $LANYU_BIN_DIR/reply-check/table; the status is 1 when
+# anything failed.
 # Environment:
 #   LANYU_BIN_DIR               a build folder to play (default: build/demo, built first)
 #   CMAKE_BUILD_PARALLEL_LEVEL  compile jobs, and the plays at once unless --jobs
@@ -33,7 +47,10 @@ cd "$(dirname "$0")/.."
 
 size=small
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-modes="copies numbers texts keys"
+modes=
+together=0
+first_only=0
+passages=
 only=()
 report=0
 while [ $# -gt 0 ]; do
@@ -41,18 +58,28 @@ while [ $# -gt 0 ]; do
     --size) size=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --modes) modes=$2; shift 2 ;;
+    --together) together=1; shift ;;
+    --first) first_only=1; shift ;;
+    --passages) passages=$2; shift 2 ;;
     --report) report=1; shift ;;
     -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "reply-check: unknown option $1" >&2; exit 2 ;;
     *) only+=("$1"); shift ;;
   esac
 done
+# The first n, the cap on the 4n reply, and the CPU seconds a measured client may take; on the
+# wall, where a busy machine gives it a fraction of a CPU, it may take longer.
 case "$size" in
-  small) bytes=$((64 << 10)); limit=180 ;;
-  large) bytes=$((1 << 20)); limit=900 ;;
+  small) first=$((64 << 10)); cap=$((16 << 20)); cpu_limit=180 ;;
+  large) first=$((1 << 20)); cap=$((64 << 20)); cpu_limit=900 ;;
   *) echo "reply-check: --size is small or large, not $size" >&2; exit 2 ;;
 esac
 [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "reply-check: --jobs wants a number" >&2; exit 2; }
+limit=$((cpu_limit * 4))
+sizes=()
+for ((s = first; s <= cap; s *= 4)); do sizes+=("$s"); done
+floor=0.25
+per_byte=15
 
 if [ -z "${LANYU_BIN_DIR:-}" ]; then
   scripts/deps.sh
@@ -65,21 +92,47 @@ fi
 LANYU_BIN_DIR=$(cd "$LANYU_BIN_DIR" && pwd)
 export LANYU_BIN_DIR
 out="$LANYU_BIN_DIR/reply-check"
+
+# The ways this build's host offers, and whether it inflates a passage's every reply at once.
+host_help=$("$LANYU_BIN_DIR/hostsim/hostsim" --help)
+offered=$(sed -n 's/.*--inflate-mode \([a-z|]*\).*/\1/p' <<<"$host_help" | head -n 1 | tr '|' ' ')
+[ -n "$modes" ] || modes=$offered
+for mode in $modes; do
+  [[ " $offered " == *" $mode "* ]] || { echo "reply-check: this host offers no way \"$mode\" (it offers: $offered)" >&2; exit 2; }
+done
+if [ "$together" = 1 ] && ! grep -q "'\*'" <<<"$host_help"; then
+  echo "reply-check: this host does not inflate a passage's every reply at once: --together left out" >&2
+  together=0
+fi
+# The reasons for "not judged" that the README names: the rest fail the run.
+named_reasons=$(awk '/^### The cost of replies by their size/ { on = 1; next } on && /^##/ { exit }
+                     on && /^- `[^`]*`:/ { split($0, f, "`"); print f[2] }' README.md)
+
 # "user+system seconds, peak KiB, verdict" of a measured client: ok, stopped (the script stopped
-# at a command), crash:SIGNAL, hang, or none (it did not run).
+# at a command), crash:SIGNAL, hang (past its CPU limit or the wall's), or none (it did not run).
 measured() {
   local file=$1.time
   if [ ! -s "$file" ]; then echo "0 0 none"; return; fi
   awk '/terminated by signal/ { sig = $NF }
        NF == 4 { cpu = $1 + $2; kb = $3; st = $4 }
-       END { v = "ok"; if (sig != "") v = "crash:" sig; else if (st == 124 || st == 137) v = "hang"; else if (st != 0) v = "stopped";
+       END { v = "ok"; if (sig == 24 || sig == 9 || st == 124 || st == 137 || st == 152) v = "hang"; else if (sig != "") v = "crash:" sig; else if (st != 0) v = "stopped";
              printf "%.2f %d %s\n", cpu, kb, v }' "$file"
+}
+# What the host served of the inflated replies in a play's measured passage: "bytes served, bytes
+# as made, 1 when any grew, the largest reply, the host's bare parse of them (ns, and the bytes
+# it parsed)".
+served() {
+  awk -F'\t' '/^#inflating/ { on = 1; next } /^#/ { next }
+              on && $6 == 1 { s += $5; m += $4; if ($5 > $4) g = 1; if ($5 > most) most = $5
+                              if (NF >= 7 && $7 > 0) { pn += $7; pb += $5 } }
+              END { printf "%d %d %d %d %d %d\n", s, m, g, most, pn, pb }' "$1"
 }
 
 start=$SECONDS
 if [ "$report" = 0 ]; then
-rm -rf "$out"
-mkdir -p "$out/plays"
+  rm -rf "$out"
+fi
+mkdir -p "$out/plays" "$out/verdicts"
 
 # Before each passage (demo.sh's LANYU_PASSAGE_HOOK): marks it in the host's request log; at the
 # passage measured, turns the host's inflation on and waits until the host says it is; after
@@ -99,8 +152,9 @@ if [ "$n" = "$RC_TARGET" ]; then
   exit 1
 fi
 EOF
-# The client (demo.sh's LANYU_CLIENT_WRAP): the passage measured runs under GNU time, a time
-# limit and a memory limit, its output kept; "user system peak-KiB status" goes to RC_MEASURE.N.
+# The client (demo.sh's LANYU_CLIENT_WRAP): the passage measured runs under GNU time, a CPU
+# limit (SIGXCPU, then SIGKILL), a time limit on the wall (status 124) and a memory limit, its
+# output kept; "user system peak-KiB status" goes to RC_MEASURE.N.
 cat >"$out/wrap" <<'EOF'
 #!/usr/bin/env bash
 n=$LANYU_PASSAGE_NUMBER
@@ -108,6 +162,8 @@ if [ "$RC_TARGET" != 0 ] && [ "$n" != "$RC_TARGET" ]; then exec "$@"; fi
 status=0
 # A client gone wild must not take the machine: past 4 GiB of address space its allocations fail.
 ulimit -v 4194304
+ulimit -S -t "$RC_CPU_LIMIT"
+ulimit -H -t $((RC_CPU_LIMIT + 10))
 /usr/bin/time -f '%U %S %M %x' -o "$RC_MEASURE.$n.time" timeout -k 10 "$RC_LIMIT" "$@" >"$RC_MEASURE.$n.out" 2>&1 || status=$?
 if [ "$RC_TARGET" = 0 ]; then exit "$status"; fi
 exit 0
@@ -118,111 +174,250 @@ chmod +x "$out/hook" "$out/wrap"
 # are named by $2.
 play() {
   local target=$1 name=$2 options=$3
-  RC_TARGET=$target RC_LOG="$out/plays/$name.log" RC_MEASURE="$out/plays/$name" RC_LIMIT=$limit \
+  RC_TARGET=$target RC_LOG="$out/plays/$name.log" RC_MEASURE="$out/plays/$name" RC_LIMIT=$limit RC_CPU_LIMIT=$cpu_limit \
     LANYU_PORT=0 LANYU_PASSAGE_HOOK="$out/hook" LANYU_CLIENT_WRAP="$out/wrap" \
     LANYU_HOST_OPTIONS="--log-requests $out/plays/$name.log $options" \
     timeout -k 10 $((limit * 30)) scripts/demo.sh >"$out/plays/$name.demo" 2>&1
 }
 
-echo "reply-check: the plain demo (twice, for the baseline)"
-play 0 plain1 "" &
-p1=$!
-play 0 plain2 "" &
-p2=$!
-wait "$p1" || { echo "reply-check: the plain demo failed: $out/plays/plain1.demo" >&2; exit 1; }
-wait "$p2" || { echo "reply-check: the plain demo failed: $out/plays/plain2.demo" >&2; exit 1; }
+if [ "$report" = 0 ]; then
+  echo "reply-check: the plain demo (twice, for the baseline)"
+  play 0 plain1 "" &
+  p1=$!
+  play 0 plain2 "" &
+  p2=$!
+  wait "$p1" || { echo "reply-check: the plain demo failed: $out/plays/plain1.demo" >&2; exit 1; }
+  wait "$p2" || { echo "reply-check: the plain demo failed: $out/plays/plain2.demo" >&2; exit 1; }
+fi
 
-# endpoint -> first passage reaching it, with its most bytes in one reply there.
-awk -F'\t' '/^#passage/ { p = $2; next } /^#/ { next }
-            $1 != "-" && !($1 in first) { first[$1] = p; order[++n] = $1 }
-            $1 != "-" && first[$1] == p && $4 > most[$1] { most[$1] = $4 }
-            END { for (i = 1; i <= n; i++) print order[i] "\t" first[order[i]] "\t" most[order[i]] + 0 }' \
-  "$out/plays/plain1.log" >"$out/endpoints"
-# Pictures and empty replies have nothing the inflation changes: left out, and said.
-awk -F'\t' '$1 ~ /\.(png|jpg|jpeg|gif)$/ || $3 == 0' "$out/endpoints" >"$out/skipped"
-awk -F'\t' '!($1 ~ /\.(png|jpg|jpeg|gif)$/ || $3 == 0)' "$out/endpoints" >"$out/inflatable"
+# Each endpoint and passage reading it: "endpoint, passage, its largest reply there, the depth of
+# lists in its replies (-1: the host does not say)".
+awk -F'\t' -v first_only="$first_only" '
+  /^#passage/ { p = $2; next }
+  /^#depths/ { split($0, f, /[ \t]+/); depth[f[2]] = f[3]; next }
+  /^#/ || $1 == "-" { next }
+  first_only && ($1 in first) && first[$1] != p { next }
+  { if (!($1 in first)) first[$1] = p
+    if (!(($1, p) in most)) { order[++n] = $1; at[n] = p; most[$1, p] = 0 }
+    if ($5 > most[$1, p]) most[$1, p] = $5 }
+  END { for (i = 1; i <= n; i++) { e = order[i]; print e "\t" at[i] "\t" most[e, at[i]] "\t" (e in depth ? depth[e] : -1) } }' \
+  "$out/plays/plain1.log" >"$out/reads"
 if [ ${#only[@]} -gt 0 ]; then
   for e in "${only[@]}"; do
-    grep -q "^$e	" "$out/endpoints" || echo "reply-check: $e is never reached by the demo" >&2
+    [ "$e" = "*" ] || grep -q "^$e	" "$out/reads" || echo "reply-check: $e is never reached by the demo" >&2
   done
-  awk -F'\t' 'NR == FNR { want[$0] = 1; next } $1 in want' <(printf '%s\n' "${only[@]}") "$out/inflatable" >"$out/chosen"
+  awk -F'\t' 'NR == FNR { want[$0] = 1; next } $1 in want' <(printf '%s\n' "${only[@]}") "$out/reads" >"$out/chosen"
 else
-  cp "$out/inflatable" "$out/chosen"
+  cp "$out/reads" "$out/chosen"
+fi
+if [ -n "$passages" ]; then
+  awk -F'\t' -v list=" $passages " 'index(list, " " $2 " ")' "$out/chosen" >"$out/chosen.passages"
+  mv "$out/chosen.passages" "$out/chosen"
 fi
 
-# The plays, several at once: each endpoint, way and size.
-# The first way for every endpoint, then the next: a run cut short has judged whole ways.
-list=()
-for mode in $modes; do
+# What is judged: "id, endpoint, passage, way, depth (- for ways that repeat no list), and a reason
+# when it is not played at all".
+is_list_mode() { case "$1" in copies | numbers | extremes) return 0 ;; *) return 1 ;; esac; }
+{
   i=0
-  while IFS=$'\t' read -r endpoint passage _; do
-    i=$((i + 1))
-    for scale in 1 4; do
-      list+=("$i|$endpoint|$passage|$mode|$scale")
+  while IFS=$'\t' read -r endpoint passage most depths; do
+    for mode in $modes; do
+      why=
+      if [[ "$endpoint" =~ \.(png|jpg|jpeg|gif)$ ]]; then why=picture
+      elif [ "$most" = 0 ]; then why="empty reply"
+      fi
+      if ! is_list_mode "$mode"; then
+        i=$((i + 1)); printf '%s\t%s\t%s\t%s\t-\t%s\n' "$i" "$endpoint" "$passage" "$mode" "$why"
+      elif [ "$depths" = 0 ] && [ -z "$why" ]; then
+        i=$((i + 1)); printf '%s\t%s\t%s\t%s\t0\tnothing to inflate\n' "$i" "$endpoint" "$passage" "$mode"
+      else
+        # Every depth of lists the reply has, one at a time (the outermost alone when the host
+        # does not say).
+        for ((d = 0; d < (depths > 0 ? depths : 1); d++)); do
+          i=$((i + 1)); printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$i" "$endpoint" "$passage" "$mode" "$d" "$why"
+          [ -z "$why" ] || break
+        done
+      fi
     done
   done <"$out/chosen"
-done
-echo "reply-check: $(wc -l <"$out/chosen") endpoints, ${#list[@]} plays, $jobs at once"
-for item in "${list[@]}"; do
-  IFS='|' read -r i endpoint passage mode scale <<<"$item"
+  if [ "$together" = 1 ] && { [ ${#only[@]} -eq 0 ] || [[ " ${only[*]} " == *" * "* ]]; }; then
+    for passage in $(awk -F'\t' -v list=" $passages " 'list == "  " || index(list, " " $2 " ") { print $2 }' "$out/reads" | sort -nu); do
+      for mode in $modes; do
+        i=$((i + 1)); printf '%s\t*\t%s\t%s\t%s\t\n' "$i" "$passage" "$mode" "$(is_list_mode "$mode" && echo 0 || echo -)"
+      done
+    done
+  fi
+} >"$out/items"
+
+# The lower of the two plain plays of passage $1: "CPU seconds, peak KiB, verdict" (ok when either
+# played to the end).
+baseline() {
+  local c1 k1 v1 c2 k2 v2
+  read -r c1 k1 v1 <<<"$(measured "$out/plays/plain1.$1")"
+  read -r c2 k2 v2 <<<"$(measured "$out/plays/plain2.$1")"
+  [ "$v1" != none ] || { c1=$c2; k1=$k2; v1=$v2; }
+  [ "$v2" != none ] || { c2=$c1; k2=$k1; v2=$v1; }
+  awk -v a="$c1" -v b="$c2" -v ka="$k1" -v kb="$k2" -v v="$([ "$v1" = ok ] || [ "$v2" = ok ] && echo ok || echo "$v1")" \
+    'BEGIN { print (a < b ? a : b), (ka < kb ? ka : kb), v }'
+}
+
+# The play of item $1 at size $2 (an index into sizes): its name, played when not yet (three times
+# at most while its passage is never reached); "-" when --report finds none.
+sized_play() {
+  local id=$1 k=$2 endpoint=$3 passage=$4 mode=$5 depth=$6 a name options v
+  for a in 1 2 3; do
+    name="$id-$k-$a"
+    if [ ! -f "$out/plays/$name.log" ]; then
+      if [ "$report" = 1 ]; then
+        if [ "$a" = 1 ]; then echo -; else echo "$id-$k-$((a - 1))"; fi
+        return
+      fi
+      options="--inflate $endpoint --inflate-mode $mode --inflate-bytes ${sizes[k]} --inflate-later"
+      [ "$depth" = - ] || options+=" --inflate-depth $depth"
+      play "$passage" "$name" "$options" || true
+    fi
+    read -r _ _ v <<<"$(measured "$out/plays/$name.$passage")"
+    [ "$v" = none ] || break
+  done
+  echo "$name"
+}
+
+# The verdict on an item's plays at n ($5, "-" for none yet) and 4n ($6), its passage $1 costing
+# $2 s and $3 KiB plain and playing $4 (ok: to its end), $7 1 for a passage's every reply
+# together (no cost per byte): "figures|state|reason", the state
+# FAIL..., "not judged", "ok" (n clears the floor), "under" (n does not, 4n does) or "go" (4n
+# alone clears the floor, or stopped where the plain passage did not: n to be played).
+judge_pair() {
+  local passage=$1 base_cpu=$2 base_kb=$3 base_v=$4 a=$5 b=$6 whole=$7 capx=${8:--} ma="0 0 none" sa="0 0 0 0 0 0"
+  if [ "$a" != - ]; then ma=$(measured "$out/plays/$a.$passage"); sa=$(served "$out/plays/$a.log"); fi
+  awk -v b0="$base_cpu" -v bk="$base_kb" -v bv="$base_v" -v whole="$whole" -v capx="$capx" -v floor="$floor" -v per_byte="$per_byte" -v alone="$([ "$a" = - ] && echo 1 || echo 0)" \
+    -v ma="$ma" -v mb="$(measured "$out/plays/$b.$passage")" -v sa="$sa" -v sb="$(served "$out/plays/$b.log")" 'BEGIN {
+      split(ma, A, " "); split(mb, B, " "); split(sa, SA, " "); split(sb, SB, " ")
+      an = A[1] - b0; a4 = B[1] - b0; if (an < 0) an = 0
+      ratio = a4 / (an > floor ? an : floor)
+      mem = (B[2] - bk) * 1024; allowed = 40 * SB[1] + 16 * 1048576
+      added = SB[1] - SB[2]
+      # The cost per byte at the cap, where what a play costs whatever its size weighs least.
+      x = capx
+      if (alone && !whole && SB[5] > 0 && added > 0 && a4 >= floor) x = sprintf("%.1f", (a4 / added) / (SB[5] / 1e9 / SB[6]))
+      figures = sprintf("%.2f|%.2f|%s|%s|%.1f", (alone ? "-" : an), a4, (alone ? "-" : sprintf("%.1f", ratio)), x, (B[2] - bk) / 1024)
+      if (alone) sub(/^[^|]*/, "-", figures)
+      fail = ""
+      if (A[3] ~ /^(crash|hang)/) fail = fail " n:" A[3]
+      if (B[3] ~ /^(crash|hang)/) fail = fail " 4n:" B[3]
+      if (mem > allowed) fail = fail " MEMORY"
+      why = ""
+      if (B[3] == "none" || (!alone && A[3] == "none")) why = "passage not reached"
+      else if (SB[1] == 0) why = "not requested"
+      else if (!SB[3]) why = "nothing to inflate"
+      else if (!alone && A[3] != B[3]) why = "stopped at one size"
+      if (why == "") {
+        if (!alone && ratio >= 6) fail = fail " CPU"
+        if (x != "-" && x + 0 > per_byte) fail = fail " PER-BYTE"
+      }
+      if (fail != "") state = "FAIL" fail
+      else if (why != "") state = "not judged"
+      else if (alone && (a4 >= floor || B[3] != bv)) state = "go"
+      else if (a4 < floor) { state = "not judged"; why = "below the floor at the cap" }
+      else state = (an >= floor ? "ok" : "under")
+      print figures "|" state "|" why
+    }'
+}
+
+# One item judged, from the top: 4n at the cap first; when the CPU it adds clears the floor, n
+# is played, and while n clears it too, the pair a step smaller: the pair judged is the smallest
+# n that clears the floor, as if n grew from the first size. Its line goes to verdicts/ID.
+judge_item() {
+  local id=$1 endpoint=$2 passage=$3 mode=$4 depth=$5 k a b result judged="" state base_cpu base_kb base_v
+  read -r base_cpu base_kb base_v <<<"$(baseline "$passage")"
+  # A passage's every reply together is judged on its growth; each one's cost per byte, alone.
+  local whole=0
+  [ "$endpoint" != "*" ] || whole=1
+  k=$((${#sizes[@]} - 2))
+  b=$(sized_play "$id" "$((k + 1))" "$endpoint" "$passage" "$mode" "$depth")
+  if [ "$b" = - ]; then
+    result="-|-|-|-|-|not judged|not played"
+  else
+    result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" - "$b" "$whole")
+  fi
+  local capx
+  capx=$(cut -d'|' -f4 <<<"$result")
+  while [[ "$result" == *"|go|"* ]] || [[ "$result" == *"|ok|"* && $k -gt 0 ]]; do
+    if [[ "$result" == *"|ok|"* ]]; then judged=$result; b=$a; k=$((k - 1)); fi
+    a=$(sized_play "$id" "$k" "$endpoint" "$passage" "$mode" "$depth")
+    if [ "$a" = - ]; then result="-|-|-|-|-|not judged|not played"; break; fi
+    result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$a" "$b" "$whole" "$capx")
+  done
+  state=$(cut -d'|' -f6 <<<"$result")
+  if [ "$state" = under ]; then
+    # n a step smaller is under the floor: the pair before is the one judged, else none was.
+    if [ -n "$judged" ]; then result=$judged; k=$((k + 1)); else result="${result%|under|}|not judged|below the floor at the cap"; fi
+  fi
+  printf '%s|%s|%s\n' "$base_cpu" "${sizes[k]}" "$result" >"$out/verdicts/$id"
+}
+
+played_before=$(find "$out/plays" -name '*.demo' | wc -l)
+echo "reply-check: $(cut -f1 "$out/chosen" | sort -u | wc -l) endpoints in $(wc -l <"$out/chosen") passages' reads," \
+  "$(wc -l <"$out/items") judged in the ways: $modes; $jobs plays at once"
+while IFS=$'\t' read -r id endpoint passage mode depth why; do
+  [ -z "$why" ] || continue
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-  play "$passage" "e$i-$mode-$scale" "--inflate $endpoint --inflate-mode $mode --inflate-bytes $((bytes * scale)) --inflate-later" &
-done
+  judge_item "$id" "$endpoint" "$passage" "$mode" "$depth" &
+done <"$out/items"
 wait
-fi
 
 # The verdicts.
 bad=0
 table="$out/table"
-printf '%-58s %-7s %2s %8s %8s %8s %6s %9s %9s %6s  %s\n' endpoint way p "cpu0" "cpu(n)" "cpu(4n)" ratio "+KiB(4n)" "KiB(4n)" "mem" verdict >"$table"
-i=0
-while IFS=$'\t' read -r endpoint passage _; do
-  i=$((i + 1))
-  read -r c1 k1 _ <<<"$(measured "$out/plays/plain1.$passage")"
-  read -r c2 k2 _ <<<"$(measured "$out/plays/plain2.$passage")"
-  base_cpu=$(awk -v a="$c1" -v b="$c2" 'BEGIN { print (a < b ? a : b) }')
-  base_kb=$((k1 < k2 ? k1 : k2))
-  for mode in $modes; do
-    read -r cn _ vn <<<"$(measured "$out/plays/e$i-$mode-1.$passage")"
-    read -r c4 k4 v4 <<<"$(measured "$out/plays/e$i-$mode-4.$passage")"
-    log4="$out/plays/e$i-$mode-4.log"
-    if [ ! -f "$log4" ] || [ ! -f "$out/plays/e$i-$mode-1.log" ]; then
-      # A run cut short (or --report while it goes on): plays not begun.
-      printf '%-58s %-7s %2s %8s  %s\n' "$endpoint" "$mode" "$passage" "$base_cpu" "not played" >>"$table"
-      [ "$report" = 1 ] || bad=$((bad + 1))
-      continue
+row='%-58s %-8s %2s %3s %6s %7s %7s %7s %6s %6s %8s  %s\n'
+# shellcheck disable=SC2059
+printf "$row" endpoint way d p "n KiB" cpu0 "+cpu(n)" "+cpu(4n)" ratio xparse "+MiB(4n)" verdict >"$table"
+judged=0
+unjudged=0
+while IFS=$'\t' read -r id endpoint passage mode depth why; do
+  if [ -n "$why" ]; then
+    line="-|-|-|-|-|-|-|not judged|$why"
+  elif [ -f "$out/verdicts/$id" ]; then
+    line=$(cat "$out/verdicts/$id")
+  else
+    line="-|-|-|-|-|-|-|not judged|not played"
+  fi
+  IFS='|' read -r base n addn add4 ratio x mib result reason <<<"$line"
+  # A number's value should not change the cost: the cap's play with extreme numbers may add at
+  # most twice what the same lists copied add (past 1 s).
+  if [ "$mode" = extremes ] && [[ "$result" == ok || "$result" == "not judged" ]]; then
+    twin=$(awk -F'\t' -v e="$endpoint" -v p="$passage" -v d="$depth" '$2 == e && $3 == p && $4 == "copies" && $5 == d && $6 == "" { print $1; exit }' "$out/items")
+    if [ -n "$twin" ]; then
+      top=$((${#sizes[@]} - 1))
+      ce=$(ls "$out/plays/$id-$top-"*.log 2>/dev/null | sort | tail -n 1)
+      cc=$(ls "$out/plays/$twin-$top-"*.log 2>/dev/null | sort | tail -n 1)
+      if [ -n "$ce" ] && [ -n "$cc" ] && awk -v b="$base" -v e="$(measured "${ce%.log}.$passage")" -v c="$(measured "${cc%.log}.$passage")" -v floor="$floor" \
+        'BEGIN { split(e, E, " "); split(c, C, " "); ae = E[1] - b; ac = C[1] - b; if (ac < floor) ac = floor
+                 exit !(E[3] == C[3] && ae >= 4 * floor && ae > 2 * ac) }'; then
+        result="FAIL NUMBERS"
+      fi
     fi
-    served=$(awk -F'\t' '/^#inflating/ { on = 1; next } on && $6 == 1 { s += $5 } END { print s + 0 }' "$log4")
-    grown=$(awk -F'\t' '/^#inflating/ { on = 1; next } on && $6 == 1 && $5 > $4 { g = 1 } END { print g + 0 }' "$log4")
-    verdict=$(awk -v b="$base_cpu" -v cn="$cn" -v c4="$c4" -v bk="$base_kb" -v k4="$k4" -v served="$served" \
-      -v grown="$grown" -v vn="$vn" -v v4="$v4" 'BEGIN {
-        added_n = cn - b; added_4 = c4 - b; if (added_n < 0.25) added_n = 0.25
-        ratio = added_4 / added_n
-        mem = (k4 - bk) * 1024; allowed = 40 * served + 16 * 1048576
-        v = ""
-        if (vn ~ /^(crash|hang|none)/) v = v " n:" vn
-        if (v4 ~ /^(crash|hang|none)/) v = v " 4n:" v4
-        if (served == 0) v = v " not-reached"
-        else if (!grown) v = v " nothing-to-inflate"
-        # Judged where both sizes played alike (both to the end, or both stopped).
-        if (added_4 >= 1 && ratio >= 6 && vn == v4) v = v " CPU"
-        if (mem > allowed) v = v " MEMORY"
-        fail = (v ~ /crash|hang|none|CPU|MEMORY/)
-        note = ""
-        if (added_4 < 1) note = note " small"
-        if (vn == "stopped" || v4 == "stopped") note = note " stopped"
-        printf "%.1f|%.1f|%s|%s\n", ratio, mem / (served > 0 ? served : 1), (fail ? "FAIL" : "ok") v, note }')
-    IFS='|' read -r ratio memx result note <<<"$verdict"
-    # A finding named in scripts/reply-check.known (endpoint, way, why) is said, not failed.
-    why=$(awk -F'\t' -v e="$endpoint" -v m="$mode" '$1 == e && ($2 == m || $2 == "*") { print $3; exit }' scripts/reply-check.known)
-    case "$result" in
-      FAIL*) if [ -n "$why" ]; then result="known${result#FAIL} ($why)"; else bad=$((bad + 1)); fi ;;
-    esac
-    printf '%-58s %-7s %2s %8s %8s %8s %6s %9s %9s %6s  %s\n' "$endpoint" "$mode" "$passage" "$base_cpu" "$cn" "$c4" "$ratio" \
-      $((k4 - base_kb)) $((served / 1024)) "${memx}x" "$result$note" >>"$table"
-  done
-done <"$out/chosen"
+  fi
+  case "$result" in
+    FAIL*)
+      # A finding named in scripts/reply-check.known (endpoint, way, why) is said, not failed.
+      known=$(awk -F'\t' -v e="$endpoint" -v m="$mode" '$1 == e && ($2 == m || $2 == "*") { print $3; exit }' scripts/reply-check.known)
+      if [ -n "$known" ]; then result="known${result#FAIL} ($known)"; else bad=$((bad + 1)); fi
+      judged=$((judged + 1)) ;;
+    ok) judged=$((judged + 1)) ;;
+    *)
+      unjudged=$((unjudged + 1))
+      result="not judged: $reason"
+      if ! grep -qxF -- "$reason" <<<"$named_reasons"; then
+        result+=" (a reason the README does not name)"
+        bad=$((bad + 1))
+      fi ;;
+  esac
+  [ "$n" = - ] || n=$((n / 1024))
+  # shellcheck disable=SC2059
+  printf "$row" "$endpoint" "$mode" "$depth" "$passage" "$n" "$base" "$addn" "$add4" "$ratio" "$x" "$mib" "$result" >>"$table"
+done <"$out/items"
 cat "$table"
-echo "reply-check: not inflated (pictures, empty replies): $(cut -f1 "$out/skipped" | tr '\n' ' ')"
-echo "reply-check ($size): $(wc -l <"$out/chosen") endpoints in $((SECONDS - start)) s: $bad failed (plays in $out/plays)"
+plays=$(($(find "$out/plays" -name '*.demo' | wc -l) - played_before))
+echo "reply-check ($size): $judged judged, $unjudged not judged, $plays plays in $((SECONDS - start)) s: $bad failed (plays in $out/plays)"
 [ "$bad" = 0 ]

@@ -8,10 +8,13 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <functional>
 #include <limits>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +55,11 @@ struct RequestLog {
         std::stringstream lines;
         lines << in.rdbuf();
         return lines.str();
+    }
+    // The text without the bare parse's time that ends an inflated JSON reply's line, which no
+    // two runs share.
+    std::string textUntimed() const {
+        return std::regex_replace(text(), std::regex("(\t[01])\t[0-9]+\n"), "$1\n");
     }
 };
 } // namespace
@@ -263,10 +271,47 @@ TEST(ReplyInflater, HostInflatesEveryEndpointTogetherAndSaysTheirDepths) {
     EXPECT_EQ(get("/seats.do"), R"({"n":1})");
     EXPECT_EQ(get("/none.do"), "no route for GET /none.do");
     host.stop();
-    EXPECT_EQ(log.text(), "#inflating\t*\n"
+    EXPECT_EQ(log.textUntimed(), "#inflating\t*\n"
                           "#depths\t/offers.do\t2\n/offers.do\tGET\t200\t22\t42\t1\n"
                           "#depths\t/seats.do\t0\n/seats.do\tGET\t200\t7\t7\t1\n"
                           "#depths\t/seats.do\t2\n/seats.do\tGET\t200\t16\t28\t1\n"
                           "/seats.do\tGET\t200\t7\t7\t1\n"
                           "-\tGET\t404\t25\t25\t0\n");
+}
+
+// The request log times a bare parse of each inflated JSON reply, beside what the client spends on
+// the same bytes; a plain reply and a page carry no time.
+TEST(ReplyInflater, LogTimesABareParseOfInflatedJson) {
+    hostsim::FakeHost host;
+    host.route("GET", "list.do", [](const hostsim::Request&) { return hostsim::Reply::json({{"l", {1, 2, 3}}}); });
+    host.route("GET", "page.do", [](const hostsim::Request&) {
+        return hostsim::Reply::text(200, "<html><body><p>1 2</p></body></html>", {{"Content-Type", "text/html"}});
+    });
+    RequestLog log;
+    host.logRequestsTo(log.path);
+    host.start();
+    httplib::Client client("127.0.0.1", host.port());
+    ASSERT_TRUE(client.Get("/list.do"));
+    for (const char* key : {"/list.do", "/page.do"}) {
+        Inflation how = way(InflateMode::Copies, 1000);
+        how.endpoint = key;
+        host.setInflation(how);
+        ASSERT_TRUE(client.Get(key));
+    }
+    host.stop();
+
+    std::stringstream in(log.text());
+    std::vector<std::vector<std::string>> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("#")) continue;
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
+        lines.push_back(fields);
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].size(), 6u) << "a plain reply";
+    ASSERT_EQ(lines[1].size(), 7u) << "an inflated JSON reply";
+    EXPECT_GT(std::stoull(lines[1][6]), 0u);
+    EXPECT_EQ(lines[2].size(), 6u) << "an inflated page";
 }
