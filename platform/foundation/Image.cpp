@@ -1,6 +1,8 @@
 #include "platform/foundation/Image.h"
+#include "platform/foundation/ImageLookups.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -390,8 +392,15 @@ Image Image::stretchable(CapInsets caps) const {
     return out;
 }
 
+namespace {
+std::atomic<std::size_t> namedLookupCount{0};
+} // namespace
+
+std::size_t imageNamedLookups() { return namedLookupCount.load(std::memory_order_relaxed); }
+
 Image Image::named(const std::string& name) {
     if (name.empty()) return Image();
+    namedLookupCount.fetch_add(1, std::memory_order_relaxed);
     auto bundle = Bundle::main();
     std::vector<std::string> candidates;
     bool hasExt = name.size() > 4 && (name.ends_with(".png") || name.ends_with(".jpg") ||

@@ -1,14 +1,26 @@
 #include "classes/common/controls/SegmentCustom.h"
 
 namespace {
-void style(ui::Button& button, const std::string& title, const char* selectedImage, const char* normalImage) {
+// A segment's background pictures: selected, then normal (also shown while highlighted).
+struct SegmentPictures {
+    ui::Image selected;
+    ui::Image normal;
+};
+SegmentPictures segmentPictures(const char* selectedImage, const char* normalImage) {
+    return {ui::Image::named(selectedImage), ui::Image::named(normalImage)};
+}
+SegmentPictures firstPictures() { return segmentPictures("seg01", "seg02"); }
+SegmentPictures midPictures() { return segmentPictures("seg05", "seg4"); }
+SegmentPictures endPictures() { return segmentPictures("seg01_1", "seg02_1"); }
+
+void style(ui::Button& button, const std::string& title, const SegmentPictures& pictures) {
     button.setTitle(title, ui::StateNormal);
     button.titleLabel()->setFont(ui::Font::system(14));
     button.setTitleColor(ui::Color::rgb(10, 95, 255), ui::StateNormal);
     button.setTitleColor(ui::Color::white(), ui::StateSelected);
-    button.setBackgroundImage(ui::Image::named(selectedImage), ui::StateSelected);
-    button.setBackgroundImage(ui::Image::named(normalImage), ui::StateNormal);
-    button.setBackgroundImage(ui::Image::named(normalImage), ui::StateHighlighted);
+    button.setBackgroundImage(pictures.selected, ui::StateSelected);
+    button.setBackgroundImage(pictures.normal, ui::StateNormal);
+    button.setBackgroundImage(pictures.normal, ui::StateHighlighted);
 }
 
 void mark(ui::Button& button, bool selected) {
@@ -28,19 +40,22 @@ void SegmentCustom::didMoveToSuperview() {
 }
 
 void SegmentCustom::setImageWithFirstButton(ui::Button& button, const std::string& title) {
-    style(button, title, "seg01", "seg02");
+    style(button, title, firstPictures());
 }
 void SegmentCustom::setImageWithMidButton(ui::Button& button, const std::string& title) {
-    style(button, title, "seg05", "seg4");
+    style(button, title, midPictures());
 }
 void SegmentCustom::setImageWithEndButton(ui::Button& button, const std::string& title) {
-    style(button, title, "seg01_1", "seg02_1");
+    style(button, title, endPictures());
 }
 
 void SegmentCustom::addSegmentWithNum(int count, const std::vector<std::string>& titles) {
     // The band keeps its size whatever the control's frame is.
     band_ = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 44));
     band_->setBackgroundColor(ui::Color::rgb(248, 248, 248));
+    // Looked up once for the control, not per button: each lookup by name probes the bundle's
+    // files, and a control may have a great many segments.
+    const SegmentPictures first = firstPictures(), mid = midPictures(), end = endPictures();
     for (int i = 0; i < count; ++i) {
         auto button = std::make_shared<ui::Button>(
             ui::Rect(8 + static_cast<int>(i * 304 / count), 7, static_cast<int>(304 / count), 30));
@@ -55,15 +70,15 @@ void SegmentCustom::addSegmentWithNum(int count, const std::vector<std::string>&
         band_->addSubview(button);
         const std::string& title = titles[static_cast<std::size_t>(i)];
         if (i == 0) {
-            setImageWithFirstButton(*button, title);
+            style(*button, title, first);
             button->setSelected(true);
             button->setHighlighted(false);
             button->setUserInteractionEnabled(false);
         }
         if (i == count - 1) {
-            setImageWithEndButton(*button, title);
+            style(*button, title, end);
         } else if (i > 0) {
-            setImageWithMidButton(*button, title);
+            style(*button, title, mid);
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "classes/web/CommonWebViewController.h"
 #include "hostsim/protocol/AirportGuideRoutes.h"
 #include "hostsim/sample/AirportGuideSample.h"
+#include "platform/foundation/ImageLookups.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
@@ -97,6 +98,26 @@ TEST(AirportTerminals, OneTerminalShowsNoSegments) {
     ASSERT_EQ(screen->myTableView()->visibleCells().size(), 1u);
     EXPECT_TRUE(g.h.driver.find("岚羽航空"));
     EXPECT_EQ(g.h.host.requestsTo(hostsim::kAirportAirLinePath).at(0).field("terId"), "PEK3");
+}
+
+// Each picture looked up by name probes the bundle's files afresh, so the terminal bar looks up
+// the same few pictures however many terminals the airport has.
+TEST(AirportTerminals, PicturesLookedUpDoNotGrowWithTheTerminals) {
+    auto lookupsOpening = [](int terminals) {
+        auto guide = hostsim::airportGuideSample();
+        auto& list = guide["terminals"]["SHA"] = nlohmann::json::array();
+        for (int i = 1; i <= terminals; ++i)
+            list.push_back({{"terId", "SHA" + std::to_string(i)}, {"terminalName", "T" + std::to_string(i) + "航站楼"}});
+        GuideOptions o;
+        o.guide = guide;
+        GuideHost g(o);
+        EXPECT_TRUE(g.open());
+        const auto before = foundation::imageNamedLookups();
+        auto screen = std::dynamic_pointer_cast<AirPortCompanyViewController>(g.openEntry("airPortCompany"));
+        EXPECT_TRUE(screen && screen->seg() && screen->seg()->segmentCount() == terminals);
+        return foundation::imageNamedLookups() - before;
+    };
+    EXPECT_EQ(lookupsOpening(8), lookupsOpening(32));
 }
 
 TEST(AirportTerminals, ALateReplyFillsTheTerminalItWasAskedFor) {
