@@ -22,6 +22,7 @@ public:
     void setIncrementService(IncrementServicePtr s) { incrementService_ = std::move(s); }
     const IncrementServicePtr& incrementService() const { return incrementService_; }
     virtual void update() = 0;
+    // The icon view shows the offer's icon; without one, the icon is fetched.
     void setIcon();
 
     // The row's rich text (nullptr until `update` made it).

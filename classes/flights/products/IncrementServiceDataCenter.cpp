@@ -75,8 +75,9 @@ void IncrementServiceDataCenter::fetchIcons(const IncrementOffers& offers) {
         getImageFromUrl_DataCenter(
             url,
             [named = std::move(named)](const foundation::Image& image) {
+                auto shared = std::make_shared<const foundation::Image>(image);
                 for (const auto& weak : named)
-                    if (auto offer = weak.lock()) offer->incrementIcon = image;
+                    if (auto offer = weak.lock()) offer->incrementIcon = shared;
             },
             {}); // a failed icon leaves its offers without one
 }
