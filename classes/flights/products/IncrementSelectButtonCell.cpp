@@ -20,7 +20,6 @@ void IncrementSelectButtonCell::update() {
     if (!incrementService_) return;
     showChoice(*suggestionLabel_);
     clickButton_->setTintColor(ui::Color{1, 0.5, 0, 1}); // the system's orange
-    incrementLogo_->setImage(incrementService_->incrementIcon);
     setIcon();
     showDescription(*contentView(), 14, true);
     contentView()->bringSubviewToFront(clickButton_);

@@ -29,7 +29,6 @@ void IncrementSelectButtonTipCell::update() {
     if (!incrementService_) return;
     spliteView_->setHidden(false);
     showChoice(*suggestionLabel_);
-    iconView_->setImage(incrementService_->incrementIcon);
     setIcon();
     tipIcon_->setImage(incrementService_->tipIcon);
     // The description sits in the product area, 84 points from the row's top.

@@ -25,6 +25,8 @@ void IncrementSelectCell::showDescription(ui::View& parent, double top, bool lin
 void IncrementSelectCell::setIcon() {
     auto icon = iconView();
     if (!icon || !incrementService_) return;
+    if (incrementService_->incrementIcon) icon->setImage(*incrementService_->incrementIcon);
+    else icon->setImage(std::nullopt);
     if ((icon->image() && !icon->image()->isEmpty()) || incrementService_->incrementIcon ||
         incrementService_->serviceIcon.empty())
         return;
@@ -33,7 +35,8 @@ void IncrementSelectCell::setIcon() {
     IncrementServiceDataCenter::getImageFromUrl_DataCenter(
         incrementService_->serviceIcon,
         [weakIcon, weakOffer](const foundation::Image& image) {
-            if (auto offer = weakOffer.lock()) offer->incrementIcon = image;
+            if (auto offer = weakOffer.lock(); offer && !offer->incrementIcon)
+                offer->incrementIcon = std::make_shared<const foundation::Image>(image);
             if (auto view = weakIcon.lock()) view->setImage(image);
         },
         {});

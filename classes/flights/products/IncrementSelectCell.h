@@ -1,9 +1,9 @@
 #pragma once
 // What the three rows of the product choice screen share: the offer shown, the choice text
 // (the traveller's choice in black, else the offer's prompt in orange-red), the description as
-// rich text in place of the row's own label, and the icon, fetched once per offer: a row asks
-// only while neither it nor its offer has a picture, and a download that lands after the row
-// is gone still gives the offer its picture. Rows are built afresh for every display; `make`
+// rich text in place of the row's own label, and the icon: a row asks only while neither it nor
+// its offer has a picture, joining a download of the same address already under way, and a
+// download that lands after the row is gone still gives the offer its picture. Rows are built afresh for every display; `make`
 // builds one with its views, and `update` fills them from the offer.
 #include <memory>
 #include <string>
@@ -22,6 +22,7 @@ public:
     void setIncrementService(IncrementServicePtr s) { incrementService_ = std::move(s); }
     const IncrementServicePtr& incrementService() const { return incrementService_; }
     virtual void update() = 0;
+    // The icon view shows the offer's icon; without one, the icon is fetched.
     void setIcon();
 
     // The row's rich text (nullptr until `update` made it).

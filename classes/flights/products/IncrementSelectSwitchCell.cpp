@@ -15,7 +15,6 @@ std::shared_ptr<IncrementSelectSwitchCell> IncrementSelectSwitchCell::make() {
 
 void IncrementSelectSwitchCell::update() {
     if (!incrementService_) return;
-    logo_->setImage(incrementService_->incrementIcon);
     setIcon();
     switch_->setOn(incrementService_->selectDefault == 1);
     showDescription(*contentView(), 14, true);

@@ -35,7 +35,8 @@ public:
     float price = 0;
     std::string priceDisplay;
     std::string moneyCodeDisplay;
-    std::optional<foundation::Image> incrementIcon;
+    // Shared by every offer naming the same icon address.
+    std::shared_ptr<const foundation::Image> incrementIcon;
     std::optional<foundation::Image> tipIcon;
     std::string insCompId;
     std::string segHeadId;

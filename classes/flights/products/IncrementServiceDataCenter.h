@@ -1,7 +1,13 @@
 #pragma once
 // The one entry of the post-booking product requests: a process-wide instance over one engine,
-// which passes each request and its handlers on unchanged.
+// which passes each request and its handlers on. Icons are downloaded once per address: the
+// offers of a reply are fetched by address (each landed picture goes to every offer naming it),
+// and asking for an address already under way waits for that download rather than starting
+// another, so rows sharing an icon share its download. Nothing is kept once a download ends.
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "classes/flights/products/IncrementServiceEngine.h"
 
@@ -24,5 +30,17 @@ public:
     std::shared_ptr<IncrementServiceEngine> currentEngine() const { return currentEngine_; }
 
 private:
+    struct IconWaiter {
+        std::function<void(const foundation::Image&)> success;
+        ErrorHandler error;
+    };
+    using IconWaiters = std::shared_ptr<std::vector<IconWaiter>>;
+    // The icons of the offers, one download per address.
+    static void fetchIcons(const IncrementOffers& offers);
+    // The waiters of the download of `url`, no longer reachable by a new caller.
+    static std::vector<IconWaiter> takeWaiters(const std::weak_ptr<IncrementServiceDataCenter>& centre,
+                                               const std::string& url, const IconWaiters& waiters);
+
     std::shared_ptr<IncrementServiceEngine> currentEngine_;
+    std::map<std::string, IconWaiters> iconsUnderWay_;
 };

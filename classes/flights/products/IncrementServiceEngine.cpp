@@ -63,13 +63,6 @@ Result<IncrementOffers> IncrementServiceEngine::readOffers(const std::string& bo
                             auto offer = IncrementService::getIncrementService(x);
                             offer->headOrderId = plainText(field(segment, "orderHeadId"));
                             offer->segHeadId = plainText(field(segment, "segHeadId"));
-                            if (!offer->serviceIcon.empty()) {
-                                std::weak_ptr<IncrementService> weak = offer;
-                                // An engine keeps no state: the queue holds the download.
-                                IncrementServiceEngine().getImageFromUrl(offer->serviceIcon, [weak](const foundation::Image& image) {
-                                    if (auto o = weak.lock()) o->incrementIcon = image;
-                                }, {});
-                            }
                             t.incrementServices.push_back(std::move(offer));
                         }
                     if (t.incrementServices.empty()) continue;

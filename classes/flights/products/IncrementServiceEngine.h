@@ -1,6 +1,6 @@
 #pragma once
 // The requests behind buying products for a paid order, on the main service: the order's
-// offers (read into passengers, segments and offers, each offer's icon fetched on the side),
+// offers (read into passengers, segments and offers; the data centre fetches their icons),
 // the batch booking of the chosen offers, the seats already held on a segment, and the
 // download of a product icon. Nothing is sealed and nothing is kept under a tag. Each request
 // ends in exactly one of its handlers, on the main thread; an unreadable body says so
@@ -40,7 +40,7 @@ public:
     void getImageFromUrl(const std::string& url, std::function<void(const foundation::Image&)> success,
                          ErrorHandler error);
 
-    // The offers reply read: passengers with offers, icons fetched for offers that name one.
+    // The offers reply read: passengers with offers, their icons not yet fetched.
     static Result<IncrementOffers> readOffers(const std::string& body);
     // The booking fields of the chosen offers, in the order chosen ("bookList" with one item
     // per ticket); no fields at all when nothing is chosen.

@@ -60,7 +60,7 @@ TEST_F(ProductRequests, ASampleOrdersOffersComeByPassengerAndSegmentWithTheirIco
     EXPECT_EQ(seat->segHeadId, std::string(kRoundTrip) + "-2");
 
     const auto& first = offers->persons[0].personTickets[0].incrementServices;
-    waitFor([&] { return first[0]->incrementIcon.has_value(); });
+    waitFor([&] { return first[0]->incrementIcon != nullptr; });
     EXPECT_EQ(first[0]->incrementIcon->width(), 24);
     waitFor([&] { return host.requestsTo("xprod/icons/lounge.png").size() >= 1; });
     EXPECT_FALSE(first[4]->incrementIcon) << "a body that is no picture leaves the offer without one";

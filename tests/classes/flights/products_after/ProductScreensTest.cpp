@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -476,6 +477,45 @@ TEST_F(ProductScreens, ANoticeRowStandsTallForAOneSegmentPassengerAndItsLinkOpen
     ASSERT_TRUE(d().tapAt(text, *onLink)) << d().lastError();
     idle();
     EXPECT_EQ(top()->className(), "CommonWebViewController");
+}
+
+// Many offers naming few icons: each icon is downloaded once, however many rows show it and
+// however far the list is scrolled, and every row of an icon shows the picture.
+TEST_F(ProductScreens, ManyOffersNamingFewIconsDownloadEachIconOnce) {
+    const char* icons[] = {"insurance.png", "seat.png", "baggage.png"};
+    json offers = json::array();
+    for (int i = 0; i < 90; ++i)
+        offers.push_back({{"xTypeId", "1"}, {"selectType", 0}, {"selectDefault", "0"}, {"price", "20"},
+                          {"displayContent", "航空意外险" + std::to_string(i)},
+                          {"serviceIcon", url(std::string(SubOrderHost::kIconPath) + icons[i % 3])}});
+    subOrders->failNext(SubOrderHost::kOffersPath,
+                        Reply::json({{"persons", json::array({{{"personName", "张晓岚"},
+                                                               {"personTickets", json::array({{{"orderHeadId", headOf("张晓岚", 1)},
+                                                                                               {"ticketType", 1},
+                                                                                               {"xprods", offers}}})}}})}}));
+    openChoice();
+    auto table = choice->tableView();
+    // The pictures a view shows, itself and within.
+    std::function<int(const ui::View&)> pictures = [&](const ui::View& v) {
+        auto* image = dynamic_cast<const ui::ImageView*>(&v);
+        int n = image && image->image() && image->image()->width() == 24;
+        for (const auto& sub : v.subviews()) n += pictures(*sub);
+        return n;
+    };
+    auto everyRowShowsItsIcon = [&] {
+        const auto rows = table->visibleCells();
+        ASSERT_FALSE(rows.empty());
+        for (const auto& row : rows) EXPECT_EQ(pictures(*row), 1) << "every row shows its icon";
+    };
+    everyRowShowsItsIcon();
+    ASSERT_TRUE(d().scroll(table, 90 * 44)) << d().lastError();
+    idle();
+    ASSERT_TRUE(table->cellForRow({0, 89})) << "scrolled to the last offer";
+    everyRowShowsItsIcon();
+    for (const char* icon : icons) {
+        SCOPED_TRACE(icon);
+        EXPECT_EQ(requestsOn((std::string(SubOrderHost::kIconPath) + icon).c_str()), 1u);
+    }
 }
 
 } // namespace
