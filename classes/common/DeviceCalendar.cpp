@@ -48,9 +48,8 @@ icu::Calendar& threadCalendar() {
 
 // Formatters are costly to build and not safe to share between threads: each thread keeps the
 // few it has used, keyed by pattern, zone and region.
-icu::SimpleDateFormat* formatter(const std::string& pattern) {
+icu::SimpleDateFormat* formatter(const std::string& pattern, const std::string& tz = foundation::Locale::timeZoneId()) {
     thread_local std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>> cache;
-    const std::string tz = foundation::Locale::timeZoneId();
     const std::string cacheKey = pattern + '\n' + tz + '\n' + foundation::Locale::currentIdentifier();
     auto it = cache.find(cacheKey);
     if (it != cache.end()) return it->second.get();
@@ -124,8 +123,12 @@ UCalendarDateFields icuField(DeviceCalendar::Unit unit) {
 } // namespace
 
 std::string DeviceCalendar::format(Date date, const std::string& pattern) {
+    return formatIn(date, pattern, foundation::Locale::timeZoneId());
+}
+
+std::string DeviceCalendar::formatIn(Date date, const std::string& pattern, const std::string& zone) {
     if (pattern.empty()) return "";
-    auto f = formatter(pattern);
+    auto f = formatter(pattern, zone);
     if (!f) return "";
     f->setCalendarLenient(true);
     icu::UnicodeString out;

@@ -21,6 +21,8 @@ public:
 
     // "" for an empty pattern.
     static std::string format(Date date, const std::string& pattern);
+    // The same in another zone (an IANA name), for a host that reads its times in its own.
+    static std::string formatIn(Date date, const std::string& pattern, const std::string& zone);
     // Reads the text from its start the way the platform's formatter does: numbers may carry
     // fewer digits than the pattern shows, text after the date is ignored, and an impossible day
     // (30 February) does not read. Nothing for an empty text or pattern.

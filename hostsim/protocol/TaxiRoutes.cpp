@@ -29,6 +29,14 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// A pick-up ("yyyy-MM-dd HH:mm[:ss]") at or before this minute on the host's clock; a car
+// cannot be sent into the past.
+bool taxiPickUpPassed(const std::string& at) {
+    return at.size() >= 16 && at[10] == ' ' && sampleHasLeft(at.substr(0, 10), at.substr(11, 5));
+}
+
+constexpr const char* kPickUpPassedText = "用车时间已过，请重新选择用车时间";
+
 int taxiNumber(const std::string& text, int fallback) {
     if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return fallback;
     return std::stoi(text);
@@ -118,6 +126,8 @@ Reply TaxiHost::book(const Request& r) {
     for (const char* key : {"phoneNo", "name", "addressFrom", "addressTo", "reserveDate"})
         if (r.field(key).empty()) return Reply::json({{"ifSuccess", "N"}, {"errCode", "ERR996-1001"}});
     if (user.empty()) return Reply::json({{"ifSuccess", "N"}, {"errCode", "ERR996-1002"}});
+    if (taxiPickUpPassed(r.field("reserveDate")))
+        return Reply::json({{"ifSuccess", "N"}, {"errCode", TaxiHost::kPickUpPassedCode}, {"errMsg", kPickUpPassedText}});
     const json booking = addBooking(user, {{"addressFrom", r.field("addressFrom")}, {"addressTo", r.field("addressTo")},
                                            {"flag", "0"}, {"fromLatitude", r.field("fromLatitude")},
                                            {"fromLongitude", r.field("fromLongitude")}, {"name", r.field("name")},

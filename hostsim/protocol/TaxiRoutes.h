@@ -2,8 +2,9 @@
 // Airport taxi on the fake host: SMS codes and their check, bookings per signed-in user (the
 // envelope's "userId"), newest first, paged, cancelled while "0" or "1", destination
 // promotions and a place search over a few sample places. SMS codes are refused by number: a
-// malformed number "ERR990-1002", numbers ending in 1005 or 1006 their daily limits. A test can
-// make the next answer on a path anything a real host sends.
+// malformed number "ERR990-1002", numbers ending in 1005 or 1006 their daily limits. A booking
+// whose pick-up time has come on the host's clock is refused with its reason ("errMsg"). A
+// test can make the next answer on a path anything a real host sends.
 #include <deque>
 #include <map>
 #include <memory>
@@ -29,6 +30,8 @@ public:
     static constexpr const char* kPromotionsPath = "tovane3g/remote/wr/bookTaxi.wr?action=isDisplay";
     static constexpr const char* kCancelPath = "tovane3g/remote/wr/bookTaxi.wr?action=cancelReserveTaxi";
     static constexpr const char* kSearchPath = "tovane3g/remote/wr/searchAddressList.wr?action=getAddressByBaiduMap";
+    // A booking whose pick-up time is not ahead on the host's clock.
+    static constexpr const char* kPickUpPassedCode = "ERR996-1003";
     // The code every taxi SMS of the sample host carries.
     static constexpr const char* kSampleSmsCode = "135790";
 

@@ -1,6 +1,8 @@
 // The demo's samples are dated from the host's own clock, so that they read as the airline's
 // would at any instant: what is still usable or to come lies ahead, what is over lies behind,
 // and numbers made from a day carry that day.
+#include <chrono>
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -117,6 +119,30 @@ TEST_P(SampleClock, TaxiBookingsAreNumberedByTheirDayAndPickUpWhenTheirStatusSay
                                                   {"addressFrom", "北京南站"}, {"addressTo", "大兴国际机场"},
                                                   {"reserveDate", sampleAddDays(today, 2) + " 09:00:00"}})));
     EXPECT_EQ(booked["orderNo"].get<std::string>().substr(0, 10), "TX" + digitsOf(today));
+}
+
+// A car is not sent into the past: a pick-up this minute or earlier on the host's clock is
+// refused with its reason and books nothing; the next minute books.
+TEST_P(SampleClock, ATaxiPickUpThatHasComeIsRefused) {
+    TaxiHost taxi;
+    const auto minutesOn = [](int m) { return sampleClockText(sampleAirlineNow() + std::chrono::minutes(m)); };
+    const struct {
+        std::string at;
+        bool books;
+    } cases[] = {{minutesOn(-24 * 60), false}, {minutesOn(-1), false}, {now, false}, {now.substr(0, 16), false},
+                 {minutesOn(1), true}};
+    std::size_t booked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        const json reply = replyOf(taxi.book(formOf({{"userId", "U1"}, {"phoneNo", "13800138000"}, {"name", "张晓岚"},
+                                                     {"addressFrom", "北京南站"}, {"addressTo", "大兴国际机场"},
+                                                     {"reserveDate", c.at}})));
+        EXPECT_EQ(reply["ifSuccess"], c.books ? "Y" : "N");
+        EXPECT_EQ(reply.value("errCode", ""), c.books ? "" : TaxiHost::kPickUpPassedCode);
+        EXPECT_EQ(reply.value("errMsg", ""), c.books ? "" : "用车时间已过，请重新选择用车时间");
+        booked += c.books;
+        EXPECT_EQ(taxi.bookings("U1").size(), booked);
+    }
 }
 
 TEST_P(SampleClock, WaybillsAreNumberedByTheDayTheyWereAppliedFor) {

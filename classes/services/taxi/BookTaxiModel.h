@@ -25,7 +25,9 @@ public:
     std::string startAddress, endAddress, startLatitude, startLongitude;
     // "5" a destination promotion, "6" a place-search result; nothing until one is chosen.
     std::optional<std::string> isAirPort;
-    std::string bookDate; // "yyyy-MM-dd HH:mm:ss"
+    // "yyyy-MM-dd HH:mm:ss" as the taxi host reads it: in its own zone, whatever the phone's.
+    std::string bookDate;
+    static constexpr const char* kHostTimeZone = "Asia/Shanghai";
     std::string userName, userTel, checkMsg;
     std::string orderNumber;
     nlohmann::json dictOrderInfo;

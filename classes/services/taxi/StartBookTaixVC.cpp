@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "classes/common/DeviceCalendar.h"
 #include "classes/common/IfAlive.h"
 #include "classes/common/InternationalUtil.h"
 #include "classes/common/StringUtil.h"
@@ -209,7 +210,8 @@ void StartBookTaixVC::actionSheet(ZQActionSheet& sheet, int buttonIndex) {
 }
 
 void StartBookTaixVC::confirmTarget() {
-    orderDate_ = StringUtil::formatterDateToString(customDatePicker_->date(), "yyyy-MM-dd HH:mm:ss");
+    orderInstant_ = customDatePicker_->date();
+    orderDate_ = StringUtil::formatterDateToString(orderInstant_, "yyyy-MM-dd HH:mm:ss");
     dateBtn_->setTitle(*orderDate_);
     dateBtn_->setTitleColor(kDarkText);
 }
@@ -318,7 +320,11 @@ void StartBookTaixVC::commitTaxiOrder() {
             calc->bindLatData(reply);
             if (calc->latitude.empty() || calc->longitude.empty()) return s.fail(formatError());
             auto m = BookTaxiModel::shareInstance();
-            m->bookDate = s.orderDate_.value_or("");
+            // The host reads a time without a zone as its own: a phone west of it would
+            // otherwise book a car for hours earlier than the moment chosen.
+            m->bookDate = s.orderInstant_ ? DeviceCalendar::formatIn(*s.orderInstant_, "yyyy-MM-dd HH:mm:ss",
+                                                                      BookTaxiModel::kHostTimeZone)
+                                          : "";
             m->userName = s.textFieldName_->text();
             m->userTel = s.textFieldTel_->text();
             m->checkMsg = s.textFieldCheckMsg_->text();

@@ -67,7 +67,8 @@ private:
     std::shared_ptr<ui::View> userInfoBG_;
     std::shared_ptr<ZQActionSheet> earliestDataSheet_;
     std::shared_ptr<ui::DatePicker> customDatePicker_;
-    std::optional<std::string> orderDate_;
+    std::optional<std::string> orderDate_; // shown in the phone's zone
+    std::optional<foundation::WallTime> orderInstant_;
     int counDownTime_ = 60;
     double currentTime_ = 0;
     std::shared_ptr<foundation::Timer> customTimer_;

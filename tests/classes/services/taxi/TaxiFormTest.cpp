@@ -9,7 +9,9 @@
 #include "classes/services/taxi/MyBookTaxiVC.h"
 #include "classes/services/taxi/StartBookTaixVC.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Locale.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/TextField.h"
 #include "tests/classes/services/taxi/TaxiFixture.h"
 
 namespace taxitest {
@@ -48,10 +50,9 @@ protected:
         d().settle();
         ASSERT_EQ(top(), form);
     }
-    void chooseTime() {
+    void chooseTime(std::chrono::minutes ahead = std::chrono::hours(26)) {
         ASSERT_TRUE(d().tap(form->dateBtn())) << d().lastError();
-        ASSERT_TRUE(d().pickDate(form->customDatePicker(),
-                                 foundation::Clock::current().wallNow() + std::chrono::hours(26)))
+        ASSERT_TRUE(d().pickDate(form->customDatePicker(), foundation::Clock::current().wallNow() + ahead))
             << d().lastError();
         ASSERT_TRUE(d().tap("確定")) << d().lastError();
         d().settle();
@@ -155,6 +156,62 @@ TEST_F(TaxiFormTest, TheFormTellsTheFirstFaultAndKeepsWhatWasTyped) {
     EXPECT_EQ(submitFor(), "返回数据格式错误");
     EXPECT_TRUE(host.requestsTo(hostsim::TaxiHost::kBookPath).empty());
     EXPECT_EQ(top(), form);
+}
+
+// A time chosen before the traveller lingered on the form past it: the host refuses to send a
+// car into the past, the form stays as filled, and a new time books.
+TEST_F(TaxiFormTest, APickUpTimeThatPassedWhileTheFormWasOpenBooksNothing) {
+    openForm();
+    chooseDestination();
+    chooseTime(std::chrono::minutes(31));
+    const std::string chosen = form->orderDate().value_or("");
+    fill("taxiName", "林海");
+    fill("taxiTel", kNewPhone);
+    ASSERT_TRUE(d().tap(form->checkMsgBtn()));
+    takeAlert();
+    fill("taxiCode", hostsim::TaxiHost::kSampleSmsCode);
+    d().advance(45 * 60);
+    EXPECT_EQ(submitFor(), "返回数据格式错误");
+    EXPECT_EQ(host.requestsTo(hostsim::TaxiHost::kBookPath).size(), 1u);
+    EXPECT_TRUE(taxi->bookings(kUser).empty());
+    EXPECT_EQ(top(), form);
+    EXPECT_EQ(form->orderDate(), chosen);
+    auto name = std::dynamic_pointer_cast<ui::TextField>(d().find("taxiName"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "林海");
+    EXPECT_EQ(form->endButton()->currentTitle(), "北京市首都国际机场T3航站楼");
+
+    chooseTime(std::chrono::minutes(31));
+    submit();
+    idle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<BookTaxiSuccessVC>(top())) << d().dump();
+    EXPECT_EQ(taxi->bookings(kUser).size(), 1u);
+}
+
+// A phone west of Beijing: the picker and the button speak the phone's time, the host is sent
+// the same moment in its own, and the earliest time the picker offers still books.
+TEST_F(TaxiFormTest, APhoneInAnotherZoneBooksTheMomentItChose) {
+    foundation::Locale::setTimeZoneId("America/Los_Angeles");
+    struct ZoneBack {
+        ~ZoneBack() { foundation::Locale::setTimeZoneId(""); }
+    } zoneBack;
+    openForm();
+    chooseDestination();
+    chooseTime(std::chrono::minutes(31));
+    const auto chosen = form->customDatePicker()->date();
+    EXPECT_EQ(form->orderDate(), DeviceCalendar::format(chosen, "yyyy-MM-dd HH:mm:ss"));
+    fill("taxiName", "林海");
+    fill("taxiTel", kNewPhone);
+    ASSERT_TRUE(d().tap(form->checkMsgBtn()));
+    takeAlert();
+    fill("taxiCode", hostsim::TaxiHost::kSampleSmsCode);
+    submit();
+    idle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<BookTaxiSuccessVC>(top())) << d().dump();
+    ASSERT_EQ(taxi->bookings(kUser).size(), 1u);
+    const auto sent = host.requestsTo(hostsim::TaxiHost::kBookPath).back();
+    EXPECT_EQ(sent.field("reserveDate"), DeviceCalendar::formatIn(chosen, "yyyy-MM-dd HH:mm:ss", "Asia/Shanghai"));
+    EXPECT_NE(sent.field("reserveDate"), *form->orderDate());
 }
 
 TEST_F(TaxiFormTest, CodeRequestsAnswerByTheirErrorAndCountDownOnTheClock) {
