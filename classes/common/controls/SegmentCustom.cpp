@@ -1,5 +1,7 @@
 #include "classes/common/controls/SegmentCustom.h"
 
+#include <algorithm>
+
 namespace {
 // A segment's background pictures: selected, then normal (also shown while highlighted).
 struct SegmentPictures {
@@ -30,7 +32,7 @@ void mark(ui::Button& button, bool selected) {
 } // namespace
 
 SegmentCustom::SegmentCustom(ui::Rect frame, const std::vector<std::string>& titles) : ui::View(frame) {
-    count_ = static_cast<int>(titles.size());
+    count_ = static_cast<int>(std::min<std::size_t>(titles.size(), kMostSegments));
     if (count_ > 0) addSegmentWithNum(count_, titles); // from a frame alone: no segments
 }
 

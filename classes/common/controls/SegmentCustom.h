@@ -17,6 +17,9 @@ public:
 class SegmentCustom : public ui::View {
 public:
     static constexpr int kFirstTag = 10;
+    // The segments share the band's 304 inner points; past that many a segment has no width to
+    // draw or touch, so titles past it make none.
+    static constexpr int kMostSegments = 304;
 
     explicit SegmentCustom(ui::Rect frame = {}, const std::vector<std::string>& titles = {});
     std::string className() const override { return "SegmentCustom"; }

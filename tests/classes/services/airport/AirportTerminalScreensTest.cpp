@@ -120,6 +120,31 @@ TEST(AirportTerminals, PicturesLookedUpDoNotGrowWithTheTerminals) {
     EXPECT_EQ(lookupsOpening(8), lookupsOpening(32));
 }
 
+// The bar's segments share 304 points: an airport listing more terminals than that gets a segment
+// for each of the first 304 (a point each), none past them, and the first is shown.
+TEST(AirportTerminals, TheBarMakesNoSegmentTooNarrowToSee) {
+    for (const int terminals : {8, 304, 2000}) {
+        SCOPED_TRACE(terminals);
+        auto guide = hostsim::airportGuideSample();
+        auto& list = guide["terminals"]["SHA"] = nlohmann::json::array();
+        for (int i = 1; i <= terminals; ++i)
+            list.push_back({{"terId", "SHA" + std::to_string(i)}, {"terminalName", "T" + std::to_string(i) + "航站楼"}});
+        GuideOptions o;
+        o.guide = guide;
+        GuideHost g(o);
+        ASSERT_TRUE(g.open());
+        auto screen = std::dynamic_pointer_cast<AirPortCompanyViewController>(g.openEntry("airPortCompany"));
+        ASSERT_TRUE(screen && screen->seg());
+        const int made = std::min(terminals, SegmentCustom::kMostSegments);
+        EXPECT_EQ(screen->seg()->segmentCount(), made);
+        auto last = screen->seg()->viewWithTag(SegmentCustom::kFirstTag + made - 1);
+        ASSERT_TRUE(last);
+        EXPECT_GE(last->frame().size.width, 1);
+        EXPECT_FALSE(screen->seg()->viewWithTag(SegmentCustom::kFirstTag + made));
+        EXPECT_EQ(g.h.host.requestsTo(hostsim::kAirportAirLinePath).at(0).field("terId"), "SHA1");
+    }
+}
+
 TEST(AirportTerminals, ALateReplyFillsTheTerminalItWasAskedFor) {
     auto release = std::make_shared<std::promise<void>>();
     auto held = std::make_shared<std::shared_future<void>>(release->get_future().share());
