@@ -7,19 +7,23 @@
 # CPU time (user + system) and peak memory (resident), beside the same passage played plain.
 #
 # usage: scripts/reply-check.sh [--size small|large] [--jobs N] [--modes "WAY..."] [--together]
-#                               [--first] [--passages "N..."] [--report] [ENDPOINT...]
+#                               [--first] [--at-cap] [--passages "N..."] [--report] [ENDPOINT...]
 #   ENDPOINT    route keys as the table names them (default: every endpoint reached; "*" with
 #               --together: a passage's every reply)
 #   --modes     the ways to inflate (default: every way the host offers)
 #   --together  also every reply of each passage inflated at once (where the host offers it)
 #   --first     only the first passage that reads each endpoint
+#   --at-cap    judge only the pair at the cap (n a quarter of it), not the smallest n past the
+#               floor: at most two plays an item (and their twins), for a run bounded in time
 #   --passages  only these passages (numbers from 1, as the table gives them)
 #   --report    judge the plays of the last run again (one cut short: those it finished)
 # Sizes: each endpoint, way and depth is judged at n and 4n bytes a reply, n the smallest of 64
 # KiB, 256 KiB, ... (1 MiB, 4 MiB, ... large) at which the CPU the inflation adds clears the
 # floor of 0.25 s, up to the cap: a reply of 16 MiB at 4n (64 MiB large). It is found from the
 # top: 4n at the cap is played first (under the floor there: not judged, one play), then n, and
-# while n clears the floor, the pair a step smaller.
+# while n clears the floor, the pair a step smaller. Where a cost is found over its bound (the
+# growth, or the cost per byte at the cap), each play behind it is played once more and the lower
+# CPU of the two judged: a busy machine adds CPU to a play, seldom to both.
 # Pass, for each endpoint, passage, way and depth:
 #   CPU       what the inflation added grows under 6x from n to 4n (linear grows about 4x, a cost
 #             quadratic in the reply 16x), an addition under the floor at n counted as the floor
@@ -50,6 +54,7 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 modes=
 together=0
 first_only=0
+at_cap=0
 passages=
 only=()
 report=0
@@ -60,6 +65,7 @@ while [ $# -gt 0 ]; do
     --modes) modes=$2; shift 2 ;;
     --together) together=1; shift ;;
     --first) first_only=1; shift ;;
+    --at-cap) at_cap=1; shift ;;
     --passages) passages=$2; shift 2 ;;
     --report) report=1; shift ;;
     -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; exit 0 ;;
@@ -282,6 +288,43 @@ sized_play() {
   echo "$name"
 }
 
+# A play once more, under the name of the play with "r" after it ($1: the play's name, then the
+# item's endpoint, passage, way and depth), unless it has been.
+twin_play() {
+  local name=$1 endpoint=$2 passage=$3 mode=$4 depth=$5 k options
+  [ ! -f "$out/plays/${name}r.log" ] || return 0
+  k=$(cut -d- -f2 <<<"$name")
+  options="--inflate $endpoint --inflate-mode $mode --inflate-bytes ${sizes[k]} --inflate-later"
+  [ "$depth" = - ] || options+=" --inflate-depth $depth"
+  play "$passage" "${name}r" "$options" || true
+}
+
+# Of a play ($1) and its twin in passage $2, the one whose client took less CPU (the twin only
+# when it played as far): what a cost is, with what else ran on the machine taken away.
+lower() {
+  local name=$1 passage=$2 c1 v1 c2 v2
+  if [ "$name" = - ] || [ ! -f "$out/plays/${name}r.log" ]; then echo "$name"; return; fi
+  read -r c1 _ v1 <<<"$(measured "$out/plays/$name.$passage")"
+  read -r c2 _ v2 <<<"$(measured "$out/plays/${name}r.$passage")"
+  if [ "$v2" = "$v1" ] && awk -v a="$c1" -v b="$c2" 'BEGIN { exit !(b < a) }'; then echo "${name}r"; else echo "$name"; fi
+}
+
+# judge_pair, and where it finds a cost over its bound (the growth, or the cost per byte of the
+# cap's play alone), the plays behind it measured once more and the lower of each judged: a busy
+# machine can add CPU to one play, seldom to both. Arguments: judge_pair's, then the item's
+# endpoint, way and depth.
+judge_sure() {
+  local passage=$1 base_cpu=$2 base_kb=$3 base_v=$4 a=$5 b=$6 whole=$7 capx=$8 endpoint=$9 mode=${10} depth=${11} result
+  result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$a" "$b" "$whole" "$capx")
+  local state
+  state=$(cut -d'|' -f6 <<<"$result")
+  if [ "$report" = 0 ] && { [[ "$a" = - && "$state" == FAIL*PER-BYTE* ]] || [[ "$a" != - && "$state" == FAIL*CPU* ]]; }; then
+    [ "$a" = - ] || twin_play "$a" "$endpoint" "$passage" "$mode" "$depth"
+    twin_play "$b" "$endpoint" "$passage" "$mode" "$depth"
+  fi
+  judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$(lower "$a" "$passage")" "$(lower "$b" "$passage")" "$whole" "$capx"
+}
+
 # The verdict on an item's plays at n ($5, "-" for none yet) and 4n ($6), its passage $1 costing
 # $2 s and $3 KiB plain and playing $4 (ok: to its end), $7 1 for a passage's every reply
 # together (no cost per byte): "figures|state|reason", the state
@@ -338,15 +381,15 @@ judge_item() {
   if [ "$b" = - ]; then
     result="-|-|-|-|-|not judged|not played"
   else
-    result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" - "$b" "$whole")
+    result=$(judge_sure "$passage" "$base_cpu" "$base_kb" "$base_v" - "$b" "$whole" - "$endpoint" "$mode" "$depth")
   fi
   local capx
   capx=$(cut -d'|' -f4 <<<"$result")
-  while [[ "$result" == *"|go|"* ]] || [[ "$result" == *"|ok|"* && $k -gt 0 ]]; do
+  while [[ "$result" == *"|go|"* ]] || [[ "$result" == *"|ok|"* && $k -gt 0 && $at_cap = 0 ]]; do
     if [[ "$result" == *"|ok|"* ]]; then judged=$result; b=$a; k=$((k - 1)); fi
     a=$(sized_play "$id" "$k" "$endpoint" "$passage" "$mode" "$depth")
     if [ "$a" = - ]; then result="-|-|-|-|-|not judged|not played"; break; fi
-    result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$a" "$b" "$whole" "$capx")
+    result=$(judge_sure "$passage" "$base_cpu" "$base_kb" "$base_v" "$a" "$b" "$whole" "$capx" "$endpoint" "$mode" "$depth")
   done
   state=$(cut -d'|' -f6 <<<"$result")
   if [ "$state" = under ]; then
@@ -389,8 +432,10 @@ while IFS=$'\t' read -r id endpoint passage mode depth why; do
     twin=$(awk -F'\t' -v e="$endpoint" -v p="$passage" -v d="$depth" '$2 == e && $3 == p && $4 == "copies" && $5 == d && $6 == "" { print $1; exit }' "$out/items")
     if [ -n "$twin" ]; then
       top=$((${#sizes[@]} - 1))
-      ce=$(ls "$out/plays/$id-$top-"*.log 2>/dev/null | sort | tail -n 1)
-      cc=$(ls "$out/plays/$twin-$top-"*.log 2>/dev/null | sort | tail -n 1)
+      ce=$(ls "$out/plays/$id-$top-"[0-9].log 2>/dev/null | sort | tail -n 1)
+      cc=$(ls "$out/plays/$twin-$top-"[0-9].log 2>/dev/null | sort | tail -n 1)
+      [ -z "$ce" ] || ce="$out/plays/$(lower "$(basename "${ce%.log}")" "$passage").log"
+      [ -z "$cc" ] || cc="$out/plays/$(lower "$(basename "${cc%.log}")" "$passage").log"
       if [ -n "$ce" ] && [ -n "$cc" ] && awk -v b="$base" -v e="$(measured "${ce%.log}.$passage")" -v c="$(measured "${cc%.log}.$passage")" -v floor="$floor" \
         'BEGIN { split(e, E, " "); split(c, C, " "); ae = E[1] - b; ac = C[1] - b; if (ac < floor) ac = floor
                  exit !(E[3] == C[3] && ae >= 4 * floor && ae > 2 * ac) }'; then
