@@ -190,8 +190,11 @@ TEST_F(DeliveryRequestsTest, ASubmissionNoLongerWantedIsNotPostedWhenThePairArri
 // element by element first: the bytes asked stay within twice a bare parse of the same reply.
 TEST_F(DeliveryRequestsTest, ALongListIsReadWithoutCopyingItsElements) {
     json records = json::array();
-    for (int k = 0; k < 5000; ++k)
-        records.push_back({{"status", "S"}, {"notes", {{{"at", "M" + std::to_string(k)}, {"x", k * 0.5}}, {{"y", k}}}}});
+    for (int k = 0; k < 2000; ++k) {
+        json notes = json::array();
+        for (int i = 0; i < 12; ++i) notes.push_back({{"a", i}, {"b", k}});
+        records.push_back({{"status", "S"}, {"notes", std::move(notes)}});
+    }
     struct Case {
         const char* name;
         const char* path;
@@ -204,7 +207,7 @@ TEST_F(DeliveryRequestsTest, ALongListIsReadWithoutCopyingItsElements) {
         const json reply = {{"ifSuccess", "Y"}, {c.list, records}};
         express->answerNext(c.path, reply);
         const std::string body = reply.dump();
-        const double parse = static_cast<double>(lanyu::testing::heapAskedBy([&] { (void)json::parse(body); }));
+        const double parse = static_cast<double>(lanyu::testing::heapAskedBy([&] { EXPECT_TRUE(json::parse(body).is_object()); }));
         std::shared_ptr<Heard> h;
         const double asked = static_cast<double>(lanyu::testing::heapAskedBy(
             [&] { h = done(std::string(c.path) == ExpressHost::kDetailPath ? detail("E1") : list()); }));

@@ -216,7 +216,7 @@ TEST_F(OrderRequestsTest, ALargeReplyIsReadWithoutCopyingIt) {
         SCOPED_TRACE(c.name);
         host.route("POST", c.path, Reply::json(c.reply));
         const std::string body = c.reply.dump();
-        const double parse = static_cast<double>(lanyu::testing::heapAskedBy([&] { (void)json::parse(body); }));
+        const double parse = static_cast<double>(lanyu::testing::heapAskedBy([&] { EXPECT_TRUE(json::parse(body).is_object()); }));
         const double asked = static_cast<double>(lanyu::testing::heapAskedBy(c.ask));
         EXPECT_LT(asked, 2 * parse) << asked << " bytes asked, a parse asks " << parse;
     }

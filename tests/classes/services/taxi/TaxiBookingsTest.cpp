@@ -151,7 +151,7 @@ TEST_F(TaxiBookingsTest, ALargePageIsReadWithoutCopyingItsReply) {
     }
     host.route("POST", hostsim::TaxiHost::kListPath, hostsim::Reply::json(page));
     const std::string body = page.dump();
-    const double parse = static_cast<double>(lanyu::testing::heapAskedBy([&] { (void)nlohmann::json::parse(body); }));
+    const double parse = static_cast<double>(lanyu::testing::heapAskedBy([&] { EXPECT_TRUE(nlohmann::json::parse(body).is_object()); }));
     const double asked = static_cast<double>(lanyu::testing::heapAskedBy([&] { openList(); }));
     EXPECT_EQ(rows(), 8u);
     EXPECT_LT(asked, 2 * parse) << asked << " bytes asked, a parse asks " << parse;
