@@ -15,17 +15,16 @@ std::string deliveryText(const json& object, const char* key) {
     return it->get<std::string>();
 }
 
-// The elements of an optional list: nothing when present but no array of objects.
-std::optional<std::vector<json>> deliveryObjects(const json& reply, const char* key) {
+// An optional list, read in place (a copy of a large reply costs more than its parse): an empty
+// one when absent, nothing when present but no array of objects.
+const json* deliveryObjects(const json& reply, const char* key) {
+    static const json none = json::array();
     auto it = reply.find(key);
-    if (it == reply.end()) return std::vector<json>{};
-    if (!it->is_array()) return std::nullopt;
-    std::vector<json> out;
-    for (const auto& e : *it) {
-        if (!e.is_object()) return std::nullopt;
-        out.push_back(e);
-    }
-    return out;
+    if (it == reply.end()) return &none;
+    if (!it->is_array()) return nullptr;
+    for (const auto& e : *it)
+        if (!e.is_object()) return nullptr;
+    return &*it;
 }
 } // namespace
 

@@ -262,7 +262,9 @@ void AirOrderDetailViewController::drawPassengers(ui::View& content) const {
     const bool zhHans = airOrderDetailZhHans();
     double y = 30;
     bool firstBox = true;
-    for (const auto& t : airOrder_->tickets ? *airOrder_->tickets : std::vector<AirTicket>{}) {
+    static const std::vector<AirTicket> none;
+    // Referred to, not copied: the cell is drawn again each time the table asks for it.
+    for (const auto& t : airOrder_->tickets ? *airOrder_->tickets : none) {
         const int products = t.xprodBeanOfGetSubProdBooked3s ? static_cast<int>(t.xprodBeanOfGetSubProdBooked3s->size()) : 0;
         const double boxHeight = 265 + 29 * products - (firstBox ? 1 : 0);
         auto box = std::make_shared<ui::View>(ui::Rect(-1, y, 322, boxHeight));

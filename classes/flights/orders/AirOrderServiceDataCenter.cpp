@@ -26,6 +26,13 @@ Result<nlohmann::json> airOrderMainVerdict(const std::string& body) {
     return airOrderVerdict(body, "statusCode", "statusDescription");
 }
 
+// A field moved out of the reply, shared: it waits for the key pair in handlers that are
+// copied on the way, and a copy of a large reply costs more than its parse.
+std::shared_ptr<const nlohmann::json> takenField(nlohmann::json& reply, const char* key) {
+    auto it = reply.is_object() ? reply.find(key) : reply.end();
+    return std::make_shared<const nlohmann::json>(it == reply.end() ? nlohmann::json() : std::move(*it));
+}
+
 template <class Handler>
 auto airOrderFail(const Handler& error) {
     return [error](const std::string& text) {
@@ -70,13 +77,13 @@ void AirOrderServiceDataCenter::queryAirOrderList(int pageNo, int orderType, int
         [secret = orderSecretEngine_, success, fail, error](const std::string& body) {
             auto reply = airOrderMainVerdict(body);
             if (!reply) return fail(reply.error());
-            nlohmann::json orders = foundation::values::field(*reply, "orders");
+            auto orders = takenField(*reply, "orders");
             withReplyKey(
                 secret,
-                [success, orders = std::move(orders)](const std::string& key) {
+                [success, orders](const std::string& key) {
                     std::vector<AirOrder> list;
-                    if (orders.is_array())
-                        for (const auto& o : orders) list.push_back(AirOrder::initAirOrderWithDic(o, key));
+                    if (orders->is_array())
+                        for (const auto& o : *orders) list.push_back(AirOrder::initAirOrderWithDic(o, key));
                     if (success) success(std::move(list));
                 },
                 error);
@@ -92,11 +99,11 @@ void AirOrderServiceDataCenter::queryAirOrderDetail(const std::string& queryInfo
         [secret = orderSecretEngine_, success, fail, error](const std::string& body) {
             auto reply = airOrderMainVerdict(body);
             if (!reply) return fail(reply.error());
-            nlohmann::json order = foundation::values::field(*reply, "order");
+            auto order = takenField(*reply, "order");
             withReplyKey(
                 secret,
-                [success, order = std::move(order)](const std::string& key) {
-                    if (success) success(AirOrder::initAirOrderWithDic(order, key));
+                [success, order](const std::string& key) {
+                    if (success) success(AirOrder::initAirOrderWithDic(*order, key));
                 },
                 error);
         },

@@ -30,7 +30,6 @@ public:
     static constexpr const char* kHostTimeZone = "Asia/Shanghai";
     std::string userName, userTel, checkMsg;
     std::string orderNumber;
-    nlohmann::json dictOrderInfo;
     std::shared_ptr<TaxiOrderModel> taxiOrderModel;
 
     std::vector<TaxiOrderModel>& arrayBookHistoryList() { return history_; }

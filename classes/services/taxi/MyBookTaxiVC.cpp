@@ -82,7 +82,6 @@ void MyBookTaxiVC::getTaxiOrder(int pageNo, const std::shared_ptr<ui::RefreshVie
             }
             // The page counts as loaded once its reply came; a failed page is asked again.
             s.pageNo4_ = pageNo;
-            BookTaxiModel::shareInstance()->dictOrderInfo = reply;
             const auto& list = foundation::values::field(reply, "detaliList");
             if (list.is_array() && !list.empty()) {
                 s.maxPageSize4_ = foundation::values::longLongValue(foundation::values::field(reply, "totalRecord"));

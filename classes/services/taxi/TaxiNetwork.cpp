@@ -26,7 +26,7 @@ void TaxiNetwork::send(const char* path, const Params& fields, bool arrayReply, 
             if (error) error(texts.notJson);
             return;
         }
-        if (success) success(*reply);
+        if (success) success(std::move(*reply));
     };
     requestWithParams(dict);
 }

@@ -16,7 +16,8 @@ class BookTaxiModel;
 
 class TaxiNetwork : public BaseEngine {
 public:
-    using Success = std::function<void(const nlohmann::json&)>;
+    // The reply is handed over: whoever keeps it past the call moves it instead of copying.
+    using Success = std::function<void(nlohmann::json&&)>;
     using ErrorHandler = std::function<void(const std::string&)>;
 
     static constexpr const char* kValidateCodePath = "tovane3g/remote/wr/bookTaxi.wr?action=getValidateCode";

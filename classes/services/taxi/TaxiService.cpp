@@ -6,15 +6,18 @@
 namespace {
 SharedInstance<TaxiService> gTaxiService;
 
-// The caller's handler, queued for a later turn of the main loop with the same value.
-template <class Arg, class Fn>
-std::function<void(const Arg&)> later(Fn fn) {
-    return [fn = std::move(fn)](const Arg& value) {
-        if (fn) foundation::Dispatch::mainAsync([fn, value] { fn(value); });
+// The caller's handler, queued for a later turn of the main loop with the same value, moved
+// there: a reply may be large.
+TaxiNetwork::Success later(TaxiService::Success fn) {
+    return [fn = std::move(fn)](nlohmann::json&& value) {
+        if (fn) foundation::Dispatch::mainAsync([fn, value = std::move(value)] { fn(value); });
     };
 }
-auto later(TaxiService::Success fn) { return later<nlohmann::json>(std::move(fn)); }
-auto later(TaxiService::ErrorHandler fn) { return later<std::string>(std::move(fn)); }
+TaxiService::ErrorHandler later(TaxiService::ErrorHandler fn) {
+    return [fn = std::move(fn)](const std::string& text) {
+        if (fn) foundation::Dispatch::mainAsync([fn, text] { fn(text); });
+    };
+}
 } // namespace
 
 std::shared_ptr<TaxiService> TaxiService::shareInstance() { return gTaxiService.get(); }

@@ -11,7 +11,7 @@ class BookTaxiModel;
 
 class TaxiService {
 public:
-    using Success = TaxiNetwork::Success;
+    using Success = std::function<void(const nlohmann::json&)>;
     using ErrorHandler = TaxiNetwork::ErrorHandler;
 
     static std::shared_ptr<TaxiService> shareInstance();

@@ -4,6 +4,7 @@
 #include "hostsim/Request.h"
 #include "platform/net/kit/OperationQueue.h"
 #include "tests/classes/express/ExpressFixture.h"
+#include "tests/support/HeapAsked.h"
 
 namespace {
 using nlohmann::json;
@@ -183,6 +184,37 @@ TEST_F(DeliveryRequestsTest, ASubmissionNoLongerWantedIsNotPostedWhenThePairArri
     EXPECT_TRUE(host.requestsTo(ExpressHost::kOrderPath).empty());
     EXPECT_EQ(h->total(), 0);
     EXPECT_EQ(express->applications(expresstest::kUser).size(), 12u);
+}
+
+// A long list of statuses or applications is read in place from the opened reply, not copied
+// element by element first: the bytes asked stay within twice a bare parse of the same reply.
+TEST_F(DeliveryRequestsTest, ALongListIsReadWithoutCopyingItsElements) {
+    json records = json::array();
+    for (int k = 0; k < 2000; ++k) {
+        json notes = json::array();
+        for (int i = 0; i < 12; ++i) notes.push_back({{"a", i}, {"b", k}});
+        records.push_back({{"status", "S"}, {"notes", std::move(notes)}});
+    }
+    struct Case {
+        const char* name;
+        const char* path;
+        const char* list;
+    };
+    for (const Case& c : {Case{"statuses", ExpressHost::kDetailPath, "statusRecordList"},
+                          Case{"applications", ExpressHost::kListPath, "detailList"}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(done(list())->successes, 1) << "a pair held";
+        const json reply = {{"ifSuccess", "Y"}, {c.list, records}};
+        express->answerNext(c.path, reply);
+        const std::string body = reply.dump();
+        const double parse = static_cast<double>(lanyu::testing::heapAskedBy([&] { EXPECT_TRUE(json::parse(body).is_object()); }));
+        std::shared_ptr<Heard> h;
+        const double asked = static_cast<double>(lanyu::testing::heapAskedBy(
+            [&] { h = done(std::string(c.path) == ExpressHost::kDetailPath ? detail("E1") : list()); }));
+        ASSERT_EQ(h->successes, 1) << h->error;
+        EXPECT_EQ(h->details.statusRecordList.size() + h->page.detailList.size(), records.size());
+        EXPECT_LT(asked, 2 * parse) << asked << " bytes asked, a parse asks " << parse;
+    }
 }
 
 } // namespace

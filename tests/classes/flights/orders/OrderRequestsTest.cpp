@@ -3,6 +3,7 @@
 #include "classes/common/DESEncrytion.h"
 #include "classes/common/RequestResult.h"
 #include "tests/classes/flights/orders/OrdersFixture.h"
+#include "tests/support/HeapAsked.h"
 
 namespace {
 using nlohmann::json;
@@ -186,5 +187,38 @@ TEST_F(OrderRequestsTest, AnotherTravellersOrderIsRefused) {
         DESEncrytion::encryptWithText("A60000007").value(), 1, success(detail), failure(detail));
     settle(detail);
     EXPECT_EQ(detail.text, OrderHost::kNoOrderText);
+}
+// A large list page or order detail is read from the parsed reply while the key pair is fetched,
+// never from a copy of it (handlers holding the reply are copied on the way): the bytes asked
+// stay within twice a bare parse of the same reply.
+TEST_F(OrderRequestsTest, ALargeReplyIsReadWithoutCopyingIt) {
+    json ticket = {{"flightNo", "LY1"}, {"marks", json::array()}};
+    for (int k = 0; k < 20000; ++k) ticket["marks"].push_back({{"at", "M" + std::to_string(k)}, {"x", k * 0.5}});
+    const json order = {{"orderType", 1}, {"tickets", {ticket}}};
+    struct Case {
+        const char* name;
+        const char* path;
+        json reply;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"list page", OrderHost::kListPath, {{"statusCode", "Y"}, {"orders", {order}}},
+         [&] { EXPECT_EQ(page(1, 0).value.value_or(std::vector<AirOrder>{}).size(), 1u); }},
+        {"detail", OrderHost::kDetailPath, {{"statusCode", "Y"}, {"order", order}},
+         [&] {
+             Heard<AirOrder> h;
+             AirOrderServiceDataCenter::sharedInstance()->queryAirOrderDetail("x", 1, success(h), failure(h));
+             settle(h);
+             EXPECT_EQ(h.value ? h.value->orderType : 0, 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.route("POST", c.path, Reply::json(c.reply));
+        const std::string body = c.reply.dump();
+        const double parse = static_cast<double>(lanyu::testing::heapAskedBy([&] { EXPECT_TRUE(json::parse(body).is_object()); }));
+        const double asked = static_cast<double>(lanyu::testing::heapAskedBy(c.ask));
+        EXPECT_LT(asked, 2 * parse) << asked << " bytes asked, a parse asks " << parse;
+    }
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "classes/services/taxi/MyBookTaxiVC.h"
 #include "classes/services/taxi/OrderDetailsVC.h"
 #include "tests/classes/services/taxi/TaxiFixture.h"
+#include "tests/support/HeapAsked.h"
 
 namespace taxitest {
 namespace {
@@ -137,6 +138,23 @@ TEST_F(TaxiBookingsTest, RefusalsSayWhy) {
         idle();
         EXPECT_EQ(top(), list);
     }
+}
+
+// A large page reaches the list without a copy of its reply on the way (handed to a later turn
+// of the loop, kept beside the model): the bytes the list asks stay within twice a bare parse.
+TEST_F(TaxiBookingsTest, ALargePageIsReadWithoutCopyingItsReply) {
+    nlohmann::json page = {{"totalRecord", "8"}, {"detaliList", nlohmann::json::array()}};
+    for (int i = 0; i < 8; ++i) {
+        nlohmann::json marks = nlohmann::json::array();
+        for (int k = 0; k < 2500; ++k) marks.push_back({{"at", "M" + std::to_string(k)}, {"x", k * 0.5}});
+        page["detaliList"].push_back({{"orderNo", "T" + std::to_string(i)}, {"flag", "2"}, {"marks", std::move(marks)}});
+    }
+    host.route("POST", hostsim::TaxiHost::kListPath, hostsim::Reply::json(page));
+    const std::string body = page.dump();
+    const double parse = static_cast<double>(lanyu::testing::heapAskedBy([&] { EXPECT_TRUE(nlohmann::json::parse(body).is_object()); }));
+    const double asked = static_cast<double>(lanyu::testing::heapAskedBy([&] { openList(); }));
+    EXPECT_EQ(rows(), 8u);
+    EXPECT_LT(asked, 2 * parse) << asked << " bytes asked, a parse asks " << parse;
 }
 
 } // namespace
