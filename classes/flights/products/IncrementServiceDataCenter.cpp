@@ -66,11 +66,18 @@ std::vector<IncrementServiceDataCenter::IconWaiter> IncrementServiceDataCenter::
 }
 
 void IncrementServiceDataCenter::fetchIcons(const IncrementOffers& offers) {
+    // Only the addresses of the offers the first screen can show are fetched ahead (a landed
+    // picture still goes to every offer naming it); the other rows fetch theirs as they appear.
     std::map<std::string, std::vector<std::weak_ptr<IncrementService>>> byAddress;
+    std::size_t walked = 0;
     for (const auto& person : offers.persons)
         for (const auto& ticket : person.personTickets)
-            for (const auto& offer : ticket.incrementServices)
-                if (offer && !offer->serviceIcon.empty()) byAddress[offer->serviceIcon].push_back(offer);
+            for (const auto& offer : ticket.incrementServices) {
+                if (!offer || offer->serviceIcon.empty()) continue;
+                if (walked++ < kIconsAhead) byAddress[offer->serviceIcon].push_back(offer);
+                else if (auto named = byAddress.find(offer->serviceIcon); named != byAddress.end())
+                    named->second.push_back(offer);
+            }
     for (auto& [url, named] : byAddress)
         getImageFromUrl_DataCenter(
             url,

@@ -1,9 +1,10 @@
 #pragma once
 // The one entry of the post-booking product requests: a process-wide instance over one engine,
 // which passes each request and its handlers on. Icons are downloaded once per address: the
-// offers of a reply are fetched by address (each landed picture goes to every offer naming it),
+// first offers of a reply are fetched by address (each landed picture goes to every offer naming it),
 // and asking for an address already under way waits for that download rather than starting
 // another, so rows sharing an icon share its download. Nothing is kept once a download ends.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,7 +36,9 @@ private:
         ErrorHandler error;
     };
     using IconWaiters = std::shared_ptr<std::vector<IconWaiter>>;
-    // The icons of the offers, one download per address.
+    // More offers than a screen of rows shows: the icons fetched when the offers come.
+    static constexpr std::size_t kIconsAhead = 16;
+    // The icons of the first offers, one download per address.
     static void fetchIcons(const IncrementOffers& offers);
     // The waiters of the download of `url`, no longer reachable by a new caller.
     static std::vector<IconWaiter> takeWaiters(const std::weak_ptr<IncrementServiceDataCenter>& centre,

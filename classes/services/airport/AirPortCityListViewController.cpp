@@ -24,11 +24,12 @@ void AirPortCityListViewController::viewDidLoad() {
     auto root = view();
     listTableView_ = airportguide::addTable(*root, root->bounds(), selfAs<AirPortCityListViewController>());
     listTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
-    if (!StringUtil::isEmptyByDictionary(myDic_)) {
+    if (myDic_ && !StringUtil::isEmptyByDictionary(*myDic_)) {
+        static const nlohmann::json noAirports = nlohmann::json::array();
         // A JSON object keeps its keys in ascending order.
-        for (const auto& [letter, airports] : myDic_.items()) {
+        for (const auto& [letter, airports] : myDic_->items()) {
             keyArray_.push_back(letter);
-            dataArray_.push_back(airports.is_array() ? airports : nlohmann::json::array());
+            dataArray_.push_back(airports.is_array() ? &airports : &noAirports);
         }
         listTableView_->reloadData();
         if (index_) listTableView_->scrollToRow(*index_, ui::TableViewScrollPosition::Middle, false);
@@ -43,7 +44,7 @@ void AirPortCityListViewController::viewDidLoad() {
 int AirPortCityListViewController::numberOfSections(ui::TableView&) { return static_cast<int>(keyArray_.size()); }
 
 int AirPortCityListViewController::numberOfRows(ui::TableView&, int section) {
-    return static_cast<int>(dataArray_.at(static_cast<std::size_t>(section)).size());
+    return static_cast<int>(dataArray_.at(static_cast<std::size_t>(section))->size());
 }
 
 std::shared_ptr<ui::TableViewCell> AirPortCityListViewController::cellForRow(ui::TableView& t, ui::IndexPath ip) {
@@ -56,7 +57,7 @@ std::shared_ptr<ui::TableViewCell> AirPortCityListViewController::cellForRow(ui:
         check->setTag(kCheckTag);
         cell->contentView()->addSubview(check);
     }
-    const std::string name = airPortNameOf(dataArray_.at(static_cast<std::size_t>(ip.section)).at(static_cast<std::size_t>(ip.row)));
+    const std::string name = airPortNameOf(dataArray_.at(static_cast<std::size_t>(ip.section))->at(static_cast<std::size_t>(ip.row)));
     cell->textLabel()->setText(name);
     if (auto check = cell->contentView()->viewWithTag(kCheckTag))
         check->setHidden(StringUtil::isEmpty(selectName_) || name != selectName_);
@@ -76,7 +77,7 @@ std::shared_ptr<ui::View> AirPortCityListViewController::viewForHeader(ui::Table
 }
 
 void AirPortCityListViewController::didSelectRow(ui::TableView&, ui::IndexPath ip) {
-    const auto airport = dataArray_.at(static_cast<std::size_t>(ip.section)).at(static_cast<std::size_t>(ip.row));
+    const auto& airport = dataArray_.at(static_cast<std::size_t>(ip.section))->at(static_cast<std::size_t>(ip.row));
     if (auto d = delegate_.lock()) d->selectAirPortWithDic(airport, ip);
     if (auto nav = navigationController()) nav->pop(true);
 }

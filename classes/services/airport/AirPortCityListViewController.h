@@ -22,7 +22,8 @@ public:
     void viewDidLoad() override;
 
     void setDelegate(std::weak_ptr<AirPortListDelegate> d) { delegate_ = std::move(d); }
-    void setMyDic(nlohmann::json dic) { myDic_ = std::move(dic); }
+    // The guide screen's airports by letter, shared rather than copied.
+    void setMyDic(std::shared_ptr<const nlohmann::json> dic) { myDic_ = std::move(dic); }
     void setIndex(std::optional<ui::IndexPath> ip) { index_ = ip; }
     void setSelectName(std::string name) { selectName_ = std::move(name); }
 
@@ -40,11 +41,11 @@ public:
 
 private:
     std::weak_ptr<AirPortListDelegate> delegate_;
-    nlohmann::json myDic_;
+    std::shared_ptr<const nlohmann::json> myDic_;
     std::optional<ui::IndexPath> index_;
     std::string selectName_;
     std::vector<std::string> keyArray_;
-    std::vector<nlohmann::json> dataArray_;
+    std::vector<const nlohmann::json*> dataArray_; // each letter's airports, within myDic_
     std::shared_ptr<ui::TableView> listTableView_;
     std::shared_ptr<ui::View> coveredView_;
     std::shared_ptr<ui::Label> coveredStr_;

@@ -57,7 +57,7 @@ void AirPortHelpViewController::viewDidLoad() {
     addEntry(5, localized("trip_airpoitHelp_controller_00016", "机场服务"), "airPointService",
              &AirPortHelpViewController::airPointService);
 
-    listDic_ = nlohmann::json::object();
+    listDic_ = std::make_shared<const nlohmann::json>(nlohmann::json::object());
     toRequestList();
     companyLabel_->setText(localized("trip_airpoitHelp_controller_00005", "入驻\n航空公司"));
 }
@@ -107,10 +107,12 @@ void AirPortHelpViewController::toRequestList() {
                 ProgressIndicator::hideDialWithView(self->view());
                 return;
             }
-            for (const auto& [letter, airports] : groups.items()) self->listDic_[letter] = airports;
+            auto dic = std::make_shared<nlohmann::json>(nlohmann::json::object());
+            for (const auto& [letter, airports] : groups.items()) (*dic)[letter] = airports;
+            self->listDic_ = std::move(dic);
             std::string name = foundation::UserDefaults::standard().stringForKey(kTitleNameKey);
             if (StringUtil::isEmpty(name)) name = localized("trip_airpoitHelp_controller_00006", "上海虹桥机场");
-            const auto airport = AirPortList::setSearchAirPortWithTitle(name, self->listDic_);
+            const auto airport = AirPortList::setSearchAirPortWithTitle(name, *self->listDic_);
             if (airport.is_null()) {
                 ProgressIndicator::hideDialWithView(self->view());
                 return;
@@ -162,7 +164,7 @@ void AirPortHelpViewController::selcetAirPortCity(ui::View*) {
     list->setDelegate(selfAs<AirPortHelpViewController>());
     list->setIndex(myIndex_);
     list->setSelectName(airPortLabel_->text());
-    if (!StringUtil::isEmptyByDictionary(listDic_)) list->setMyDic(listDic_);
+    if (!StringUtil::isEmptyByDictionary(*listDic_)) list->setMyDic(listDic_);
     pushIfOnTop(list);
 }
 

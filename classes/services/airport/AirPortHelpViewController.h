@@ -37,7 +37,7 @@ public:
     void airPortFacilities(ui::View* sender);
     void airPointService(ui::View* sender);
 
-    const nlohmann::json& listDic() const { return listDic_; }
+    const nlohmann::json& listDic() const { return *listDic_; }
     const std::optional<ui::IndexPath>& myIndex() const { return myIndex_; }
     std::shared_ptr<ui::Label> airPortLabel() const { return airPortLabel_; }
     std::shared_ptr<ui::Button> selectButton() const { return selectButton_; }
@@ -50,7 +50,8 @@ private:
     std::shared_ptr<ui::Button> addEntry(int index, const std::string& caption, const std::string& id,
                                          void (AirPortHelpViewController::*action)(ui::View*));
 
-    nlohmann::json listDic_ = nlohmann::json::object();
+    // The airports by letter, kept once and shared with the choice list (a long list is never copied again).
+    std::shared_ptr<const nlohmann::json> listDic_ = std::make_shared<const nlohmann::json>(nlohmann::json::object());
     std::optional<ui::IndexPath> myIndex_;
     std::shared_ptr<ui::Label> airPortLabel_;
     std::shared_ptr<ui::Button> selectButton_;

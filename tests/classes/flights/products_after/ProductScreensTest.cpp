@@ -9,6 +9,7 @@
 #include "classes/flights/products/IncrementSelectWebViewController.h"
 #include "classes/flights/products/IncrementServiceSelectViewController.h"
 #include "classes/flights/products/InrementServiceListViewController.h"
+#include "hostsim/sample/Images.h"
 #include "platform/ui/Switch.h"
 #include "tests/classes/flights/products_after/ProductsAfterFixture.h"
 #include "tests/support/Growth.h"
@@ -86,6 +87,24 @@ protected:
         return out;
     }
     std::string seatsHost() const { return url(SubOrderHost::kSeatMapPath) + "/"; }
+    // The shown passenger's one ticket offers n insurances, the i-th naming the icon iconOf(i).
+    void offerInsurances(int n, const std::function<std::string(int)>& iconOf) {
+        json offers = json::array();
+        for (int i = 0; i < n; ++i)
+            offers.push_back({{"xTypeId", "1"}, {"selectType", 0}, {"selectDefault", "0"}, {"price", "20"},
+                              {"displayContent", "航空意外险" + std::to_string(i)}, {"serviceIcon", iconOf(i)}});
+        const json ticket = {{"orderHeadId", headOf("张晓岚", 1)}, {"ticketType", 1}, {"xprods", offers}};
+        subOrders->failNext(SubOrderHost::kOffersPath,
+                            Reply::json({{"persons", json::array({{{"personName", "张晓岚"},
+                                                                   {"personTickets", json::array({ticket})}}})}}));
+    }
+    // The icon pictures a view shows, itself and within.
+    static int pictures(const ui::View& v) {
+        auto* image = dynamic_cast<const ui::ImageView*>(&v);
+        int n = image && image->image() && image->image()->width() == 24;
+        for (const auto& sub : v.subviews()) n += pictures(*sub);
+        return n;
+    }
 
     std::shared_ptr<ScriptedPages> pages = std::make_shared<ScriptedPages>();
     std::shared_ptr<IncrementServiceSelectViewController> choice;
@@ -483,25 +502,9 @@ TEST_F(ProductScreens, ANoticeRowStandsTallForAOneSegmentPassengerAndItsLinkOpen
 // however far the list is scrolled, and every row of an icon shows the picture.
 TEST_F(ProductScreens, ManyOffersNamingFewIconsDownloadEachIconOnce) {
     const char* icons[] = {"insurance.png", "seat.png", "baggage.png"};
-    json offers = json::array();
-    for (int i = 0; i < 90; ++i)
-        offers.push_back({{"xTypeId", "1"}, {"selectType", 0}, {"selectDefault", "0"}, {"price", "20"},
-                          {"displayContent", "航空意外险" + std::to_string(i)},
-                          {"serviceIcon", url(std::string(SubOrderHost::kIconPath) + icons[i % 3])}});
-    subOrders->failNext(SubOrderHost::kOffersPath,
-                        Reply::json({{"persons", json::array({{{"personName", "张晓岚"},
-                                                               {"personTickets", json::array({{{"orderHeadId", headOf("张晓岚", 1)},
-                                                                                               {"ticketType", 1},
-                                                                                               {"xprods", offers}}})}}})}}));
+    offerInsurances(90, [&](int i) { return url(std::string(SubOrderHost::kIconPath) + icons[i % 3]); });
     openChoice();
     auto table = choice->tableView();
-    // The pictures a view shows, itself and within.
-    std::function<int(const ui::View&)> pictures = [&](const ui::View& v) {
-        auto* image = dynamic_cast<const ui::ImageView*>(&v);
-        int n = image && image->image() && image->image()->width() == 24;
-        for (const auto& sub : v.subviews()) n += pictures(*sub);
-        return n;
-    };
     auto everyRowShowsItsIcon = [&] {
         const auto rows = table->visibleCells();
         ASSERT_FALSE(rows.empty());
@@ -516,6 +519,34 @@ TEST_F(ProductScreens, ManyOffersNamingFewIconsDownloadEachIconOnce) {
         SCOPED_TRACE(icon);
         EXPECT_EQ(requestsOn((std::string(SubOrderHost::kIconPath) + icon).c_str()), 1u);
     }
+}
+
+// Every offer naming an icon of its own: opening the list downloads the icons of the rows the
+// first screen shows, as many for 4n offers as for n, and the rest come as their rows appear.
+TEST_F(ProductScreens, OffersWithIconsOfTheirOwnDownloadOnlyWhatIsShown) {
+    const std::string png = hostsim::solidPng(24, 24, 21, 160, 220);
+    std::size_t downloads[2] = {};
+    const int sizes[2] = {60, 240};
+    for (int round = 0; round < 2; ++round) {
+        const int n = sizes[round];
+        auto path = [n](int i) {
+            return std::string(SubOrderHost::kIconPath) + std::to_string(n) + "-" + std::to_string(i) + ".png";
+        };
+        for (int i = 0; i < n; ++i) host.route("GET", path(i), Reply::bytes(png, "image/png"));
+        offerInsurances(n, [&](int i) { return url(path(i)); });
+        openChoice();
+        for (int i = 0; i < n; ++i) downloads[round] += requestsOn(path(i).c_str());
+        if (round == 0) continue;
+        auto table = choice->tableView();
+        ASSERT_TRUE(d().scroll(table, n * 44)) << d().lastError();
+        idle();
+        auto last = table->cellForRow({0, n - 1});
+        ASSERT_TRUE(last) << "scrolled to the last offer";
+        EXPECT_EQ(pictures(*last), 1) << "the last row shows its icon";
+        EXPECT_EQ(requestsOn(path(n - 1).c_str()), 1u);
+    }
+    EXPECT_GT(downloads[0], 0u);
+    EXPECT_EQ(downloads[1], downloads[0]) << "opening downloads what the first screen shows, not every offer's icon";
 }
 
 } // namespace

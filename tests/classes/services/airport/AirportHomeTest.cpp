@@ -9,6 +9,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "tests/classes/services/airport/GuideHost.h"
+#include "tests/support/HeapAsked.h"
 
 namespace {
 
@@ -135,6 +136,28 @@ TEST(AirportHome, AFailedAirportListIsTold) {
     ASSERT_TRUE(home);
     EXPECT_EQ(g.takeAlert(), "系统维护中");
     EXPECT_EQ(home->airPortLabel()->text(), "");
+}
+
+// A long airport list is kept once and shared with the choice list: loading it and choosing
+// twice asks little more of the heap than a bare parse of the reply does.
+TEST(AirportHome, ALongAirportListIsKeptOnce) {
+    GuideOptions o;
+    o.guide = hostsim::airportGuideSample();
+    for (int i = 0; i < 30000; ++i)
+        o.guide["airports"]["X"].push_back({{"airPortId", "X" + std::to_string(i)}, {"airPortName", "厦门备降机场" + std::to_string(i)}});
+    const std::string reply = nlohmann::json{{"ifSuccess", "Y"}, {"airportDic", o.guide["airports"]}}.dump();
+    const std::size_t parse = lanyu::testing::heapAskedBy([&] { EXPECT_TRUE(nlohmann::json::parse(reply).is_object()); });
+    GuideHost g(o);
+    const std::size_t asked = lanyu::testing::heapAskedBy([&] {
+        auto home = g.open();
+        ASSERT_TRUE(home);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(g.h.driver.tap(home->selectButton()));
+            ASSERT_TRUE(std::dynamic_pointer_cast<AirPortCityListViewController>(g.top()));
+            ASSERT_TRUE(g.back());
+        }
+    });
+    EXPECT_LT(asked, 3 * parse) << "asked " << asked << " bytes, a bare parse " << parse;
 }
 
 } // namespace
