@@ -260,16 +260,16 @@ bool FlightChangeCalshController::readyToSubmit() {
     return false;
 }
 
-void FlightChangeCalshController::showConflicts(const FlightChangeSchemeDTO& scheme) {
-    fcsDto_ = scheme;
+void FlightChangeCalshController::showConflicts(FlightChangeSchemeDTO scheme) {
+    fcsDto_ = std::move(scheme);
     initShowData();
     uiTableView_->reloadData();
 }
 
-bool FlightChangeCalshController::redrawFailedHeads(const FlightChangeSchemeSubmitDTO& reply) {
+bool FlightChangeCalshController::redrawFailedHeads(FlightChangeSchemeSubmitDTO& reply) {
     if (!reply.failedOrderHeadId || reply.failedOrderHeadId->empty()) return false;
     // Without the host's application there is nothing to redraw: the rows stay as they were.
-    if (reply.flightChangeSchemeDTO) showConflicts(*reply.flightChangeSchemeDTO);
+    if (reply.flightChangeSchemeDTO) showConflicts(std::move(*reply.flightChangeSchemeDTO));
     else Notify::showAlertDialog({}, formatText());
     return true;
 }
