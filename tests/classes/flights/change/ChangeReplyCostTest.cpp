@@ -1,6 +1,8 @@
-// What a long change reply costs the device: measured in bytes the main thread asks of the heap
-// while the reply is read and shown, against what a bare parse of the same body asks. A reply is
-// read where it lies; only what a screen keeps is copied, and kept once.
+// What reading and showing a long change reply costs the device: the bytes the main thread asks
+// of the heap for the reply beyond what it asks for the same reply refused (received and parsed
+// alike, read no further), against what a bare parse of the body asks. A reply is read where it
+// lies; only what a screen keeps is copied, and kept once.
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,11 +26,21 @@ constexpr int kCount = 16;
 
 class ChangeReplyCostTest : public changetest::ChangeScreensFixture {
 protected:
-    // The reply sent for a path, and the bytes a bare parse of it asks.
-    double serve(const char* path, const json& reply) {
+    // The bytes a bare parse of the reply asks.
+    static double parseCost(const json& reply) {
         const std::string body = reply.dump();
-        host.route("POST", path, Reply::json(reply));
         return static_cast<double>(heapAskedBy([&] { ASSERT_FALSE(json::parse(body).is_discarded()); }));
+    }
+    // The bytes `work` asks with the reply served on the path, less those with it refused.
+    double readingCost(const char* path, json reply, const std::function<void()>& work) {
+        json refused = reply;
+        refused["statusCode"] = "N";
+        refused["statusDescription"] = ""; // refused quietly: no alert to count
+        host.route("POST", path, Reply::json(refused));
+        work(); // the first request sets up what later ones reuse
+        const auto base = static_cast<double>(heapAskedBy(work));
+        host.route("POST", path, Reply::json(reply));
+        return static_cast<double>(heapAskedBy(work)) - base;
     }
     // An application whose items each carry two long unread fields, with these conflict entries.
     static json scheme(json services) {
@@ -46,17 +58,16 @@ TEST_F(ChangeReplyCostTest, TheChangeableFlightsAreReadWithoutCopyingTheReply) {
     for (int i = 0; i < kCount; ++i)
         flights.push_back({{"segHeadId", std::to_string(i)}, {"flightNo", "LY1301"},
                            {"oriTimeLocal", "2027-01-02 08:00:00"}, {"remark", kLong}});
-    const double parse = serve(FlightChangeHost::kFlightListPath,
-                               {{"statusCode", "Y"}, {"fulfillChangeRulesFlightDTOs", flights}});
+    const json reply = {{"statusCode", "Y"}, {"fulfillChangeRulesFlightDTOs", flights}};
     std::size_t read = 0;
-    const double asked = static_cast<double>(heapAskedBy([&] {
+    const double asked = readingCost(FlightChangeHost::kFlightListPath, reply, [&] {
         FlightChangeDataCenter::queryChangeFlight(
-            {"1"}, "2027-01-02", [&](std::vector<FulfillChangeRulesFlightDTO> got) { read = got.size(); },
-            [](const std::string& text) { ADD_FAILURE() << text; });
+            {"1"}, "2027-01-02", [&](std::vector<FulfillChangeRulesFlightDTO> got) { read = got.size(); }, {});
         idle();
-    }));
+    });
     EXPECT_EQ(read, static_cast<std::size_t>(kCount));
-    EXPECT_LT(asked, 1.5 * parse) << asked << " bytes asked, " << parse << " by a bare parse";
+    const double parse = parseCost(reply);
+    EXPECT_LT(asked, 0.5 * parse) << asked << " bytes asked, " << parse << " by a bare parse";
 }
 
 // The existing application's items carry a long id the screen keeps but does not show, and a long
@@ -67,15 +78,19 @@ TEST_F(ChangeReplyCostTest, TheExistingApplicationKeepsItsItemsOnce) {
         item["secondFlightBgAppHeadId"] = kLong;
         item["remark"] = kLong;
     }
-    const double parse = serve(FlightChangeHost::kSchemesPath,
-                               {{"statusCode", "Y"}, {"flightChangeSchemes", json::array({s})}});
-    auto info = std::make_shared<FlightChangeInfoController>("FlightChangeInfoController");
-    info->setOrderNo(changetest::kUnpaidChange);
-    info->setFromButtonType(FlightChangeInfoController::kPayMode);
-    const double asked = static_cast<double>(heapAskedBy([&] { push(info); }));
+    const json reply = {{"statusCode", "Y"}, {"flightChangeSchemes", json::array({s})}};
+    std::shared_ptr<FlightChangeInfoController> info;
+    const double asked = readingCost(FlightChangeHost::kSchemesPath, reply, [&] {
+        app->nav->popToRoot(false);
+        info = std::make_shared<FlightChangeInfoController>("FlightChangeInfoController");
+        info->setOrderNo(changetest::kUnpaidChange);
+        info->setFromButtonType(FlightChangeInfoController::kPayMode);
+        push(info);
+    });
     EXPECT_EQ(info->showDataArray().size(), static_cast<std::size_t>(kCount));
-    // The parse, and the ids kept: half the reply's long texts.
-    EXPECT_LT(asked, 1.75 * parse) << asked << " bytes asked, " << parse << " by a bare parse";
+    // The ids kept: half the reply's long texts.
+    const double parse = parseCost(reply);
+    EXPECT_LT(asked, 0.75 * parse) << asked << " bytes asked, " << parse << " by a bare parse";
 }
 
 // Conflicts come back with the application, each entry long: the screen that shows them keeps
@@ -108,22 +123,23 @@ TEST_F(ChangeReplyCostTest, ConflictsAreKeptOnceBySubmittingScreens) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto screen = c.open();
-        push(screen);
-        ASSERT_TRUE(d().tap(screen->checkButton()));
-        const double parse = serve(FlightChangeHost::kSubmitPath, reply);
-        const double asked = static_cast<double>(heapAskedBy([&] {
+        std::shared_ptr<FlightChangeSubmitController> screen;
+        const double asked = readingCost(FlightChangeHost::kSubmitPath, reply, [&] {
+            app->nav->popToRoot(false);
+            idle();
+            screen = c.open();
+            push(screen);
+            ASSERT_TRUE(d().tap(screen->checkButton()));
             ASSERT_TRUE(d().tap(screen->nextButton()));
             idle();
-        }));
+        });
         auto calsh = topAs<FlightChangeCalshController>();
         ASSERT_TRUE(calsh) << d().dump();
         ASSERT_TRUE(calsh->fcsDto());
         EXPECT_EQ(calsh->fcsDto()->flightChangeSchemeItems.size(), static_cast<std::size_t>(kCount));
-        // The parse, and the entries kept once.
-        EXPECT_LT(asked, 2.0 * parse) << asked << " bytes asked, " << parse << " by a bare parse";
-        app->nav->popToRoot(false);
-        idle();
+        // The entries kept once: two thirds of the reply's long texts.
+        const double parse = parseCost(reply);
+        EXPECT_LT(asked, 1.0 * parse) << asked << " bytes asked, " << parse << " by a bare parse";
     }
 }
 
