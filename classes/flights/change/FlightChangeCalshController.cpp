@@ -25,11 +25,17 @@ std::string serviceText(const nlohmann::json& entry, const char* key) {
     return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// The width a text takes in a label's font and height, measured on `probe` (one for many texts).
+double textWidth(ui::Label& probe, const ui::Label& label, const std::string& text) {
+    probe.setFrame({0, 0, 10000, label.frame().height()});
+    probe.setFont(label.font());
+    probe.setText(text);
+    return std::ceil(probe.sizeThatFits({10000, label.frame().height()}).width);
+}
+
 double textWidth(const ui::Label& label, const std::string& text) {
-    auto probe = std::make_shared<ui::Label>(ui::Rect(0, 0, 10000, label.frame().height()));
-    probe->setFont(label.font());
-    probe->setText(text);
-    return std::ceil(probe->sizeThatFits({10000, label.frame().height()}).width);
+    auto probe = std::make_shared<ui::Label>();
+    return textWidth(*probe, label, text);
 }
 } // namespace
 
@@ -124,7 +130,10 @@ void FlightChangeCalshController::drawCalshView(const std::vector<nlohmann::json
     if (services.empty()) return;
     const ui::Size status = drawnSize(flightChangeNOImage_, kStatusSize);
     const ui::Size seat = drawnSize(flightChangeXZ1Image_, kSeatSize);
-    const ui::Size help = drawnSize(foundation::Image::named("help_1.png"), kHelpSize);
+    // Looked up once for all lines: a reply may bring many.
+    const auto helpImage = ui::Image::named("help_1.png"), helpPressed = ui::Image::named("help_2.png");
+    const ui::Size help = drawnSize(helpImage, kHelpSize);
+    auto probe = std::make_shared<ui::Label>();
     const double w = std::floor(scrollView.frame().width());
     const double d = std::floor(status.height + seat.height + 25);
     auto weak = std::weak_ptr(selfAs<FlightChangeCalshController>());
@@ -142,12 +151,12 @@ void FlightChangeCalshController::drawCalshView(const std::vector<nlohmann::json
         label->setNumberOfLines(2);
         const std::string description = serviceText(entry, "description");
         label->setText(description);
-        const double wide = textWidth(*label, description);
+        const double wide = textWidth(*probe, *label, description);
         if (wide > label->frame().width()) label->setFrame({label->frame().origin, {wide, label->frame().height()}});
         auto helpButton = std::make_shared<ui::Button>(ui::Rect(w - help.width - 5, 5, help.width, help.height));
         helpButton->setTag(kHelpTag);
-        helpButton->setBackgroundImage(ui::Image::named("help_1.png"));
-        helpButton->setBackgroundImage(ui::Image::named("help_2.png"), ui::StateHighlighted);
+        helpButton->setBackgroundImage(helpImage);
+        helpButton->setBackgroundImage(helpPressed, ui::StateHighlighted);
         auto seatButton = std::make_shared<ui::Button>(ui::Rect(0, 5 + 5 + status.height, seat.width, seat.height));
         seatButton->setTag(kSeatTag);
         seatButton->setBackgroundImage(flightChangeXZ1Image_);
@@ -260,16 +269,16 @@ bool FlightChangeCalshController::readyToSubmit() {
     return false;
 }
 
-void FlightChangeCalshController::showConflicts(const FlightChangeSchemeDTO& scheme) {
-    fcsDto_ = scheme;
+void FlightChangeCalshController::showConflicts(FlightChangeSchemeDTO scheme) {
+    fcsDto_ = std::move(scheme);
     initShowData();
     uiTableView_->reloadData();
 }
 
-bool FlightChangeCalshController::redrawFailedHeads(const FlightChangeSchemeSubmitDTO& reply) {
+bool FlightChangeCalshController::redrawFailedHeads(FlightChangeSchemeSubmitDTO& reply) {
     if (!reply.failedOrderHeadId || reply.failedOrderHeadId->empty()) return false;
     // Without the host's application there is nothing to redraw: the rows stay as they were.
-    if (reply.flightChangeSchemeDTO) showConflicts(*reply.flightChangeSchemeDTO);
+    if (reply.flightChangeSchemeDTO) showConflicts(std::move(*reply.flightChangeSchemeDTO));
     else Notify::showAlertDialog({}, formatText());
     return true;
 }

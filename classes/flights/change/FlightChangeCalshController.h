@@ -39,8 +39,8 @@ public:
 protected:
     Texts texts() const override;
     bool readyToSubmit() override;
-    void showConflicts(const FlightChangeSchemeDTO& scheme) override;
-    bool redrawFailedHeads(const FlightChangeSchemeSubmitDTO& reply) override;
+    void showConflicts(FlightChangeSchemeDTO scheme) override;
+    bool redrawFailedHeads(FlightChangeSchemeSubmitDTO& reply) override;
 
 private:
     void drawCalshView(const std::vector<nlohmann::json>& services, ui::ScrollView& scrollView);

@@ -68,9 +68,9 @@ void FlightChangeInfoController::loadApplication() {
 }
 
 void FlightChangeInfoController::showApplication(FlightChangeSchemeDTO scheme) {
-    for (const auto& item : scheme.flightChangeSchemeItems)
-        if (item.orderType != "-1") showDataArray_.push_back(item);
     fcsDto_ = std::move(scheme);
+    for (const auto& item : fcsDto_->flightChangeSchemeItems)
+        if (item.orderType != "-1") showDataArray_.push_back(&item);
     tableView_->reloadData();
     const std::string payNow = localized("trip_FlightChange_Controller_03002", "立即支付");
     if (fromButtonType_ == kCancelMode) {
@@ -84,12 +84,12 @@ void FlightChangeInfoController::showApplication(FlightChangeSchemeDTO scheme) {
 }
 
 double FlightChangeInfoController::heightForRow(ui::TableView&, ui::IndexPath ip) {
-    return showDataArray_.at(static_cast<std::size_t>(ip.section)).orderType == "0" ? FlightChangeItemCell::kTwoLegHeight
+    return showDataArray_.at(static_cast<std::size_t>(ip.section))->orderType == "0" ? FlightChangeItemCell::kTwoLegHeight
                                                                                    : FlightChangeItemCell::kOneLegHeight;
 }
 
 std::shared_ptr<ui::TableViewCell> FlightChangeInfoController::cellForRow(ui::TableView&, ui::IndexPath ip) {
-    const auto& item = showDataArray_.at(static_cast<std::size_t>(ip.section));
+    const auto& item = *showDataArray_.at(static_cast<std::size_t>(ip.section));
     const bool two = item.orderType == "0";
     auto cell = two ? FlightChangeItemCell::make("FlightChangeInfos", "FlightChangeInfosCell", true)
                     : FlightChangeItemCell::make("FlightChangeInfo", "FlightChangeInfoCell", false);

@@ -40,7 +40,7 @@ public:
     void clickedButtonAtIndex(ui::AlertView& alert, int index) override;
 
     const std::optional<FlightChangeSchemeDTO>& fcsDto() const { return fcsDto_; }
-    const std::vector<FlightChangeSchemeItemDTO>& showDataArray() const { return showDataArray_; }
+    const std::vector<const FlightChangeSchemeItemDTO*>& showDataArray() const { return showDataArray_; }
     std::shared_ptr<ui::Button> actionButton() const { return actionButton_; }
     std::shared_ptr<ui::TableView> tableView() const { return tableView_; }
 
@@ -55,7 +55,8 @@ private:
     std::string orderNo_, firstOriginAirportCode_;
     int fromButtonType_ = 0;
     std::optional<FlightChangeSchemeDTO> fcsDto_;
-    std::vector<FlightChangeSchemeItemDTO> showDataArray_;
+    // The items shown, within fcsDto_ (a long application is not held twice).
+    std::vector<const FlightChangeSchemeItemDTO*> showDataArray_;
     std::shared_ptr<ui::Button> actionButton_;
     std::shared_ptr<ui::TableView> tableView_;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // How the change records read a reply: a text field takes the key's value as text (a number in
 // its plain form), the empty text for a missing key, a JSON null or a list; an optional text is
-// absent only when the key is missing or null. Lists keep only their objects.
+// absent only when the key is missing or null. Lists keep only their objects, pointed to in the
+// reply rather than copied: a long list is read where it lies.
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,12 +25,12 @@ inline std::optional<std::string> optionalText(const nlohmann::json& object, con
     return text(object, key);
 }
 
-inline std::vector<nlohmann::json> objects(const nlohmann::json& object, const char* key) {
-    std::vector<nlohmann::json> out;
+inline std::vector<const nlohmann::json*> objects(const nlohmann::json& object, const char* key) {
+    std::vector<const nlohmann::json*> out;
     const auto& v = foundation::values::field(object, key);
     if (!v.is_array()) return out;
     for (const auto& e : v)
-        if (e.is_object()) out.push_back(e);
+        if (e.is_object()) out.push_back(&e);
     return out;
 }
 

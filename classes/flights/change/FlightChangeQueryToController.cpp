@@ -181,12 +181,14 @@ void FlightChangeQueryToController::queryChangeButtonClick() {
 
 void FlightChangeQueryToController::showFlights(const std::vector<FulfillChangeRulesFlightDTO>& flights) {
     auto hhmm = [](const std::string& t) { return t.size() > 11 ? t.substr(11, 5) : std::string(); };
+    // Looked up once: a day may list many flights.
+    const std::string takeOff = localized("trip_FlightChange_Controller_04010", "起飞:%@");
+    const std::string landing = localized("trip_FlightChange_Controller_04011", "到达:%@");
     changeDataArray_.clear();
+    changeDataArray_.reserve(flights.size());
     for (const auto& f : flights)
-        changeDataArray_.push_back(
-            {f.flightNo, flightchange::fill(localized("trip_FlightChange_Controller_04010", "起飞:%@"), {hhmm(f.oriTimeLocal)}),
-             flightchange::fill(localized("trip_FlightChange_Controller_04011", "到达:%@"), {hhmm(f.destTimeLocal)}),
-             f.segHeadId});
+        changeDataArray_.push_back({f.flightNo, flightchange::fill(takeOff, {hhmm(f.oriTimeLocal)}),
+                                    flightchange::fill(landing, {hhmm(f.destTimeLocal)}), f.segHeadId});
     newTable_->reloadData();
 }
 

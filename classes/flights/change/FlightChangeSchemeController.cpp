@@ -95,9 +95,9 @@ void FlightChangeSchemeController::clickedButtonAtIndex(ui::AlertView& alert, in
     FlightChangeSubmitController::clickedButtonAtIndex(alert, index);
 }
 
-void FlightChangeSchemeController::showConflicts(const FlightChangeSchemeDTO& scheme) {
+void FlightChangeSchemeController::showConflicts(FlightChangeSchemeDTO scheme) {
     auto calsh = std::make_shared<FlightChangeCalshController>("FlightChangeCalshController");
-    calsh->setFcsDto(scheme);
+    calsh->setFcsDto(std::move(scheme));
     calsh->setChangeType(changeType_);
     calsh->setFcsca(fcsca_);
     calsh->initShowData();

@@ -35,7 +35,7 @@ public:
 
 protected:
     Texts texts() const override;
-    void showConflicts(const FlightChangeSchemeDTO& scheme) override;
+    void showConflicts(FlightChangeSchemeDTO scheme) override;
 
 private:
     std::shared_ptr<FlightChangeQueryToController::PairLists> flightBgPairList_;

@@ -8,9 +8,11 @@ FlightChangeSchemeDTO FlightChangeSchemeDTO::fromJson(const nlohmann::json& sche
     out.flightBgAppId = flightchange::optionalText(scheme, "flightBgAppId");
     out.totalFee = flightchange::optionalText(scheme, "totalFee");
     out.moneyClassId = flightchange::optionalText(scheme, "moneyClassId");
-    for (const auto& item : flightchange::objects(scheme, "flightChangeSchemeItems"))
-        out.flightChangeSchemeItems.push_back(submitted ? FlightChangeSchemeItemDTO::fromSubmitJson(item)
-                                                        : FlightChangeSchemeItemDTO::fromJson(item));
+    const auto items = flightchange::objects(scheme, "flightChangeSchemeItems");
+    out.flightChangeSchemeItems.reserve(items.size());
+    for (const nlohmann::json* item : items)
+        out.flightChangeSchemeItems.push_back(submitted ? FlightChangeSchemeItemDTO::fromSubmitJson(*item)
+                                                        : FlightChangeSchemeItemDTO::fromJson(*item));
     return out;
 }
 

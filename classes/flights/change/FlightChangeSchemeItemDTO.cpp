@@ -59,7 +59,10 @@ Item readItem(const nlohmann::json& item, bool full) {
         for (const auto& [member, key] : kFullOnlyFields) out.*member = flightchange::text(item, key);
     out.firstOriTimeLocalSys = foundation::values::intValue(foundation::values::field(item, "firstOriTimeLocalSys"));
     out.secondOriTimeLocalSys = foundation::values::intValue(foundation::values::field(item, "secondOriTimeLocalSys"));
-    out.servicesList = flightchange::objects(item, "servicesList");
+    // The entries are kept (the conflict screen marks them), so here alone they are copied.
+    const auto services = flightchange::objects(item, "servicesList");
+    out.servicesList.reserve(services.size());
+    for (const nlohmann::json* entry : services) out.servicesList.push_back(*entry);
     return out;
 }
 } // namespace

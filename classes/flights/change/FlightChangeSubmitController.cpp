@@ -95,7 +95,7 @@ void FlightChangeSubmitController::nextButtonClick() {
             auto s = weak.lock();
             if (!s) return;
             ProgressIndicator::hideDialWithView(s->view());
-            s->handleSubmission(reply);
+            s->handleSubmission(std::move(reply));
         },
         [weak](const std::string& text) {
             auto s = weak.lock();
@@ -105,12 +105,12 @@ void FlightChangeSubmitController::nextButtonClick() {
         });
 }
 
-void FlightChangeSubmitController::handleSubmission(const FlightChangeSchemeSubmitDTO& reply) {
+void FlightChangeSubmitController::handleSubmission(FlightChangeSchemeSubmitDTO reply) {
     if (!isOnTop()) return;
     if (reply.ifSuccess == "N") {
         if (reply.resubmitFlag == "1") {
             // Conflicts can be settled only on the application the host returned with them.
-            if (reply.flightChangeSchemeDTO) showConflicts(*reply.flightChangeSchemeDTO);
+            if (reply.flightChangeSchemeDTO) showConflicts(std::move(*reply.flightChangeSchemeDTO));
             else Notify::showAlertDialog({}, formatText());
             return;
         }

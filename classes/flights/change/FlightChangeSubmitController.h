@@ -53,14 +53,14 @@ protected:
     // Something else that must be settled before submitting (shows its own message).
     virtual bool readyToSubmit() { return true; }
     // The host reports conflicts to settle, with its application.
-    virtual void showConflicts(const FlightChangeSchemeDTO& scheme) = 0;
+    virtual void showConflicts(FlightChangeSchemeDTO scheme) = 0;
     // A reply whose changes partly failed; true when handled.
-    virtual bool redrawFailedHeads(const FlightChangeSchemeSubmitDTO&) { return false; }
+    virtual bool redrawFailedHeads(FlightChangeSchemeSubmitDTO&) { return false; }
 
     void buildControls();
     // The submit title "提交变更 | total" once a total is known; usable only with an id.
     void updateSubmitButton();
-    void handleSubmission(const FlightChangeSchemeSubmitDTO& reply);
+    void handleSubmission(FlightChangeSchemeSubmitDTO reply);
     // "返回数据格式错误" and the failure text of a refusal without a code.
     static std::string formatText();
     static std::string refusedText();

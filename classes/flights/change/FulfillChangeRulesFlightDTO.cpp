@@ -5,14 +5,16 @@
 std::vector<FulfillChangeRulesFlightDTO> FulfillChangeRulesFlightDTO::listFromReply(const nlohmann::json& reply) {
     using flightchange::text;
     std::vector<FulfillChangeRulesFlightDTO> out;
-    for (const auto& e : flightchange::objects(reply, "fulfillChangeRulesFlightDTOs")) {
+    const auto found = flightchange::objects(reply, "fulfillChangeRulesFlightDTOs");
+    out.reserve(found.size());
+    for (const nlohmann::json* e : found) {
         FulfillChangeRulesFlightDTO f;
-        f.segHeadId = text(e, "segHeadId");
-        f.flightNo = text(e, "flightNo");
-        f.oriTimeBJ = text(e, "oriTimeBJ");
-        f.destTimeBJ = text(e, "destTimeBJ");
-        f.oriTimeLocal = text(e, "oriTimeLocal");
-        f.destTimeLocal = text(e, "destTimeLocal");
+        f.segHeadId = text(*e, "segHeadId");
+        f.flightNo = text(*e, "flightNo");
+        f.oriTimeBJ = text(*e, "oriTimeBJ");
+        f.destTimeBJ = text(*e, "destTimeBJ");
+        f.oriTimeLocal = text(*e, "oriTimeLocal");
+        f.destTimeLocal = text(*e, "destTimeLocal");
         out.push_back(std::move(f));
     }
     return out;
