@@ -7,7 +7,8 @@
 # CPU time (user + system) and peak memory (resident), beside the same passage played plain.
 #
 # usage: scripts/reply-check.sh [--size small|large] [--jobs N] [--modes "WAY..."] [--together]
-#                               [--first] [--at-cap] [--passages "N..."] [--report] [ENDPOINT...]
+#                               [--first] [--at-cap] [--floor S] [--passages "N..."] [--report]
+#                               [ENDPOINT...]
 #   ENDPOINT    route keys as the table names them (default: every endpoint reached; "*" with
 #               --together: a passage's every reply)
 #   --modes     the ways to inflate (default: every way the host offers)
@@ -15,6 +16,7 @@
 #   --first     only the first passage that reads each endpoint
 #   --at-cap    judge only the pair at the cap (n a quarter of it), not the smallest n past the
 #               floor: at most two plays an item (and their twins), for a run bounded in time
+#   --floor     the CPU seconds an addition must clear to be told from noise (default 0.25)
 #   --passages  only these passages (numbers from 1, as the table gives them)
 #   --report    judge the plays of the last run again (one cut short: those it finished)
 # Sizes: each endpoint, way and depth is judged at n and 4n bytes a reply, n the smallest of 64
@@ -55,6 +57,7 @@ modes=
 together=0
 first_only=0
 at_cap=0
+floor=0.25
 passages=
 only=()
 report=0
@@ -66,6 +69,7 @@ while [ $# -gt 0 ]; do
     --together) together=1; shift ;;
     --first) first_only=1; shift ;;
     --at-cap) at_cap=1; shift ;;
+    --floor) floor=$2; shift 2 ;;
     --passages) passages=$2; shift 2 ;;
     --report) report=1; shift ;;
     -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; exit 0 ;;
@@ -81,10 +85,10 @@ case "$size" in
   *) echo "reply-check: --size is small or large, not $size" >&2; exit 2 ;;
 esac
 [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "reply-check: --jobs wants a number" >&2; exit 2; }
+[[ "$floor" =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "reply-check: --floor wants seconds" >&2; exit 2; }
 limit=$((cpu_limit * 4))
 sizes=()
 for ((s = first; s <= cap; s *= 4)); do sizes+=("$s"); done
-floor=0.25
 per_byte=15
 
 if [ -z "${LANYU_BIN_DIR:-}" ]; then

@@ -36,11 +36,19 @@ protected:
         json refused = reply;
         refused["statusCode"] = "N";
         refused["statusDescription"] = ""; // refused quietly: no alert to count
+        // Each round ends once its request has been answered and read: a screen may send it
+        // after a step in the background, when the queue is empty for a moment.
+        const auto round = [&] {
+            const std::size_t before = sent(path);
+            work();
+            EXPECT_TRUE(d().waitUntil([&] { return sent(path) > before; }, 10)) << path;
+            idle();
+        };
         host.route("POST", path, Reply::json(refused));
-        work(); // the first request sets up what later ones reuse
-        const auto base = static_cast<double>(heapAskedBy(work));
+        round(); // the first request sets up what later ones reuse
+        const auto base = static_cast<double>(heapAskedBy(round));
         host.route("POST", path, Reply::json(reply));
-        return static_cast<double>(heapAskedBy(work)) - base;
+        return static_cast<double>(heapAskedBy(round)) - base;
     }
     // An application whose items each carry two long unread fields, with these conflict entries.
     static json scheme(json services) {
