@@ -109,12 +109,12 @@ FlightCalendarResult FlightAccesser::queryFlightCalendarOnline(const std::option
         fields = {{"version", StringUtil::convertEmpty(arg->version)},
                   {"oriCityCode", StringUtil::convertEmpty(arg->oriCityCode)},
                   {"destCityCode", StringUtil::convertEmpty(arg->destCityCode)}};
-    const json reply = getResultDic(fields, FlightSearchEngine::kCalendarPath);
+    json reply = getResultDic(fields, FlightSearchEngine::kCalendarPath);
     if (!reply.is_object() || !reply.contains("statusCode"))
         throw RemoteAccessException("", RequestResult::formatErrorText());
     if (reply["statusCode"] != json("Y")) throw RemoteAccessException("ERROR", stringValue(field(reply, "statusDescription")));
     FlightCalendarResult result;
-    result.markFlightCalendarResult(reply);
+    result.markFlightCalendarResult(std::move(reply));
     return result;
 }
 

@@ -12,11 +12,11 @@ std::string textOf(const foundation::Value& v, const char* key) {
 }
 } // namespace
 
-void FlightCalendarDto::markFlightCalendarDto(const nlohmann::json& dict) {
+void FlightCalendarDto::markFlightCalendarDto(nlohmann::json dict) {
     if (!dict.is_object() || dict.empty()) return;
     version = stringValue(field(dict, "version"));
     flightAirlines = stringValue(field(dict, "flightAirLines"));
-    if (const auto& list = field(dict, "dateList"); list.is_array()) dateArray = list;
+    if (auto list = dict.find("dateList"); list != dict.end() && list->is_array()) dateArray = std::move(*list);
 }
 
 foundation::Value FlightCalendarDto::encode() const {
@@ -34,17 +34,17 @@ std::optional<FlightCalendarDto> FlightCalendarDto::decode(const foundation::Val
     return dto;
 }
 
-void FlightCalendarResult::markFlightCalendarResult(const nlohmann::json& reply) {
+void FlightCalendarResult::markFlightCalendarResult(nlohmann::json reply) {
     if (!reply.is_object() || reply.empty()) return;
     version = stringValue(field(reply, "version"));
     startDate = stringValue(field(reply, "startDate"));
     endDate = stringValue(field(reply, "endDate"));
-    const auto& map = field(reply, "flightCalendarMap");
-    if (!map.is_object() || map.empty()) return;
+    auto map = reply.find("flightCalendarMap");
+    if (map == reply.end() || !map->is_object() || map->empty()) return;
     std::map<std::string, FlightCalendarDto> routes;
-    for (const auto& value : map) {
+    for (auto& value : *map) {
         FlightCalendarDto dto;
-        dto.markFlightCalendarDto(value);
+        dto.markFlightCalendarDto(std::move(value));
         if (!dto.flightAirlines.empty()) routes[dto.flightAirlines] = std::move(dto);
     }
     flightCalendarMap = std::move(routes);

@@ -16,8 +16,9 @@ public:
     nlohmann::json dateArray;   // the reply's day dictionaries ("date", "price", ...); null when unknown
     std::string version;
 
-    // Fills from one route of a reply; nothing happens for an empty or non-dictionary value.
-    void markFlightCalendarDto(const nlohmann::json& dict);
+    // Fills from one route of a reply; nothing happens for an empty or non-dictionary value. The
+    // day list is taken from the value given, so a caller done with the reply hands it over.
+    void markFlightCalendarDto(nlohmann::json dict);
     bool hasDates() const { return dateArray.is_array() && !dateArray.empty(); }
 
     foundation::Value encode() const;
@@ -33,8 +34,9 @@ public:
     std::map<std::string, FlightCalendarDto> flightCalendarMap; // by route text
 
     // Fills from a whole reply: the dates always, the routes only when the reply has some (each
-    // stored under its own route text whatever key the reply used).
-    void markFlightCalendarResult(const nlohmann::json& reply);
+    // stored under its own route text whatever key the reply used). The day lists are taken from
+    // the value given: a reply handed over is not copied.
+    void markFlightCalendarResult(nlohmann::json reply);
 
     // The route key of a pair of city codes.
     static std::string routeKey(const std::string& from, const std::string& to) { return from + "-" + to; }

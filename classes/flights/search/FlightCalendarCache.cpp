@@ -19,13 +19,6 @@ std::atomic<int>& calendarRequests() {
     return n;
 }
 
-// The route's days when the calendar holds some.
-const nlohmann::json* cachedDays(const std::optional<FlightCalendarResult>& calendar, const std::string& key) {
-    if (!calendar) return nullptr;
-    auto it = calendar->flightCalendarMap.find(key);
-    return it != calendar->flightCalendarMap.end() && it->second.hasDates() ? &it->second.dateArray : nullptr;
-}
-
 // The days a reply gives for the route asked: its own entry, else the reply's first route.
 const nlohmann::json* replyDays(const FlightCalendarResult& reply, const std::string& key) {
     auto it = reply.flightCalendarMap.find(key);
@@ -43,6 +36,15 @@ struct CalendarJoin {
 
 int FlightSearchDataCenter::flightCalendarRequests() { return calendarRequests(); }
 
+nlohmann::json FlightSearchDataCenter::heldDays(const std::string& key) const {
+    // Only the route asked is copied out: the calendar held may be the whole network's.
+    std::lock_guard lock(mutex_);
+    if (!flightCalendarResult_) return nullptr;
+    auto it = flightCalendarResult_->flightCalendarMap.find(key);
+    return it != flightCalendarResult_->flightCalendarMap.end() && it->second.hasDates() ? it->second.dateArray
+                                                                                         : nullptr;
+}
+
 void FlightSearchDataCenter::storeCalendar(FlightCalendarResult reply) {
     std::lock_guard lock(mutex_);
     if (reply.flightCalendarMap.size() >= 2 || !flightCalendarResult_) {
@@ -55,7 +57,7 @@ void FlightSearchDataCenter::storeCalendar(FlightCalendarResult reply) {
 }
 
 void FlightSearchDataCenter::requestFlightCalendarData_DataCenter(const std::optional<FlightCalendarArg>& arg,
-                                                                  Handler success, TextHandler error) {
+                                                                  CalendarHandler success, TextHandler error) {
     if (!arg) {
         if (error) error(localized("trip_flights_application_01002", "非法参数！"));
         return;
@@ -65,14 +67,14 @@ void FlightSearchDataCenter::requestFlightCalendarData_DataCenter(const std::opt
     const std::string backKey = FlightCalendarResult::routeKey(back.oriCityCode, back.destCityCode);
     auto center = sharedInstance();
     auto join = std::make_shared<CalendarJoin>();
-    const auto held = center->flightCalendarResult();
-    const nlohmann::json* go = cachedDays(held, goKey);
-    const nlohmann::json* ret = cachedDays(held, backKey);
-    if (go) join->answer["GoCalendar"] = *go;
-    if (ret) join->answer["BackCalendar"] = *ret;
-    join->misses = (go ? 0 : 1) + (ret ? 0 : 1);
+    auto go = center->heldDays(goKey);
+    auto ret = center->heldDays(backKey);
+    const bool goHeld = !go.is_null(), retHeld = !ret.is_null();
+    if (goHeld) join->answer["GoCalendar"] = std::move(go);
+    if (retHeld) join->answer["BackCalendar"] = std::move(ret);
+    join->misses = (goHeld ? 0 : 1) + (retHeld ? 0 : 1);
     if (join->misses == 0) {
-        if (success) success(join->answer);
+        if (success) success(std::move(join->answer));
         return;
     }
     // The last completion of the question answers: success with what was gathered, or the
@@ -85,12 +87,12 @@ void FlightSearchDataCenter::requestFlightCalendarData_DataCenter(const std::opt
                 std::lock_guard lock(join->mutex);
                 record();
                 if (++join->completions != join->misses) return;
-                answer = join->answer;
+                answer = std::move(join->answer); // the last completion: nothing reads it after
             }
             if (failure) {
                 if (error) error(*failure);
             } else if (success) {
-                success(answer);
+                success(std::move(answer));
             }
         };
         center->currentEngine()->requestFlightCalendarData_Engine(
@@ -106,8 +108,8 @@ void FlightSearchDataCenter::requestFlightCalendarData_DataCenter(const std::opt
             },
             [finish](const std::string& text) { finish([] {}, &text); });
     };
-    if (!go) ask(*arg, goKey, "GoCalendar");
-    if (!ret) ask(back, backKey, "BackCalendar");
+    if (!goHeld) ask(*arg, goKey, "GoCalendar");
+    if (!retHeld) ask(back, backKey, "BackCalendar");
 }
 
 void FlightSearchDataCenter::refetchCalendar(const std::shared_ptr<FlightSearchDataCenter>& center) {

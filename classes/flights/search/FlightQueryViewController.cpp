@@ -82,7 +82,7 @@ void FlightQueryViewController::viewDidLoad() {
     });
     isJumpEnd_ = true;
     isJumpLoad_ = false;
-    calendarDict_ = nlohmann::json::object();
+    calendarGiven_ = GivenFares{};
     buildOutlets();
     customUI();
     markLangLable();
@@ -231,8 +231,18 @@ std::string FlightQueryViewController::today() {
 std::string FlightQueryViewController::goText() const { return fromDateLabel_ ? fromDateLabel_->text() : ""; }
 std::string FlightQueryViewController::backText() const { return toDateLabel_ ? toDateLabel_->text() : ""; }
 
-void FlightQueryViewController::postCalendarNotification(const nlohmann::json& object) {
-    foundation::NotificationCenter::defaultCenter().post(ZQCalendarViewController::kFaresNotification, this, object);
+void FlightQueryViewController::postFares(std::optional<GivenFares> given) {
+    // The lists are lent to the notification for the post, not copied: observers read the
+    // notification and keep copies of their own, none reads this screen's lists meanwhile.
+    foundation::Notification n{ZQCalendarViewController::kFaresNotification, this, nullptr, {}};
+    if (given) {
+        n.userInfo = nlohmann::json::object();
+        if (given->go) n.userInfo["GoDateData"] = std::move(canSelQueryGoDates_);
+        if (given->back) n.userInfo["BackDateData"] = std::move(canSelQueryBackDates_);
+    }
+    foundation::NotificationCenter::defaultCenter().post(n);
+    if (given && given->go) canSelQueryGoDates_ = std::move(n.userInfo["GoDateData"]);
+    if (given && given->back) canSelQueryBackDates_ = std::move(n.userInfo["BackDateData"]);
 }
 
 // ---- route network and defaults -------------------------------------------------------------
@@ -529,7 +539,7 @@ void FlightQueryViewController::startQueryFlights(int /*unused*/) {
 
 void FlightQueryViewController::initFlightCalendarWith(const std::string& fromCode, const std::string& toCode) {
     if (StringUtil::isEmpty(fromCode) || StringUtil::isEmpty(toCode)) return;
-    calendarDict_ = nullptr;
+    calendarGiven_.reset();
     canSelQueryGoDates_ = nlohmann::json::array();
     canSelQueryBackDates_ = nlohmann::json::array();
     isCalendarLoaded_ = false;
@@ -537,7 +547,7 @@ void FlightQueryViewController::initFlightCalendarWith(const std::string& fromCo
     std::weak_ptr<FlightQueryViewController> weak = selfAs<FlightQueryViewController>();
     // Each answer names the route it was asked for: an answer for a route the form no longer
     // shows must not set that route's fares and dates.
-    auto finish = [weak, fromCode, toCode, load](const nlohmann::json* answer) {
+    auto finish = [weak, fromCode, toCode, load](nlohmann::json* answer) {
         auto s = weak.lock();
         if (!s) return;
         const auto from = queryCode(s->fromCity_), to = queryCode(s->toCity_);
@@ -546,32 +556,31 @@ void FlightQueryViewController::initFlightCalendarWith(const std::string& fromCo
         if (!same && !reversed) {
             // Dropped; unless a newer load is on its way, nothing more is coming to wait for.
             if (load == s->calendarLoads_) s->isCalendarLoaded_ = true;
-            s->postCalendarNotification(nullptr);
+            s->postFares(std::nullopt);
             return;
         }
-        if (answer) s->applyCalendarAnswer(*answer, reversed);
+        if (answer) s->applyCalendarAnswer(std::move(*answer), reversed);
         s->isCalendarLoaded_ = true;
         if (!s->isJumpMode_) s->showFixedDate();
-        s->postCalendarNotification(s->calendarDict_);
+        s->postFares(s->calendarGiven_);
     };
     FlightSearchDataCenter::requestFlightCalendarData_DataCenter(
-        FlightCalendarArg{"", fromCode, toCode}, [finish](const nlohmann::json& answer) { finish(&answer); },
+        FlightCalendarArg{"", fromCode, toCode}, [finish](nlohmann::json answer) { finish(&answer); },
         [finish](const std::string&) { finish(nullptr); });
 }
 
-void FlightQueryViewController::applyCalendarAnswer(const nlohmann::json& answer, bool swapped) {
+void FlightQueryViewController::applyCalendarAnswer(nlohmann::json answer, bool swapped) {
     if (!answer.is_object() || answer.empty()) return;
-    calendarDict_ = nlohmann::json::object();
-    const auto& go = field(answer, swapped ? "BackCalendar" : "GoCalendar");
-    const auto& back = field(answer, swapped ? "GoCalendar" : "BackCalendar");
-    if (go.is_array() && !go.empty()) {
-        canSelQueryGoDates_ = go;
-        calendarDict_["GoDateData"] = go;
-    }
-    if (back.is_array() && !back.empty()) {
-        canSelQueryBackDates_ = back;
-        calendarDict_["BackDateData"] = back;
-    }
+    auto take = [&](const char* key, nlohmann::json& dates) {
+        auto it = answer.find(key);
+        if (it == answer.end() || !it->is_array() || it->empty()) return false;
+        dates = std::move(*it);
+        return true;
+    };
+    GivenFares given;
+    given.go = take(swapped ? "BackCalendar" : "GoCalendar", canSelQueryGoDates_);
+    given.back = take(swapped ? "GoCalendar" : "BackCalendar", canSelQueryBackDates_);
+    calendarGiven_ = given;
 }
 
 void FlightQueryViewController::updateFlightCalendarWithOld(const std::optional<std::string>& oldFrom,
@@ -749,27 +758,25 @@ void FlightQueryViewController::loadLinkCalendar(std::function<void()> then) {
     const std::string fromCode = fromCity_->threeCode, toCode = toCity_->threeCode;
     const int load = ++calendarLoads_;
     std::weak_ptr<FlightQueryViewController> weak = selfAs<FlightQueryViewController>();
-    auto finish = [weak, fromCode, toCode, then, load](const nlohmann::json* answer) {
+    auto finish = [weak, fromCode, toCode, then, load](nlohmann::json* answer) {
         auto s = weak.lock();
         if (!s) return;
         const bool current = queryCode(s->fromCity_) == fromCode && queryCode(s->toCity_) == toCode;
         if (answer && current && answer->is_object() && !answer->empty()) {
-            const auto& go = field(*answer, "GoCalendar");
-            const auto& back = field(*answer, "BackCalendar");
-            if (go.is_array() && !go.empty()) s->canSelQueryGoDates_ = go;
-            if (back.is_array() && !back.empty()) s->canSelQueryBackDates_ = back;
+            auto take = [answer](const char* key, nlohmann::json& dates) {
+                auto it = answer->find(key);
+                if (it != answer->end() && it->is_array() && !it->empty()) dates = std::move(*it);
+            };
+            take("GoCalendar", s->canSelQueryGoDates_);
+            take("BackCalendar", s->canSelQueryBackDates_);
         }
         // A dropped answer marks nothing loaded while a newer load is on its way.
         if (current || load == s->calendarLoads_) s->isCalendarLoaded_ = true;
-        if (answer && current)
-            s->postCalendarNotification(
-                {{"GoDateData", s->canSelQueryGoDates_}, {"BackDateData", s->canSelQueryBackDates_}});
-        else
-            s->postCalendarNotification(nullptr);
+        s->postFares(answer && current ? std::optional(GivenFares{true, true}) : std::nullopt);
         if (then) then();
     };
     FlightSearchDataCenter::requestFlightCalendarData_DataCenter(
-        FlightCalendarArg{"", fromCode, toCode}, [finish](const nlohmann::json& answer) { finish(&answer); },
+        FlightCalendarArg{"", fromCode, toCode}, [finish](nlohmann::json answer) { finish(&answer); },
         [finish](const std::string&) { finish(nullptr); });
 }
 

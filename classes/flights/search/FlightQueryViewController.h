@@ -101,7 +101,6 @@ public:
     int ticketType() const { return ticketType_; }
     const nlohmann::json& canSelQueryGoDates() const { return canSelQueryGoDates_; }
     const nlohmann::json& canSelQueryBackDates() const { return canSelQueryBackDates_; }
-    const nlohmann::json& calendarDict() const { return calendarDict_; }
     bool isCalendarLoaded() const { return isCalendarLoaded_; }
     bool isJumpLoad() const { return isJumpLoad_; }
     bool isJumpEnd() const { return isJumpEnd_; }
@@ -133,12 +132,17 @@ private:
     bool isOnScreen() const;
     void showLoading();
     void hideLoading();
-    void postCalendarNotification(const nlohmann::json& object);
+    // The directions a calendar answer gave; posted as {"GoDateData", "BackDateData"} with those
+    // keys only, nothing posted as null.
+    struct GivenFares {
+        bool go = false, back = false;
+    };
+    void postFares(std::optional<GivenFares> given);
     // The link's cities looked up and stored; true when both were found.
     bool fillCitiesFromLink(const nlohmann::json& dic, bool pvgAsSha);
     // The link's fare calendar (no default dates); `then` runs after either answer.
     void loadLinkCalendar(std::function<void()> then);
-    void applyCalendarAnswer(const nlohmann::json& answer, bool swapped);
+    void applyCalendarAnswer(nlohmann::json answer, bool swapped);
     static std::string today();
     std::string goText() const;
     std::string backText() const;
@@ -148,7 +152,7 @@ private:
     int ticketType_ = 0;
     nlohmann::json canSelQueryGoDates_ = nlohmann::json::array();
     nlohmann::json canSelQueryBackDates_ = nlohmann::json::array();
-    nlohmann::json calendarDict_;
+    std::optional<GivenFares> calendarGiven_; // what the latest calendar answer gave, none before one
     bool isCalendarLoaded_ = false;
     int calendarLoads_ = 0; // fare-calendar loads started, so a late answer knows whether it is the last
     bool isJumpMode_ = false, isJumpLoad_ = false, isJumpEnd_ = true;

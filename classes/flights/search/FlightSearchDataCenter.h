@@ -75,9 +75,11 @@ public:
                                              TextHandler error);
 
     // A route and its return direction from the calendar held, asking the host only for a
-    // direction it lacks. Success gets {"GoCalendar", "BackCalendar"}, each only when known.
-    static void requestFlightCalendarData_DataCenter(const std::optional<FlightCalendarArg>& arg, Handler success,
-                                                     TextHandler error);
+    // direction it lacks. Success gets {"GoCalendar", "BackCalendar"}, each only when known,
+    // handed over for the handler to keep without a copy.
+    using CalendarHandler = std::function<void(nlohmann::json)>;
+    static void requestFlightCalendarData_DataCenter(const std::optional<FlightCalendarArg>& arg,
+                                                     CalendarHandler success, TextHandler error);
     // At launch: reloads the lunar data, the route network when none is held, and the calendar
     // of the whole network (emptied at once).
     static void getAirlineInfo_DataCenter();
@@ -99,6 +101,8 @@ public:
 
 private:
     void storeCalendar(FlightCalendarResult reply);
+    // A copy of the route's days held, null when none are.
+    nlohmann::json heldDays(const std::string& key) const;
     static void refetchCalendar(const std::shared_ptr<FlightSearchDataCenter>& center);
 
     std::shared_ptr<FlightSearchEngine> currentEngine_;

@@ -170,7 +170,7 @@ void FlightSearchEngine::requestFlightCalendarData_Engine(const std::optional<Fl
             return;
         }
         FlightCalendarResult result;
-        result.markFlightCalendarResult(*reply);
+        result.markFlightCalendarResult(std::move(*reply));
         if (success) success(std::move(result));
     };
     requestWithParams(dict);
@@ -279,10 +279,11 @@ void FlightSearchEngine::requestActivityFlights_Engine(const ActivityFlightFiler
             const std::string description = stringValue(field(*reply, "description"));
             return fail(activityFailure(0, description.empty() ? RequestResult::networkMessage() : description));
         }
+        // The flights are taken out of the reply, which nothing reads after.
         nlohmann::json flights = nlohmann::json::array();
-        if (const auto& list = field(*reply, "resultList"); list.is_array())
-            for (const auto& element : list)
-                if (!StringUtil::isObjectEmpty(element)) flights.push_back(element);
+        if (auto list = reply->find("resultList"); list != reply->end() && list->is_array())
+            for (auto& element : *list)
+                if (!StringUtil::isObjectEmpty(element)) flights.push_back(std::move(element));
         if (flights.empty())
             return fail(activityFailure(
                 0, localized("trip_flights_controller_05003", "您所查询的日期没有航班,请选择其他日期查询!")));

@@ -34,15 +34,9 @@ bool activitySoldOut(const std::string& remain) {
     return foundation::values::intValue(remain) < 1;
 }
 
-std::optional<StringUtil::Date> activityTakeOff(const ActivityFlight& f) {
-    const std::string t = ActivityFlight::text(f.oriTimeBJ);
-    if (t.empty()) return std::nullopt;
-    return StringUtil::formatterStringToDate(t, "yyyy-MM-dd HH:mm:ss");
-}
-
 // Flights without a readable take-off time are equal among themselves and after every other.
 int activityByTakeOff(const ActivityFlight& a, const ActivityFlight& b, bool descending) {
-    const auto x = activityTakeOff(a), y = activityTakeOff(b);
+    const auto &x = a.takeOffTime, &y = b.takeOffTime;
     if (!x && !y) return 0;
     if (!x) return 1;
     if (!y) return -1;
@@ -113,6 +107,8 @@ ActivityFlight ActivityFlight::initWithParams(const json& p) {
     auto day = StringUtil::formatterStringToDate(text(f.flightDateBJ), "yyyy-MM-dd");
     if (!day) day = StringUtil::formatterStringToDate(text(f.oriTimeBJ), "yyyy-MM-dd HH:mm:ss");
     f.orgDateDisplay = day ? StringUtil::formatterDateToString(day, "MM-dd") : std::string();
+    if (const std::string t = text(f.oriTimeBJ); !t.empty())
+        f.takeOffTime = StringUtil::formatterStringToDate(t, "yyyy-MM-dd HH:mm:ss");
     return f;
 }
 

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "classes/common/StringUtil.h"
+
 class Flight;
 
 class ActivityFlight {
@@ -37,6 +39,8 @@ public:
     bool isSaleOut = true;
     float punctualityF = 0;
     std::string orgDateDisplay;
+    // The take-off time read once from oriTimeBJ: a sort compares it many times per flight.
+    std::optional<StringUtil::Date> takeOffTime;
 
     static ActivityFlight initWithParams(const nlohmann::json& params);
     // A kept field as text ("" when unset; a number written as the platform writes it).

@@ -12,9 +12,9 @@ void SpecialNetRequest::send(const std::string& path, const Params& fields, Succ
     auto op = operationWithURLString(Url::appendToTovane3GRootUrl(path), fields);
     op->addCompletionHandler(
         [success, fail](const OperationPtr& done) {
-            const auto reply = done->responseJSON();
+            auto reply = done->responseJSON();
             if (!reply || StringUtil::isObjectEmpty(*reply)) return fail();
-            if (success) success(*reply);
+            if (success) success(std::move(*reply));
         },
         [fail](const OperationPtr&, const net::NetError&) { fail(); });
     enqueueOperation(op, true);

@@ -16,7 +16,8 @@
 
 class SpecialNetRequest : public BaseEngine {
 public:
-    using Success = std::function<void(const nlohmann::json&)>;
+    // The reply is handed over: a handler may keep parts of it without copying them.
+    using Success = std::function<void(nlohmann::json)>;
     using Error = std::function<void(const std::string&)>;
 
     static constexpr const char* kCityListPath =

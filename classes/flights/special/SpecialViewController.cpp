@@ -99,7 +99,7 @@ void SpecialViewController::viewDidLoad() {
     isEndCityName_ = false;
     ProgressIndicator::showDialWithView(view());
     SpecialService().getSpecialCityListWithsuccess(
-        ifAlive(self, [](SpecialViewController& s, const json& reply) { s.onCityReply(reply); }),
+        ifAlive(self, [](SpecialViewController& s, json reply) { s.onCityReply(std::move(reply)); }),
         ifAlive(self, [](SpecialViewController& s, const std::string& text) {
             ProgressIndicator::hideDialWithView(s.view());
             s.alertIfOnTop({}, text);
@@ -123,7 +123,7 @@ void SpecialViewController::viewWillAppear(bool animated) {
     showListOrNoData(false);
 }
 
-void SpecialViewController::onCityReply(const json& reply) {
+void SpecialViewController::onCityReply(json reply) {
     if (!reply.is_object() || reply.empty()) {
         ProgressIndicator::hideDialWithView(view());
         alertIfOnTop({}, localized("increment_select_seat_controller_01003", "加载信息失败"));
@@ -134,8 +134,8 @@ void SpecialViewController::onCityReply(const json& reply) {
         alertIfOnTop({}, homeText(reply, "statusDescription"));
         return;
     }
-    const auto& dic = field(reply, "specialTicketDic");
-    allCityListDic_ = dic.is_object() ? dic : json::object();
+    auto dic = reply.find("specialTicketDic");
+    allCityListDic_ = dic != reply.end() && dic->is_object() ? std::move(*dic) : json::object();
     keyAndCodeArray_ = SpecialModel().returnSpecialTickFromeDic(allCityListDic_);
     startCityArray_ = json::array();
     for (const auto& entry : keyAndCodeArray_) {

@@ -65,7 +65,7 @@ public:
 
 private:
     void buildViews();
-    void onCityReply(const nlohmann::json& reply);
+    void onCityReply(nlohmann::json reply);
     // The rows of the departure now named, SHA's followed by PVG's for Shanghai.
     void computeDepartureRows();
     // Shows the list, or hides it behind "暂无数据" while it has nothing to show.

@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/flights/query/FlightScreensHost.h"
+#include "tests/support/HeapAsked.h"
 #include "tests/support/SharedState.h"
 
 namespace {
@@ -413,3 +414,50 @@ TEST_F(FlightQueryScreenTest, BannerLinksFillTheFormOrOpenResults) {
 }
 
 } // namespace
+
+// A long fare calendar reaches the form without copies of its own: the bytes the choice of an
+// arrival asks stay within a few times what reading the two replies alone asks, however much of
+// the network's calendar is held already (copied whole for each question, and each route's days
+// copied once per hand-over on the way to the form, before).
+TEST_F(FlightQueryScreenTest, ALongFareCalendarReachesTheFormWithoutCopies) {
+    auto days = [&](const std::string& from, const std::string& to, int n) {
+        json list = json::array();
+        for (int i = 0; i < n; ++i)
+            list.push_back({{"date", day(i % 300)}, {"price", 500 + i}, {"discount", "8.5"}, {"flightNo", from + to}});
+        return list;
+    };
+    auto reply = [&](const std::string& from, const std::string& to) {
+        json route = {{"flightAirLines", FlightCalendarResult::routeKey(from, to)}, {"version", "1"},
+                      {"dateList", days(from, to, 6000)}};
+        return json{{"statusCode", "Y"}, {"version", "1"}, {"flightCalendarMap", {{"route0", std::move(route)}}}};
+    };
+    openQuery();
+    selectCity("CAN", 1);
+    waitFor([&] { return query->isCalendarLoaded(); });
+    const std::string to = otherArrival();
+    // The network held: routes other than the one asked, as long as its two replies together.
+    FlightCalendarResult network;
+    for (const char* other : {"PEK", "SHA"}) {
+        FlightCalendarDto dto;
+        dto.flightAirlines = FlightCalendarResult::routeKey(other, "XIY");
+        dto.dateArray = days(other, "XIY", 6000);
+        network.flightCalendarMap[dto.flightAirlines] = std::move(dto);
+    }
+    FlightSearchDataCenter::sharedInstance()->setFlightCalendarResult(std::move(network));
+    std::size_t parsing = 0;
+    for (const auto& [a, b] : {std::pair{std::string("CAN"), to}, std::pair{to, std::string("CAN")}}) {
+        const std::string body = reply(a, b).dump();
+        parsing += lanyu::testing::heapAskedBy([&] { const json parsed = json::parse(body); });
+    }
+    host.route(hostsim::FlightSearchHost::kCalendarPath, [&](const hostsim::Request& r) {
+        return hostsim::Reply::json(reply(r.field("oriCityCode"), r.field("destCityCode")));
+    });
+    const std::size_t asked = lanyu::testing::heapAskedBy([&] {
+        selectCity(to, 2);
+        waitFor([&] { return query->isCalendarLoaded(); });
+    });
+    ASSERT_EQ(query->canSelQueryGoDates().size(), 6000u);
+    ASSERT_EQ(query->canSelQueryBackDates().size(), 6000u);
+    EXPECT_LT(static_cast<double>(asked), 3.0 * static_cast<double>(parsing)) << asked << " bytes asked, " << parsing
+                                                                              << " to read the replies";
+}

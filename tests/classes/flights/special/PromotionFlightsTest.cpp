@@ -1,5 +1,7 @@
 // The promotion flight list through the UI driver: its orders, the round trip's return leg and
 // the booking behind the login gate, against the fake host's promotion search.
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "classes/account/LoginViewController.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/flights/special/SpecialFaresHost.h"
+#include "tests/support/HeapAsked.h"
 
 namespace {
 using hostsim::FlightSearchHost;
@@ -170,5 +173,23 @@ TEST_F(PromotionFlights, OneWaySignedInOpensTheOrderAtOnce) {
     EXPECT_EQ(fillIn->orderInfo()->flightType, 0);
     EXPECT_TRUE(fillIn->orderInfo()->isActiveCabin);
     EXPECT_EQ(host.requestsTo(FlightSearchHost::kActivityFlightsPath).size(), 1u) << "no return leg for one way";
+}
+} // namespace
+
+namespace {
+// Turning a long list round by take-off time reads no time again: the bytes the tap asks are the
+// sort's room for the flights, not a reading of two times per comparison (as before).
+TEST_F(PromotionFlights, TurningALongListRoundReadsNoTimeAgain) {
+    constexpr int kFlights = 1000;
+    json flights = json::array();
+    for (int i = 0; i < kFlights; ++i) {
+        char time[32];
+        std::snprintf(time, sizeof time, "2027-03-08 %02d:%02d:00", (i * 7) % 24, (i * 13) % 60);
+        flights.push_back({{"flightNo", "F" + std::to_string(i)}, {"oriTimeBJ", time}, {"minSeatPriceWeb", "500"}});
+    }
+    auto list = open(flights, json::object());
+    const std::size_t asked = lanyu::testing::heapAskedBy([&] { ASSERT_TRUE(d().tap("起飞")) << d().lastError(); });
+    EXPECT_EQ(list->sortType(), 1);
+    EXPECT_LT(asked, kFlights * (sizeof(ActivityFlight) + 256)) << asked << " bytes asked";
 }
 } // namespace

@@ -29,6 +29,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "tests/support/DeepJson.h"
+#include "tests/support/HeapAsked.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "tests/classes/flights/special/SpecialFaresHost.h"
@@ -599,5 +600,31 @@ TEST_F(SpecialScreens, FlightsThatCannotBeBooked) {
         EXPECT_EQ(takeAlert(), c.alert);
         EXPECT_EQ(top(), detail);
     }
+}
+} // namespace
+
+namespace {
+// A long list of departures reaches the home without a copy of its own: the bytes its opening
+// asks stay within what reading the reply, its text and the rows shown ask (the whole list copied
+// once more, before).
+TEST_F(SpecialScreens, ALongCityListIsKeptWithoutACopy) {
+    json dic = json::object();
+    for (int city = 0; city < 300; ++city) {
+        const std::string code = city == 0 ? "SHA" : "Q" + std::to_string(100 + city);
+        json rows = json::array();
+        for (int row = 0; row < 40; ++row)
+            rows.push_back({{"oriCityCode", code}, {"oriCityName", "城市" + code}, {"oriCityEName", "City " + code},
+                            {"arrCityCode", "A" + std::to_string(row)}, {"arrCityName", "到达" + std::to_string(row)},
+                            {"arrCityEName", "Arrival " + std::to_string(row)}, {"price", 300 + row}});
+        dic[code] = std::move(rows);
+    }
+    const std::string body = json{{"statusCode", "Y"}, {"specialTicketDic", std::move(dic)}}.dump();
+    const std::size_t parsing = lanyu::testing::heapAskedBy([&] { const json parsed = json::parse(body); });
+    sh->failNext(SpecialFareHost::kCityListPath, Reply::bytes(body, "application/json"));
+    std::shared_ptr<SpecialViewController> home;
+    const std::size_t asked = lanyu::testing::heapAskedBy([&] { home = openHome(); });
+    EXPECT_EQ(home->shownRows().size(), 40u) << "Shanghai's destinations";
+    EXPECT_LT(static_cast<double>(asked), 2.4 * static_cast<double>(parsing)) << asked << " bytes asked, " << parsing
+                                                                              << " to read the reply";
 }
 } // namespace
