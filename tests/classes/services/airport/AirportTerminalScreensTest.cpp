@@ -100,17 +100,21 @@ TEST(AirportTerminals, OneTerminalShowsNoSegments) {
     EXPECT_EQ(g.h.host.requestsTo(hostsim::kAirportAirLinePath).at(0).field("terId"), "PEK3");
 }
 
+// The sample guide with Shanghai's airport listing that many terminals, "SHA1" first.
+GuideOptions withTerminals(int terminals) {
+    GuideOptions o;
+    o.guide = hostsim::airportGuideSample();
+    auto& list = o.guide["terminals"]["SHA"] = nlohmann::json::array();
+    for (int i = 1; i <= terminals; ++i)
+        list.push_back({{"terId", "SHA" + std::to_string(i)}, {"terminalName", "T" + std::to_string(i) + "航站楼"}});
+    return o;
+}
+
 // Each picture looked up by name probes the bundle's files afresh, so the terminal bar looks up
 // the same few pictures however many terminals the airport has.
 TEST(AirportTerminals, PicturesLookedUpDoNotGrowWithTheTerminals) {
     auto lookupsOpening = [](int terminals) {
-        auto guide = hostsim::airportGuideSample();
-        auto& list = guide["terminals"]["SHA"] = nlohmann::json::array();
-        for (int i = 1; i <= terminals; ++i)
-            list.push_back({{"terId", "SHA" + std::to_string(i)}, {"terminalName", "T" + std::to_string(i) + "航站楼"}});
-        GuideOptions o;
-        o.guide = guide;
-        GuideHost g(o);
+        GuideHost g(withTerminals(terminals));
         EXPECT_TRUE(g.open());
         const auto before = foundation::imageNamedLookups();
         auto screen = std::dynamic_pointer_cast<AirPortCompanyViewController>(g.openEntry("airPortCompany"));
@@ -125,13 +129,7 @@ TEST(AirportTerminals, PicturesLookedUpDoNotGrowWithTheTerminals) {
 TEST(AirportTerminals, TheBarMakesNoSegmentTooNarrowToSee) {
     for (const int terminals : {8, 304, 2000}) {
         SCOPED_TRACE(terminals);
-        auto guide = hostsim::airportGuideSample();
-        auto& list = guide["terminals"]["SHA"] = nlohmann::json::array();
-        for (int i = 1; i <= terminals; ++i)
-            list.push_back({{"terId", "SHA" + std::to_string(i)}, {"terminalName", "T" + std::to_string(i) + "航站楼"}});
-        GuideOptions o;
-        o.guide = guide;
-        GuideHost g(o);
+        GuideHost g(withTerminals(terminals));
         ASSERT_TRUE(g.open());
         auto screen = std::dynamic_pointer_cast<AirPortCompanyViewController>(g.openEntry("airPortCompany"));
         ASSERT_TRUE(screen && screen->seg());
