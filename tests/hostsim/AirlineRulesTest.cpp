@@ -49,6 +49,18 @@ protected:
         pass(-before);
     }
 
+    // The products host and the payment host over one store, the payment paying sub-orders
+    // through the products host as the sample world wires them.
+    struct Sales {
+        explicit Sales(OrderStore& store)
+            : products(std::make_shared<SubOrderHost>(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); })),
+              payment(store, [] { return std::string("https://127.0.0.1/"); }) {
+            payThrough(payment, products);
+        }
+        std::shared_ptr<SubOrderHost> products;
+        PaymentHost payment;
+    };
+
     // A paid order of one adult on LY1301 on 1 July 2031 in the store; its number and the
     // ticket's order-head id.
     static std::pair<std::string, std::string> paidTicket(OrderStore& store) {
@@ -444,9 +456,8 @@ TEST_F(AirlineRulesTest, ASeatIsNotPaidForATicketThatHoldsAPaidSeat) {
     at("2031-06-16T10:00");
     OrderStore store;
     const auto [no, headId] = paidTicket(store);
-    auto products = std::make_shared<SubOrderHost>(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
-    PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
-    payThrough(payment, products);
+    Sales sales(store);
+    auto& [products, payment] = sales;
     const std::string seat = bookOne(*products, headId, "301", "3022")["bookSubProdBatchDto"]["subOrderId"];
     const std::string meal = bookOne(*products, headId, "88", "")["bookSubProdBatchDto"]["subOrderId"];
     // The order meanwhile lists a seat paid for the ticket, as the airline's counter sells one.
@@ -702,9 +713,8 @@ TEST_F(AirlineRulesTest, ATicketBeingRefundedTakesNoProductNorChangeAndWhatItLef
     ASSERT_FALSE(no.empty());
     OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
     FlightChangeHost change(store);
-    auto products = std::make_shared<SubOrderHost>(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
-    PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
-    payThrough(payment, products);
+    Sales sales(store);
+    auto& [products, payment] = sales;
     auto buyMeals = [&](const std::vector<std::string>& heads) {
         json items = json::array();
         for (const auto& head : heads) items.push_back({{"orderHeadId", head}, {"xprodList", json::array({{{"xprodId", "88"}, {"addInfo", ""}}})}});
@@ -770,9 +780,8 @@ TEST_F(AirlineRulesTest, EveryPaidPageLinksTheAirOrderItBelongsToAndReadsPaidWhe
     OrderStore store;
     BookedLeg leg{"LY1301", "2031-07-01", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
     const std::string no = store.addBooked("u1", {leg}, {{"张晓岚", "110101198805201234", 1, 1}}, "张晓岚", "13800138000");
-    auto products = std::make_shared<SubOrderHost>(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
-    PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
-    payThrough(payment, products);
+    Sales sales(store);
+    auto& [products, payment] = sales;
     FlightChangeHost change(store);
     auto page = [&](const std::string& sig) { return payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", sig}})).body; };
 
@@ -853,9 +862,8 @@ TEST_F(AirlineRulesTest, APaidChangeWithdrawsTheProductsLeftUnpaidForTheFlightIt
     at("2031-06-16T10:00");
     OrderStore store;
     const auto [no, headId] = paidTicket(store);
-    auto products = std::make_shared<SubOrderHost>(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
-    PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
-    payThrough(payment, products);
+    Sales sales(store);
+    auto& [products, payment] = sales;
     // Seat 12A for LY1301 left unpaid; the change to the next day's flight paid.
     const std::string seat = bookOne(*products, headId, "301", "3021")["bookSubProdBatchDto"]["subOrderId"];
     SampleFlight to;
@@ -936,9 +944,8 @@ TEST_F(AirlineRulesTest, APaymentNoLongerOpenIsOfferedNoWayToPay) {
         std::string no, out, back;
         std::tie(no, out, back) = paidRoundTrip(store);
         OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
-        auto products = std::make_shared<SubOrderHost>(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
-        PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
-        payThrough(payment, products);
+        Sales sales(store);
+        auto& [products, payment] = sales;
         FlightChangeHost change(store);
         auto askChange = [&](const std::string& head, const char* from, const char* to, const char* day, const char* leg) {
             std::string flight;
