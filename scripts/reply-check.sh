@@ -24,8 +24,10 @@
 # floor of 0.25 s, up to the cap: a reply of 16 MiB at 4n (64 MiB large). It is found from the
 # top: 4n at the cap is played first (under the floor there: not judged, one play), then n, and
 # while n clears the floor, the pair a step smaller. Where a cost is found over its bound (the
-# growth, or the cost per byte at the cap), each play behind it is played once more and the lower
-# CPU of the two judged: a busy machine adds CPU to a play, seldom to both.
+# growth, the cost per byte at the cap, or the numbers), each play behind it is played once more,
+# its measured passage alone among the plays, and the lower CPU of the two judged: the plays at
+# once add CPU to each other's clients (the memory they share), a long reply's more than a short
+# one's, so that a linear cost measured among them can grow 6x from n to 4n.
 # Pass, for each endpoint, passage, way and depth:
 #   CPU       what the inflation added grows under 6x from n to 4n (linear grows about 4x, a cost
 #             quadratic in the reply 16x), an addition under the floor at n counted as the floor
@@ -170,6 +172,13 @@ cat >"$out/wrap" <<'EOF'
 n=$LANYU_PASSAGE_NUMBER
 if [ "$RC_TARGET" != 0 ] && [ "$n" != "$RC_TARGET" ]; then exec "$@"; fi
 status=0
+# Many plays run at once, and a client's CPU grows with what the others do to the memory they
+# share (a long reply's client more than a short one's). The measured clients hold a lock
+# together; a measurement played again (RC_ALONE=1) holds it alone, once those running end, the
+# gate keeping new ones from starting meanwhile. The other plays' earlier passages go on.
+exec 8>>"$RC_LOCKS/gate" 9>>"$RC_LOCKS/measured"
+flock -x 8
+if [ "$RC_ALONE" = 1 ]; then flock -x 9; else flock -s 9; flock -u 8; fi
 # A client gone wild must not take the machine: past 4 GiB of address space its allocations fail.
 ulimit -v 4194304
 ulimit -S -t "$RC_CPU_LIMIT"
@@ -181,10 +190,11 @@ EOF
 chmod +x "$out/hook" "$out/wrap"
 
 # One play of the demo up to passage $1 (0: all, plain), with more host options in $3; its files
-# are named by $2.
+# are named by $2; $4 1: its measured passage alone on the machine among the plays.
 play() {
-  local target=$1 name=$2 options=$3
+  local target=$1 name=$2 options=$3 alone=${4:-0}
   RC_TARGET=$target RC_LOG="$out/plays/$name.log" RC_MEASURE="$out/plays/$name" RC_LIMIT=$limit RC_CPU_LIMIT=$cpu_limit \
+    RC_LOCKS="$out" RC_ALONE=$alone \
     LANYU_PORT=0 LANYU_PASSAGE_HOOK="$out/hook" LANYU_CLIENT_WRAP="$out/wrap" \
     LANYU_HOST_OPTIONS="--log-requests $out/plays/$name.log $options" \
     timeout -k 10 $((limit * 30)) scripts/demo.sh >"$out/plays/$name.demo" 2>&1
@@ -300,7 +310,7 @@ twin_play() {
   k=$(cut -d- -f2 <<<"$name")
   options="--inflate $endpoint --inflate-mode $mode --inflate-bytes ${sizes[k]} --inflate-later"
   [ "$depth" = - ] || options+=" --inflate-depth $depth"
-  play "$passage" "${name}r" "$options" || true
+  play "$passage" "${name}r" "$options" 1 || true
 }
 
 # Of a play ($1) and its twin in passage $2, the one whose client took less CPU (the twin only
@@ -403,6 +413,28 @@ judge_item() {
   printf '%s|%s|%s\n' "$base_cpu" "${sizes[k]}" "$result" >"$out/verdicts/$id"
 }
 
+# The play at the cap of item $1, "" when none: its last attempt's name.
+cap_play() {
+  local last
+  last=$(ls "$out/plays/$1-$((${#sizes[@]} - 1))-"[0-9].log 2>/dev/null | sort | tail -n 1)
+  [ -z "$last" ] || basename "${last%.log}"
+}
+# Whether the cap's play with extreme numbers (item $1) adds more than twice what its lists
+# copied (item $2) add in passage $3 (plain: $4 s), the lower of each play and its twin taken.
+numbers_over() {
+  local ce cc
+  ce=$(cap_play "$1"); cc=$(cap_play "$2")
+  [ -n "$ce" ] && [ -n "$cc" ] || return 1
+  awk -v b="$4" -v e="$(measured "$out/plays/$(lower "$ce" "$3").$3")" -v c="$(measured "$out/plays/$(lower "$cc" "$3").$3")" -v floor="$floor" \
+    'BEGIN { split(e, E, " "); split(c, C, " "); ae = E[1] - b; ac = C[1] - b; if (ac < floor) ac = floor
+             exit !(E[3] == C[3] && ae >= 4 * floor && ae > 2 * ac) }'
+}
+# The twins of both cap plays behind a numbers finding (items $1 and $2; endpoint, passage, depth).
+numbers_again() {
+  twin_play "$(cap_play "$1")" "$3" "$4" extremes "$5"
+  twin_play "$(cap_play "$2")" "$3" "$4" copies "$5"
+}
+
 played_before=$(find "$out/plays" -name '*.demo' | wc -l)
 echo "reply-check: $(cut -f1 "$out/chosen" | sort -u | wc -l) endpoints in $(wc -l <"$out/chosen") passages' reads," \
   "$(wc -l <"$out/items") judged in the ways: $modes; $jobs plays at once"
@@ -434,17 +466,10 @@ while IFS=$'\t' read -r id endpoint passage mode depth why; do
   # most twice what the same lists copied add (past 1 s).
   if [ "$mode" = extremes ] && [[ "$result" == ok || "$result" == "not judged" ]]; then
     twin=$(awk -F'\t' -v e="$endpoint" -v p="$passage" -v d="$depth" '$2 == e && $3 == p && $4 == "copies" && $5 == d && $6 == "" { print $1; exit }' "$out/items")
-    if [ -n "$twin" ]; then
-      top=$((${#sizes[@]} - 1))
-      ce=$(ls "$out/plays/$id-$top-"[0-9].log 2>/dev/null | sort | tail -n 1)
-      cc=$(ls "$out/plays/$twin-$top-"[0-9].log 2>/dev/null | sort | tail -n 1)
-      [ -z "$ce" ] || ce="$out/plays/$(lower "$(basename "${ce%.log}")" "$passage").log"
-      [ -z "$cc" ] || cc="$out/plays/$(lower "$(basename "${cc%.log}")" "$passage").log"
-      if [ -n "$ce" ] && [ -n "$cc" ] && awk -v b="$base" -v e="$(measured "${ce%.log}.$passage")" -v c="$(measured "${cc%.log}.$passage")" -v floor="$floor" \
-        'BEGIN { split(e, E, " "); split(c, C, " "); ae = E[1] - b; ac = C[1] - b; if (ac < floor) ac = floor
-                 exit !(E[3] == C[3] && ae >= 4 * floor && ae > 2 * ac) }'; then
-        result="FAIL NUMBERS"
-      fi
+    # Found over the bound, both plays are measured once more and the lower of each judged.
+    if [ -n "$twin" ] && numbers_over "$id" "$twin" "$passage" "$base" &&
+      { [ "$report" = 1 ] || { numbers_again "$id" "$twin" "$endpoint" "$passage" "$depth" && numbers_over "$id" "$twin" "$passage" "$base"; }; }; then
+      result="FAIL NUMBERS"
     fi
   fi
   case "$result" in
@@ -467,6 +492,11 @@ while IFS=$'\t' read -r id endpoint passage mode depth why; do
   printf "$row" "$endpoint" "$mode" "$depth" "$passage" "$n" "$base" "$addn" "$add4" "$ratio" "$x" "$mib" "$result" >>"$table"
 done <"$out/items"
 cat "$table"
+# The failures again, last, where a log cut to its tail still shows them.
+if [ "$bad" -gt 0 ]; then
+  echo "reply-check: what failed:"
+  awk 'NR > 1 && (/ FAIL/ || /a reason the README does not name/)' "$table"
+fi
 plays=$(($(find "$out/plays" -name '*.demo' | wc -l) - played_before))
 echo "reply-check ($size): $judged judged, $unjudged not judged, $plays plays in $((SECONDS - start)) s: $bad failed (plays in $out/plays)"
 [ "$bad" = 0 ]
