@@ -25,9 +25,9 @@
 # top: 4n at the cap is played first (under the floor there: not judged, one play), then n, and
 # while n clears the floor, the pair a step smaller. Where a cost is found over its bound (the
 # growth, the cost per byte at the cap, or the numbers), each play behind it is played once more,
-# its measured passage alone among the plays, and the lower CPU of the two judged: the plays at
-# once add CPU to each other's clients (the memory they share), a long reply's more than a short
-# one's, so that a linear cost measured among them can grow 6x from n to 4n.
+# its measured passage alone on the machine (the other plays wait between passages), and the
+# lower CPU of the two judged: the plays at once add CPU to each other's clients, a long reply's
+# more than a short one's, so that a linear cost measured among them can grow 6x from n to 4n.
 # Pass, for each endpoint, passage, way and depth:
 #   CPU       what the inflation added grows under 6x from n to 4n (linear grows about 4x, a cost
 #             quadratic in the reply 16x), an addition under the floor at n counted as the floor
@@ -170,15 +170,15 @@ EOF
 cat >"$out/wrap" <<'EOF'
 #!/usr/bin/env bash
 n=$LANYU_PASSAGE_NUMBER
-if [ "$RC_TARGET" != 0 ] && [ "$n" != "$RC_TARGET" ]; then exec "$@"; fi
-status=0
-# Many plays run at once, and a client's CPU grows with what the others do to the memory they
-# share (a long reply's client more than a short one's). The measured clients hold a lock
-# together; a measurement played again (RC_ALONE=1) holds it alone, once those running end, the
-# gate keeping new ones from starting meanwhile. The other plays' earlier passages go on.
+# Many plays run at once, and a client's CPU grows with what the others do on the machine, a
+# long reply's client more than a short one's. Every passage's client holds a lock with the
+# others; a measurement played again (RC_ALONE=1) holds it alone, once those running end, the
+# gate keeping new ones from starting meanwhile. The lock goes with the client's process.
 exec 8>>"$RC_LOCKS/gate" 9>>"$RC_LOCKS/measured"
 flock -x 8
-if [ "$RC_ALONE" = 1 ]; then flock -x 9; else flock -s 9; flock -u 8; fi
+if [ "$RC_ALONE" = 1 ] && [ "$n" = "$RC_TARGET" ]; then flock -x 9; else flock -s 9; flock -u 8; fi
+if [ "$RC_TARGET" != 0 ] && [ "$n" != "$RC_TARGET" ]; then exec "$@"; fi
+status=0
 # A client gone wild must not take the machine: past 4 GiB of address space its allocations fail.
 ulimit -v 4194304
 ulimit -S -t "$RC_CPU_LIMIT"
