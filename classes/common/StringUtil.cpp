@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include <cstdio>
+#include <string_view>
 
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -52,8 +53,20 @@ std::string itos(long long n) { return std::to_string(n); }
 // ---- emptiness ----------------------------------------------------------------------------
 
 bool StringUtil::isEmpty(const std::string& text) {
-    std::string t = trim(text);
-    return t.empty() || equalsIgnoreCase(t, std::string("null"));
+    // Replies hold this test for nearly every field: a text of ASCII alone is told here, without
+    // the conversion that spaces beyond ASCII need. Its spaces are ' ' and '\t' alone.
+    char kept[4];
+    std::size_t n = 0;
+    for (unsigned char ch : text) {
+        if (ch >= 0x80) {
+            std::string t = trim(text);
+            return t.empty() || equalsIgnoreCase(t, std::string("null"));
+        }
+        if (ch == ' ' || ch == '\t') continue;
+        if (n == sizeof kept) return false;
+        kept[n++] = static_cast<char>(std::tolower(ch));
+    }
+    return n == 0 || std::string_view(kept, n) == "null";
 }
 
 bool StringUtil::isEmpty(const json& value) {

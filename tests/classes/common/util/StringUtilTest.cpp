@@ -15,6 +15,8 @@ TEST(StringUtilTest, Emptiness) {
     } cases[] = {
         {"", true},      {"   ", true},  {"\t", true},     {"NULL", true}, {"null", true},
         {" nUlL ", true}, {"0", false},  {"a b", false},   {"\n", false},  {"\xE3\x80\x80", true}, // ideographic space
+        {"n u\tl l", true}, {"nul", false}, {"nulls", false}, {"\xE3\x80\x80null\xE3\x80\x80", true},
+        {"nu\xE3\x80\x80ll", true}, {"null\xE3\x80\x80x", false}, {"\xC3\xA9", false}, {"abcde\xE3\x80\x80", false},
     };
     for (const auto& c : cases) EXPECT_EQ(StringUtil::isEmpty(c.text), c.empty) << '"' << c.text << '"';
     EXPECT_TRUE(StringUtil::isEmpty(json(nullptr)));

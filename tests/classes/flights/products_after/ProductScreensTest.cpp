@@ -13,6 +13,7 @@
 #include "platform/ui/Switch.h"
 #include "tests/classes/flights/products_after/ProductsAfterFixture.h"
 #include "tests/support/Growth.h"
+#include "tests/support/HeapAsked.h"
 
 namespace {
 using nlohmann::json;
@@ -609,33 +610,37 @@ TEST_F(ProductScreens, ASeatReportChoosesTheSeatsOfItsTicketsAndPassengers) {
 
 // A report costs what its seats and the passengers cost: each seat finds its offer and joins
 // the chosen ones without walking every passenger or every chosen offer, from n passengers
-// and seats to 4n, names short or long.
+// and seats to 4n. With short names, the CPU it takes; with 2 KB names, the heap it asks, which
+// other work on the machine does not change (4n long names outgrow a cache that n fit in, and
+// a busy machine then made the CPU grow 26 times).
 TEST_F(ProductScreens, ASeatReportGrowsWithItsSeatsAndPassengers) {
-    const struct {
-        const char* name;
-        std::size_t n, nameLength;
-    } cases[] = {{"short names", 2000, 2}, {"2 KB names", 500, 2048}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const double growth = lanyu::testing::growthFromNTo4N(c.n, [&](std::size_t size) {
-            std::vector<std::pair<std::string, std::string>> passengers;
-            SeatsByPerson report;
-            for (std::size_t i = 0; i < size; ++i) {
-                const std::string name = std::string(c.nameLength, 'x') + std::to_string(i);
-                const std::string head = "H" + std::to_string(i);
-                passengers.emplace_back(name, head);
-                report[head] = seatFor(name, std::to_string(3000 + i), "12A", 30);
-            }
-            subOrders->failNext(SubOrderHost::kOffersPath, Reply::json(seatOffers(passengers)));
-            auto screen = openChoice();
-            EXPECT_EQ(screen->persons().size(), size);
-            return [screen, report = std::move(report), size] {
-                screen->setSelectSeatLabel(0, report);
-                EXPECT_EQ(screen->selectedIncrementService().size(), size);
-            };
-        });
-        EXPECT_LT(growth, lanyu::testing::kLinearGrowth);
-    }
+    // A choice screen with `size` passengers named by `nameLength` characters, and the report of
+    // a seat for each.
+    auto prepare = [&](std::size_t size, std::size_t nameLength) {
+        std::vector<std::pair<std::string, std::string>> passengers;
+        SeatsByPerson report;
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::string name = std::string(nameLength, 'x') + std::to_string(i);
+            const std::string head = "H" + std::to_string(i);
+            passengers.emplace_back(name, head);
+            report[head] = seatFor(name, std::to_string(3000 + i), "12A", 30);
+        }
+        subOrders->failNext(SubOrderHost::kOffersPath, Reply::json(seatOffers(passengers)));
+        auto screen = openChoice();
+        EXPECT_EQ(screen->persons().size(), size);
+        return [screen, report = std::move(report), size] {
+            screen->setSelectSeatLabel(0, report);
+            EXPECT_EQ(screen->selectedIncrementService().size(), size);
+        };
+    };
+    EXPECT_LT(lanyu::testing::growthFromNTo4N(2000, [&](std::size_t size) { return prepare(size, 2); }),
+              lanyu::testing::kLinearGrowth);
+
+    const auto small = prepare(500, 2048);
+    const auto large = prepare(2000, 2048);
+    const double asked[] = {static_cast<double>(lanyu::testing::heapAskedBy(small)),
+                            static_cast<double>(lanyu::testing::heapAskedBy(large))};
+    EXPECT_LT(asked[1], lanyu::testing::kLinearGrowth * asked[0]) << asked[0] << " then " << asked[1] << " bytes asked";
 }
 
 TEST_F(ProductScreens, LeavingWhileTheOffersLoadLeavesNothingBehind) {
