@@ -381,11 +381,22 @@ judge_pair() {
     }'
 }
 
+# Whether the play at 4n ($2) stopped where the play at n ($1) did not, in passage $3, with a reply
+# past what the client takes (it refuses one over 32 MiB as a network failure).
+client_limit=$((32 << 20))
+refused_above() {
+  local va vb
+  [ -n "$1" ] && [ "$1" != - ] || return 1
+  read -r _ _ va <<<"$(measured "$out/plays/$1.$3")"
+  read -r _ _ vb <<<"$(measured "$out/plays/$2.$3")"
+  [ "$vb" = stopped ] && [ "$va" != stopped ] && [ "$(served "$out/plays/$2.log" | cut -d' ' -f4)" -gt "$client_limit" ]
+}
+
 # One item judged, from the top: 4n at the cap first; when the CPU it adds clears the floor, n
 # is played, and while n clears it too, the pair a step smaller: the pair judged is the smallest
 # n that clears the floor, as if n grew from the first size. Its line goes to verdicts/ID.
 judge_item() {
-  local id=$1 endpoint=$2 passage=$3 mode=$4 depth=$5 k a b result judged="" state base_cpu base_kb base_v
+  local id=$1 endpoint=$2 passage=$3 mode=$4 depth=$5 k a="" b result judged="" state base_cpu base_kb base_v
   read -r base_cpu base_kb base_v <<<"$(baseline "$passage")"
   # A passage's every reply together is judged on its growth; each one's cost per byte, alone.
   local whole=0
@@ -399,8 +410,14 @@ judge_item() {
   fi
   local capx
   capx=$(cut -d'|' -f4 <<<"$result")
-  while [[ "$result" == *"|go|"* ]] || [[ "$result" == *"|ok|"* && $k -gt 0 && $at_cap = 0 ]]; do
-    if [[ "$result" == *"|ok|"* ]]; then judged=$result; b=$a; k=$((k - 1)); fi
+  while [[ "$result" == *"|go|"* ]] || [[ "$result" == *"|ok|"* && $k -gt 0 && $at_cap = 0 ]] ||
+    { [ "$k" -gt 0 ] && refused_above "$a" "$b" "$passage"; }; do
+    if [[ "$result" == *"|ok|"* ]]; then judged=$result; b=$a; k=$((k - 1))
+    elif [[ "$result" != *"|go|"* ]]; then
+      # 4n's reply is past what the client takes, and n's it read: n is the top now.
+      b=$a; k=$((k - 1))
+      capx=$(cut -d'|' -f4 <<<"$(judge_sure "$passage" "$base_cpu" "$base_kb" "$base_v" - "$b" "$whole" - "$endpoint" "$mode" "$depth")")
+    fi
     a=$(sized_play "$id" "$k" "$endpoint" "$passage" "$mode" "$depth")
     if [ "$a" = - ]; then result="-|-|-|-|-|not judged|not played"; break; fi
     result=$(judge_sure "$passage" "$base_cpu" "$base_kb" "$base_v" "$a" "$b" "$whole" "$capx" "$endpoint" "$mode" "$depth")
