@@ -21,8 +21,10 @@ double cpuSecondsOf(const std::function<void()>& work) {
 
 double growthFromNTo4N(std::size_t n, const std::function<std::function<void()>(std::size_t size)>& prepare) {
     // The least of each: a try can only be slowed (a cache emptied by other work, a page fault),
-    // never sped up.
-    constexpr int kTries = 3;
+    // never sped up. Other programs on the machine slow the input that outgrows a cache far more
+    // than the one that fits (26 times against 4 seen in the suite's run), so the tries are many
+    // enough for one of each to fall where the others let the caches be.
+    constexpr int kTries = 7;
     const auto small = prepare(n);
     const auto large = prepare(4 * n);
     double least[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};

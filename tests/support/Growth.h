@@ -1,7 +1,7 @@
 #pragma once
 // How the work on outside input grows with its size, measured so that a busy machine does not
 // change the answer: the CPU time of the calling thread alone (the time it waits for a CPU is
-// not counted), on an input of n and one of 4n built in the same run, the least of a few tries
+// not counted), on an input of n and one of 4n built in the same run, the least of seven tries
 // of each taken in turn. A scan linear in its size grows about four times; one that reads the
 // text again for each part it finds grows towards sixteen.
 #include <cstddef>
