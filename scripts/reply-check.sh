@@ -382,7 +382,8 @@ judge_pair() {
 }
 
 # Whether the play at 4n ($2) stopped where the play at n ($1) did not, in passage $3, with a reply
-# past what the client takes (it refuses one over 32 MiB as a network failure).
+# past what the client takes (it refuses one over 32 MiB as a network failure): keep this beside
+# net::URLRequest::kDefaultReplyLimit, which the client's replies are read under.
 client_limit=$((32 << 20))
 refused_above() {
   local va vb
