@@ -52,14 +52,22 @@ void OperationQueue::addOperation(std::shared_ptr<Operation> op) {
     std::vector<std::shared_ptr<Operation>> toStart;
     {
         std::lock_guard lock(mutex_);
-        if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.op == op; })) return;
+        if (index_.count(op.get())) return;
         if (op->isFinished()) return;
-        entries_.push_back(Entry{op});
+        index_.emplace(op.get(), Place{entries_.insert(entries_.end(), Entry{op}), waiting_.insert(waiting_.end(), op.get())});
         std::weak_ptr<OperationQueue> weak = weak_from_this();
         op->setObserver([weak](Operation& o) {
             if (auto q = weak.lock()) q->changed(o);
         });
-        toStart = takeStartable();
+        if (op->isCancelled()) {
+            // Cancelled before it came: started at once, outside the limit, to finish.
+            Place& place = index_.at(op.get());
+            place.entry->started = true;
+            stopWaiting(place);
+            toStart.push_back(op);
+        }
+        auto more = takeStartable();
+        toStart.insert(toStart.end(), more.begin(), more.end());
         updateActivity();
     }
     if (foundation::RunLoop::isMainThread()) {
@@ -82,14 +90,23 @@ void OperationQueue::changed(Operation& op) {
     std::shared_ptr<Operation> released;
     {
         std::lock_guard lock(mutex_);
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.op.get() == &op; });
-        if (it == entries_.end()) return;
+        auto found = index_.find(&op);
+        if (found == index_.end()) return;
+        Place& place = found->second;
         if (op.isFinished()) {
-            if (it->counted) --executing_;
-            released = std::move(it->op);
-            entries_.erase(it);
+            if (place.entry->counted) --executing_;
+            released = std::move(place.entry->op);
+            stopWaiting(place);
+            entries_.erase(place.entry);
+            index_.erase(found);
+        } else if (!place.entry->started && op.isCancelled()) {
+            // A waiting operation cancelled is started at once, outside the limit, to finish.
+            place.entry->started = true;
+            stopWaiting(place);
+            toStart.push_back(place.entry->op);
         }
-        toStart = takeStartable();
+        auto more = takeStartable();
+        toStart.insert(toStart.end(), more.begin(), more.end());
         updateActivity();
     }
     if (released) {
@@ -99,18 +116,31 @@ void OperationQueue::changed(Operation& op) {
     startAll(std::move(toStart));
 }
 
+void OperationQueue::stopWaiting(Place& place) {
+    if (place.waiting == waiting_.end()) return;
+    waiting_.erase(place.waiting);
+    place.waiting = waiting_.end();
+}
+
 std::vector<std::shared_ptr<Operation>> OperationQueue::takeStartable() {
+    // Fills the free places from those waiting, in the order they came. A waiting operation
+    // cancelled is started where its own change is told, so with every place taken there is
+    // nothing to look at.
     std::vector<std::shared_ptr<Operation>> out;
-    for (auto& e : entries_) {
-        if (e.started) continue;
+    for (auto it = waiting_.begin(); it != waiting_.end() && executing_ < kMaxConcurrentOperations;) {
+        Place& place = index_.at(*it);
+        Entry& e = *place.entry;
+        ++it;
         if (e.op->isCancelled()) {
             e.started = true;
-            out.push_back(e.op);
-        } else if (executing_ < kMaxConcurrentOperations && e.op->isReady()) {
+        } else if (e.op->isReady()) {
             e.started = e.counted = true;
             ++executing_;
-            out.push_back(e.op);
+        } else {
+            continue;
         }
+        stopWaiting(place);
+        out.push_back(e.op);
     }
     return out;
 }

@@ -5,8 +5,10 @@
 // operation.
 #include <cstddef>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/net/kit/Operation.h"
@@ -50,8 +52,21 @@ private:
     void startAll(std::vector<std::shared_ptr<Operation>> ops);
     void updateActivity(); // under mutex_
 
+    // Where an operation is held: its entry, and its place among those waiting to start
+    // (waiting_.end() once started).
+    struct Place {
+        std::list<Entry>::iterator entry;
+        std::list<const Operation*>::iterator waiting;
+    };
+    void stopWaiting(Place& place); // under mutex_
+
     mutable std::mutex mutex_;
-    std::vector<Entry> entries_;
+    // Every operation held, in the order added, and apart those not started yet, each found
+    // through the index: a queue of many waiting operations costs each change what the change
+    // touches, not a walk over all it holds.
+    std::list<Entry> entries_;
+    std::list<const Operation*> waiting_;
+    std::unordered_map<const Operation*, Place> index_;
     int executing_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/net/kit/OperationQueue.h"
 #include "tests/platform/net/FormPostOperation.h"
 #include "tests/platform/net/NetTestSupport.h"
+#include "tests/support/Growth.h"
 
 using namespace net;
 using net::kit::Operation;
@@ -145,6 +146,59 @@ TEST_F(KitTest, ResetSharedDropsWhatTheQueueHeld) {
     ASSERT_TRUE(run([&] { return gate.passed() == 1; }));
     foundation::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(called);
+}
+
+// An operation that runs until the test finishes it.
+class HeldOperation : public Operation {
+public:
+    void start() override {
+        if (!isFinished()) setState(State::Executing);
+    }
+};
+
+// A cancelled operation starts at once, outside the six places, so that it can finish: one
+// cancelled before it is added as well as one cancelled while it waits.
+TEST(OperationQueueCancel, ACancelledOperationStartsWhenEveryPlaceIsTaken) {
+    auto queue = std::make_shared<OperationQueue>();
+    std::vector<std::shared_ptr<HeldOperation>> ops;
+    for (int i = 0; i < OperationQueue::kMaxConcurrentOperations + 1; ++i) {
+        ops.push_back(std::make_shared<HeldOperation>());
+        queue->addOperation(ops.back());
+    }
+    auto early = std::make_shared<HeldOperation>();
+    early->cancel();
+    queue->addOperation(early);
+    EXPECT_TRUE(early->isExecuting());
+    EXPECT_FALSE(ops.back()->isExecuting());
+    ops.back()->cancel();
+    foundation::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(ops.back()->isExecuting());
+    EXPECT_EQ(queue->executingCount(), std::size_t{OperationQueue::kMaxConcurrentOperations});
+    for (const auto& op : ops) op->setState(Operation::State::Finished);
+    early->setState(Operation::State::Finished);
+    EXPECT_EQ(queue->operationCount(), 0u);
+    foundation::RunLoop::main().runUntilIdle();
+}
+
+// A queue holding many operations (a list that asks for a picture per row) costs each one what
+// adding, starting and finishing it touches, not a walk over every operation it holds: from n
+// operations to 4n, the work grows about 4 times, not 16.
+TEST(OperationQueueCost, ManyWaitingOperationsCostEachWhatItTouches) {
+    auto prepare = [](std::size_t n) {
+        return std::function<void()>([n] {
+            std::vector<std::shared_ptr<HeldOperation>> ops;
+            for (std::size_t i = 0; i < n; ++i) ops.push_back(std::make_shared<HeldOperation>());
+            auto queue = std::make_shared<OperationQueue>();
+            for (const auto& op : ops) queue->addOperation(op);
+            EXPECT_EQ(queue->executingCount(), std::size_t{OperationQueue::kMaxConcurrentOperations});
+            // Half cancelled while they wait, the rest finished in turn.
+            for (std::size_t i = ops.size() / 2; i < ops.size(); ++i) ops[i]->cancel();
+            for (const auto& op : ops) op->setState(Operation::State::Finished);
+            EXPECT_EQ(queue->operationCount(), 0u);
+            foundation::RunLoop::main().runUntilIdle();
+        });
+    };
+    EXPECT_LT(lanyu::testing::growthFromNTo4N(4000, prepare), lanyu::testing::kLinearGrowth);
 }
 
 } // namespace
