@@ -174,9 +174,7 @@ struct FakeHost::Impl {
         std::optional<Inflation> how;
         {
             std::lock_guard<std::mutex> lock(inflationMutex);
-            if (inflation && !route.name.empty() &&
-                (inflation->endpoint == Inflation::kEveryEndpoint || inflation->endpoint == route.name))
-                how = inflation;
+            if (inflation && inflation->covers(route.name)) how = inflation;
         }
         InflatingScope scope(how ? &*how : nullptr);
         Reply reply = isStopping() ? Reply::closeWithoutReply() : answer(r, route.handler);
@@ -403,8 +401,9 @@ void FakeHost::setInflation(std::optional<Inflation> how) {
     impl_->inflation = std::move(how);
     // Whoever reads the log learns from here on which replies were inflated.
     if (impl_->requestLog) {
-        std::fprintf(impl_->requestLog.get(), "#inflating\t%s\n",
-                     impl_->inflation ? impl_->inflation->endpoint.c_str() : "-");
+        std::string keys;
+        for (const auto& e : impl_->inflation ? impl_->inflation->endpoints : std::vector<std::string>{"-"}) keys += "\t" + e;
+        std::fprintf(impl_->requestLog.get(), "#inflating%s\n", keys.c_str());
         std::fflush(impl_->requestLog.get());
     }
 }

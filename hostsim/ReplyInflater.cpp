@@ -34,7 +34,9 @@ std::string repeated(std::string_view s, std::size_t times) {
     return out;
 }
 
-// The last run of digits plus `by`, in as many digits (wrapping round): "A60000007" -> "A60000008".
+// The last run of digits plus `by`: "A60000007" -> "A60000008", "99" -> "100". The run grows
+// rather than wraps, so that every copy's id is its own however many copies there are (a
+// three-digit ticket id wrapped would name a thousand records at most).
 std::string bumpDigits(std::string s, std::size_t by) {
     std::size_t end = s.size();
     while (end > 0 && !std::isdigit(static_cast<unsigned char>(s[end - 1]))) --end;
@@ -47,6 +49,7 @@ std::string bumpDigits(std::string s, std::size_t by) {
         s[i - 1] = static_cast<char>('0' + d % 10);
         carry = d / 10;
     }
+    if (carry > 0) s.insert(begin, std::to_string(carry));
     return s;
 }
 
@@ -293,6 +296,11 @@ bool blank(std::string_view s) {
     return s.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 } // namespace
+
+bool Inflation::covers(std::string_view route) const {
+    if (route.empty()) return false;
+    return std::any_of(endpoints.begin(), endpoints.end(), [&](const std::string& e) { return e == kEveryEndpoint || e == route; });
+}
 
 std::optional<InflateMode> inflateModeNamed(std::string_view name) {
     if (name == "copies") return InflateMode::Copies;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace hostsim {
 
@@ -33,9 +34,11 @@ enum class InflateMode {
 std::optional<InflateMode> inflateModeNamed(std::string_view name);
 
 struct Inflation {
-    // A route key as registered, with its leading "/"; kEveryEndpoint: every endpoint's replies.
-    std::string endpoint;
+    // Route keys as registered, with their leading "/", whose replies are inflated together;
+    // kEveryEndpoint among them: every endpoint's replies.
+    std::vector<std::string> endpoints;
     static constexpr const char* kEveryEndpoint = "*";
+    bool covers(std::string_view route) const;
     InflateMode mode = InflateMode::Copies;
     std::size_t factor = 1;    // lists, texts, maps: this many times; objects: this many extra keys
     std::size_t listDepth = 0; // lists repeated: those inside this many lists (0: outermost)

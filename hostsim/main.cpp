@@ -30,7 +30,8 @@ const char* kUsage =
     "                   deepest nesting of lists in its reply (0: none), so --inflate-depth 0\n"
     "                   to N-1 each repeat some list (written again if a later reply nests deeper)\n"
     "  --inflate KEY    inflate the replies of the route KEY (as the request log names it);\n"
-    "                   KEY '*': every endpoint's replies, together, each to its own size\n"
+    "                   given again, each KEY's, together, each reply to its own size; KEY\n"
+    "                   '*': every endpoint's replies, together\n"
     "  --inflate-mode copies|numbers|texts|keys|maps|extremes\n"
     "                   copies: every list repeated, the copies exact; numbers: each copy's\n"
     "                   numbers changed; texts: every text a person reads repeated; keys: every\n"
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
     bool sample = false;
     std::string requestLog;
     std::optional<hostsim::Inflation> inflation;
-    hostsim::Inflation how{"", hostsim::InflateMode::Copies, 2, 0};
+    hostsim::Inflation how{{}, hostsim::InflateMode::Copies, 2, 0};
     bool later = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -95,10 +96,9 @@ int main(int argc, char** argv) {
             if (a == "--log-requests") {
                 requestLog = value;
             } else if (a == "--inflate") {
-                how.endpoint = value == hostsim::Inflation::kEveryEndpoint || (!value.empty() && value.front() == '/')
-                                   ? value
-                                   : "/" + value;
-                inflation = how;
+                how.endpoints.push_back(value == hostsim::Inflation::kEveryEndpoint || (!value.empty() && value.front() == '/')
+                                            ? value
+                                            : "/" + value);
             } else if (a == "--inflate-mode") {
                 auto mode = hostsim::inflateModeNamed(value);
                 if (!mode) return refuse("--inflate-mode wants copies, numbers, texts, keys, maps or extremes, not \"" + value +
@@ -120,10 +120,8 @@ int main(int argc, char** argv) {
         }
     }
     if (port < 0) return refuse("--port is needed");
-    if (inflation) {
-        const std::string endpoint = inflation->endpoint;
+    if (!how.endpoints.empty()) {
         inflation = how;
-        inflation->endpoint = endpoint;
     } else if (later) {
         return refuse("--inflate-later needs --inflate");
     }

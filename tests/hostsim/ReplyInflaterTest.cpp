@@ -82,7 +82,7 @@ TEST(ReplyInflater, InflatesJsonEachWay) {
         {R"({"l":[{"no":"A60000007","n":5,"p":1.5,"d":"2026-12-09"}]})", way(InflateMode::Numbers, 3),
          R"({"l":[{"no":"A60000007","n":5,"p":1.5,"d":"2026-12-09"},{"no":"A60000008","n":6,"p":2.5,"d":"2026-12-10"},)"
          R"({"no":"A60000009","n":7,"p":3.5,"d":"2026-12-11"}]})"},
-        {R"({"l":["99"]})", way(InflateMode::Numbers, 2), R"({"l":["99","00"]})"},
+        {R"({"l":["99"]})", way(InflateMode::Numbers, 2), R"({"l":["99","100"]})"},
         // Texts a person reads repeated; codes the client looks up left.
         {R"({"name":"张晓岚","code":"PEK","s":"a b","l":["上海"]})", way(InflateMode::Texts, 2),
          R"({"name":"张晓岚张晓岚","code":"PEK","s":"a ba b","l":["上海上海"]})"},
@@ -228,7 +228,7 @@ TEST(ReplyInflater, HostInflatesOnlyTheEndpointNamedAndKeepsEnciphered) {
     auto get = [&](const char* target) { return bodyOf(host, target); };
     const std::string plain = get("/svc.do?action=list");
     Inflation how = way(InflateMode::Texts, 3);
-    how.endpoint = "/svc.do?action=list";
+    how.endpoints = {"/svc.do?action=list"};
     host.setInflation(how);
     const std::string inflated = get("/svc.do?action=list");
     EXPECT_EQ(get("/svc.do"), R"({"l":[1,2]})");
@@ -263,7 +263,7 @@ TEST(ReplyInflater, HostInflatesEveryEndpointTogetherAndSaysTheirDepths) {
     host.start();
     auto get = [&](const char* target) { return bodyOf(host, target); };
     Inflation how = way(InflateMode::Copies, 3);
-    how.endpoint = Inflation::kEveryEndpoint;
+    how.endpoints = {Inflation::kEveryEndpoint};
     host.setInflation(how);
     EXPECT_EQ(get("/offers.do"), R"({"offers":[{"p":[1]},{"p":[1]},{"p":[1]}]})");
     EXPECT_EQ(get("/seats.do"), R"({"n":1})");
@@ -277,6 +277,27 @@ TEST(ReplyInflater, HostInflatesEveryEndpointTogetherAndSaysTheirDepths) {
                           "#depths\t/seats.do\t2\n/seats.do\tGET\t200\t16\t28\t1\n"
                           "/seats.do\tGET\t200\t7\t7\t1\n"
                           "-\tGET\t404\t25\t25\t0\n");
+}
+
+// Several endpoints named: their replies inflated together, with numbers changed alike in each,
+// so that copy c of a ticket in one reply meets copy c in the other; the rest stay as made.
+TEST(ReplyInflater, HostInflatesTheEndpointsItIsToldTogether) {
+    hostsim::FakeHost host;
+    host.route("GET", "offers.do", [](const hostsim::Request&) { return hostsim::Reply::json({{"p", {{{"id", "T7"}}}}}); });
+    host.route("GET", "seats.do", [](const hostsim::Request&) { return hostsim::Reply::json({{"s", {{{"id", "T7"}}}}}); });
+    host.route("GET", "home.do", [](const hostsim::Request&) { return hostsim::Reply::json({{"h", {1}}}); });
+    RequestLog log;
+    host.logRequestsTo(log.path);
+    host.start();
+    auto get = [&](const char* target) { return bodyOf(host, target); };
+    Inflation how = way(InflateMode::Numbers, 2);
+    how.endpoints = {"/offers.do", "/seats.do"};
+    host.setInflation(how);
+    EXPECT_EQ(get("/offers.do"), R"({"p":[{"id":"T7"},{"id":"T8"}]})");
+    EXPECT_EQ(get("/seats.do"), R"({"s":[{"id":"T7"},{"id":"T8"}]})");
+    EXPECT_EQ(get("/home.do"), R"({"h":[1]})");
+    host.stop();
+    EXPECT_EQ(log.textUntimed().substr(0, log.textUntimed().find('\n') + 1), "#inflating\t/offers.do\t/seats.do\n");
 }
 
 // The request log times a bare parse of each inflated JSON reply, beside what the client spends on
@@ -294,7 +315,7 @@ TEST(ReplyInflater, LogTimesABareParseOfInflatedJson) {
     ASSERT_TRUE(client.Get("/list.do"));
     for (const char* key : {"/list.do", "/page.do"}) {
         Inflation how = way(InflateMode::Copies, 1000);
-        how.endpoint = key;
+        how.endpoints = {key};
         host.setInflation(how);
         ASSERT_TRUE(client.Get(key));
     }
