@@ -12,8 +12,10 @@
 #   ENDPOINT    route keys as the table names them (default: every endpoint reached; "*" with
 #               --together: a passage's every reply)
 #   --modes     the ways to inflate (default: every way the host offers)
-#   --together  also every reply of each passage inflated at once (where the host offers it)
-#   --first     only the first passage that reads each endpoint
+#   --together  also every reply of each passage inflated at once (where the host offers it), in
+#               each way and with each copy's numbers changed
+#   --first     only the first passage that reads each endpoint (and, together, a passage's
+#               replies of the endpoints it reads first)
 #   --at-cap    judge only the pair at the cap (n a quarter of it), not the smallest n past the
 #               floor: at most two plays an item (and their twins), for a run bounded in time
 #   --floor     the CPU seconds an addition must clear to be told from noise (default 0.25)
@@ -24,10 +26,12 @@
 # floor of 0.25 s, up to the cap: a reply of 16 MiB at 4n (64 MiB large). It is found from the
 # top: 4n at the cap is played first (under the floor there: not judged, one play), then n, and
 # while n clears the floor, the pair a step smaller. Where a cost is found over its bound (the
-# growth, the cost per byte at the cap, or the numbers), each play behind it is played once more,
-# its measured passage alone on the machine (the other plays wait between passages), and the
-# lower CPU of the two judged: the plays at once add CPU to each other's clients, a long reply's
-# more than a short one's, so that a linear cost measured among them can grow 6x from n to 4n.
+# cost per byte at the cap, or the numbers) or a growth that may be past linear (over 3.5x), each
+# play behind it is played once more, its measured passage alone on the machine (the other plays
+# wait between passages), and the lower CPU of the two judged, two plays alone with a floor of
+# 0.25 s; a growth still over 4x alone is played twice more alone and the least of each judged:
+# the plays at once add CPU to each other's clients, a short play's added CPU more than a long
+# one's, so that among them a linear cost can grow 6x from n to 4n and a square one 4x.
 # Pass, for each endpoint, passage, way and depth:
 #   CPU       what the inflation added grows under 6x from n to 4n (linear grows about 4x, a cost
 #             quadratic in the reply 16x), an addition under the floor at n counted as the floor
@@ -92,6 +96,9 @@ limit=$((cpu_limit * 4))
 sizes=()
 for ((s = first; s <= cap; s *= 4)); do sizes+=("$s"); done
 per_byte=15
+# The floor for plays measured alone (a finding measured again): with nothing else on the
+# machine, a quarter of a second added is told from noise.
+alone_floor=0.25
 
 if [ -z "${LANYU_BIN_DIR:-}" ]; then
   scripts/deps.sh
@@ -116,6 +123,12 @@ if [ "$together" = 1 ] && ! grep -q "'\*'" <<<"$host_help"; then
   echo "reply-check: this host does not inflate a passage's every reply at once: --together left out" >&2
   together=0
 fi
+# A passage's replies together are also inflated with each copy's numbers changed: replies that
+# name one another's records (a seat's ticket id, the ticket's passenger) meet copy by copy, so a
+# cost the two make together grows with both. Exact copies name one record, and a map keyed by
+# it keeps one.
+together_modes=$modes
+if [[ " $offered " == *" numbers "* ]] && [[ " $modes " != *" numbers "* ]]; then together_modes+=" numbers"; fi
 # The reasons for "not judged" that the README names: the rest fail the run.
 named_reasons=$(awk '/^### The cost of replies by their size/ { on = 1; next } on && /^##/ { exit }
                      on && /^- `[^`]*`:/ { split($0, f, "`"); print f[2] }' README.md)
@@ -262,7 +275,7 @@ is_list_mode() { case "$1" in copies | numbers | extremes) return 0 ;; *) return
   done <"$out/chosen"
   if [ "$together" = 1 ] && { [ ${#only[@]} -eq 0 ] || [[ " ${only[*]} " == *" * "* ]]; }; then
     for passage in $(awk -F'\t' -v list=" $passages " 'list == "  " || index(list, " " $2 " ") { print $2 }' "$out/reads" | sort -nu); do
-      for mode in $modes; do
+      for mode in $together_modes; do
         i=$((i + 1)); printf '%s\t*\t%s\t%s\t%s\t\n' "$i" "$passage" "$mode" "$(is_list_mode "$mode" && echo 0 || echo -)"
       done
     done
@@ -281,6 +294,23 @@ baseline() {
     'BEGIN { print (a < b ? a : b), (ka < kb ? ka : kb), v }'
 }
 
+# The host's options that inflate item ($1 endpoint, $2 passage) in way $3 at depth $4 to $5
+# bytes a reply. A passage's every reply together ("*"), with --first, is the replies of the
+# endpoints the passage reads first: those read before it were judged, alone and together, in
+# the passage that read them first, and the screens that led here would otherwise grow before
+# the one that joins the new replies (a long order detail hides its actions).
+inflate_options() {
+  local endpoint=$1 passage=$2 mode=$3 depth=$4 bytes=$5 options="" e
+  if [ "$endpoint" = "*" ] && [ "$first_only" = 1 ]; then
+    while IFS= read -r e; do options+="--inflate $e "; done < <(awk -F'\t' -v p="$passage" '$2 == p { print $1 }' "$out/reads")
+  else
+    options="--inflate $endpoint "
+  fi
+  options+="--inflate-mode $mode --inflate-bytes $bytes --inflate-later"
+  [ "$depth" = - ] || options+=" --inflate-depth $depth"
+  echo "$options"
+}
+
 # The play of item $1 at size $2 (an index into sizes): its name, played when not yet (three times
 # at most while its passage is never reached); "-" when --report finds none.
 sized_play() {
@@ -292,8 +322,7 @@ sized_play() {
         if [ "$a" = 1 ]; then echo -; else echo "$id-$k-$((a - 1))"; fi
         return
       fi
-      options="--inflate $endpoint --inflate-mode $mode --inflate-bytes ${sizes[k]} --inflate-later"
-      [ "$depth" = - ] || options+=" --inflate-depth $depth"
+      options=$(inflate_options "$endpoint" "$passage" "$mode" "$depth" "${sizes[k]}")
       play "$passage" "$name" "$options" || true
     fi
     read -r _ _ v <<<"$(measured "$out/plays/$name.$passage")"
@@ -302,25 +331,40 @@ sized_play() {
   echo "$name"
 }
 
-# A play once more, under the name of the play with "r" after it ($1: the play's name, then the
-# item's endpoint, passage, way and depth), unless it has been.
+# A play once more, alone on the machine, under the name of the play with a letter after it ($1:
+# the play's name, then the item's endpoint, passage, way and depth, and the letter: r unless
+# $6 says), unless it has been.
 twin_play() {
-  local name=$1 endpoint=$2 passage=$3 mode=$4 depth=$5 k options
-  [ ! -f "$out/plays/${name}r.log" ] || return 0
+  local name=$1 endpoint=$2 passage=$3 mode=$4 depth=$5 again=${6:-r} k options
+  [ ! -f "$out/plays/${name}${again}.log" ] || return 0
   k=$(cut -d- -f2 <<<"$name")
-  options="--inflate $endpoint --inflate-mode $mode --inflate-bytes ${sizes[k]} --inflate-later"
-  [ "$depth" = - ] || options+=" --inflate-depth $depth"
-  play "$passage" "${name}r" "$options" 1 || true
+  options=$(inflate_options "$endpoint" "$passage" "$mode" "$depth" "${sizes[k]}")
+  play "$passage" "${name}${again}" "$options" 1 || true
 }
 
-# Of a play ($1) and its twin in passage $2, the one whose client took less CPU (the twin only
+# Of a play ($1) and its twins in passage $2, the one whose client took less CPU (a twin only
 # when it played as far): what a cost is, with what else ran on the machine taken away.
 lower() {
-  local name=$1 passage=$2 c1 v1 c2 v2
-  if [ "$name" = - ] || [ ! -f "$out/plays/${name}r.log" ]; then echo "$name"; return; fi
-  read -r c1 _ v1 <<<"$(measured "$out/plays/$name.$passage")"
-  read -r c2 _ v2 <<<"$(measured "$out/plays/${name}r.$passage")"
-  if [ "$v2" = "$v1" ] && awk -v a="$c1" -v b="$c2" 'BEGIN { exit !(b < a) }'; then echo "${name}r"; else echo "$name"; fi
+  local name=$1 passage=$2 least c v v1 again
+  if [ "$name" = - ]; then echo -; return; fi
+  least=$name
+  read -r c _ v1 <<<"$(measured "$out/plays/$name.$passage")"
+  for again in r s t; do
+    [ -f "$out/plays/${name}${again}.log" ] || continue
+    local ct vt
+    read -r ct _ vt <<<"$(measured "$out/plays/${name}${again}.$passage")"
+    if [ "$vt" = "$v1" ] && awk -v a="$c" -v b="$ct" 'BEGIN { exit !(b < a) }'; then least=${name}${again}; c=$ct; fi
+  done
+  echo "$least"
+}
+
+# Whether a verdict's growth ($1, judge_pair's line) may be past linear: among the plays at once
+# a linear cost reads up to 6x, and a square one as little as 4x (the plays inflate a short
+# play's added CPU more than a long one's; an airport search's square cost read 4.05x among
+# them, 8x alone), and with nothing else running an addition under the floor at n reads as the
+# floor (that search: 3.8x), so every growth past 3.5x ($2, when given) is measured again alone.
+past_linear() {
+  awk -v r="$(cut -d'|' -f3 <<<"$1")" -v over="${2:-3.5}" 'BEGIN { exit !(r != "-" && r + 0 > over) }'
 }
 
 # judge_pair, and where it finds a cost over its bound (the growth, or the cost per byte of the
@@ -332,11 +376,25 @@ judge_sure() {
   result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$a" "$b" "$whole" "$capx")
   local state
   state=$(cut -d'|' -f6 <<<"$result")
-  if [ "$report" = 0 ] && { [[ "$a" = - && "$state" == FAIL*PER-BYTE* ]] || [[ "$a" != - && "$state" == FAIL*CPU* ]]; }; then
+  if [ "$report" = 0 ] && { [[ "$a" = - && "$state" == FAIL*PER-BYTE* ]] ||
+    { [[ "$a" != - && ("$state" == FAIL*CPU* || "$state" == ok || "$state" == under) ]] && past_linear "$result"; }; }; then
     [ "$a" = - ] || twin_play "$a" "$endpoint" "$passage" "$mode" "$depth"
     twin_play "$b" "$endpoint" "$passage" "$mode" "$depth"
   fi
-  judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$(lower "$a" "$passage")" "$(lower "$b" "$passage")" "$whole" "$capx"
+  result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$(lower "$a" "$passage")" "$(lower "$b" "$passage")" "$whole" "$capx")
+  state=$(cut -d'|' -f6 <<<"$result")
+  # Still past 4x alone: a play alone moves by a tenth of a second or two, as much as a square
+  # cost adds at n, so each is played twice more alone and the least of each judged.
+  if [ "$report" = 0 ] && [ "$a" != - ] && [ -f "$out/plays/${a}r.log" ] &&
+    [[ "$state" == FAIL*CPU* || "$state" == ok || "$state" == under ]] && past_linear "$result" 4; then
+    local again
+    for again in s t; do
+      twin_play "$a" "$endpoint" "$passage" "$mode" "$depth" "$again"
+      twin_play "$b" "$endpoint" "$passage" "$mode" "$depth" "$again"
+    done
+    result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$(lower "$a" "$passage")" "$(lower "$b" "$passage")" "$whole" "$capx")
+  fi
+  echo "$result"
 }
 
 # The verdict on an item's plays at n ($5, "-" for none yet) and 4n ($6), its passage $1 costing
@@ -347,7 +405,10 @@ judge_sure() {
 judge_pair() {
   local passage=$1 base_cpu=$2 base_kb=$3 base_v=$4 a=$5 b=$6 whole=$7 capx=${8:--} ma="0 0 none" sa="0 0 0 0 0 0"
   if [ "$a" != - ]; then ma=$(measured "$out/plays/$a.$passage"); sa=$(served "$out/plays/$a.log"); fi
-  awk -v b0="$base_cpu" -v bk="$base_kb" -v bv="$base_v" -v whole="$whole" -v capx="$capx" -v floor="$floor" -v per_byte="$per_byte" -v alone="$([ "$a" = - ] && echo 1 || echo 0)" \
+  # Plays measured alone on the machine tell a smaller addition from noise.
+  local fl=$floor
+  if [[ "$b" == *[rst] && ("$a" = - || "$a" == *[rst]) ]]; then fl=$(awk -v f="$floor" -v q="$alone_floor" 'BEGIN { print (q < f ? q : f) }'); fi
+  awk -v b0="$base_cpu" -v bk="$base_kb" -v bv="$base_v" -v whole="$whole" -v capx="$capx" -v floor="$fl" -v per_byte="$per_byte" -v alone="$([ "$a" = - ] && echo 1 || echo 0)" \
     -v ma="$ma" -v mb="$(measured "$out/plays/$b.$passage")" -v sa="$sa" -v sb="$(served "$out/plays/$b.log")" 'BEGIN {
       split(ma, A, " "); split(mb, B, " "); split(sa, SA, " "); split(sb, SB, " ")
       an = A[1] - b0; a4 = B[1] - b0; if (an < 0) an = 0
@@ -411,7 +472,9 @@ judge_item() {
   fi
   local capx
   capx=$(cut -d'|' -f4 <<<"$result")
-  while [[ "$result" == *"|go|"* ]] || [[ "$result" == *"|ok|"* && $k -gt 0 && $at_cap = 0 ]] ||
+  # A pair measured again alone and found ok is the one judged: a pair a step smaller, played
+  # among the others, would judge the alone play at 4n by the busy machine's floor.
+  while [[ "$result" == *"|go|"* ]] || [[ "$result" == *"|ok|"* && $k -gt 0 && $at_cap = 0 && ! -f "$out/plays/${a}r.log" ]] ||
     { [ "$k" -gt 0 ] && refused_above "$a" "$b" "$passage"; }; do
     if [[ "$result" == *"|ok|"* ]]; then judged=$result; b=$a; k=$((k - 1))
     elif [[ "$result" != *"|go|"* ]]; then
