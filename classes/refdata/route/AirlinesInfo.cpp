@@ -84,7 +84,7 @@ std::optional<std::string> AirlinesInfo::getThreeCodeByCityName(const std::strin
 }
 
 bool AirlinesInfo::isEmpty() const {
-    return t_.cityOfThreeCodeDict.empty() || t_.localAirlinesDict.empty();
+    return t_.empty();
 }
 
 bool AirlinesInfo::isFromCityInLocalAirlines(const std::string& code) const {

@@ -67,4 +67,6 @@ struct AirlinesTables {
     CityTable localCitysDict;
     RouteTable localAirlinesDict;
     bool operator==(const AirlinesTables&) const = default;
+    // No city to pick or no route to fly: nothing a picker can list, loaded or archived.
+    bool empty() const { return cityOfThreeCodeDict.empty() || localAirlinesDict.empty(); }
 };

@@ -121,11 +121,11 @@ bool VersionBaseAirlinesCache::isLocalAirlineCacheEmpty() {
     if (!std::filesystem::exists(archivePath(), ec)) return true;
     auto root = foundation::KeyedArchiver::unarchiveObjectWithFile(archivePath());
     if (!root || !root->dictionary() || root->dictionary()->empty()) return true;
-    // An archive the reader refuses cannot be loaded either: counted as none, it is downloaded
-    // again instead of failing every load until the service announces another version.
+    // An archive the reader refuses, or one whose tables hold no city or no route, cannot be
+    // loaded either: counted as none, it is downloaded again instead of failing every load
+    // until the service announces another version.
     try {
-        (void)RouteArchive::decode(*root);
-        return false;
+        return RouteArchive::decode(*root).empty();
     } catch (const std::exception&) {
         return true;
     }

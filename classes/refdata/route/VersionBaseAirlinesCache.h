@@ -29,6 +29,8 @@ public:
     // written (archive and version are then cleared).
     bool updateLocalResourceOperate() override;
 
+    // YES when the archive of the current language is missing, unreadable, or holds no city or
+    // no route.
     bool isLocalAirlineCacheEmpty();
     // Writes the archive of the reply; false (and nothing written) for an empty path or body or
     // a reply that is not a list of two non-empty objects. Fails with the update text when a

@@ -131,25 +131,42 @@ TEST_F(FareWatchEditorTest, APresetRouteShowsAtOnce) {
 }
 
 // An archive kept from an earlier start, of the version the host announces, that the reader
-// refuses (it names a city its list lacks): the form fetches the network again, once, and its
-// departure picker lists the cities, with no alert.
-TEST_F(FareWatchEditorTest, ARefusedRouteArchiveIsFetchedAgainAndItsCitiesListed) {
+// refuses (it names a city its list lacks) or whose tables hold no city or no route: the form
+// fetches the network again, once, and its departure picker lists the cities, with no alert.
+TEST_F(FareWatchEditorTest, ARefusedOrEmptyRouteArchiveIsFetchedAgainAndItsCitiesListed) {
     using foundation::Value;
-    const Value hot = Value::Array{1};
-    ASSERT_TRUE(foundation::KeyedArchiver::archiveRootObject(
-        Value::Dictionary{{"AirlineCitysOfFormat", Value::Array{DestCity("北京", "Beijing", "PEK", "BJ").encode()}},
-                          {"AirlineCityDictOfFormat", Value::Dictionary{{"AirlineCityDictOfDomesticHot", hot}}}},
-        VersionBaseAirlinesCache::archivePath()));
-    auto& defaults = foundation::UserDefaults::standard();
-    defaults.setString(hostsim::kSampleRouteVersion, VersionBaseAirlinesCache::versionKey());
-    defaults.synchronize();
-    lanyu::testing::dropShared<LocalAirlinesPicker>();
+    const Value cities = Value::Array{DestCity("北京", "Beijing", "PEK", "BJ").encode()};
+    const Value cityTable = Value::Dictionary{{"AirlineCityDictOfThreeCode", Value::Dictionary{{"PEK", 0}}},
+                                              {"AirlineCityDictOfDomesticHot", Value::Array{0}}};
+    const Value routeTable =
+        Value::Dictionary{{"SHA", Value::Dictionary{{"domestic", Value::Dictionary{{"B", Value::Array{0}}}}}}};
+    const std::pair<const char*, Value::Dictionary> shapes[] = {
+        {"a city the list lacks",
+         {{"AirlineCitysOfFormat", cities},
+          {"AirlineCityDictOfFormat", Value::Dictionary{{"AirlineCityDictOfDomesticHot", Value::Array{1}}}}}},
+        {"only the company and the version", {{"AirlineCompany", "Lanyu"}, {"AirlineVersion", "true"}}},
+        {"no route table", {{"AirlineCitysOfFormat", cities}, {"AirlineCityDictOfFormat", cityTable}}},
+        {"no city table", {{"AirlineCitysOfFormat", cities}, {"AirlinesDictOfFormat", routeTable}}},
+    };
+    const char* routes = "tovane3g/remote/wr/flightQueryService.wr?action=getAirlines";
+    for (const auto& [name, root] : shapes) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(foundation::KeyedArchiver::archiveRootObject(root, VersionBaseAirlinesCache::archivePath()));
+        auto& defaults = foundation::UserDefaults::standard();
+        defaults.setString(hostsim::kSampleRouteVersion, VersionBaseAirlinesCache::versionKey());
+        defaults.synchronize();
+        lanyu::testing::dropShared<AirlinesPicker>();
+        lanyu::testing::dropShared<LocalAirlinesPicker>();
+        const std::size_t before = host.requestsTo(routes).size();
 
-    openNew();
-    if (auto alert = ui::Application::shared().visibleAlert()) ADD_FAILURE() << alert->message();
-    EXPECT_EQ(host.requestsTo("tovane3g/remote/wr/flightQueryService.wr?action=getAirlines").size(), 1u);
-    chooseCity(0, "上海");
-    EXPECT_EQ(form->fromCityLab()->text(), "上海");
+        openNew();
+        if (auto alert = ui::Application::shared().visibleAlert()) ADD_FAILURE() << alert->message();
+        EXPECT_EQ(host.requestsTo(routes).size(), before + 1);
+        chooseCity(0, "上海");
+        EXPECT_EQ(form->fromCityLab()->text(), "上海");
+        app->nav->popToRoot(false);
+        d().settle();
+    }
 }
 
 TEST_F(FareWatchEditorTest, TheWindowRunsFromTomorrowToDayNinety) {

@@ -164,9 +164,10 @@ TEST_F(VersionCache, RouteLoadingFailuresNameTheirStep) {
     EXPECT_EQ(downloads(), downloaded + 1);
 }
 
-// An archive of the host's version that the reader refuses counts as none: the next start
-// downloads the network once, loads it, and the start after reads the archive written.
-TEST_F(VersionCache, AnArchiveTheReaderRefusesIsDownloadedAgainOnce) {
+// An archive of the host's version that the reader refuses, or whose tables hold no city or no
+// route, counts as none: the next start downloads the network once, loads it, and the start
+// after reads the archive written.
+TEST_F(VersionCache, AnArchiveTheReaderRefusesOrThatHoldsNothingIsDownloadedAgainOnce) {
     using foundation::Value;
     ASSERT_FALSE(startAndLoad());
     const Value city = DestCity("北京", "Beijing", "PEK", "BJ").encode();
@@ -174,10 +175,27 @@ TEST_F(VersionCache, AnArchiveTheReaderRefusesIsDownloadedAgainOnce) {
         return Value::Dictionary{{"AirlineCitysOfFormat", std::move(cities)},
                                  {"AirlineCityDictOfFormat", Value::Dictionary{{"AirlineCityDictOfDomesticHot", std::move(hot)}}}};
     };
+    // The archive the download wrote, less the named keys.
+    const auto written = foundation::KeyedArchiver::unarchiveObjectWithFile(VersionBaseAirlinesCache::archivePath());
+    ASSERT_TRUE(written && written->dictionary());
+    auto without = [&](std::initializer_list<const char*> keys) {
+        Value::Dictionary d = *written->dictionary();
+        for (const char* key : keys) EXPECT_EQ(d.erase(key), 1u) << key;
+        return Value(std::move(d));
+    };
+    auto only = [&](std::initializer_list<const char*> keys) {
+        Value::Dictionary d;
+        for (const char* key : keys) d.emplace(key, (*written)[key]);
+        return Value(std::move(d));
+    };
     const std::pair<const char*, Value> refused[] = {
         {"a place past the city list", archive(Value::Array{city}, Value::Array{1})},
         {"a fraction for a place", archive(Value::Array{city}, Value::Array{0.5})},
         {"a city list that is text", archive(Value("cities"), Value::Array{0})},
+        {"both tables gone", without({"AirlineCityDictOfFormat", "AirlinesDictOfFormat"})},
+        {"the city table gone", without({"AirlineCityDictOfFormat"})},
+        {"the route table gone", without({"AirlinesDictOfFormat"})},
+        {"only the company and the version", only({"AirlineCompany", "AirlineVersion"})},
     };
     for (const auto& [name, root] : refused) {
         SCOPED_TRACE(name);
