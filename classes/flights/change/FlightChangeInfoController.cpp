@@ -68,6 +68,8 @@ void FlightChangeInfoController::loadApplication() {
 }
 
 void FlightChangeInfoController::showApplication(FlightChangeSchemeDTO scheme) {
+    // The rows point into the application shown: a reply shown replaces them with its own.
+    showDataArray_.clear();
     fcsDto_ = std::move(scheme);
     for (const auto& item : fcsDto_->flightChangeSchemeItems)
         if (item.orderType != "-1") showDataArray_.push_back(&item);

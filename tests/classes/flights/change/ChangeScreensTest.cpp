@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "hostsim/sample/SampleTimetable.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classes/flights/change/ChangeScreensFixture.h"
+#include "tests/support/Gate.h"
 
 namespace {
 using nlohmann::json;
@@ -489,6 +491,39 @@ TEST_F(ChangeScreensTest, TheExistingApplicationIsPaidOrCancelled) {
     idle();
     EXPECT_TRUE(topAs<AirOrderListViewController>()) << d().dump();
     EXPECT_EQ(store.find(orderstest::kUser, changetest::kUnpaidChange)->value("existNotPayFlightChange", ""), "false");
+}
+
+// Two loads of the application in flight, answered out of order: each reply shown replaces the
+// rows of the one before, and no row points into an application a later reply replaced.
+TEST_F(ChangeScreensTest, TwoRepliesAnsweredOutOfOrderShowTheApplicationOnce) {
+    auto first = std::make_shared<lanyu::testing::Gate>();
+    auto second = std::make_shared<lanyu::testing::Gate>();
+    auto count = std::make_shared<std::atomic<int>>(0);
+    host.route("POST", FlightChangeHost::kSchemesPath, [c = change, first, second, count](const hostsim::Request& r) {
+        (++*count == 1 ? *first : *second).pass();
+        return c->schemes(r);
+    });
+    auto info = std::make_shared<FlightChangeInfoController>("FlightChangeInfoController");
+    info->setOrderNo(changetest::kUnpaidChange);
+    info->setFromButtonType(FlightChangeInfoController::kPayMode);
+    info->setFirstOriginAirportCode("SHA");
+    app->nav->push(info, false);
+    d().settle();
+    info->loadApplication();
+    ASSERT_TRUE(d().waitUntil([&] { return first->arrived() == 1 && second->arrived() == 1; })) << d().dump();
+
+    second->release();
+    ASSERT_TRUE(d().waitUntil([&] { return info->showDataArray().size() == 1; })) << d().dump();
+    first->release();
+    idle();
+    // Every row drawn, from the application the later reply left.
+    const std::string shown = d().dump();
+    std::size_t rows = 0;
+    for (auto at = shown.find("#titleButton"); at != std::string::npos; at = shown.find("#titleButton", at + 1)) ++rows;
+    EXPECT_EQ(rows, 1u) << shown;
+    EXPECT_NE(shown.find("Button \"张晓岚\" #titleButton"), std::string::npos) << shown;
+    EXPECT_EQ(info->showDataArray().size(), 1u);
+    EXPECT_EQ(info->actionButton()->currentTitle(), "立即支付 | ￥27.0");
 }
 
 TEST_F(ChangeScreensTest, AnApplicationWithoutAnIdOffersNoAction) {
