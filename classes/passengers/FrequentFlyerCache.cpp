@@ -90,8 +90,9 @@ bool FrequentFlyerCache::writeData(const std::vector<FrequentFlyer>& list) const
     const bool written = store(list);
     const std::string key = refusalKey();
     std::lock_guard lock(mutex_);
+    // A list refused is newer than every change the file took before it: those no longer win.
     if (written) refused_.erase(key);
-    else refused_.try_emplace(key);
+    else refused_[key].clear();
     return written;
 }
 

@@ -33,8 +33,9 @@ public:
     // Whether the current user's file refused a whole list in this run and has taken none
     // since: it lacks that list, however many single changes it took meanwhile.
     bool refusedWholeList() const;
-    // The host ids of the entries such a file took since it refused the whole list: changes
-    // made after that list came, so newer than its entries of those ids.
+    // The host ids of the entries such a file took since it last refused a whole list: changes
+    // made after that list came, so newer than the list's entries of those ids. Each list
+    // refused starts the set afresh.
     std::set<std::string> takenSinceRefusal() const;
     // Each write answers false when the file could not be written (or nobody can name one),
     // so that the caller can say the passenger was not kept. A whole list written replaces
@@ -57,7 +58,7 @@ private:
 
     mutable std::mutex mutex_;
     // The files (by path; "" when no file can be named) that refused a whole list in this run,
-    // each with the host ids of the entries it took since.
+    // each with the host ids of the entries it took since the last list it refused.
     mutable std::map<std::string, std::set<std::string>> refused_;
 };
 

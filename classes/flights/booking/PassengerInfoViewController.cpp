@@ -247,11 +247,13 @@ void PassengerInfoViewController::queryFrequentFlyer() {
     const bool hostListKept = kept.is_object() && !kept.empty() && !refusalOf(kept);
     if (auto stored = cache->readKept()) {
         // A file that refused the host's list lacks it, though it may have taken changes since.
-        // Where the file and the host name one id, the host's entry replaces the file's (left
-        // from an earlier list) unless the file took that entry since the refusal (a correction,
-        // which keeps the id). The host's passengers it then has no entry for follow its own
-        // entries (an entry stands for one by the host's id or as isEqual() finds it), and the
-        // whole is written back, which drops nothing the file adds.
+        // Only entries of the booking's route kind are matched with the host's list, which is of
+        // that kind: an entry of the other kind is another record and stays as it is. Where the
+        // file and the host name one id, the host's entry replaces the file's (left from an
+        // earlier list) unless the file took that entry since the refusal (a correction, which
+        // keeps the id). The host's passengers it then has no entry for follow its own entries
+        // (an entry stands for one by the host's id or as isEqual() finds it), and the whole is
+        // written back, which drops nothing the file adds.
         if (hostListKept && cache->refusedWholeList()) {
             auto host = hostRecords(kept);
             const auto taken = cache->takenSinceRefusal();
@@ -260,6 +262,7 @@ void PassengerInfoViewController::queryFrequentFlyer() {
                 if (r.userCustId && !r.userCustId->empty()) hostById.emplace(*r.userCustId, &r);
             std::unordered_set<std::string> held;
             for (auto& e : *stored) {
+                if (e.isDomesticRoute != orderInfo_->isDomesticOrder) continue;
                 if (e.userCustId && !taken.contains(*e.userCustId))
                     if (const auto newer = hostById.find(*e.userCustId); newer != hostById.end()) e = *newer->second;
                 if (e.userCustId && !e.userCustId->empty()) held.insert("#" + *e.userCustId);

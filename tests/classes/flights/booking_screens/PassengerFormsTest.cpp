@@ -587,6 +587,122 @@ TEST_F(PassengerFormsTest, AfterTheHostsListIsRefusedTheHostsEntryOfAnIdWins) {
     EXPECT_FALSE(ui::Application::shared().visibleAlert());
 }
 
+// A correction the file took after one booking's host list was refused does not outlast the
+// next booking's list refused: that list is newer, and its entry is listed at every opening.
+TEST_F(PassengerFormsTest, EachRefusedHostListStartsAfresh) {
+    const std::string oldId = "110101198805200024", newId = "110101198805200040";
+    auto refusedOpening = [&](const std::shared_ptr<OrderInfo>& o) {
+        lanyu::testing::FullDisk full;
+        ASSERT_TRUE(full.held());
+        openPicker(o);
+    };
+    auto pickAndConfirm = [&](const std::string& name) {
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(d().selectRow(name)) << d().lastError();
+        ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+        d().settle();
+        ASSERT_EQ(app->nav->topViewController(), fillIn) << d().dump();
+    };
+    // The first booking: her list refused, then her name corrected on the fill-in screen's form.
+    passengers->answerListNext({{"ifSuccess", "Y"}, {"list", {hostPassenger("UC1", "张晓岚", "1", oldId, "19880520")}}});
+    refusedOpening(sampleBooking("1"));
+    pickAndConfirm("张晓岚");
+    ASSERT_TRUE(d().tap(d().find("成人  张晓岚"))) << d().dump();
+    d().settle();
+    auto form = std::dynamic_pointer_cast<DomesticViewController>(app->nav->topViewController());
+    ASSERT_TRUE(form) << d().dump();
+    auto name = std::dynamic_pointer_cast<ui::TextField>(d().findByTag(101));
+    ASSERT_TRUE(name && d().clearText(name) && d().type(name, "张晓兰")) << d().lastError();
+    confirm(form->internationalTableView());
+    waitIdle();
+    ASSERT_EQ(savedEntries(), std::vector<std::string>{"张晓兰 " + oldId + " 19880520"});
+    app->nav->popToRoot(false);
+    d().settle();
+    lanyu::testing::dropShared<OrderInfo>();
+
+    // The next booking: the host has her new document, and this list is refused too.
+    passengers->answerListNext({{"ifSuccess", "Y"}, {"list", {hostPassenger("UC1", "张晓岚", "1", newId, "19880520")}}});
+    refusedOpening(sampleBooking("1"));
+    const std::string hers = "张晓岚 " + EncryptString::encryptCardNo(1, newId);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(listedRows(*picker), std::vector<std::string>{hers});
+    pickAndConfirm("张晓岚");
+    for (int opening = 2; opening <= 3; ++opening) {
+        SCOPED_TRACE(opening);
+        ASSERT_TRUE(d().tap("添加乘机人")) << d().lastError();
+        waitIdle();
+        picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
+        ASSERT_TRUE(picker) << d().dump();
+        EXPECT_EQ(listedRows(*picker), std::vector<std::string>{hers + "✓"});
+        ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+        d().settle();
+    }
+    EXPECT_EQ(savedEntries(), std::vector<std::string>{"张晓岚 " + newId + " 19880520"});
+    EXPECT_FALSE(ui::Application::shared().visibleAlert());
+}
+
+// The host's list of one route kind, refused, is matched with the file's entries of that kind
+// only: the same passenger's entry of the other kind, under the same host id, stays as it is,
+// and a later booking of that kind whose list is refused lists it at every opening.
+TEST_F(PassengerFormsTest, AfterARefusedListOnlyEntriesOfTheBookingsRouteKindAreMatched) {
+    const std::string id = "110101198805200024";
+    const nlohmann::json abroad = {{"userCustId", "UC1"}, {"familyNameEN", "ZHANG"}, {"personalNameEN", "XIAOLAN"},
+                                   {"gender", "2"}, {"birthdate", "19880520"}, {"countryOfIssue2", "CN"},
+                                   {"cardType2", "2"}, {"cardNo2", "E98765432"}, {"passportExpireDate2", "2032-01-01"},
+                                   {"nationality", "CN"}, {"tel", "13900002222"}, {"passengerType", "1"},
+                                   {"isOld", "0"}, {"age", ""}, {"auditStatus", ""}, {"auditStatusDisplay", ""}};
+    passengers->setCardTypes("001", hostsim::samplePassengerCardTypes(false));
+    // Each entry of the file: its route kind, its name and its document number.
+    auto entries = [] {
+        std::vector<std::string> out;
+        for (const auto& f : FrequentFlyerCache::getInstance()->readData())
+            out.push_back(f.isDomesticRoute ? "国内 " + f.nameCN.value_or("") + " " + f.cardNo1.value_or("")
+                                            : "国际 " + f.personalNameEN.value_or("") + " " + f.cardNo2.value_or(""));
+        return out;
+    };
+    // Opens the picker of a booking whose host list a full disk refuses, ticks `name` and
+    // confirms; the picker opened again lists what `rows` says.
+    auto book = [&](const std::shared_ptr<OrderInfo>& o, const nlohmann::json& listed, const std::string& name,
+                    const std::vector<std::string>& rows) {
+        passengers->answerListNext({{"ifSuccess", "Y"}, {"list", {listed}}});
+        {
+            lanyu::testing::FullDisk full;
+            ASSERT_TRUE(full.held());
+            openPicker(o);
+        }
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(d().selectRow(name)) << d().lastError() << d().dump();
+        ASSERT_TRUE(d().tap("确  定")) << d().lastError();
+        d().settle();
+        ASSERT_TRUE(d().tap("添加乘机人")) << d().lastError();
+        waitIdle();
+        picker = std::dynamic_pointer_cast<PassengerInfoViewController>(app->nav->topViewController());
+        ASSERT_TRUE(picker) << d().dump();
+        EXPECT_EQ(listedRows(*picker), rows);
+        app->nav->popToRoot(false);
+        d().settle();
+        lanyu::testing::dropShared<OrderInfo>();
+    };
+    // A domestic booking writes her domestic entry.
+    passengers->answerListNext({{"ifSuccess", "Y"}, {"list", {hostPassenger("UC1", "张晓岚", "1", id, "19880520")}}});
+    openPicker(sampleBooking("1"));
+    ASSERT_TRUE(picker);
+    app->nav->popToRoot(false);
+    d().settle();
+    lanyu::testing::dropShared<OrderInfo>();
+    ASSERT_EQ(entries(), std::vector<std::string>{"国内 张晓岚 " + id});
+
+    auto international = sampleBooking("3");
+    international->nationalityList = countries();
+    book(international, abroad, "XIAOLAN ZHANG", {"XIAOLAN ZHANG " + EncryptString::encryptCardNo(2, "E98765432") + "✓"});
+    EXPECT_EQ(entries(), (std::vector<std::string>{"国内 张晓岚 " + id, "国际 XIAOLAN E98765432"}));
+
+    book(sampleBooking("1"), hostPassenger("UC1", "张晓岚", "1", id, "19880520"), "张晓岚",
+         {"张晓岚 " + EncryptString::encryptCardNo(1, id) + "✓"});
+    EXPECT_EQ(entries(), (std::vector<std::string>{"国内 张晓岚 " + id, "国际 XIAOLAN E98765432"}));
+    EXPECT_FALSE(ui::Application::shared().visibleAlert());
+}
+
 // Both forms: a text row's title (at (17, 11), 91 x 21 on the international form), the product
 // rows on their light blue, the confirm button in bold 18. The domestic type sheet draws its
 // rows as bold labels.
