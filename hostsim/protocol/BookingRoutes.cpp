@@ -39,19 +39,9 @@ constexpr HostText kRepeatedDocument = {"同一证件号码不能在同一航班
                                         "One document cannot be booked twice on the same flight; please check the passengers",
                                         "同じ証明書番号で同じ便を重複して予約することはできません。搭乗者情報をご確認ください"};
 
-// A passenger's document as the airline tells documents apart: its type and its number, the
-// spaces around them left out and letters read as capitals ("x" and "X" end the same ID card).
+// A passenger's document as the airline tells documents apart.
 std::string bookingDocumentKey(const json& passenger) {
-    auto trimmed = [](std::string s) {
-        const auto first = s.find_first_not_of(" \t\r\n");
-        if (first == std::string::npos) return std::string();
-        return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-    };
-    std::string number = trimmed(bookingText(passenger, "cardNo"));
-    if (number.empty()) return {};
-    for (char& c : number)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return trimmed(bookingText(passenger, "cardTypeId")) + "|" + number;
+    return sampleDocumentKey(bookingText(passenger, "cardTypeId"), bookingText(passenger, "cardNo"));
 }
 
 // Every passenger of one leg of an order document, with the type of its list.
@@ -241,18 +231,35 @@ Reply BookingHost::reserve(const Request& r) {
         }
         people.push_back(std::move(person));
     }
-    // The same person twice on one flight while an earlier order waits for its payment.
-    for (const auto& held : store_.list(userId, 0))
-        for (const auto& t : held.value("tickets", json::array()))
-            for (const auto& p : people)
-                if (t.value("flightNo", "") == legs.front().flightNo && t.value("oriDate", "") == legs.front().date &&
-                    !p.cardNo.empty() && t.value("cardNo", "") == p.cardNo)
-                    return sealed(bookingRefusal(kDuplicateOrderCode, hostText(lang, "您已有相同行程的未支付订单，请前往订单列表处理")));
+    // The documents of each leg, to be found on no live ticket of that flight (of any order).
+    std::vector<std::pair<const BookedLeg*, std::string>> documents;
+    for (std::size_t l = 0; l < legs.size(); ++l)
+        for (const auto& [type, p] : l == 0 ? passengers : back)
+            if (const std::string key = bookingDocumentKey(p); !key.empty()) documents.emplace_back(&legs[l], key);
+    const std::string duplicateText = hostText(lang, "您已有相同行程的未支付订单，请前往订单列表处理");
+    // Checked in the step that files the order: of bookings at once, each sees those before it.
+    auto refuse = [&](const std::vector<StoredOrder>& orders) -> std::string {
+        // The same person twice on one flight while an earlier order waits for its payment.
+        for (const auto& e : orders) {
+            if (e.userId != userId || e.order.value("_tab", 0) != 0) continue;
+            for (const auto& t : e.order.value("tickets", json::array()))
+                for (const auto& p : people)
+                    if (t.value("flightNo", "") == legs.front().flightNo && t.value("oriDate", "") == legs.front().date &&
+                        !p.cardNo.empty() && t.value("cardNo", "") == p.cardNo)
+                        return kDuplicateOrderCode;
+        }
+        // One document is one traveller: one live ticket on a flight, whoever booked it.
+        for (const auto& [leg, key] : documents)
+            if (sampleDocumentFlying(orders, key, leg->flightNo, leg->date)) return kRepeatedDocumentCode;
+        return {};
+    };
     const json linkMan = bean.value("linkMan", json::object());
-    const std::string orderNo = store_.addBooked(userId, legs, people, bookingText(linkMan, "linkmanName"),
-                                                 bookingText(linkMan, "linkmanWorkTel"),
-                                                 bookingText(*document, "moneyClassId"));
-    return sealed({{"ifSuccess", "Y"}, {"orderNo", orderNo}, {"description", ""}});
+    const auto booked = store_.addBooked(userId, legs, people, bookingText(linkMan, "linkmanName"),
+                                         bookingText(linkMan, "linkmanWorkTel"), bookingText(*document, "moneyClassId"), refuse);
+    if (booked.refusal == kDuplicateOrderCode) return sealed(bookingRefusal(kDuplicateOrderCode, duplicateText));
+    if (!booked.refusal.empty())
+        return sealed(bookingRefusal(kRepeatedDocumentCode, kRepeatedDocument[sampleLanguageIndex(lang)]));
+    return sealed({{"ifSuccess", "Y"}, {"orderNo", booked.orderNo}, {"description", ""}});
 }
 
 Reply BookingHost::specialFlight(const Request& r) const {

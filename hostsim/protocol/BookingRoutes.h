@@ -7,7 +7,9 @@
 // decipher or lacks "orderBean", "custId" or a base field is refused; a booking whose user must
 // pass the SMS check is refused until the contact's phone passed it, whatever the order says; a
 // fare or a booking of a flight whose sales have closed is refused with its own text, and so
-// is an order that names one document twice on one flight.
+// is an order that names one document twice on one flight, or a document that already holds a
+// live ticket on the flight in any order (paid, or unpaid within its time to pay), checked in
+// the step of the store that files the order.
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,7 +47,8 @@ public:
     static constexpr const char* kSampleSmsCode = "246810";
     // A second unpaid order for a passenger already booked on the same flight.
     static constexpr const char* kDuplicateOrderCode = "ERR803-021";
-    // An order naming one document (type and number) twice on one flight.
+    // An order naming one document (type and number) twice on one flight, or one that already
+    // flies on it.
     static constexpr const char* kRepeatedDocumentCode = "ERR803-022";
     // A flight whose sales have closed (an hour before it leaves).
     static constexpr const char* kSaleClosedCode = "ERR803-011";

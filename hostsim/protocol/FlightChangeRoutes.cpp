@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
+#include <set>
 
 #include "hostsim/FakeHost.h"
 #include "hostsim/Request.h"
@@ -39,6 +41,10 @@ const HostText kBreaksTrip = {"变更后去程航班将晚于回程航班起飞�
                               "After the change the outbound flight would land after the return flight leaves; please "
                               "choose another flight",
                               "変更後の往路便が復路便の出発までに到着しません。別の便をお選びください"};
+const HostText kSeatNotOffered = {"该座位不可选，请重新选座", "該座位不可選，請重新選座", "That seat cannot be chosen; please choose again",
+                                  "その座席は選択できません。もう一度お選びください"};
+const HostText kSeatTaken = {"该座位已被占用，请选择其他座位", "該座位已被佔用，請選擇其他座位", "This seat is taken; please choose another",
+                             "この座席は使用中です。別の座席をお選びください"};
 const HostText kNoConflict = {"座位冲突不存在", "座位衝突不存在", "There is no such seat conflict", "その座席の競合はありません"};
 
 // A form field, or for the clients' synchronous requests (every field in the query) the query's.
@@ -441,7 +447,7 @@ Reply FlightChangeHost::calc(const Request& r) {
 Reply FlightChangeHost::submit(const Request& r) {
     const std::string user = param(r, "userId");
     if (user.empty()) return Reply::json(refusal(r, kNotSignedIn));
-    std::unique_lock lock(mutex_);
+    std::lock_guard lock(mutex_);
     auto it = applications_.find(param(r, "flightBgAppId"));
     if (it == applications_.end() || it->second.userId != user || it->second.pairs != param(r, "flightBgPairList") ||
         it->second.orderType != param(r, "orderType"))
@@ -459,6 +465,48 @@ Reply FlightChangeHost::submit(const Request& r) {
             if (app.submissions == 1) return Reply::json(conflictFixture(submitted(app.scheme)));
             return Reply::json(failedFixture(id, submitted(app.scheme)));
         }
+    // Paying puts each passenger whose seat conflicted in the seat settled here, or in none
+    // (the seat bought then stays paid, allotted at random).
+    json pending = app.pending;
+    for (auto& c : pending) {
+        auto seat = seats_.find(appId + "-" + c.value("orderHeadId", ""));
+        if (seat == seats_.end() || !app.conflicting(seat->first)) continue;
+        c["seat"] = seat->second;
+        if (seat->second.empty()) c["chance"] = hostText(r, "随机调配");
+    }
+    // The seats settled wait for the payment from the step of the store that checks them free:
+    // another ticket may have taken one since it was chosen.
+    std::string taken;
+    store_.transact([&](std::vector<StoredOrder>& orders) {
+        std::set<std::string> named;
+        for (const auto& c : pending) {
+            const std::string seat = c.value("seat", ""), head = c.value("orderHeadId", "");
+            if (seat.empty()) continue;
+            if (sampleSeatHeldByOther(sampleSeatsHeld(orders, c.value("flightNo", ""), c.value("date", "")), seat, head) ||
+                !named.insert(c.value("flightNo", "") + "|" + c.value("date", "") + "|" + seat).second) {
+                taken = appId + "-" + head;
+                return;
+            }
+        }
+        for (auto& e : orders) {
+            if (e.userId != user || e.order.value("orderNo", "") != orderNo) continue;
+            json& o = e.order;
+            // The change waiting before is replaced: its payment is then refused.
+            if (o.value("_changeAppId", "") != appId) dropPendingChange(o);
+            if (o.contains("_droppedChanges")) {
+                auto& dropped = o["_droppedChanges"];
+                dropped.erase(std::remove(dropped.begin(), dropped.end(), json(appId)), dropped.end());
+            }
+            o["existNotPayFlightChange"] = "true";
+            o["_changeAppId"] = appId;
+            o["_pendingChange"] = pending;
+        }
+    });
+    if (!taken.empty()) {
+        // That seat is to be chosen again.
+        seats_.erase(taken);
+        return Reply::json(failedFixture(taken, submitted(app.scheme)));
+    }
     // Settled (or nothing held to settle): each conflict line reads its seat, and the
     // application waits for its payment.
     for (auto& item : app.scheme["flightChangeSchemeItems"])
@@ -471,40 +519,19 @@ Reply FlightChangeHost::submit(const Request& r) {
             service["showFlag"] = "Y";
             service["helpDescription"] = "";
         }
-    const json reply = payFixture(submitted(app.scheme));
-    // Paying puts each passenger whose seat conflicted in the seat settled here, or in none
-    // (the seat bought then stays paid, allotted at random).
-    json pending = app.pending;
-    for (auto& c : pending) {
-        auto seat = seats_.find(appId + "-" + c.value("orderHeadId", ""));
-        if (seat == seats_.end() || !app.conflicting(seat->first)) continue;
-        c["seat"] = seat->second;
-        if (seat->second.empty()) c["chance"] = hostText(r, "随机调配");
-    }
-    lock.unlock();
-    store_.update(user, orderNo, [&](json& o) {
-        // The change waiting before is replaced: its payment is then refused.
-        if (o.value("_changeAppId", "") != appId) dropPendingChange(o);
-        if (o.contains("_droppedChanges")) {
-            auto& dropped = o["_droppedChanges"];
-            dropped.erase(std::remove(dropped.begin(), dropped.end(), json(appId)), dropped.end());
-        }
-        o["existNotPayFlightChange"] = "true";
-        o["_changeAppId"] = appId;
-        o["_pendingChange"] = pending;
-    });
-    return Reply::json(reply);
+    return Reply::json(payFixture(submitted(app.scheme)));
 }
 
 Reply FlightChangeHost::reselectSeat(const Request& r) {
-    const std::string user = param(r, "userId"), id = param(r, "schemeId");
+    const std::string user = param(r, "userId"), id = param(r, "schemeId"), seat = param(r, "seatId");
     std::lock_guard lock(mutex_);
-    for (const auto& [appId, app] : applications_)
-        if (app.userId == user && app.conflicting(id)) {
-            seats_[id] = param(r, "seatId");
-            return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}});
-        }
-    return Reply::json(refusal(r, kNoConflict));
+    const auto conflict = conflictOf(user, id);
+    if (!conflict) return Reply::json(refusal(r, kNoConflict));
+    // Left to chance (no seat), or a seat the seat page offers and no other ticket holds.
+    if (!seat.empty())
+        if (const HostText* refused = seatRefused(*conflict, seat)) return Reply::json(refusal(r, *refused));
+    seats_[id] = seat;
+    return Reply::json({{"statusCode", "Y"}, {"statusDescription", ""}});
 }
 
 Reply FlightChangeHost::rules(const Request& r) {
@@ -514,27 +541,60 @@ Reply FlightChangeHost::rules(const Request& r) {
 
 Reply FlightChangeHost::seatPage(const Request& r) {
     const std::string user = param(r, "userId"), id = param(r, "flightBgAppHeadId"), addInfo = param(r, "addInfo");
-    std::string chosen = param(r, "seat");
+    const std::string asked = param(r, "seat");
+    std::string chosen;
+    const HostText* refused = nullptr;
+    std::set<std::string> taken; // the offered seats no longer free on the new flight
     {
         std::lock_guard lock(mutex_);
-        bool known = false;
-        for (const auto& [appId, app] : applications_)
-            if (app.userId == user && app.conflicting(id)) known = true;
-        bool offered = false;
-        for (const char* s : kSeatChoices) offered = offered || chosen == s;
-        if (known && offered) seats_[id] = chosen;
-        else chosen.clear();
+        const auto conflict = conflictOf(user, id);
+        for (const char* s : kSeatChoices)
+            if (conflict && seatRefused(*conflict, s)) taken.insert(s);
+        if (conflict && !asked.empty()) refused = seatRefused(*conflict, asked);
+        if (conflict && !asked.empty() && !refused) chosen = seats_[id] = asked;
     }
     const std::string back = std::string("reXuanZuo.html?flightBgAppHeadId=") + encode(id) + "&addInfo=" +
                              encode(addInfo) + "&userId=" + encode(user) +
                              sampleLangQuery(r.field("lang")) + "&seat=";
     auto say = [&](const char* simplified) { return hostText(r, simplified); };
     std::string body = "<p>" + say("重新选座") + " " + addInfo + "</p>";
-    for (const char* s : kSeatChoices) body += "<a href=\"" + back + s + "\">" + s + "</a> ";
+    for (const char* s : kSeatChoices)
+        body += taken.count(s) ? std::string(s) + " " + say("已占用") + " " : "<a href=\"" + back + s + "\">" + s + "</a> ";
+    if (refused) body += "<p>" + hostText(r, *refused) + "</p>";
     body += "<p>" + say("已选座位") + ": " + (chosen.empty() ? say("无") : chosen) + "</p>";
     body += "<input id=\"newXuanZuo\" type=\"hidden\" value=\"" + chosen + "\">";
     return Reply::text(200, "<html><head><title>" + say("重新选座") + "</title></head><body>" + body + "</body></html>",
                        {{"Content-Type", "text/html; charset=utf-8"}});
+}
+
+std::optional<FlightChangeHost::Conflict> FlightChangeHost::conflictOf(const std::string& userId, const std::string& id) const {
+    for (const auto& [appId, app] : applications_) {
+        if (app.userId != userId || !app.conflicting(id)) continue;
+        const std::string head = id.substr(appId.size() + 1);
+        for (const auto& c : app.pending)
+            if (c.value("orderHeadId", "") == head) return Conflict{&app, appId, head, c.value("flightNo", ""), c.value("date", "")};
+    }
+    return std::nullopt;
+}
+
+const HostText* FlightChangeHost::seatRefused(const Conflict& conflict, const std::string& seat) const {
+    if (std::none_of(std::begin(kSeatChoices), std::end(kSeatChoices), [&](const char* s) { return seat == s; }))
+        return &kSeatNotOffered;
+    // Another conflict of the application settled on it, on the same flight.
+    for (const auto& other : conflict.app->conflicts) {
+        const auto settled = seats_.find(other);
+        if (other == conflict.appId + "-" + conflict.headId || settled == seats_.end() || settled->second != seat) continue;
+        for (const auto& c : conflict.app->pending)
+            if (conflict.appId + "-" + c.value("orderHeadId", "") == other && c.value("flightNo", "") == conflict.flightNo &&
+                c.value("date", "") == conflict.date)
+                return &kSeatTaken;
+    }
+    const HostText* taken = nullptr;
+    store_.transact([&](std::vector<StoredOrder>& orders) {
+        if (sampleSeatHeldByOther(sampleSeatsHeld(orders, conflict.flightNo, conflict.date), seat, conflict.headId))
+            taken = &kSeatTaken;
+    });
+    return taken;
 }
 
 std::string FlightChangeHost::seatOf(const std::string& flightBgAppHeadId) const {

@@ -13,8 +13,11 @@
 // first submission asks for payment. Once each seat is settled (a seat picked on the seat page,
 // or left to chance by the seat answer) the next submission asks for payment and the order shows
 // the unpaid change, which the sample gateway then pays: each such passenger then sits in the
-// seat settled, or in one allotted at random, the seat bought still listed and paid. A request
-// reaches only its own user's tickets. The fixtures give the other replies a real host sends
+// seat settled, or in one allotted at random, the seat bought still listed and paid. A conflict
+// settles only to a seat the seat page offers and no other ticket holds on the new flight (the
+// page shows those held as taken); the submission checks them again as they start waiting for
+// the payment, and one taken since is to be chosen again. A request reaches only its own user's
+// tickets. The fixtures give the other replies a real host sends
 // (refusals, conflicts, success).
 #include <algorithm>
 #include <map>
@@ -84,6 +87,17 @@ private:
             return !headId.empty() && std::find(conflicts.begin(), conflicts.end(), headId) != conflicts.end();
         }
     };
+    // A seat conflict of an application: the ticket it moves and the flight and day it moves to.
+    struct Conflict {
+        const Application* app;
+        std::string appId, headId, flightNo, date;
+    };
+    // The user's conflict of that id (under the lock); none for another.
+    std::optional<Conflict> conflictOf(const std::string& userId, const std::string& id) const;
+    // Why `seat` does not settle the conflict: the seat page does not offer it, another ticket
+    // holds it on the new flight (paid or waiting for a payment), or another conflict of the
+    // application on that flight settled on it. Null when it does (under the lock).
+    const HostText* seatRefused(const Conflict& conflict, const std::string& seat) const;
     // The ticket of the user with this order-head id, with its order's number.
     std::optional<std::pair<nlohmann::json, std::string>> ticket(const std::string& userId,
                                                                  const std::string& orderHeadId) const;

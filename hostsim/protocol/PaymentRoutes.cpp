@@ -26,6 +26,7 @@ constexpr HostText kPayTimedOut = {"订单已超过支付时限，已自动取�
                                    "お支払い期限を過ぎたため、注文は自動的にキャンセルされました"};
 constexpr HostText kPayCancelled = {"订单已取消，不能支付", "訂單已取消，不能支付", "This order has been cancelled and cannot be paid",
                                     "この注文はキャンセル済みのため、お支払いできません"};
+constexpr HostText kNoSuchOrder = {"订单不存在", "訂單不存在", "The order does not exist", "注文が見つかりません"};
 constexpr HostText kPaidAlready = {"订单已支付，请勿重复支付", "訂單已支付，請勿重複支付", "This order has already been paid",
                                    "この注文はお支払い済みです"};
 } // namespace
@@ -92,6 +93,10 @@ json PaymentHost::gatewayList(const Request& r) const {
 }
 
 Reply PaymentHost::gateways(const Request& r) const {
+    // No way to pay what is none of the owner's: its payment would find nothing to mark paid
+    // (a list a test set stands as given).
+    if (!override_ && airOrderOf(param(r, "userId"), param(r, "orderSig")).empty())
+        return Reply::json({{"statusCode", "N"}, {"statusDescription", kNoSuchOrder[sampleLanguageIndex(param(r, "lang"))]}});
     // An air order is offered no way to pay once it has lapsed, been cancelled or been paid; a
     // flight change none once paid, refunded, its flight has left or the flight it moves to is no
     // longer sold; products none once paid.
@@ -158,7 +163,9 @@ Reply PaymentHost::samplePaid(const Request& r) const {
         if (!done && otherPayment_) done = otherPayment_(param(r, "userId"), sig);
         // Another request paid it in the meantime: this page reads paid too.
         if (!done) done = refusalOf(param(r, "userId"), sig) == &kPaidAlready;
-        outcome = say(done ? "支付成功" : "订单不存在");
+        // Or what it pays for closed in the meantime (the ticket refunded, moved, its seat taken).
+        const std::string closed = done || !otherRefusal_ ? std::string() : otherRefusal_(param(r, "userId"), sig);
+        outcome = done ? say("支付成功") : closed.empty() ? say("订单不存在") : hostText(r, closed);
     }
     const std::string root = payRoot_(), lang = sampleLangQuery(param(r, "lang"));
     // The products link names the air order paid for (a change's or products' own number is

@@ -2,7 +2,8 @@
 // Payment on the fake host: the gateway list of one payment (three groups for a ticket order,
 // one Alipay group for a traveller signed in with Alipay, the product and change payments their
 // own), the WeChat prepayment and the Alipay order string of a gateway, and the gateway pages,
-// served on the host's TLS listener. The sample gateway's page has a pay link whose page marks
+// served on the host's TLS listener. A number that names no payment of its owner is offered no
+// way to pay. The sample gateway's page has a pay link whose page marks
 // the order paid and links back into the application by the marker addresses; asked again for
 // an air order paid already, it shows it paid and charges nothing. An air order that lapsed
 // unpaid or was cancelled is refused both its gateways and its payment, one paid already its

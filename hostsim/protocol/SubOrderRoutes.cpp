@@ -104,6 +104,28 @@ std::string percent(const std::string& text) {
     return out;
 }
 
+// The owner's order of that number among the store's.
+json* orderIn(std::vector<StoredOrder>& orders, const std::string& userId, const std::string& orderNo) {
+    for (auto& e : orders)
+        if (e.userId == userId && text(e.order, "orderNo") == orderNo) return &e.order;
+    return nullptr;
+}
+
+// Why a seat of `lines` goes to no ticket of theirs: another ticket holds it on that flight, paid
+// or waiting for a payment, or the lines name it for two tickets. Null when none does.
+const char* seatTaken(const std::vector<StoredOrder>& orders, const json& lines) {
+    std::map<std::string, std::string> named; // flight, day and seat -> the ticket naming it
+    for (const auto& line : lines) {
+        if (!isSeat(line)) continue;
+        const std::string head = text(line, "_orderHeadId"), seat = text(line, "seatName");
+        const auto held = sampleSeatsHeld(orders, text(line, "flightsNo"), text(line, "oriTime"));
+        if (sampleSeatHeldByOther(held, seat, head)) return SubOrderHost::kSeatTakenText;
+        const auto [at, added] = named.emplace(text(line, "flightsNo") + "|" + text(line, "oriTime") + "|" + seat, head);
+        if (!added && at->second != head) return SubOrderHost::kSeatTakenText;
+    }
+    return nullptr;
+}
+
 Reply statusN(const std::string& description) {
     return Reply::json({{"statusCode", "N"}, {"statusDescription", description}});
 }
@@ -131,7 +153,7 @@ std::optional<json> SubOrderHost::order(const Request& r, const std::string& ord
     return store_.find(r.field("userId"), orderNo);
 }
 
-json SubOrderHost::offersOf(const json& order, const std::string& lang) const {
+json SubOrderHost::offersOf(const json& order, const std::string& lang, const std::set<std::string>& seated) const {
     const std::string base = baseUrl_();
     auto say = [&](const char* simplified) { return hostText(lang, simplified); };
     const std::string orderNo = text(order, "orderNo");
@@ -185,13 +207,16 @@ json SubOrderHost::offersOf(const json& order, const std::string& lang) const {
         lounge["goUrl"] = base + kLoungePath + query;
         lounge["tip"] = say("贵宾休息室仅在出发机场开放，请提前两小时到达");
         lounge["serviceIcon"] = base + kIconPath + "lounge.png"; // a page, not a picture
+        // A ticket holding a seat, paid or waiting for its payment, is offered no second one.
+        json xprods = json::array({insurance, seat, baggage, meal, lounge});
+        if (seated.count(text(ticket, "orderHeadId"))) xprods.erase(1);
         persons[at - names.begin()]["personTickets"].push_back(
             {{"orderHeadId", text(ticket, "orderHeadId")},
              {"segHeadId", seg},
              {"ticketType", text(ticket, "ticketOrderType") == "2" ? 2 : 1},
              {"originCity", say(text(ticket, "originCity").c_str())},
              {"destCity", say(text(ticket, "destCity").c_str())},
-             {"xprods", json::array({insurance, seat, baggage, meal, lounge})}});
+             {"xprods", xprods}});
     }
     // No "statusCode": the host answers offers without one.
     return {{"statusDescription", ""}, {"moneyClassId", text(order, "moneyClassId")}, {"persons", persons}};
@@ -202,7 +227,17 @@ Reply SubOrderHost::offers(const Request& r) {
     auto o = order(r, r.field("orderNo"));
     if (!o) return statusN(kNoOrderText);
     if (const char* closed = closedToProducts(*o)) return statusN(closed);
-    return Reply::json(offersOf(*o, r.field("lang")));
+    withdrawClosed(r.field("userId"), text(*o, "orderNo"));
+    std::set<std::string> seated;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& t : o->value("tickets", json::array())) {
+            const json asked = json::array({{{"subProdTypeId", "3"}, {"_orderHeadId", text(t, "orderHeadId")}}});
+            if (seatHeld(r.field("userId"), *o, asked) || seatWaiting(r.field("userId"), *o, asked))
+                seated.insert(text(t, "orderHeadId"));
+        }
+    }
+    return Reply::json(offersOf(*o, r.field("lang"), seated));
 }
 
 Reply SubOrderHost::seats(const Request& r) {
@@ -286,9 +321,23 @@ Reply SubOrderHost::book(const Request& r) {
     const std::string no = sub.number;
     withdrawClosed(userId, sub.orderNo);
     {
-        // Checked where it is stored: of two bookings at once, the second sees the first's seat.
+        // Checked where it is stored, in one step with the seats of every order: of two bookings
+        // at once, the second sees the first's seat.
         std::lock_guard lock(mutex_);
-        if (const char* refused = seatRefusal(userId, *owner, sub.lines)) return statusN(refused);
+        const char* refused = nullptr;
+        store_.transact([&](std::vector<StoredOrder>& orders) {
+            json* o = orderIn(orders, userId, sub.orderNo);
+            refused = !o ? kNoOrderText : seatRefusal(userId, *o, sub.lines, orders);
+            if (refused) return;
+            for (const auto& line : sub.lines)
+                if (isSeat(line))
+                    (*o)["_unpaidSeats"].push_back({{"orderHeadId", text(line, "_orderHeadId")},
+                                                    {"flightNo", text(line, "flightsNo")},
+                                                    {"date", text(line, "oriTime")},
+                                                    {"seat", text(line, "seatName")},
+                                                    {"subOrder", sub.number}});
+        });
+        if (refused) return statusN(refused);
         subOrders_.push_back(std::move(sub));
     }
     refreshFlags(userId, text(*owner, "orderNo"));
@@ -361,16 +410,46 @@ const char* SubOrderHost::seatHeld(const std::string& userId, const json& order,
     return nullptr;
 }
 
-const char* SubOrderHost::seatRefusal(const std::string& userId, const json& order, const json& lines) const {
+bool SubOrderHost::seatWaiting(const std::string& userId, const json& order, const json& lines) const {
+    std::set<std::string> seated;
+    for (const auto& line : lines)
+        if (isSeat(line)) seated.insert(text(line, "_orderHeadId"));
+    for (const auto& s : subOrders_)
+        if (!s.paid && s.withdrawn.empty() && s.userId == userId && s.orderNo == text(order, "orderNo"))
+            for (const auto& l : s.lines)
+                if (isSeat(l) && seated.count(text(l, "_orderHeadId"))) return true;
+    return false;
+}
+
+const char* SubOrderHost::seatRefusal(const std::string& userId, const json& order, const json& lines,
+                                      const std::vector<StoredOrder>& orders) const {
     std::set<std::string> seated;
     for (const auto& line : lines)
         if (isSeat(line) && !seated.insert(text(line, "_orderHeadId")).second) return kSeatTwiceText;
     if (const char* held = seatHeld(userId, order, lines)) return held;
-    for (const auto& s : subOrders_)
-        if (!s.paid && s.withdrawn.empty() && s.userId == userId && s.orderNo == text(order, "orderNo"))
-            for (const auto& l : s.lines)
-                if (isSeat(l) && seated.count(text(l, "_orderHeadId"))) return kSeatUnpaidText;
-    return nullptr;
+    if (seatWaiting(userId, order, lines)) return kSeatUnpaidText;
+    return seatTaken(orders, lines);
+}
+
+const char* SubOrderHost::payBlocked(const std::string& userId, const json& order, const json& lines,
+                                     const std::vector<StoredOrder>& orders) const {
+    for (const auto& line : lines) {
+        const json* t = sampleTicketOf(order, text(line, "_orderHeadId"));
+        if (!t) return kNoOrderText;
+        if (const char* closed = closedTicket(*t)) return closed;
+        if (!onTicketsFlight(line, *t)) return kFlightChangedText;
+    }
+    if (const char* held = seatHeld(userId, order, lines)) return held;
+    return seatTaken(orders, lines);
+}
+
+void SubOrderHost::releaseSeats(json& order, const std::set<std::string>& subOrders) {
+    const auto waiting = order.find("_unpaidSeats");
+    if (waiting == order.end() || !waiting->is_array()) return;
+    json kept = json::array();
+    for (const auto& w : *waiting)
+        if (!subOrders.count(text(w, "subOrder"))) kept.push_back(w);
+    *waiting = std::move(kept);
 }
 
 std::vector<json> SubOrderHost::unpaid(const std::string& userId, const std::string& orderNo) {
@@ -429,15 +508,19 @@ Reply SubOrderHost::cancel(const Request& r) {
     {
         // Kept, cancelled: a payment of it asked from a page shown before is refused with why.
         std::lock_guard lock(mutex_);
+        std::set<std::string> cancelled;
         for (auto& s : subOrders_) {
             if (s.paid || !s.withdrawn.empty() || s.userId != userId) continue;
             for (const auto& line : s.lines)
                 if (heads.count(text(line, "otherOrderHeadId"))) {
                     touched.insert(s.orderNo);
+                    cancelled.insert(s.number);
                     s.withdrawn = kCancelledText;
                     break;
                 }
         }
+        // Their seats go back to the flight.
+        for (const auto& no : touched) store_.update(userId, no, [&](json& o) { releaseSeats(o, cancelled); });
     }
     if (touched.empty()) return statusN(kNoSubOrderText);
     for (const auto& no : touched) refreshFlags(userId, no);
@@ -448,55 +531,62 @@ std::string SubOrderHost::payRefusal(const std::string& userId, const std::strin
     const auto owner = ownerOf(userId, subOrderNo);
     if (!owner || owner->paid) return {};
     withdrawClosed(userId, owner->orderNo);
-    const auto order = store_.find(userId, owner->orderNo);
     std::lock_guard lock(mutex_);
     for (const auto& s : subOrders_)
         if (s.userId == userId && s.number == subOrderNo) {
-            if (!s.withdrawn.empty() || !order) return s.withdrawn;
-            const char* held = seatHeld(userId, *order, s.lines);
-            return held ? held : "";
+            if (!s.withdrawn.empty()) return s.withdrawn;
+            std::string why;
+            store_.transact([&](std::vector<StoredOrder>& orders) {
+                if (json* o = orderIn(orders, userId, s.orderNo))
+                    if (const char* blocked = payBlocked(userId, *o, s.lines, orders)) why = blocked;
+            });
+            return why;
         }
     return {};
 }
 
 bool SubOrderHost::pay(const std::string& userId, const std::string& subOrderNo) {
-    if (!payRefusal(userId, subOrderNo).empty()) return false;
-    const auto owner = ownerOf(userId, subOrderNo);
-    const auto order = owner ? store_.find(userId, owner->orderNo) : std::nullopt;
-    if (!order) return false;
-    std::optional<SubOrder> paid;
+    std::string orderNo;
     {
-        // The seat is checked again where it is marked paid: of two paid at once, one is taken.
+        // Its tickets and seats are checked in the step of the store that charges them: a refund,
+        // a paid change or another payment landing in between is seen.
         std::lock_guard lock(mutex_);
-        for (auto& s : subOrders_)
-            if (!s.paid && s.withdrawn.empty() && s.userId == userId && s.number == subOrderNo &&
-                !seatHeld(userId, *order, s.lines)) {
-                s.paid = true;
-                paid = s;
-            }
+        auto s = std::find_if(subOrders_.begin(), subOrders_.end(), [&](const SubOrder& x) {
+            return !x.paid && x.withdrawn.empty() && x.userId == userId && x.number == subOrderNo;
+        });
+        if (s == subOrders_.end()) return false;
+        bool charged = false;
+        store_.transact([&](std::vector<StoredOrder>& orders) {
+            json* o = orderIn(orders, userId, s->orderNo);
+            if (!o || payBlocked(userId, *o, s->lines, orders)) return;
+            charged = true;
+            // The products now stand on their tickets with their money, as the order detail
+            // lists them and a refund returns them; sold in yuan, they count in the order's
+            // currency.
+            const SampleMoney& currency = sampleMoney(text(*o, "moneyClassId"));
+            for (auto& t : (*o)["tickets"])
+                for (const auto& line : s->lines)
+                    if (text(line, "_orderHeadId") == text(t, "orderHeadId")) {
+                        const long long cents = static_cast<long long>(
+                                                    sampleConvert(static_cast<double>(moneyCents(line["bookPrice"])) / 100, currency)) *
+                                                100;
+                        json booked = line;
+                        booked.erase("_orderHeadId");
+                        booked["bookPrice"] = moneyText(cents);
+                        booked["bookPriceDisplay"] = currency.symbol + moneyText(cents);
+                        booked["moneyClassId"] = currency.id;
+                        t["xprodBeanOfGetSubProdBooked3s"].push_back(booked);
+                        chargeTicket(*o, t, text(line, "subProdTypeId") == "1" ? "insFee" : "xprodFee", cents);
+                        // A seat bought is the ticket's seat.
+                        if (text(line, "subProdTypeId") == "3") t["seatNo"] = text(line, "seatName");
+                    }
+            releaseSeats(*o, {s->number});
+        });
+        if (!charged) return false;
+        s->paid = true;
+        orderNo = s->orderNo;
     }
-    if (!paid) return false;
-    // The products now stand on their tickets with their money, as the order detail lists them
-    // and a refund returns them; sold in yuan, they count in the order's currency.
-    store_.update(userId, paid->orderNo, [&](json& o) {
-        const SampleMoney& currency = sampleMoney(text(o, "moneyClassId"));
-        for (auto& t : o["tickets"])
-            for (const auto& line : paid->lines)
-                if (text(line, "_orderHeadId") == text(t, "orderHeadId")) {
-                    const long long cents =
-                        static_cast<long long>(sampleConvert(static_cast<double>(moneyCents(line["bookPrice"])) / 100, currency)) * 100;
-                    json booked = line;
-                    booked.erase("_orderHeadId");
-                    booked["bookPrice"] = moneyText(cents);
-                    booked["bookPriceDisplay"] = currency.symbol + moneyText(cents);
-                    booked["moneyClassId"] = currency.id;
-                    t["xprodBeanOfGetSubProdBooked3s"].push_back(booked);
-                    chargeTicket(o, t, text(line, "subProdTypeId") == "1" ? "insFee" : "xprodFee", cents);
-                    // A seat bought is the ticket's seat.
-                    if (text(line, "subProdTypeId") == "3") t["seatNo"] = text(line, "seatName");
-                }
-    });
-    refreshFlags(userId, paid->orderNo);
+    refreshFlags(userId, orderNo);
     return true;
 }
 
@@ -512,13 +602,42 @@ void SubOrderHost::refreshFlags(const std::string& userId, const std::string& or
 Reply SubOrderHost::seatMap(const Request& r) const {
     const std::string at = baseUrl_() + kSeatMapPath + "/";
     auto say = [&](const char* simplified) { return hostText(r, simplified); };
-    const std::string warning = percent(say("该座位已被占用"));
-    const std::string body = "<p>" + say("座位图") + "</p>" +
-                             link(at + "chooseSeat?seatId=3021&seatNo=12A&price=30&warnMsg=canChoose", "12A ￥30") +
-                             link(at + "chooseSeat?seatId=3022&seatNo=12B&price=30&warnMsg=canChoose", "12B ￥30") +
-                             link(at + "chooseSeat?seatId=3050&seatNo=20C&price=0&warnMsg=canChoose", "20C " + say("免费")) +
-                             link(at + "chooseSeat?seatId=3001&seatNo=1A&price=50&warnMsg=" + warning, "1A " + say("已占用")) +
-                             link(at + "cancelSeat?seatId=&seatNo=&price=&warnMsg=canCancel", say("取消选座"));
+    const std::string taken = percent(say(kSeatTakenText)), own = percent(say(kSeatHeldText));
+    // Who holds each seat on the segment's flight: its own passengers or other travellers.
+    std::map<std::string, std::string> holders; // seat -> a passenger of the segment, "" for another ticket
+    store_.transact([&](std::vector<StoredOrder>& orders) {
+        for (const auto& e : orders) {
+            if (text(e.order, "orderNo") != r.field("orderNo")) continue;
+            std::map<std::string, std::string> names; // the segment's tickets by id
+            std::string flightNo, date;
+            for (const auto& t : e.order.value("tickets", json::array()))
+                if (segHeadIdOf(e.order, t) == r.field("segHeadId")) {
+                    names[text(t, "orderHeadId")] = text(t, "displayFamilyName");
+                    if (flightNo.empty()) flightNo = text(t, "flightNo"), date = text(t, "oriDate");
+                }
+            if (names.empty()) continue;
+            for (const auto& [seat, heads] : sampleSeatsHeld(orders, flightNo, date)) {
+                holders[seat] = "";
+                for (const auto& head : heads)
+                    if (names.count(head)) holders[seat] = names[head];
+            }
+            return;
+        }
+    });
+    std::string body = "<p>" + say("座位图") + "</p>";
+    for (const auto& [id, seat] : seatTable()) {
+        const std::string choose = at + "chooseSeat?seatId=" + id + "&seatNo=" + seat.name + "&price=" + moneyText(seat.cents);
+        const auto holder = holders.find(seat.name);
+        if (holder == holders.end())
+            body += link(choose + "&warnMsg=canChoose",
+                         std::string(seat.name) + " " + (seat.cents ? yuan(seat.cents) : say("免费")));
+        else if (holder->second.empty())
+            body += link(choose + "&warnMsg=" + taken, std::string(seat.name) + " " + say("已占用"));
+        else
+            body += link(choose + "&warnMsg=" + own, std::string(seat.name) + " " + say("您的座位") + " " + holder->second);
+    }
+    body += link(at + "chooseSeat?seatId=3001&seatNo=1A&price=50&warnMsg=" + taken, "1A " + say("已占用")) +
+            link(at + "cancelSeat?seatId=&seatNo=&price=&warnMsg=canCancel", say("取消选座"));
     return Reply::text(200, html(say("座位图"), body), {{"Content-Type", "text/html; charset=utf-8"}});
 }
 

@@ -6,9 +6,12 @@
 // host's own catalogue, never from the client; it makes an unpaid sub-order that the order
 // detail then reports; none for a ticket whose flight has left or whose refund is asked, and
 // the unpaid products of such a ticket are withdrawn, as are those of a ticket a paid change
-// moved; a ticket takes one seat, paid once), the seats held on a segment, the unpaid sub-orders of an order (its
-// number sealed under the field key) and their cancelling, and the seat map and product pages,
-// whose links are the pages' commands on this host. A request only reaches orders of its own
+// moved; a ticket takes one seat, paid once, and a seat on a flight one ticket, whichever order
+// holds it; a payment checks its tickets and seats in the step of the store that charges them),
+// the seats held on a segment, the unpaid sub-orders of an order (its number sealed under the
+// field key) and their cancelling, and the seat map (each seat held on the flight shown taken,
+// or as the seat of the segment's passenger who holds it) and product pages, whose links are the
+// pages' commands on this host; a ticket holding a seat is offered no other. A request only reaches orders of its own
 // "userId". A test can make the next answer on a path anything a real host sends.
 #include <deque>
 #include <functional>
@@ -30,6 +33,7 @@ namespace hostsim {
 class FakeHost;
 class OrderStore;
 class PaymentHost;
+struct StoredOrder;
 struct Request;
 
 class SubOrderHost {
@@ -63,6 +67,9 @@ public:
     static constexpr const char* kSeatPaidText = "该机票已购买座位，不能重复购买座位";
     static constexpr const char* kSeatUnpaidText = "该机票已有待支付的座位，请先支付或取消";
     static constexpr const char* kSeatTwiceText = "每张机票只能选择一个座位";
+    // A seat holds one traveller on a flight: one another ticket holds, paid or waiting for its
+    // payment, is refused, and so is one seat named for two tickets.
+    static constexpr const char* kSeatTakenText = "该座位已被占用，请选择其他座位";
     // Products bought for a flight the ticket no longer flies (a paid change moved it).
     static constexpr const char* kFlightChangedText = "航班已变更，原航班的增值服务已取消";
     static constexpr const char* kCancelledText = "增值服务订单已取消";
@@ -113,16 +120,28 @@ private:
     // Why a seat of `lines` is not sold to its ticket of `order`: the ticket holds a paid seat,
     // in the order or in a paid sub-order. Null when none does (under the lock).
     const char* seatHeld(const std::string& userId, const nlohmann::json& order, const nlohmann::json& lines) const;
+    // Whether a ticket given a seat in `lines` has one waiting for its payment (under the lock).
+    bool seatWaiting(const std::string& userId, const nlohmann::json& order, const nlohmann::json& lines) const;
     // Why the seats of a booking are not sold: a ticket named with two, one holding a paid seat
-    // (seatHeld) or one with a seat waiting for its payment. Null when they are (under the lock).
-    const char* seatRefusal(const std::string& userId, const nlohmann::json& order, const nlohmann::json& lines) const;
+    // (seatHeld), one with a seat waiting for its payment, or a seat another ticket holds on the
+    // flight. Null when they are (under the lock, in a step of the store over `orders`).
+    const char* seatRefusal(const std::string& userId, const nlohmann::json& order, const nlohmann::json& lines,
+                            const std::vector<StoredOrder>& orders) const;
+    // Why products of `lines` are not charged now: a ticket of theirs can no longer take them or
+    // flies on another flight, or a seat of theirs is held (seatHeld, or by another ticket). Null
+    // when they are (as seatRefusal).
+    const char* payBlocked(const std::string& userId, const nlohmann::json& order, const nlohmann::json& lines,
+                           const std::vector<StoredOrder>& orders) const;
+    // The seats the sub-orders of these numbers waited for leave the order's "_unpaidSeats".
+    static void releaseSeats(nlohmann::json& order, const std::set<std::string>& subOrders);
     std::optional<Reply> takeFault(const std::string& path);
     std::optional<nlohmann::json> order(const Request& r, const std::string& orderNo) const;
     // An order the sample store says has unpaid products gets one, made from its first ticket
     // (under the lock).
     void seedUnpaid(const std::string& userId, const nlohmann::json& order);
     void refreshFlags(const std::string& userId, const std::string& orderNo);
-    nlohmann::json offersOf(const nlohmann::json& order, const std::string& lang) const;
+    // The offers of the order's tickets, no seat for those of `seated`.
+    nlohmann::json offersOf(const nlohmann::json& order, const std::string& lang, const std::set<std::string>& seated) const;
 
     OrderStore& store_;
     HostCipher cipher_;

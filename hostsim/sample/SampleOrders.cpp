@@ -206,8 +206,14 @@ void moveHoldings(json& ticket, const json& change) {
     const bool reseated = change.contains("seat");
     const std::string seat = change.value("seat", "");
     const std::string named = seat.empty() ? change.value("chance", "随机调配") : seat;
+    const std::string oldDate = ticket.value("oriDate", ""), newDate = change.value("date", "");
     for (json& line : ticket["xprodBeanOfGetSubProdBooked3s"]) {
-        if (line.value("flightsNo", "") == oldFlight) line["flightsNo"] = newFlight;
+        // A line for the flight left goes to the new one, its day too (the same flight number
+        // on another day is another flight).
+        if (line.value("flightsNo", "") == oldFlight && line.value("oriTime", oldDate) == oldDate) {
+            line["flightsNo"] = newFlight;
+            if (line.contains("oriTime")) line["oriTime"] = newDate;
+        }
         if (reseated && line.value("subProdTypeId", "") == "3") {
             // "座位 12A" names the seat last.
             const std::string was = line.value("seatName", "");
@@ -263,7 +269,7 @@ void OrderStore::add(const std::string& userId, json order) {
     std::lock_guard lock(mutex_);
     const json no = order.value("orderNo", json());
     orders_.erase(std::remove_if(orders_.begin(), orders_.end(),
-                                 [&](const Entry& e) { return e.userId == userId && e.order.value("orderNo", json()) == no; }),
+                                 [&](const StoredOrder& e) { return e.userId == userId && e.order.value("orderNo", json()) == no; }),
                   orders_.end());
     orders_.push_back({userId, std::move(order)});
 }
@@ -271,14 +277,22 @@ void OrderStore::add(const std::string& userId, json order) {
 std::string OrderStore::addBooked(const std::string& userId, const std::vector<BookedLeg>& legs,
                                   const std::vector<BookedPassenger>& passengers, const std::string& contactName,
                                   const std::string& contactTel, const std::string& moneyClassId) {
+    return addBooked(userId, legs, passengers, contactName, contactTel, moneyClassId, {}).orderNo;
+}
+
+OrderStore::Booked OrderStore::addBooked(const std::string& userId, const std::vector<BookedLeg>& legs,
+                                         const std::vector<BookedPassenger>& passengers, const std::string& contactName,
+                                         const std::string& contactTel, const std::string& moneyClassId,
+                                         const std::function<std::string(const std::vector<StoredOrder>&)>& refuse) {
     if (legs.empty()) return {};
-    std::string orderNo;
-    {
-        std::lock_guard lock(mutex_);
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "B%s%04d", sampleToday().substr(0, 4).c_str(), nextNumber_++);
-        orderNo = buf;
-    }
+    std::lock_guard lock(mutex_);
+    lapseDue();
+    // Checked and filed in one step: of two bookings at once, the second sees the first.
+    if (refuse)
+        if (std::string why = refuse(orders_); !why.empty()) return {{}, std::move(why)};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "B%s%04d", sampleToday().substr(0, 4).c_str(), nextNumber_++);
+    const std::string orderNo = buf;
     OrderState s;
     s.status = "未付款";
     s.ticketStatus = "未出票";
@@ -287,8 +301,8 @@ std::string OrderStore::addBooked(const std::string& userId, const std::vector<B
     const auto at = bookedAt(0);
     json order = makeOrder(orderNo, sampleClockText(at), legs, passengers, contactName, contactTel, s, sampleMoney(moneyClassId));
     setPayDeadline(order, at);
-    add(userId, std::move(order));
-    return orderNo;
+    orders_.push_back({userId, std::move(order)});
+    return {orderNo, {}};
 }
 
 bool OrderStore::markPaid(const std::string& userId, const std::string& orderNo) {
@@ -338,13 +352,22 @@ void dropPendingChange(json& order) {
 }
 
 std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId, const std::string& appId) {
-    const auto orderNo = orderOfChange(userId, appId);
-    if (!orderNo) return std::nullopt;
-    bool applied = false;
-    update(userId, *orderNo, [&](json& o) {
-        // Checked in the step that moves: a refund or another change may have come in between.
-        if (o.value("_changeAppId", "") != appId || sampleChangeUnpayable(o)) return;
-        applied = true;
+    std::optional<std::string> applied;
+    transact([&](std::vector<StoredOrder>& orders) {
+        json* found = nullptr;
+        for (auto& e : orders)
+            if (e.userId == userId && !appId.empty() && e.order.value("_changeAppId", "") == appId) found = &e.order;
+        if (!found) return;
+        json& o = *found;
+        // Checked in the step that moves: a refund, another change or another ticket's seat may
+        // have come in between.
+        if (sampleChangeUnpayable(o)) return;
+        for (const auto& c : o.value("_pendingChange", json::array()))
+            if (!c.value("seat", "").empty() &&
+                sampleSeatHeldByOther(sampleSeatsHeld(orders, c.value("flightNo", ""), c.value("date", "")), c.value("seat", ""),
+                                      c.value("orderHeadId", "")))
+                return;
+        applied = o.value("orderNo", "");
         // Products not yet paid are for the flights the tickets leave, as a refund withdraws them.
         if (o.contains("_unpaidXprod") && o["_unpaidXprod"].is_array()) {
             json kept = json::array();
@@ -390,7 +413,7 @@ std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId
         o.erase("_changeAppId");
         o.erase("_pendingChange");
     });
-    return applied ? orderNo : std::nullopt;
+    return applied;
 }
 
 bool sampleTicketHasLeft(const json& ticket) {
@@ -423,6 +446,68 @@ const HostText* sampleChangeUnpayable(const json& order) {
         }
         if (!sampleOnSale(c.value("date", ""), c.value("takeOff", ""))) return &kSampleSaleClosedText;
     }
+    return nullptr;
+}
+
+SampleSeatHolders sampleSeatsHeld(const std::vector<StoredOrder>& orders, const std::string& flightNo, const std::string& date) {
+    SampleSeatHolders held;
+    auto on = [&](const json& t) { return t.value("flightNo", "") == flightNo && t.value("oriDate", "") == date; };
+    for (const auto& e : orders) {
+        const json& o = e.order;
+        const auto tickets = o.find("tickets");
+        if (tickets == o.end() || !tickets->is_array()) continue;
+        for (const auto& t : *tickets) {
+            const std::string seat = t.value("seatNo", "");
+            if (on(t) && !seat.empty() && sampleTicketState(t) != SampleTicketState::Refunded &&
+                t.value("ticketStatusDescript", "") != "已取消")
+                held[seat].insert(t.value("orderHeadId", ""));
+        }
+        for (const auto& w : o.value("_unpaidSeats", json::array())) {
+            const json* t = sampleTicketOf(o, w.value("orderHeadId", ""));
+            if (t && on(*t) && sampleTicketState(*t) == SampleTicketState::Open && w.value("flightNo", "") == flightNo &&
+                w.value("date", "") == date)
+                held[w.value("seat", "")].insert(w.value("orderHeadId", ""));
+        }
+        if (sampleChangeUnpayable(o)) continue;
+        for (const auto& c : o.value("_pendingChange", json::array()))
+            if (c.value("flightNo", "") == flightNo && c.value("date", "") == date && !c.value("seat", "").empty())
+                held[c.value("seat", "")].insert(c.value("orderHeadId", ""));
+    }
+    return held;
+}
+
+bool sampleSeatHeldByOther(const SampleSeatHolders& held, const std::string& seat, const std::string& orderHeadId) {
+    const auto at = held.find(seat);
+    return at != held.end() && std::any_of(at->second.begin(), at->second.end(), [&](const auto& h) { return h != orderHeadId; });
+}
+
+std::string sampleDocumentKey(const std::string& cardTypeId, const std::string& cardNo) {
+    auto trimmed = [](const std::string& s) {
+        const auto first = s.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos) return std::string();
+        return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+    };
+    std::string number = trimmed(cardNo);
+    if (number.empty()) return {};
+    for (char& c : number)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return trimmed(cardTypeId) + "|" + number;
+}
+
+bool sampleTicketLive(const json& order, const json& ticket) {
+    const std::string status = ticket.value("ticketStatusDescript", "");
+    if (status == "未出票") return order.value("needPay", "") == "true" && !order.value("_lapsed", false);
+    return status == "已出票";
+}
+
+const StoredOrder* sampleDocumentFlying(const std::vector<StoredOrder>& orders, const std::string& documentKey,
+                                        const std::string& flightNo, const std::string& date) {
+    if (documentKey.empty()) return nullptr;
+    for (const auto& e : orders)
+        for (const auto& t : e.order.value("tickets", json::array()))
+            if (t.value("flightNo", "") == flightNo && t.value("oriDate", "") == date && sampleTicketLive(e.order, t) &&
+                sampleDocumentKey(t.value("cardTypeId", ""), t.value("cardNo", "")) == documentKey)
+                return &e;
     return nullptr;
 }
 
@@ -494,6 +579,13 @@ std::vector<json> OrderStore::list(const std::string& userId, int tab) const {
     for (auto it = orders_.rbegin(); it != orders_.rend(); ++it)
         if (it->userId == userId && it->order.value("_tab", 0) == tab) out.push_back(it->order);
     return out;
+}
+
+void OrderStore::transact(const std::function<void(std::vector<StoredOrder>&)>& step) {
+    std::lock_guard lock(mutex_);
+    lapseDue();
+    step(orders_);
+    for (auto& e : orders_) closeDeparted(e.order);
 }
 
 bool OrderStore::update(const std::string& userId, const std::string& orderNo,
@@ -593,7 +685,10 @@ void addSampleOrders(OrderStore& store, const std::string& userId) {
     add("A60000006", bookedAt(22, 57753), {sampleLeg("LY1309", 18)}, one, products);
     // Its seat of ￥30 for the ticket, as the sub-order host lists it.
     store.update(userId, "A60000006", [](json& o) {
-        o["_unpaidXprod"] = json::array({{{"orderHeadId", o["tickets"][0]["orderHeadId"]}, {"cents", 3000}}});
+        const json& t = o["tickets"][0];
+        o["_unpaidXprod"] = json::array({{{"orderHeadId", t["orderHeadId"]}, {"cents", 3000}}});
+        o["_unpaidSeats"] = json::array({{{"orderHeadId", t["orderHeadId"]}, {"flightNo", t["flightNo"]}, {"date", t["oriDate"]},
+                                          {"seat", "15C"}, {"subOrder", "XA60000006000"}}});
     });
     OrderState open = paid;
     open.canRefund = true;

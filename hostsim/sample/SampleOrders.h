@@ -13,6 +13,9 @@
 // "arriveDate", "fee" in yuan and, when its seat conflict was settled, "seat": the seat chosen, ""
 // for one left to chance, with "chance" the words that then stand for it).
 // A ticket's "_changeFee" is what its paid flight changes cost (the airline keeps it on a refund).
+// "_unpaidSeats" lists the seats booked as products and not yet paid (per seat "orderHeadId",
+// "flightNo", "date", "seat" and "subOrder", the sub-order's number): a seat waits for its
+// payment while its ticket can take products and flies on that flight.
 //
 // "_unpaidXprod" lists the products booked and not yet paid (per line "orderHeadId" and "cents",
 // in yuan), as the sub-order host keeps it; "_paidChanges" the ids of the order's flight
@@ -26,8 +29,10 @@
 // them sells no more products.
 #include <array>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +66,12 @@ struct BookedPassenger {
 // What changing one passenger's leg to another flight costs, yuan.
 inline constexpr double kSampleChangeFee = 27.0;
 
+// An order with its owner, as the store keeps it.
+struct StoredOrder {
+    std::string userId;
+    nlohmann::json order;
+};
+
 class OrderStore {
 public:
     // Seconds an unpaid booking may wait for its payment.
@@ -74,6 +85,17 @@ public:
     std::string addBooked(const std::string& userId, const std::vector<BookedLeg>& legs,
                           const std::vector<BookedPassenger>& passengers, const std::string& contactName,
                           const std::string& contactTel, const std::string& moneyClassId = "0");
+    // The same, unless `refuse`, asked over every owner's orders in the same step of the store,
+    // names why not: then nothing is filed and that reason returned (the order number is
+    // empty). Of bookings at once, each sees those filed before it.
+    struct Booked {
+        std::string orderNo;
+        std::string refusal;
+    };
+    Booked addBooked(const std::string& userId, const std::vector<BookedLeg>& legs,
+                     const std::vector<BookedPassenger>& passengers, const std::string& contactName,
+                     const std::string& contactTel, const std::string& moneyClassId,
+                     const std::function<std::string(const std::vector<StoredOrder>&)>& refuse);
     // The order paid: tickets issued and refundable, products on sale. False when there is no
     // such order waiting for its payment.
     bool markPaid(const std::string& userId, const std::string& orderNo);
@@ -83,6 +105,9 @@ public:
     // Changes the owner's order in place; false when there is none.
     bool update(const std::string& userId, const std::string& orderNo,
                 const std::function<void(nlohmann::json&)>& change);
+    // Runs `step` over every owner's orders in one step of the store, so that what it checks
+    // and what it changes on the strength of it cannot be told apart by another request.
+    void transact(const std::function<void(std::vector<StoredOrder>&)>& step);
     // The owner's flight change with this id paid: its tickets moved to their new flights with
     // what they hold there (a re-chosen seat in place of the old one, or one left to chance: the
     // seat bought stays listed and paid, without a seat number), the fee on them
@@ -101,10 +126,6 @@ public:
     void clear();
 
 private:
-    struct Entry {
-        std::string userId;
-        nlohmann::json order;
-    };
     // The number of the owner's order whose list `key` names the change `appId`.
     std::optional<std::string> orderListing(const std::string& userId, const std::string& appId, const char* key) const;
     // Cancels the unpaid orders past their deadline and closes what departures closed (under
@@ -112,7 +133,7 @@ private:
     void lapseDue() const;
 
     mutable std::mutex mutex_;
-    mutable std::vector<Entry> orders_; // in the order added
+    mutable std::vector<StoredOrder> orders_; // in the order added
     int nextNumber_ = 1;
 };
 
@@ -157,6 +178,27 @@ void dropPendingChange(nlohmann::json& order);
 
 // The unpaid order cancelled: nothing left to pay, on the finished tab, its tickets cancelled.
 void markCancelled(nlohmann::json& order);
+
+// Who holds which seat on the flight `flightNo` of `date` (seat name -> the "orderHeadId" of
+// each ticket holding it, one but where a rule was broken): a ticket's seat paid, unless the ticket is refunded, being refunded or was
+// cancelled; a seat waiting for the payment of its products ("_unpaidSeats"); and a seat a
+// change settled for the ticket it moves there, while that change waits for its payment.
+using SampleSeatHolders = std::map<std::string, std::set<std::string>>;
+SampleSeatHolders sampleSeatsHeld(const std::vector<StoredOrder>& orders, const std::string& flightNo, const std::string& date);
+// Whether a ticket other than the one of `orderHeadId` holds `seat` among `held`.
+bool sampleSeatHeldByOther(const SampleSeatHolders& held, const std::string& seat, const std::string& orderHeadId);
+
+// A travel document as the airline tells documents apart: its type and its number, the spaces
+// around them left out and letters read as capitals ("x" and "X" end the same ID card). Empty
+// for no number.
+std::string sampleDocumentKey(const std::string& cardTypeId, const std::string& cardNo);
+// Whether a ticket of `order` is one its traveller may still fly: issued and neither refunded
+// nor being refunded, or booked and waiting for the payment within its time to pay.
+bool sampleTicketLive(const nlohmann::json& order, const nlohmann::json& ticket);
+// The owner and number of an order whose live ticket carries the document (sampleDocumentKey)
+// on the flight `flightNo` of `date`; none when no such ticket is stored.
+const StoredOrder* sampleDocumentFlying(const std::vector<StoredOrder>& orders, const std::string& documentKey,
+                                        const std::string& flightNo, const std::string& date);
 
 // Money as the host writes it: "1130" for whole yuan, "12.36" otherwise.
 std::string moneyText(long long cents);

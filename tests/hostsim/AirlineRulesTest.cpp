@@ -6,8 +6,10 @@
 // paid flight change leaves its passenger in the seat the change settled, the seat bought still
 // paid on the order, and every paid page links the air order it belongs to. One document is
 // booked once on a flight.
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <set>
 
 #include <thread>
@@ -221,12 +223,12 @@ TEST_F(AirlineRulesTest, AnOrderNamingOneDocumentTwiceOnOneFlightIsRefused) {
         {"another type of document", json::array({xiaolan, person("小岚", "11010119880520002X", "2")}), {}, {}, "zh_CN", ""},
         {"out and back", json::array({xiaolan}), {}, json::array({xiaolan}), "zh_CN", ""},
     };
-    OrderStore store;
-    BookingHost booking(bundleCipherKeys(), sampleKeyPair(), store);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each order its own store, so that no order booked before stands in the way.
+        OrderStore store;
+        BookingHost booking(bundleCipherKeys(), sampleKeyPair(), store);
         json doc = orderDocument(outFlights.front().no + "-2031-06-16", c.lang);
-        // Each order its own user, so that no order waiting for payment stands in the way.
         doc["userId"] = doc["usersIdFk"] = c.what;
         json& bean = doc["orderBean"];
         bean["firstAdultInfo"] = c.adults;
@@ -689,14 +691,9 @@ TEST_F(AirlineRulesTest, ProductsLeftUnpaidUntilTheirFlightLeftAreNoLongerPaid) 
         at("2031-06-16T10:00");
         OrderStore store;
         const auto [no, headId] = paidTicket(store);
-        SubOrderHost products(store, bundleCipherKeys(), [] { return std::string("http://127.0.0.1/"); });
-        const json bought = replyOf(products.book(formOf(
-            {{"userId", "u1"},
-             {"bookList", json::array({{{"orderHeadId", headId}, {"xprodList", json::array({{{"xprodId", "88"}, {"addInfo", ""}}})}}}).dump()}})));
-        const std::string subOrder = bought["bookSubProdBatchDto"]["subOrderId"];
-        PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
-        payment.setOtherPayment([&](const std::string& user, const std::string& sig) { return products.pay(user, sig); });
-        payment.setOtherRefusal([&](const std::string& user, const std::string& sig) { return products.payRefusal(user, sig); });
+        Sales sales(store);
+        const std::string subOrder = bookOne(*sales.products, headId, "88", "")["bookSubProdBatchDto"]["subOrderId"];
+        const PaymentHost& payment = sales.payment;
 
         at(c.now);
         EXPECT_EQ((*store.find("u1", no))["existNotPayXprod"], *c.refusal ? "false" : "true") << "offered while it can be paid";
@@ -1001,6 +998,473 @@ TEST_F(AirlineRulesTest, ProductsRefusedOnASampleOrderSayWhatIsTrueOfIt) {
         const json offers = replyOf(products.offers(formOf({{"userId", "u1"}, {"orderNo", c.order}})));
         EXPECT_EQ(offers.value("statusDescription", ""), c.refusal);
         EXPECT_EQ(offers.contains("persons"), !*c.refusal);
+    }
+}
+
+} // namespace
+} // namespace hostsim
+
+namespace hostsim {
+namespace {
+
+// A seat map's seat links, by label: the seat and what the page says to its choice (its
+// "warnMsg", unescaped: "canChoose" for a seat that may be chosen).
+std::map<std::string, std::string> seatLinks(const std::string& page) {
+    std::map<std::string, std::string> out;
+    for (std::size_t at = page.find("chooseSeat?"); at != std::string::npos; at = page.find("chooseSeat?", at + 1)) {
+        const std::size_t warn = page.find("warnMsg=", at) + 8, quote = page.find('"', warn);
+        const std::size_t label = page.find('>', quote) + 1;
+        std::string said;
+        for (std::size_t i = warn; i < quote; ++i)
+            if (page[i] == '%' && i + 2 < quote) {
+                said += static_cast<char>(std::stoi(page.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                said += page[i];
+            }
+        out[page.substr(label, page.find('<', label) - label)] = said;
+    }
+    return out;
+}
+
+// The number of a flight from Beijing to Shanghai sold on 2 July 2031, which the same number
+// flies the day before: a ticket on it changes to another day of the same flight number.
+std::string dailyFlight() {
+    for (const auto& f : sampleFlights("PEK", "SHA", "2031-07-02"))
+        if (f.cheapest()) return f.no;
+    return {};
+}
+
+// Paid orders on dailyFlight(): u1's of 张晓岚 and 李明 on 1 July 2031, u2's of 王芳 on 1 July
+// and on 2 July; the order numbers and the tickets' ids.
+struct TwoAccounts {
+    explicit TwoAccounts(OrderStore& store) {
+        auto paid = [&](const std::string& user, const std::string& date, const std::vector<BookedPassenger>& who) {
+            BookedLeg leg{flight, date, "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
+            const std::string no = store.addBooked(user, {leg}, who, "张晓岚", "13800138000");
+            EXPECT_TRUE(store.markPaid(user, no));
+            return no;
+        };
+        mine = paid("u1", "2031-07-01", {{"张晓岚", "110101198805201234", 1, 1}, {"李明", "E12345678", 2, 1}});
+        theirs = paid("u2", "2031-07-01", {{"王芳", "310101199001010022", 1, 1}});
+        nextDay = paid("u2", "2031-07-02", {{"王芳", "310101199001010022", 1, 1}});
+        const json order = *store.find("u1", mine);
+        me = order["tickets"][0]["orderHeadId"];
+        fellow = order["tickets"][1]["orderHeadId"];
+        stranger = (*store.find("u2", theirs))["tickets"][0]["orderHeadId"];
+        strangerNextDay = (*store.find("u2", nextDay))["tickets"][0]["orderHeadId"];
+    }
+    std::string flight = dailyFlight(), mine, theirs, nextDay, me, fellow, stranger, strangerNextDay;
+};
+
+// A batch of seats booked by `user`, each item a ticket and a seat id: the host's reply.
+json bookSeats(SubOrderHost& products, const std::string& user, const std::vector<std::pair<std::string, std::string>>& items) {
+    json list = json::array();
+    for (const auto& [head, seat] : items)
+        list.push_back({{"orderHeadId", head}, {"xprodList", json::array({{{"xprodId", "301"}, {"addInfo", seat}}})}});
+    return replyOf(products.book(formOf({{"userId", user}, {"bookList", list.dump()}})));
+}
+
+// Each seat of each flight the store holds is held by one ticket at most.
+void expectOneTicketASeat(OrderStore& store) {
+    std::set<std::pair<std::string, std::string>> flights;
+    for (const char* user : {"u1", "u2"})
+        for (int tab : {0, 1})
+            for (const auto& o : store.list(user, tab))
+                for (const auto& t : o["tickets"]) flights.emplace(t["flightNo"].get<std::string>(), t["oriDate"].get<std::string>());
+    store.transact([&](std::vector<StoredOrder>& orders) {
+        for (const auto& [no, date] : flights)
+            for (const auto& [seat, heads] : sampleSeatsHeld(orders, no, date)) EXPECT_EQ(heads.size(), 1u) << no << " " << date << " " << seat;
+    });
+}
+
+// A seat held on a flight, paid or waiting for its payment, goes to no other ticket of any order,
+// nor twice in one batch; the same seat on another flight, or given up, or of a ticket being
+// refunded, is free again.
+TEST_F(AirlineRulesTest, ASeatHoldsOneTravellerOnAFlightWhicheverOrderAsksForIt) {
+    at("2031-06-16T10:00");
+    enum class First { None, Waiting, Paid, GivenUp, Refunding };
+    const struct {
+        const char* name;
+        First first; // what 张晓岚's ticket does with 12A before
+        const char* who; // the ticket asking last: "both" (张晓岚 and 李明 at once), "fellow", "stranger", "nextDay"
+        const char* seat;
+        const char* refusal;
+    } cases[] = {
+        {"two tickets of one batch", First::None, "both", "3021", SubOrderHost::kSeatTakenText},
+        {"a fellow traveller, the seat waiting", First::Waiting, "fellow", "3021", SubOrderHost::kSeatTakenText},
+        {"a fellow traveller, the seat paid", First::Paid, "fellow", "3021", SubOrderHost::kSeatTakenText},
+        {"another account's traveller, the seat waiting", First::Waiting, "stranger", "3021", SubOrderHost::kSeatTakenText},
+        {"another account's traveller, the seat paid", First::Paid, "stranger", "3021", SubOrderHost::kSeatTakenText},
+        {"another seat", First::Paid, "stranger", "3022", ""},
+        {"the same flight number on another day", First::Paid, "nextDay", "3021", ""},
+        {"the seat given up unpaid", First::GivenUp, "stranger", "3021", ""},
+        {"the seat of a ticket being refunded", First::Refunding, "stranger", "3021", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderStore store;
+        const TwoAccounts a(store);
+        Sales sales(store);
+        SubOrderHost& products = *sales.products;
+        if (c.first != First::None) {
+            const json first = bookSeats(products, "u1", {{a.me, "3021"}});
+            ASSERT_EQ(first["statusCode"], "Y") << first.dump();
+            const std::string sub = first["bookSubProdBatchDto"]["subOrderId"];
+            if (c.first == First::Paid || c.first == First::Refunding) {
+                ASSERT_TRUE(products.pay("u1", sub));
+            }
+            if (c.first == First::GivenUp) {
+                const std::string line = products.unpaid("u1", a.mine)[0]["lines"][0]["otherOrderHeadId"];
+                ASSERT_EQ(replyOf(products.cancel(formOf({{"userId", "u1"}, {"otherOrderHeadIds", line}})))["statusCode"], "Y");
+            }
+            if (c.first == First::Refunding) {
+                OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
+                ASSERT_EQ(replyOf(orders.refund(formOf({{"userId", "u1"}, {"orderNo", a.mine}, {"orderheadId", "/" + a.me + "/"}})))["statusCode"], "Y");
+            }
+        }
+        const std::string who = c.who;
+        const json last = who == "both"       ? bookSeats(products, "u1", {{a.me, c.seat}, {a.fellow, c.seat}})
+                          : who == "fellow"   ? bookSeats(products, "u1", {{a.fellow, c.seat}})
+                          : who == "stranger" ? bookSeats(products, "u2", {{a.stranger, c.seat}})
+                                              : bookSeats(products, "u2", {{a.strangerNextDay, c.seat}});
+        EXPECT_EQ(last["statusCode"], *c.refusal ? "N" : "Y") << last.dump();
+        EXPECT_EQ(last.value("statusDescription", ""), c.refusal);
+        // Whatever is then paid, each seat is one ticket's.
+        for (const auto& [user, no] : {std::pair{"u1", a.mine}, {"u2", a.theirs}, {"u2", a.nextDay}})
+            for (const auto& s : products.unpaid(user, no)) products.pay(user, s["otherOrderNo"]);
+        expectOneTicketASeat(store);
+    }
+}
+
+// A seat taken on the flight between the booking and the payment is not charged, and the
+// payment says why; so is a product of a ticket refunded or moved by a change in between.
+TEST_F(AirlineRulesTest, AProductPaymentChecksItsTicketAndSeatWhereItCharges) {
+    at("2031-06-16T10:00");
+    const struct {
+        const char* name;
+        std::function<void(OrderStore&, const TwoAccounts&)> between;
+        const char* refusal;
+    } cases[] = {
+        {"the seat sold at the counter to another",
+         [](OrderStore& store, const TwoAccounts& a) {
+             store.update("u2", a.theirs, [](json& o) { o["tickets"][0]["seatNo"] = "12A"; });
+         },
+         SubOrderHost::kSeatTakenText},
+        {"the ticket refunded",
+         [](OrderStore& store, const TwoAccounts& a) {
+             OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
+             orders.refund(formOf({{"userId", "u1"}, {"orderNo", a.mine}, {"orderheadId", "/" + a.me + "/"}}));
+         },
+         SubOrderHost::kRefundedText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderStore store;
+        const TwoAccounts a(store);
+        Sales sales(store);
+        const std::string sub = bookSeats(*sales.products, "u1", {{a.me, "3021"}})["bookSubProdBatchDto"]["subOrderId"];
+        c.between(store, a);
+        EXPECT_FALSE(sales.products->pay("u1", sub));
+        expectPayment(sales.payment, sub, "1", c.refusal);
+        EXPECT_EQ((*store.find("u1", a.mine))["tickets"][0]["xprodFee"], "0") << "nothing charged";
+    }
+}
+
+// The seat map shows each seat held on the segment's flight: another traveller's as taken,
+// refused with its reason, a passenger's of the segment as theirs; a ticket holding a seat, paid
+// or waiting, is offered no second one.
+TEST_F(AirlineRulesTest, TheSeatMapShowsTheSeatsHeldOnItsFlightAndASeatedTicketIsOfferedNoOther) {
+    at("2031-06-16T10:00");
+    OrderStore store;
+    const TwoAccounts a(store);
+    Sales sales(store);
+    SubOrderHost& products = *sales.products;
+    ASSERT_TRUE(products.pay("u1", bookSeats(products, "u1", {{a.me, "3021"}})["bookSubProdBatchDto"]["subOrderId"]));
+    ASSERT_EQ(bookSeats(products, "u2", {{a.stranger, "3022"}})["statusCode"], "Y") << "left waiting";
+
+    const std::string taken = SubOrderHost::kSeatTakenText, own = SubOrderHost::kSeatHeldText;
+    const struct {
+        std::string order;
+        std::map<std::string, std::string> links;
+    } maps[] = {
+        {a.mine, {{"12A 您的座位 张晓岚", own}, {"12B 已占用", taken}, {"20C 免费", "canChoose"}, {"1A 已占用", taken}}},
+        {a.theirs, {{"12A 已占用", taken}, {"12B 您的座位 王芳", own}, {"20C 免费", "canChoose"}, {"1A 已占用", taken}}},
+        {a.nextDay, {{"12A ￥30", "canChoose"}, {"12B ￥30", "canChoose"}, {"20C 免费", "canChoose"}, {"1A 已占用", taken}}},
+    };
+    for (const auto& m : maps) {
+        SCOPED_TRACE(m.order);
+        const std::string page = products.seatMap(formOf({{"orderNo", m.order}, {"segHeadId", m.order + "-1"}})).body;
+        EXPECT_EQ(seatLinks(page), m.links) << page;
+    }
+
+    // The offers: no seat for 张晓岚 (paid) nor 王芳 (waiting); one for 李明 and on the next day.
+    auto seatOffered = [&](const std::string& user, const std::string& no) {
+        std::map<std::string, bool> out;
+        const json offers = replyOf(products.offers(formOf({{"userId", user}, {"orderNo", no}})));
+        for (const auto& p : offers["persons"])
+            for (const auto& t : p["personTickets"]) {
+                bool seat = false;
+                for (const auto& x : t["xprods"]) seat = seat || x["xTypeId"] == "3";
+                out[p["personName"]] = seat;
+            }
+        return out;
+    };
+    EXPECT_EQ(seatOffered("u1", a.mine), (std::map<std::string, bool>{{"张晓岚", false}, {"李明", true}}));
+    EXPECT_EQ(seatOffered("u2", a.theirs), (std::map<std::string, bool>{{"王芳", false}}));
+    EXPECT_EQ(seatOffered("u2", a.nextDay), (std::map<std::string, bool>{{"王芳", true}}));
+}
+
+// A change's seat conflict settles only to a seat its page offers, free on the new flight and
+// not settled for another conflict there; a seat taken between the choice and the submission is
+// chosen again; paid, the two travellers sit apart.
+TEST_F(AirlineRulesTest, AChangeSettlesASeatConflictOnlyToAFreeSeatItsPageOffers) {
+    at("2031-06-16T10:00");
+    OrderStore store;
+    const TwoAccounts a(store);
+    Sales sales(store);
+    ASSERT_TRUE(sales.products->pay(
+        "u1", bookSeats(*sales.products, "u1", {{a.me, "3021"}, {a.fellow, "3022"}})["bookSubProdBatchDto"]["subOrderId"]));
+    // Both move to the same flight number on 2 July, where 王芳 sits in 12C.
+    store.update("u2", a.nextDay, [](json& o) { o["tickets"][0]["seatNo"] = "12C"; });
+    FlightChangeHost change(store);
+    const std::string to = "," + a.flight + "-2031-07-02,1";
+    const std::string pairs = a.me + to + "|" + a.fellow + to;
+    const json calc = replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})));
+    ASSERT_EQ(calc["statusCode"], "Y") << calc.dump();
+    const std::string appId = calc["flightChangeScheme"]["flightBgAppId"];
+    const auto submit = [&] {
+        return replyOf(change.submit(formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", "1"}})));
+    };
+    const json conflict = submit();
+    const auto& items = conflict["flightChangeSchemeDTO"]["flightChangeSchemeItems"];
+    ASSERT_EQ(items.size(), 2u) << conflict.dump();
+    const std::string first = items[0]["firstFlightBgAppHeadId"], second = items[1]["firstFlightBgAppHeadId"];
+    auto page = [&](const std::string& id, const char* seat) {
+        return change.seatPage(formOf({{"userId", "u1"}, {"flightBgAppHeadId", id}, {"seat", seat}})).body;
+    };
+    auto reselect = [&](const std::string& id, const char* seat) {
+        return replyOf(change.reselectSeat(formOf({{"userId", "u1"}, {"schemeId", id}, {"seatId", seat}})));
+    };
+    const std::string takenText = "该座位已被占用，请选择其他座位";
+    const std::string shown = page(first, "12C");
+    EXPECT_NE(shown.find("12C 已占用"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("seat=12C\""), std::string::npos) << "no link to it";
+    EXPECT_NE(shown.find(takenText), std::string::npos) << shown;
+    EXPECT_EQ(change.seatOf(first), "<none>");
+    page(first, "15C");
+    EXPECT_EQ(change.seatOf(first), "15C");
+    EXPECT_NE(page(second, "15C").find(takenText), std::string::npos) << "settled for the other traveller";
+    const struct {
+        const char* seat;
+        const char* status;
+        const char* text;
+    } answers[] = {
+        {"99Z", "N", "该座位不可选，请重新选座"}, {"15C", "N", "该座位已被占用，请选择其他座位"}, {"12C", "N", "该座位已被占用，请选择其他座位"},
+        {"20A", "Y", ""},
+    };
+    for (const auto& x : answers) {
+        SCOPED_TRACE(x.seat);
+        const json answer = reselect(second, x.seat);
+        EXPECT_EQ(answer["statusCode"], x.status);
+        EXPECT_EQ(answer["statusDescription"], x.text);
+    }
+    EXPECT_EQ(change.seatOf(second), "20A");
+    // 王芳 moves to 20A before the submission: that conflict is to be settled again.
+    store.update("u2", a.nextDay, [](json& o) { o["tickets"][0]["seatNo"] = "20A"; });
+    const json again = submit();
+    EXPECT_EQ(again["ifSuccess"], "N") << again.dump();
+    EXPECT_EQ(again.value("failedOrderHeadId", ""), second);
+    EXPECT_EQ(change.seatOf(second), "<none>");
+    ASSERT_EQ(reselect(second, "12C")["statusCode"], "Y") << "free again";
+    ASSERT_EQ(submit()["payFlag"], "1");
+    ASSERT_NE(sales.payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", appId}})).body.find("支付成功"), std::string::npos);
+    const json moved = *store.find("u1", a.mine);
+    EXPECT_EQ(moved["tickets"][0]["seatNo"], "15C");
+    EXPECT_EQ(moved["tickets"][1]["seatNo"], "12C");
+    expectOneTicketASeat(store);
+}
+
+// Ten bookings of one seat at once for ten tickets of the flight: one waits for its payment.
+TEST_F(AirlineRulesTest, TenBookingsOfOneSeatAtOnceLeaveItToOneTicket) {
+    at("2031-06-16T10:00");
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        OrderStore store;
+        BookedLeg leg{"LY1301", "2031-07-01", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
+        std::vector<std::pair<std::string, std::string>> tickets; // user, ticket
+        for (int n = 0; n < 10; ++n) {
+            const std::string user = "u" + std::to_string(n);
+            const std::string no = store.addBooked(user, {leg}, {{"旅客", "E0000000" + std::to_string(n), 2, 1}}, "张晓岚", "13800138000");
+            ASSERT_TRUE(store.markPaid(user, no));
+            tickets.emplace_back(user, (*store.find(user, no))["tickets"][0]["orderHeadId"]);
+        }
+        Sales sales(store);
+        std::vector<json> replies(tickets.size());
+        {
+            std::vector<std::thread> senders;
+            for (std::size_t n = 0; n < tickets.size(); ++n)
+                senders.emplace_back([&, n] { replies[n] = bookSeats(*sales.products, tickets[n].first, {{tickets[n].second, "3021"}}); });
+            for (auto& s : senders) s.join();
+        }
+        int taken = 0;
+        for (const auto& r : replies) taken += r["statusCode"] == "Y";
+        EXPECT_EQ(taken, 1);
+    }
+}
+
+// A product payment beside the paid change of its ticket, at once: the product is charged for
+// the flight the ticket flies, moved with it when paid first, refused when paid after.
+TEST_F(AirlineRulesTest, AProductPaidBesideAChangeOfItsTicketStandsOnTheFlightTheTicketFlies) {
+    at("2031-06-16T10:00");
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        OrderStore store;
+        const TwoAccounts a(store);
+        const std::string no = a.mine, headId = a.me;
+        Sales sales(store);
+        const std::string meal = bookOne(*sales.products, headId, "88", "")["bookSubProdBatchDto"]["subOrderId"];
+        FlightChangeHost change(store);
+        const std::string pairs = headId + "," + a.flight + "-2031-07-02,1";
+        const std::string appId =
+            replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})))["flightChangeScheme"]["flightBgAppId"];
+        ASSERT_EQ(replyOf(change.submit(formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", "1"}})))["payFlag"], "1");
+        auto changeIt = [&] { sales.payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", appId}})); };
+        auto buyIt = [&] { sales.products->pay("u1", meal); };
+        if (round == 0) {
+            // The meal paid first moves with the ticket, its day too.
+            buyIt();
+            changeIt();
+            const json t = (*store.find("u1", no))["tickets"][0];
+            ASSERT_EQ(t["xprodBeanOfGetSubProdBooked3s"].size(), 2u) << t.dump();
+            EXPECT_EQ(t["xprodBeanOfGetSubProdBooked3s"][0]["oriTime"], "2031-07-02");
+        } else {
+            std::thread changer(changeIt), buyer(buyIt);
+            changer.join();
+            buyer.join();
+        }
+        const json t = (*store.find("u1", no))["tickets"][0];
+        EXPECT_EQ(t["oriDate"], "2031-07-02");
+        for (const auto& line : t["xprodBeanOfGetSubProdBooked3s"]) {
+            EXPECT_EQ(line["flightsNo"], a.flight) << line.dump();
+            if (line.contains("oriTime")) {
+                EXPECT_EQ(line["oriTime"], "2031-07-02") << line.dump();
+            }
+        }
+    }
+}
+
+// One document is one traveller on a flight across orders and accounts: a booking naming a
+// document with a live ticket there (paid, or unpaid within its time) is refused with the
+// in-order rule's text, whatever its spacing or case; a lapsed, cancelled or refunded ticket, or
+// another flight, leaves it free.
+TEST_F(AirlineRulesTest, ADocumentIsBookedOnceOnAFlightAcrossOrders) {
+    at("2031-06-10T09:00");
+    const auto& [from, to] = sampleRoutes().front();
+    const auto flights = sampleFlights(from, to, "2031-06-16");
+    ASSERT_GE(flights.size(), 2u);
+    const std::string segment = flights[0].no + "-2031-06-16", other = flights[1].no + "-2031-06-16";
+    enum class Then { Unpaid, Paid, Lapsed, Cancelled, Refunded };
+    const struct {
+        const char* name;
+        Then then;
+        std::string segment; // of the second booking
+        const char* text;
+    } cases[] = {
+        {"paid", Then::Paid, segment, "同一证件号码不能在同一航班重复预订，请检查乘机人信息"},
+        {"unpaid within its time", Then::Unpaid, segment, "同一证件号码不能在同一航班重复预订，请检查乘机人信息"},
+        {"lapsed", Then::Lapsed, segment, ""},
+        {"cancelled", Then::Cancelled, segment, ""},
+        {"refunded", Then::Refunded, segment, ""},
+        {"another flight", Then::Paid, other, ""},
+    };
+    auto reserve = [&](BookingHost& booking, const std::string& user, const std::string& seg, const char* cardNo) {
+        json doc = orderDocument(seg, "zh_CN");
+        doc["userId"] = doc["usersIdFk"] = user;
+        doc["orderBean"]["firstAdultInfo"][0]["cardNo"] = cardNo;
+        const Reply sealed = booking.reserve(formOf({{"data", cipher.encryptMessage(doc.dump(), HostCipher::shorten(sampleKeyPair().first))}}));
+        return json::parse(*cipher.decryptMessage(sealed.body, HostCipher::shorten(sampleKeyPair().second)));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        at("2031-06-10T09:00");
+        OrderStore store;
+        BookingHost booking(bundleCipherKeys(), sampleKeyPair(), store);
+        const json first = reserve(booking, "u1", segment, "11010119900101002X");
+        ASSERT_EQ(first["ifSuccess"], "Y") << first.dump();
+        const std::string no = first["orderNo"];
+        if (c.then != Then::Unpaid && c.then != Then::Lapsed) {
+            ASSERT_TRUE(store.markPaid("u1", no));
+        }
+        if (c.then == Then::Lapsed) pass(31min);
+        if (c.then == Then::Cancelled) store.update("u1", no, [](json& o) { markCancelled(o); });
+        if (c.then == Then::Refunded) {
+            OrderHost orders(store, bundleCipherKeys(), sampleKeyPair());
+            const std::string head = (*store.find("u1", no))["tickets"][0]["orderHeadId"];
+            ASSERT_EQ(replyOf(orders.refund(formOf({{"userId", "u1"}, {"orderNo", no}, {"orderheadId", "/" + head + "/"}})))["statusCode"], "Y");
+        }
+        const json second = reserve(booking, "u2", c.segment, " 11010119900101002x ");
+        EXPECT_EQ(second["ifSuccess"], *c.text ? "N" : "Y") << second.dump();
+        EXPECT_EQ(second.value("errorCode", ""), *c.text ? BookingHost::kRepeatedDocumentCode : "");
+        EXPECT_EQ(second["description"], c.text);
+        EXPECT_EQ(store.list("u2", 0).size(), *c.text ? 0u : 1u);
+    }
+}
+
+// Ten identical bookings at once, by one account or by ten: one order is filed.
+TEST_F(AirlineRulesTest, TenIdenticalBookingsAtOnceFileOneOrder) {
+    at("2031-06-10T09:00");
+    const auto& [from, to] = sampleRoutes().front();
+    const std::string segment = sampleFlights(from, to, "2031-06-16").front().no + "-2031-06-16";
+    for (bool oneAccount : {true, false})
+        for (int round = 0; round < 10; ++round) {
+            SCOPED_TRACE(std::string(oneAccount ? "one account, round " : "ten accounts, round ") + std::to_string(round));
+            OrderStore store;
+            BookingHost booking(bundleCipherKeys(), sampleKeyPair(), store);
+            std::vector<std::string> sealed(10);
+            for (std::size_t n = 0; n < sealed.size(); ++n) {
+                json doc = orderDocument(segment, "zh_CN");
+                if (!oneAccount) doc["userId"] = doc["usersIdFk"] = "u" + std::to_string(n);
+                sealed[n] = cipher.encryptMessage(doc.dump(), HostCipher::shorten(sampleKeyPair().first));
+            }
+            std::atomic<int> booked{0};
+            {
+                std::vector<std::thread> senders;
+                for (const auto& data : sealed)
+                    senders.emplace_back([&, data] {
+                        const Reply reply = booking.reserve(formOf({{"data", data}}));
+                        const json answer = json::parse(*cipher.decryptMessage(reply.body, HostCipher::shorten(sampleKeyPair().second)));
+                        booked += answer["ifSuccess"] == "Y";
+                    });
+                for (auto& s : senders) s.join();
+            }
+            EXPECT_EQ(booked.load(), 1);
+            std::size_t orders = 0;
+            for (int n = 0; n < 10; ++n) orders += store.list("u" + std::to_string(n), 0).size();
+            EXPECT_EQ(orders, 1u);
+        }
+}
+
+// No way to pay is offered for a number that names nothing of its owner's.
+TEST_F(AirlineRulesTest, TheGatewayListRefusesANumberThatNamesNothing) {
+    at("2031-06-16T10:00");
+    OrderStore store;
+    const auto [no, headId] = paidTicket(store);
+    Sales sales(store);
+    const std::string meal = bookOne(*sales.products, headId, "88", "")["bookSubProdBatchDto"]["subOrderId"];
+    const struct {
+        std::string user, sig, lang, status, text;
+    } cases[] = {
+        {"u1", "B20319999", "zh_CN", "N", "订单不存在"},
+        {"u1", "", "en_US", "N", "The order does not exist"},
+        {"u2", meal, "zh_CN", "N", "订单不存在"},
+        {"u1", meal, "zh_CN", "Y", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sig + " of " + c.user);
+        const json reply = replyOf(sales.payment.gateways(formOf({{"userId", c.user}, {"orderSig", c.sig}, {"orderSigFlag", "1"}, {"lang", c.lang}})));
+        EXPECT_EQ(reply["statusCode"], c.status);
+        EXPECT_EQ(reply.value("statusDescription", ""), c.text);
     }
 }
 

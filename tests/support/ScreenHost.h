@@ -15,9 +15,15 @@ namespace lanyu::testing {
 // Resets the overlays, the analytics, the traveller and the application (run around every test).
 void resetScreens();
 
+// How long a test waits at most, in real seconds, for what it needs (a reply handled, a screen
+// shown): far past what any step takes with every CPU busy several times over. A wait ends the
+// moment its condition holds; the bound only turns a hang into a failure, well inside the test
+// program's own time limit.
+inline constexpr double kFarPastAnyLoad = 300;
+
 // Runs the screens until no request is queued and no loading indicator is up; false when that
-// does not happen within the timeout (seconds of the clock in force).
-bool waitUntilIdle(ui::testing::Driver& driver, double timeout = 10);
+// does not happen within the timeout (real seconds).
+bool waitUntilIdle(ui::testing::Driver& driver, double timeout = kFarPastAnyLoad);
 
 // The message of the alert on top, answered with its first button; "" when none shows.
 std::string answerAlert(ui::testing::Driver& driver);

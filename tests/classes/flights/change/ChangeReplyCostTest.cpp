@@ -2,7 +2,9 @@
 // of the heap for the reply beyond what it asks for the same reply refused (received and parsed
 // alike, read no further), against what a bare parse of the body asks. A reply is read where it
 // lies; only what a screen keeps is copied, and kept once.
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include "classes/flights/change/FlightChangeCalshController.h"
 #include "classes/flights/change/FlightChangeInfoController.h"
 #include "classes/flights/change/FlightChangeSchemeController.h"
+#include "platform/net/kit/OperationQueue.h"
 #include "tests/classes/flights/change/ChangeScreensFixture.h"
 #include "tests/support/HeapAsked.h"
 
@@ -36,18 +39,36 @@ protected:
         json refused = reply;
         refused["statusCode"] = "N";
         refused["statusDescription"] = ""; // refused quietly: no alert to count
-        // Each round ends once its request has been answered and read: a screen may send it
-        // after a step in the background, when the queue is empty for a moment.
-        const auto round = [&] {
-            const std::size_t before = sent(path);
-            work();
-            EXPECT_TRUE(d().waitUntil([&] { return sent(path) > before; }, 10)) << path;
-            idle();
+        // Counted where the host answers: reading the count asks nothing of the heap, however
+        // often a busy machine makes the wait below look.
+        auto answered = std::make_shared<std::atomic<int>>(0);
+        const auto serve = [&](const json& body) {
+            host.route("POST", path, [answered, r = Reply::json(body)](const hostsim::Request&) {
+                ++*answered;
+                return r;
+            });
         };
-        host.route("POST", path, Reply::json(refused));
+        // Each round ends once its reply has been handled, so that none is read in the next:
+        // the host has answered its request and the queue holds no operation (one's handlers run
+        // where it finishes). A screen may send the request after a step in the background, when
+        // the queue is empty for a moment. A round that does not end stops the test rather than
+        // measure the next one wrong.
+        const auto round = [&] {
+            const int before = answered->load();
+            work();
+            ASSERT_TRUE(d().waitUntil(
+                [&] {
+                    d().settle();
+                    return answered->load() > before && net::kit::OperationQueue::shared()->operationCount() == 0;
+                },
+                lanyu::testing::kFarPastAnyLoad))
+                << path << "\n" << d().dump();
+            ASSERT_TRUE(lanyu::testing::waitUntilIdle(d())) << d().dump();
+        };
+        serve(refused);
         round(); // the first request sets up what later ones reuse
         const auto base = static_cast<double>(heapAskedBy(round));
-        host.route("POST", path, Reply::json(reply));
+        serve(reply);
         return static_cast<double>(heapAskedBy(round)) - base;
     }
     // An application whose items each carry two long unread fields, with these conflict entries.
