@@ -82,7 +82,8 @@ std::optional<Json> parseBounded(std::string_view text, int maxDepth) {
 bool sameValue(const nlohmann::json& a, const nlohmann::json& b);
 
 // A hash of a value from every part of it that agrees with sameValue: numbers by exact value, so
-// 1 and 1.0 hash alike and any two different integers hash apart.
+// 1 and 1.0 hash alike, as do any two values sameValue calls the same. Different values mostly
+// hash apart, not always: a negative integer hashes like some unsigned one of 2^63 or more.
 std::size_t hashOf(const nlohmann::json& v);
 
 // Keeps the first of values the same (as sameValue) met along a list, each check in time that

@@ -33,7 +33,7 @@ const std::vector<CommandRunner::Command>& CommandRunner::commands() {
         {"tapat", "tapat X,Y [TEXT]", "tap that point of the screen, or of the view that reads TEXT"},
         {"scroll", "scroll DX DY [TEXT]", "move a scroll view's content (positive: on to later content)"},
         {"pull", "pull EDGE POINTS [TEXT]", "pull a scroll view past its top, bottom, left or right edge"},
-        {"wait", "wait [SECONDS]", "let the clock run (1 second unless given, at most 3600) and on until replies are in"},
+        {"wait", "wait [SECONDS]", "let the clock run (1 second unless given, at most 3600); on the program's own clock, on until replies are in"},
         {"help", "help", "list the commands"},
         {"quit", "quit", "leave (so does exit, or the end of the input)"},
     };

@@ -6,10 +6,12 @@
 
 #include "classes/common/RemoteAccessException.h"
 #include "classes/common/RequestResult.h"
+#include "classes/flights/change/FlightChangeSchemeDTO.h"
 #include "classes/flights/change/FlightChangeService.h"
 #include "classes/flights/change/FlightChangeUtil.h"
 #include "platform/foundation/Dispatch.h"
 #include "tests/classes/flights/change/ChangeFixture.h"
+#include "tests/support/Growth.h"
 
 namespace {
 using nlohmann::json;
@@ -175,6 +177,29 @@ TEST_F(ChangeRequestsTest, RepliesAreReadAsTheHostSendsThem) {
     EXPECT_FALSE(none.totalFee);
     EXPECT_TRUE(none.flightChangeSchemeItems.empty());
     EXPECT_FALSE(FlightChangeSchemeDTO::fromCalcReply({{"flightChangeScheme", {{"flightBgAppId", ""}}}}).hasId());
+}
+
+// An application's items are fat records, a few to a reply: the reader is measured from n items
+// to 4n, each told apart from the others only by the end of its long texts, so that comparing
+// two costs what reading one does and a cost square in their number shows. Both readings: the
+// application as shown, and as submitted.
+TEST(ChangeSchemeReader, GrowsWithItsItems) {
+    const auto alike = [](char fill, std::size_t i) {
+        std::string id = std::to_string(i);
+        return std::string(32768, fill) + std::string(8 - id.size(), '0') + id;
+    };
+    for (const bool submitted : {false, true}) {
+        SCOPED_TRACE(submitted ? "submitted" : "shown");
+        const double growth = lanyu::testing::growthFromNTo4N(150, [&](std::size_t n) {
+            json items = json::array();
+            for (std::size_t i = 0; i < n; ++i)
+                items.push_back({{"guestName", alike('g', i)}, {"firstFlightBgAppHeadId", alike('1', i)}, {"whichFlight", "1"}});
+            return [n, submitted, scheme = json{{"flightBgAppId", "FC9"}, {"flightChangeSchemeItems", items}}] {
+                ASSERT_EQ(FlightChangeSchemeDTO::fromJson(scheme, submitted).flightChangeSchemeItems.size(), n);
+            };
+        });
+        EXPECT_LT(growth, lanyu::testing::kLinearGrowth);
+    }
 }
 
 TEST_F(ChangeRequestsTest, TheHostCalculatesOneApplicationForTheSamePairs) {

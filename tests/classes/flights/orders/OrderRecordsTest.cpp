@@ -1,9 +1,12 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "classes/common/DESEncrytion.h"
 #include "classes/flights/orders/AirOrder.h"
 #include "classes/flights/orders/AirRefundOrder.h"
 #include "classes/flights/orders/NewOrder.h"
+#include "tests/support/Growth.h"
 
 namespace {
 using nlohmann::json;
@@ -131,6 +134,54 @@ TEST(OrderRecordsTest, NewOrderCountsOutboundTicketsAndAlwaysListsProducts) {
     EXPECT_FALSE(o.tickets()[2].isTicketCanRefund);
     o.setTickets({o.tickets()[1]});
     EXPECT_EQ(o.oneLineTickertOrderNo, 0) << "a new list is counted from 0";
+}
+
+// A ticket is a fat record: reading one costs far more than comparing two, and a reply the size
+// the host may send holds too few of them for a cost square in their number to show. So the
+// readers are measured here on n records against 4n, each told apart from the others only by
+// the end of its long texts, so that comparing two costs what reading one does: an order's
+// tickets (the order list's and the detail's reader, and the booking's new order), and a
+// ticket's products.
+TEST(OrderRecordsTest, TheOrderReadersGrowWithTheirTicketsAndProducts) {
+    const auto alike = [](char fill, std::size_t i) {
+        std::string id = std::to_string(i);
+        return std::string(32768, fill) + std::string(8 - id.size(), '0') + id;
+    };
+    const auto tickets = [&](std::size_t n) {
+        json list = json::array();
+        for (std::size_t i = 0; i < n; ++i)
+            list.push_back({{"orderHeadId", alike('1', i)}, {"tktNo", alike('9', i)}, {"ticketOrderType", i % 2 + 1}});
+        return list;
+    };
+    struct Case {
+        const char* what;
+        std::function<json(std::size_t)> reply;
+        // The records read from the reply: one for each ticket or product sent.
+        std::function<std::size_t(const json&)> read;
+    };
+    const Case cases[] = {
+        {"an order's tickets", [&](std::size_t n) { return json{{"orderNo", "A1"}, {"tickets", tickets(n)}}; },
+         [](const json& order) { return AirOrder::initAirOrderWithDic(order, kKey).tickets->size(); }},
+        {"a ticket's products",
+         [&](std::size_t n) {
+             json products = json::array();
+             for (std::size_t i = 0; i < n; ++i)
+                 products.push_back({{"subProdName", alike('s', i)}, {"bookPriceDisplay", alike('3', i)}});
+             return json{{"tickets", json::array({{{"orderHeadId", "1"}, {"xprodBeanOfGetSubProdBooked3s", products}}})}};
+         },
+         [](const json& order) {
+             return AirOrder::initAirOrderWithDic(order, kKey).tickets->front().xprodBeanOfGetSubProdBooked3s->size();
+         }},
+        {"a new order's tickets", [&](std::size_t n) { return json{{"order", {{"orderNo", "A1"}, {"tickets", tickets(n)}}}}; },
+         [](const json& reply) { return NewOrder::fromReply(reply, kKey).tickets().size(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double growth = lanyu::testing::growthFromNTo4N(150, [&](std::size_t n) {
+            return [n, reply = c.reply(n), read = c.read] { ASSERT_EQ(read(reply), n); };
+        });
+        EXPECT_LT(growth, lanyu::testing::kLinearGrowth);
+    }
 }
 
 TEST(OrderRecordsTest, TheRefundDeductionIsAddedInDecimal) {
