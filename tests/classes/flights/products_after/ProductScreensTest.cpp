@@ -1,4 +1,5 @@
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -399,6 +400,40 @@ TEST_F(ProductScreens, PayingBooksEveryChoiceOnceAndASecondPaymentClosesTheScree
     idle();
     EXPECT_NE(top(), choice) << "its button closes the screen";
     EXPECT_EQ(requestsOn(SubOrderHost::kBookPath), 2u);
+}
+
+// A traveller's round trip: both insurances on, a seat on each leg chosen on its own seat map
+// (the return's reached by scrolling). What the page counts is what the sub-order holds, line
+// by line, and what the list then shows.
+TEST_F(ProductScreens, WhatThePageCountsIsWhatTheSubOrderHolds) {
+    openChoice();
+    ASSERT_TRUE(switchAt(0) && switchAt(0)->isOn()) << d().dump();
+    ASSERT_TRUE(d().tap(switchAt(5))) << d().lastError();
+    EXPECT_EQ(amount(), "￥40.0");
+    openSeats();
+    ASSERT_TRUE(d().tapLink("12A ￥30")) << d().lastError();
+    ASSERT_TRUE(d().tap("确定")) << d().lastError();
+    idle();
+    ASSERT_TRUE(d().scroll(choice->tableView(), 200)) << d().lastError();
+    openSeats();
+    ASSERT_TRUE(d().tapLink("12B ￥30")) << d().lastError();
+    ASSERT_TRUE(d().tap("确定")) << d().lastError();
+    idle();
+    EXPECT_EQ(amount(), "￥100.0");
+
+    ASSERT_TRUE(d().tap("立即支付")) << d().lastError();
+    idle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<InrementServiceListViewController>(top())) << d().dump();
+    EXPECT_TRUE(d().find("总金额 ￥100")) << d().dump();
+    const auto unpaid = subOrders->unpaid(productsafter::kUser, kRoundTrip);
+    ASSERT_EQ(unpaid.size(), 1u);
+    EXPECT_EQ(unpaid[0]["cents"], 10000);
+    // Per ticket: its seat and its insurance.
+    std::map<std::string, std::vector<std::string>> lines;
+    for (const auto& line : unpaid[0]["lines"]) lines[line.value("_orderHeadId", "")].push_back(line.value("subProdName", ""));
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {headOf("张晓岚", 1), {"座位 12A", "航空意外险"}}, {headOf("张晓岚", 2), {"座位 12B", "航空意外险"}}};
+    EXPECT_EQ(lines, expected);
 }
 
 TEST_F(ProductScreens, ASeatLeftUnpaidIsNotOfferedAgainAndIsChargedOnce) {

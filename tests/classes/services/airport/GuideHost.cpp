@@ -62,11 +62,10 @@ std::string GuideHost::takeAlert() {
 std::shared_ptr<AirPortHelpViewController> GuideHost::open() {
     for (auto& v : h.home().viewBlack()->subviews())
         if (v->tag() == 0 && h.driver.tap(v)) break;
-    if (!std::dynamic_pointer_cast<ui::TabBarController>(h.top())) return nullptr;
-    idle();
+    if (!std::dynamic_pointer_cast<ui::TabBarController>(h.top()) || !idle()) return nullptr;
     takeAlert();
-    if (!h.driver.tap("机场助手")) return nullptr;
-    idle();
+    // The guide is open once its airport list and the airport's terminals are answered.
+    if (!h.driver.tap("机场助手") || !idle()) return nullptr;
     auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(h.top());
     return tabs ? std::dynamic_pointer_cast<AirPortHelpViewController>(tabs->selectedViewController()) : nullptr;
 }
@@ -81,7 +80,7 @@ bool GuideHost::leaves(const std::shared_ptr<ui::ViewController>& from) {
     return h.driver.waitUntil([&] {
         idle();
         return top() != from;
-    }, 10);
+    }, lanyu::testing::kFarPastAnyLoad);
 }
 
 bool GuideHost::back() {
