@@ -1007,6 +1007,20 @@ TEST_F(AirlineRulesTest, ProductsRefusedOnASampleOrderSayWhatIsTrueOfIt) {
 namespace hostsim {
 namespace {
 
+// Runs the requests on threads of their own, let go together once every thread has started, so
+// that they meet inside the host rather than one after another.
+void atOnce(const std::vector<std::function<void()>>& requests) {
+    std::atomic<std::size_t> ready{0};
+    std::vector<std::thread> threads;
+    for (const auto& request : requests)
+        threads.emplace_back([&, request] {
+            ++ready;
+            while (ready.load() < requests.size()) std::this_thread::yield();
+            request();
+        });
+    for (auto& t : threads) t.join();
+}
+
 // A seat map's seat links, by label: the seat and what the page says to its choice (its
 // "warnMsg", unescaped: "canChoose" for a seat that may be chosen).
 std::map<std::string, std::string> seatLinks(const std::string& page) {
@@ -1301,12 +1315,10 @@ TEST_F(AirlineRulesTest, TenBookingsOfOneSeatAtOnceLeaveItToOneTicket) {
         }
         Sales sales(store);
         std::vector<json> replies(tickets.size());
-        {
-            std::vector<std::thread> senders;
-            for (std::size_t n = 0; n < tickets.size(); ++n)
-                senders.emplace_back([&, n] { replies[n] = bookSeats(*sales.products, tickets[n].first, {{tickets[n].second, "3021"}}); });
-            for (auto& s : senders) s.join();
-        }
+        std::vector<std::function<void()>> requests;
+        for (std::size_t n = 0; n < tickets.size(); ++n)
+            requests.push_back([&, n] { replies[n] = bookSeats(*sales.products, tickets[n].first, {{tickets[n].second, "3021"}}); });
+        atOnce(requests);
         int taken = 0;
         for (const auto& r : replies) taken += r["statusCode"] == "Y";
         EXPECT_EQ(taken, 1);
@@ -1339,9 +1351,7 @@ TEST_F(AirlineRulesTest, AProductPaidBesideAChangeOfItsTicketStandsOnTheFlightTh
             ASSERT_EQ(t["xprodBeanOfGetSubProdBooked3s"].size(), 2u) << t.dump();
             EXPECT_EQ(t["xprodBeanOfGetSubProdBooked3s"][0]["oriTime"], "2031-07-02");
         } else {
-            std::thread changer(changeIt), buyer(buyIt);
-            changer.join();
-            buyer.join();
+            atOnce({changeIt, buyIt});
         }
         const json t = (*store.find("u1", no))["tickets"][0];
         EXPECT_EQ(t["oriDate"], "2031-07-02");
@@ -1428,16 +1438,14 @@ TEST_F(AirlineRulesTest, TenIdenticalBookingsAtOnceFileOneOrder) {
                 sealed[n] = cipher.encryptMessage(doc.dump(), HostCipher::shorten(sampleKeyPair().first));
             }
             std::atomic<int> booked{0};
-            {
-                std::vector<std::thread> senders;
-                for (const auto& data : sealed)
-                    senders.emplace_back([&, data] {
-                        const Reply reply = booking.reserve(formOf({{"data", data}}));
-                        const json answer = json::parse(*cipher.decryptMessage(reply.body, HostCipher::shorten(sampleKeyPair().second)));
-                        booked += answer["ifSuccess"] == "Y";
-                    });
-                for (auto& s : senders) s.join();
-            }
+            std::vector<std::function<void()>> requests;
+            for (const auto& data : sealed)
+                requests.push_back([&, data] {
+                    const Reply reply = booking.reserve(formOf({{"data", data}}));
+                    const json answer = json::parse(*cipher.decryptMessage(reply.body, HostCipher::shorten(sampleKeyPair().second)));
+                    booked += answer["ifSuccess"] == "Y";
+                });
+            atOnce(requests);
             EXPECT_EQ(booked.load(), 1);
             std::size_t orders = 0;
             for (int n = 0; n < 10; ++n) orders += store.list("u" + std::to_string(n), 0).size();
