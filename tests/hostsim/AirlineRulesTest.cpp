@@ -1421,6 +1421,28 @@ TEST_F(AirlineRulesTest, ADocumentIsBookedOnceOnAFlightAcrossOrders) {
     }
 }
 
+// Nor does a change move a ticket to a flight its document flies on in another order.
+TEST_F(AirlineRulesTest, AChangeDoesNotMoveADocumentOntoAFlightItAlreadyFlies) {
+    at("2031-06-16T10:00");
+    OrderStore store;
+    const TwoAccounts a(store);
+    FlightChangeHost change(store);
+    PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
+    // 张晓岚 changes to the next day's flight, where she is then booked in another order.
+    const std::string pairs = a.me + "," + a.flight + "-2031-07-02,1";
+    const json calc = replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})));
+    const std::string appId = calc["flightChangeScheme"]["flightBgAppId"];
+    ASSERT_EQ(replyOf(change.submit(formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", "1"}})))["payFlag"], "1");
+    BookedLeg leg{a.flight, "2031-07-02", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
+    ASSERT_TRUE(store.markPaid("u2", store.addBooked("u2", {leg}, {{"张晓岚", " 110101198805201234 ", 1, 1}}, "王芳", "13900139000")));
+
+    const json again = replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})));
+    EXPECT_EQ(again["statusCode"], "N");
+    EXPECT_EQ(again["statusDescription"], "该乘机人已有该航班的机票，请选择其他航班");
+    EXPECT_EQ(payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", appId}})).body.find("支付成功"), std::string::npos);
+    EXPECT_EQ((*store.find("u1", a.mine))["tickets"][0]["oriDate"], "2031-07-01") << "not moved";
+}
+
 // Ten identical bookings at once, by one account or by ten: one order is filed.
 TEST_F(AirlineRulesTest, TenIdenticalBookingsAtOnceFileOneOrder) {
     at("2031-06-10T09:00");
