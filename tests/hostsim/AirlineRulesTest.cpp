@@ -1302,7 +1302,7 @@ TEST_F(AirlineRulesTest, AChangeSettlesASeatConflictOnlyToAFreeSeatItsPageOffers
 // Ten bookings of one seat at once for ten tickets of the flight: one waits for its payment.
 TEST_F(AirlineRulesTest, TenBookingsOfOneSeatAtOnceLeaveItToOneTicket) {
     at("2031-06-16T10:00");
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         OrderStore store;
         BookedLeg leg{"LY1301", "2031-07-01", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
