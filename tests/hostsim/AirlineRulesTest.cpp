@@ -1335,23 +1335,24 @@ TEST_F(AirlineRulesTest, AProductPaidBesideAChangeOfItsTicketStandsOnTheFlightTh
         const TwoAccounts a(store);
         const std::string no = a.mine, headId = a.me;
         Sales sales(store);
-        const std::string meal = bookOne(*sales.products, headId, "88", "")["bookSubProdBatchDto"]["subOrderId"];
+        std::vector<std::string> meals;
+        for (int n = 0; n < 5; ++n) meals.push_back(bookOne(*sales.products, headId, "88", "")["bookSubProdBatchDto"]["subOrderId"]);
         FlightChangeHost change(store);
         const std::string pairs = headId + "," + a.flight + "-2031-07-02,1";
         const std::string appId =
             replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})))["flightChangeScheme"]["flightBgAppId"];
         ASSERT_EQ(replyOf(change.submit(formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", "1"}})))["payFlag"], "1");
-        auto changeIt = [&] { sales.payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", appId}})); };
-        auto buyIt = [&] { sales.products->pay("u1", meal); };
+        std::vector<std::function<void()>> requests = {
+            [&] { sales.payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", appId}})); }};
+        for (const auto& meal : meals) requests.push_back([&, meal] { sales.products->pay("u1", meal); });
         if (round == 0) {
-            // The meal paid first moves with the ticket, its day too.
-            buyIt();
-            changeIt();
+            // The meals paid first move with the ticket, their day too.
+            for (std::size_t n = requests.size(); n-- > 0;) requests[n]();
             const json t = (*store.find("u1", no))["tickets"][0];
-            ASSERT_EQ(t["xprodBeanOfGetSubProdBooked3s"].size(), 2u) << t.dump();
+            ASSERT_EQ(t["xprodBeanOfGetSubProdBooked3s"].size(), 6u) << t.dump();
             EXPECT_EQ(t["xprodBeanOfGetSubProdBooked3s"][0]["oriTime"], "2031-07-02");
         } else {
-            atOnce({changeIt, buyIt});
+            atOnce(requests);
         }
         const json t = (*store.find("u1", no))["tickets"][0];
         EXPECT_EQ(t["oriDate"], "2031-07-02");
