@@ -89,13 +89,17 @@ struct Sleeper {
         }
         const bool woke = fds[0].revents & POLLIN;
         if (woke) drain();
-        if (s) s->perform(fds.data() + 1, fds.size() - 1);
         lock.lock();
         // A waker that decided to signal after poll() returned: clear it now (or at worst the
         // next sleep is cut short once).
         if (signalled && !woke) drain();
+        // Awake before the source is turned: what it posts (every reply does) needs no signal.
         sleeping = false;
         signalled = false;
+        if (!s) return;
+        lock.unlock();
+        s->perform(fds.data() + 1, fds.size() - 1);
+        lock.lock();
     }
 };
 

@@ -7,17 +7,11 @@ namespace net {
 namespace {
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string folded(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) c = lower(c);
-    return out;
-}
-
-std::string trimField(std::string_view s) {
+std::string_view trimField(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
 }
 } // namespace
 
@@ -30,16 +24,33 @@ HeaderMap::HeaderMap(std::initializer_list<Field> fields) {
     for (const auto& [n, v] : fields) set(n, v);
 }
 
+bool HeaderMap::CaseLess::operator()(std::string_view a, std::string_view b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return lower(x) < lower(y); });
+}
+
 std::optional<std::size_t> HeaderMap::placeOf(std::string_view name) const {
-    const auto it = places_.find(folded(name));
+    if (places_.empty()) {
+        for (std::size_t at = 0; at < fields_.size(); ++at)
+            if (sameName(fields_[at].first, name)) return at;
+        return std::nullopt;
+    }
+    const auto it = places_.find(name);
     if (it == places_.end()) return std::nullopt;
     return it->second;
 }
 
 std::pair<std::size_t, bool> HeaderMap::placeFor(std::string_view name) {
-    const auto [it, added] = places_.try_emplace(folded(name), fields_.size());
-    if (added) fields_.emplace_back(std::string(name), std::string());
-    return {it->second, added};
+    if (const auto at = placeOf(name)) return {*at, false};
+    const std::size_t at = fields_.size();
+    if (fields_.empty()) fields_.reserve(8); // a request's or a reply's usual few, without regrowing
+    fields_.emplace_back(std::string(name), std::string());
+    if (!places_.empty()) {
+        places_.emplace(name, at);
+    } else if (fields_.size() > kLookedAlongMost) {
+        for (std::size_t i = 0; i < fields_.size(); ++i) places_.emplace(fields_[i].first, i);
+    }
+    return {at, true};
 }
 
 const std::string* HeaderMap::find(std::string_view name) const {
@@ -60,10 +71,10 @@ std::size_t HeaderMap::append(std::string_view name, std::string_view value) {
 void HeaderMap::add(std::string_view name, std::string_view value) { append(name, value); }
 
 void HeaderMap::remove(std::string_view name) {
-    const auto it = places_.find(folded(name));
-    if (it == places_.end()) return;
-    const std::size_t at = it->second;
-    places_.erase(it);
+    const auto found = placeOf(name);
+    if (!found) return;
+    const std::size_t at = *found;
+    places_.erase(fields_[at].first);
     fields_.erase(fields_.begin() + static_cast<std::ptrdiff_t>(at));
     for (auto& [key, place] : places_)
         if (place > at) --place;
@@ -74,7 +85,7 @@ void HeaderMap::remove(std::string_view name) {
 void HeaderMap::addLine(std::string_view line) {
     if (line.empty()) return;
     if (line[0] == ' ' || line[0] == '\t') { // folded continuation of the line before
-        if (lastLine_) fields_[*lastLine_].second += " " + trimField(line);
+        if (lastLine_) fields_[*lastLine_].second.append(" ").append(trimField(line));
         return;
     }
     const auto colon = line.find(':');

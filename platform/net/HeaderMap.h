@@ -1,7 +1,8 @@
 #pragma once
 // HTTP header fields: names compare without regard to case, the first spelling given is kept,
-// and the order of first insertion is the order sent. A field is found through an index by its
-// name in lower case, so a reply head of many fields costs no more per line than a short one.
+// and the order of first insertion is the order sent. A few fields (every request and nearly
+// every reply) are found by a look along them; past kLookedAlongMost an index by name is built
+// and kept, so a reply head of many fields costs no more per line than a short one.
 #include <map>
 #include <optional>
 #include <string>
@@ -45,7 +46,16 @@ public:
 
     static bool sameName(std::string_view a, std::string_view b);
 
+    // The most fields found by a look along them, without the index.
+    static constexpr std::size_t kLookedAlongMost = 16;
+
 private:
+    // Orders names without regard to case, a name's text given as it is.
+    struct CaseLess {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
     // The place in fields_ of the field by that name, if any.
     std::optional<std::size_t> placeOf(std::string_view name) const;
     // The place of the field by that name, and whether it is a new empty one at the end.
@@ -54,7 +64,7 @@ private:
     std::size_t append(std::string_view name, std::string_view value);
 
     std::vector<Field> fields_;
-    std::map<std::string, std::size_t, std::less<>> places_; // by the name in lower case
+    std::map<std::string, std::size_t, CaseLess> places_; // empty until past kLookedAlongMost fields
     // The field the last head line went to, which a folded continuation line continues.
     std::optional<std::size_t> lastLine_;
 };

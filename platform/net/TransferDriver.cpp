@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -209,13 +210,33 @@ Shape shapeOf(const TransferSpec& spec) {
                  spec.totalTimeout > 0};
 }
 
+// Whether the environment names a proxy libcurl could take (read once: a process's environment
+// stays as it started). Without one libcurl would go direct anyway.
+bool environmentNamesProxy() {
+    static const bool named = [] {
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+            const char* value = std::getenv(name);
+            if (value && *value) return true;
+        }
+        return false;
+    }();
+    return named;
+}
+
 // Options that follow from the shape alone.
 void configureShape(CURL* e, const Shape& shape) {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L); // redirects are the caller's decision
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    if (environmentNamesProxy()) {
+        curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    } else {
+        // No proxy at all: said once here, rather than libcurl looking through the environment
+        // and a list of hosts again for every request.
+        curl_easy_setopt(e, CURLOPT_PROXY, "");
+        curl_easy_setopt(e, CURLOPT_NOPROXY, "");
+    }
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
 
@@ -247,6 +268,37 @@ void configureShape(CURL* e, const Shape& shape) {
     }
 }
 
+// Calls `each(line)` with every header line the request sends, in order, while it answers true;
+// returns whether all were taken.
+template <typename Each>
+bool forEachHeaderLine(const HeaderMap& headers, Each each) {
+    std::string line;
+    for (const auto& [name, value] : headers) {
+        // The length is always the body's own; a stale value would corrupt the exchange.
+        if (HeaderMap::sameName(name, "Content-Length")) continue;
+        line.assign(name);
+        if (value.empty())
+            line += ';';
+        else
+            line.append(": ").append(value);
+        // A line break inside a field would start a header (or a request) of its own.
+        std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        if (!each(line)) return false;
+    }
+    line = "Expect:"; // no 100-continue round trip before a body
+    return each(line);
+}
+
+// Whether `list` holds exactly the lines these headers send.
+bool sendsLines(const curl_slist* list, const HeaderMap& headers) {
+    const bool same = forEachHeaderLine(headers, [&](const std::string& line) {
+        if (!list || line != list->data) return false;
+        list = list->next;
+        return true;
+    });
+    return same && !list;
+}
+
 // The request's own values, set for every transfer.
 void configure(Transfer& t) {
     CURL* e = t.easy;
@@ -267,23 +319,17 @@ void configure(Transfer& t) {
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body().empty() ? "" : r.body().data());
     }
 
-    curl_slist* list = nullptr;
-    std::string line;
-    for (const auto& [name, value] : r.headers()) {
-        // The length is always the body's own; a stale value would corrupt the exchange.
-        if (HeaderMap::sameName(name, "Content-Length")) continue;
-        line.assign(name);
-        if (value.empty())
-            line += ';';
-        else
-            line.append(": ").append(value);
-        // A line break inside a field would start a header (or a request) of its own.
-        std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-        list = curl_slist_append(list, line.c_str());
+    // The list a kept handle last sent is kept with it: the same headers again (an engine's
+    // requests nearly always) need no new list.
+    if (!t.headerList || !sendsLines(t.headerList, r.headers())) {
+        if (t.headerList) curl_slist_free_all(t.headerList);
+        t.headerList = nullptr;
+        forEachHeaderLine(r.headers(), [&](const std::string& line) {
+            t.headerList = curl_slist_append(t.headerList, line.c_str());
+            return true;
+        });
     }
-    list = curl_slist_append(list, "Expect:"); // no 100-continue round trip before a body
-    t.headerList = list;
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
 }
 
 std::optional<NetError> errorOf(const Transfer& t, CURLcode rc) {
@@ -338,6 +384,7 @@ struct TransferDriver::Impl : foundation::LoopSource {
     struct Kept {
         CURL* easy;
         Shape shape;
+        curl_slist* headers; // the list `easy` last sent, kept for the next request's compare
     };
     std::vector<Kept> spare;                        // easy handles kept for reuse
     std::unordered_map<curl_socket_t, int> sockets; // what libcurl waits for on each
@@ -415,10 +462,12 @@ void TransferDriver::stop(std::uint64_t id) {
 
 void TransferDriver::Impl::release(Transfer& t) {
     curl_multi_remove_handle(multi, t.easy);
-    if (spare.size() < 16)
-        spare.push_back(Kept{t.easy, std::move(t.shape)});
-    else
+    if (spare.size() < 16) {
+        spare.push_back(Kept{t.easy, std::move(t.shape), t.headerList});
+        t.headerList = nullptr;
+    } else {
         curl_easy_cleanup(t.easy);
+    }
     t.easy = nullptr;
 }
 
@@ -440,9 +489,11 @@ void TransferDriver::Impl::takeCommands() {
         auto same = std::find_if(spare.rbegin(), spare.rend(), [&](const Kept& k) { return k.shape == t->shape; });
         if (same != spare.rend()) {
             t->easy = same->easy;
+            t->headerList = same->headers;
             spare.erase(std::next(same).base());
         } else if (!spare.empty()) {
             t->easy = spare.back().easy;
+            t->headerList = spare.back().headers;
             spare.pop_back();
             curl_easy_reset(t->easy);
             configureShape(t->easy, t->shape);

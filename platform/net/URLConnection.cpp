@@ -69,7 +69,10 @@ URLConnection::~URLConnection() {
 std::shared_ptr<URLConnection> URLConnection::create(URLRequest request,
                                                      std::weak_ptr<URLConnectionDelegate> delegate,
                                                      bool startImmediately) {
-    std::shared_ptr<URLConnection> c(new URLConnection(std::move(request), std::move(delegate)));
+    struct Made : URLConnection { // one allocation for the connection and its count
+        Made(URLRequest r, std::weak_ptr<URLConnectionDelegate> d) : URLConnection(std::move(r), std::move(d)) {}
+    };
+    std::shared_ptr<URLConnection> c = std::make_shared<Made>(std::move(request), std::move(delegate));
     if (startImmediately) c->start();
     return c;
 }
@@ -134,6 +137,7 @@ void URLConnection::push(std::optional<Event> event, std::shared_ptr<URLConnecti
                 events_.back().attempt == event->attempt) {
                 events_.back().data += event->data; // pieces not yet delivered travel as one
             } else {
+                if (events_.capacity() == 0) events_.reserve(4); // a head, its body and the end
                 events_.push_back(std::move(*event));
             }
         }

@@ -13,17 +13,18 @@ void Operation::setState(State state) {
 }
 
 void Operation::setObserver(Observer observer) {
+    auto shared = observer ? std::make_shared<const Observer>(std::move(observer)) : nullptr;
     std::lock_guard lock(observerMutex_);
-    observer_ = std::move(observer);
+    observer_ = std::move(shared);
 }
 
 void Operation::notifyObserver() {
-    Observer observer;
+    std::shared_ptr<const Observer> observer;
     {
         std::lock_guard lock(observerMutex_);
         observer = observer_;
     }
-    if (observer) observer(*this);
+    if (observer) (*observer)(*this);
 }
 
 } // namespace net::kit

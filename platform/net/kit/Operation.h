@@ -54,7 +54,8 @@ private:
     std::atomic<bool> sendAcceptLanguage_{false};
     mutable std::recursive_mutex mutex_;
     std::mutex observerMutex_;
-    Observer observer_;
+    // Shared, so telling it (outside the lock) takes no copy of the function.
+    std::shared_ptr<const Observer> observer_;
 };
 
 } // namespace net::kit

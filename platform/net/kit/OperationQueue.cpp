@@ -66,8 +66,7 @@ void OperationQueue::addOperation(std::shared_ptr<Operation> op) {
             stopWaiting(place);
             toStart.push_back(op);
         }
-        auto more = takeStartable();
-        toStart.insert(toStart.end(), more.begin(), more.end());
+        takeStartable(toStart);
         updateActivity();
     }
     if (foundation::RunLoop::isMainThread()) {
@@ -105,8 +104,7 @@ void OperationQueue::changed(Operation& op) {
             stopWaiting(place);
             toStart.push_back(place.entry->op);
         }
-        auto more = takeStartable();
-        toStart.insert(toStart.end(), more.begin(), more.end());
+        takeStartable(toStart);
         updateActivity();
     }
     if (released) {
@@ -122,11 +120,10 @@ void OperationQueue::stopWaiting(Place& place) {
     place.waiting = waiting_.end();
 }
 
-std::vector<std::shared_ptr<Operation>> OperationQueue::takeStartable() {
+void OperationQueue::takeStartable(std::vector<std::shared_ptr<Operation>>& out) {
     // Fills the free places from those waiting, in the order they came. A waiting operation
     // cancelled is started where its own change is told, so with every place taken there is
     // nothing to look at.
-    std::vector<std::shared_ptr<Operation>> out;
     for (auto it = waiting_.begin(); it != waiting_.end() && executing_ < kMaxConcurrentOperations;) {
         Place& place = index_.at(*it);
         Entry& e = *place.entry;
@@ -142,7 +139,6 @@ std::vector<std::shared_ptr<Operation>> OperationQueue::takeStartable() {
         stopWaiting(place);
         out.push_back(e.op);
     }
-    return out;
 }
 
 void OperationQueue::startAll(std::vector<std::shared_ptr<Operation>> ops) {

@@ -48,7 +48,7 @@ private:
         bool counted = false; // takes one of the six places
     };
     void changed(Operation& op);
-    std::vector<std::shared_ptr<Operation>> takeStartable(); // under mutex_
+    void takeStartable(std::vector<std::shared_ptr<Operation>>& out); // under mutex_; appends to out
     void startAll(std::vector<std::shared_ptr<Operation>> ops);
     void updateActivity(); // under mutex_
 

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/LoopSource.h"
 #include "platform/foundation/RunLoop.h"
 
 using namespace foundation;
@@ -135,4 +139,70 @@ TEST(RunLoop, RealClockTimerFiresWithoutManualHelp) {
     bool fired = false;
     Dispatch::after(0.01, [&] { fired = true; });
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return fired; }, 5));
+}
+
+namespace {
+// Write calls the calling thread has made (every descriptor alike).
+long writeCallsOfThisThread() {
+    std::ifstream io("/proc/thread-self/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.rfind("syscw:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// A source like the network's: its descriptor turns readable while the loop sleeps (here it
+// makes it so itself, as it is about to sleep), and its turn posts a task, as a reply does.
+class PostingSource : public LoopSource {
+public:
+    PostingSource() {
+        if (::pipe(fds_) != 0) throw std::runtime_error("no pipe");
+    }
+    ~PostingSource() override {
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    bool busy() const override { return false; } // nothing to do but wait
+    int prepareWait(std::vector<pollfd>& fds) override {
+        if (!armed_) {
+            const char byte = 1;
+            if (::write(fds_[1], &byte, 1) == 1) armed_ = true;
+        }
+        fds.push_back(pollfd{fds_[0], POLLIN, 0});
+        return -1;
+    }
+    bool perform(const pollfd* fds, std::size_t count) override {
+        if (count == 0 || !(fds[0].revents & POLLIN)) return false;
+        char byte;
+        if (::read(fds_[0], &byte, 1) != 1) return false;
+        armed_ = false;
+        Dispatch::mainAsync([this] { ++replies; });
+        return true;
+    }
+    int replies = 0;
+
+private:
+    int fds_[2] = {-1, -1};
+    bool armed_ = false;
+};
+} // namespace
+
+// What the source posts while the loop is awake to run it needs no signal to wake the loop:
+// the only write of each round is the source's own.
+TEST(RunLoop, ASourcesTurnWakesTheLoopWithoutASignal) {
+    PostingSource source;
+    setMainLoopSource(&source);
+    auto round = [&] {
+        const int next = source.replies + 1;
+        return RunLoop::main().runUntil([&] { return source.replies == next; }, 60);
+    };
+    constexpr int rounds = 50;
+    const long before = writeCallsOfThisThread();
+    ASSERT_GE(before, 0) << "no per-thread I/O counts here";
+    for (int i = 0; i < rounds; ++i) ASSERT_TRUE(round());
+    const long writes = writeCallsOfThisThread() - before;
+    setMainLoopSource(nullptr);
+    // The source's own write each round, and a few of the sanitizers' checks (they write to
+    // a pipe to test an address): a signal per round would double the count.
+    EXPECT_GE(writes, rounds);
+    EXPECT_LT(writes, rounds + rounds / 2);
 }

@@ -53,6 +53,36 @@ TEST(HeaderMapTest, AContinuationContinuesTheRepeatedFieldItFollows) {
     EXPECT_EQ(h.begin()->first, "B");
 }
 
+// A few fields are found by a look along them, more through an index built once they pass the
+// few: on either side of that, and across it, every field is found by any spelling, in order.
+TEST(HeaderMapTest, FieldsAreFoundAlikeOnEitherSideOfTheIndex) {
+    const std::size_t few = HeaderMap::kLookedAlongMost;
+    for (std::size_t count : {few - 1, few, few + 1, few + 2, 3 * few}) {
+        SCOPED_TRACE(count);
+        HeaderMap h;
+        for (std::size_t i = 0; i < count; ++i) h.addLine("X-Field-" + std::to_string(i) + ": " + std::to_string(i) + "\r\n");
+        h.add("x-field-0", "again");           // the first field, named otherwise
+        h.set("X-FIELD-" + std::to_string(count - 1), "last"); // the newest, replaced in place
+        h.remove("x-Field-1");
+        h.addLine("x-field-2: more\r\n");
+        h.addLine("\tfolded\r\n");
+        ASSERT_EQ(h.size(), count - 1);
+        EXPECT_EQ(h.value("X-field-0"), "0, again");
+        EXPECT_FALSE(h.has("X-Field-1"));
+        EXPECT_EQ(h.value("X-FIELD-2"), "2, more folded");
+        EXPECT_EQ(h.value("x-field-" + std::to_string(count - 1)), "last");
+        for (std::size_t i = 3; i + 1 < count; ++i) EXPECT_EQ(h.value("x-FIELD-" + std::to_string(i)), std::to_string(i));
+        std::size_t at = 0;
+        for (const auto& [name, value] : h) {
+            EXPECT_EQ(name, "X-Field-" + std::to_string(at == 0 ? 0 : at + 1)) << "first spelling, first order";
+            ++at;
+        }
+        h.set("X-New", "n");
+        EXPECT_EQ(h.value("x-new"), "n");
+        EXPECT_EQ(h.size(), count);
+    }
+}
+
 namespace {
 // A head of `lines` distinct names, one line in a thousand repeating a name from far before.
 std::vector<std::string> longHead(std::size_t lines) {
