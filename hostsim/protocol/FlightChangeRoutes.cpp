@@ -356,6 +356,7 @@ Reply FlightChangeHost::calc(const Request& r) {
             return Reply::json(refusal(r, kFlightGone));
         if (!sampleOnSale(to->date, to->takeoff)) return Reply::json(refusal(r, kSampleSaleClosedText));
         if (!to->cheapest()) return Reply::json(refusal(r, kFlightGone));
+        if (documentFlying(t->first, to->no, to->date)) return Reply::json(refusal(r, kSampleDocumentFlyingText));
         const std::string card = t->first.value("cardNo", "");
         auto at = std::find_if(passengers.begin(), passengers.end(), [&](const auto& p) { return p.first == card; });
         if (at == passengers.end()) at = passengers.insert(passengers.end(), {card, {}});
@@ -565,6 +566,15 @@ Reply FlightChangeHost::seatPage(const Request& r) {
     body += "<input id=\"newXuanZuo\" type=\"hidden\" value=\"" + chosen + "\">";
     return Reply::text(200, "<html><head><title>" + say("重新选座") + "</title></head><body>" + body + "</body></html>",
                        {{"Content-Type", "text/html; charset=utf-8"}});
+}
+
+bool FlightChangeHost::documentFlying(const json& ticket, const std::string& flightNo, const std::string& date) const {
+    bool flying = false;
+    store_.transact([&](std::vector<StoredOrder>& orders) {
+        flying = sampleDocumentFlying(orders, sampleDocumentKey(ticket.value("cardTypeId", ""), ticket.value("cardNo", "")),
+                                      flightNo, date) != nullptr;
+    });
+    return flying;
 }
 
 std::optional<FlightChangeHost::Conflict> FlightChangeHost::conflictOf(const std::string& userId, const std::string& id) const {

@@ -16,8 +16,9 @@
 // seat settled, or in one allotted at random, the seat bought still listed and paid. A conflict
 // settles only to a seat the seat page offers and no other ticket holds on the new flight (the
 // page shows those held as taken); the submission checks them again as they start waiting for
-// the payment, and one taken since is to be chosen again. A request reaches only its own user's
-// tickets. The fixtures give the other replies a real host sends
+// the payment, and one taken since is to be chosen again. A ticket is not moved to a flight its
+// document already flies on in another ticket, by the calculation nor by the payment. A request
+// reaches only its own user's tickets. The fixtures give the other replies a real host sends
 // (refusals, conflicts, success).
 #include <algorithm>
 #include <map>
@@ -98,6 +99,8 @@ private:
     // holds it on the new flight (paid or waiting for a payment), or another conflict of the
     // application on that flight settled on it. Null when it does (under the lock).
     const HostText* seatRefused(const Conflict& conflict, const std::string& seat) const;
+    // Whether the ticket's document holds a live ticket on that flight already.
+    bool documentFlying(const nlohmann::json& ticket, const std::string& flightNo, const std::string& date) const;
     // The ticket of the user with this order-head id, with its order's number.
     std::optional<std::pair<nlohmann::json, std::string>> ticket(const std::string& userId,
                                                                  const std::string& orderHeadId) const;

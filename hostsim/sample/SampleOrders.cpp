@@ -362,11 +362,17 @@ std::optional<std::string> OrderStore::applyPaidChange(const std::string& userId
         // Checked in the step that moves: a refund, another change or another ticket's seat may
         // have come in between.
         if (sampleChangeUnpayable(o)) return;
-        for (const auto& c : o.value("_pendingChange", json::array()))
+        for (const auto& c : o.value("_pendingChange", json::array())) {
             if (!c.value("seat", "").empty() &&
                 sampleSeatHeldByOther(sampleSeatsHeld(orders, c.value("flightNo", ""), c.value("date", "")), c.value("seat", ""),
                                       c.value("orderHeadId", "")))
                 return;
+            // Nor does a document go twice on a flight.
+            if (const json* t = sampleTicketOf(o, c.value("orderHeadId", "")))
+                if (sampleDocumentFlying(orders, sampleDocumentKey(t->value("cardTypeId", ""), t->value("cardNo", "")),
+                                         c.value("flightNo", ""), c.value("date", "")))
+                    return;
+        }
         applied = o.value("orderNo", "");
         // Products not yet paid are for the flights the tickets leave, as a refund withdraws them.
         if (o.contains("_unpaidXprod") && o["_unpaidXprod"].is_array()) {

@@ -168,6 +168,11 @@ inline constexpr HostText kSampleChangeRefundedText = {
     "A refund has been asked for this ticket; its change can no longer be paid",
     "払い戻しを申請した航空券のため、便の変更はお支払いできません"};
 
+// A change moving a ticket to a flight its document already holds a live ticket on.
+inline constexpr HostText kSampleDocumentFlyingText = {
+    "该乘机人已有该航班的机票，请选择其他航班", "該乘機人已有該航班的機票，請選擇其他航班",
+    "This passenger already holds a ticket on that flight; please choose another flight",
+    "この搭乗者はすでにその便の航空券をお持ちです。別の便をお選びください"};
 inline constexpr HostText kSampleChangeDroppedText = {
     "该航班变更申请已取消，不能支付", "該航班變更申請已取消，不能支付",
     "This flight change was cancelled or replaced; it can no longer be paid",

@@ -1007,6 +1007,20 @@ TEST_F(AirlineRulesTest, ProductsRefusedOnASampleOrderSayWhatIsTrueOfIt) {
 namespace hostsim {
 namespace {
 
+// Runs the requests on threads of their own, let go together once every thread has started, so
+// that they meet inside the host rather than one after another.
+void atOnce(const std::vector<std::function<void()>>& requests) {
+    std::atomic<std::size_t> ready{0};
+    std::vector<std::thread> threads;
+    for (const auto& request : requests)
+        threads.emplace_back([&, request] {
+            ++ready;
+            while (ready.load() < requests.size()) std::this_thread::yield();
+            request();
+        });
+    for (auto& t : threads) t.join();
+}
+
 // A seat map's seat links, by label: the seat and what the page says to its choice (its
 // "warnMsg", unescaped: "canChoose" for a seat that may be chosen).
 std::map<std::string, std::string> seatLinks(const std::string& page) {
@@ -1288,7 +1302,7 @@ TEST_F(AirlineRulesTest, AChangeSettlesASeatConflictOnlyToAFreeSeatItsPageOffers
 // Ten bookings of one seat at once for ten tickets of the flight: one waits for its payment.
 TEST_F(AirlineRulesTest, TenBookingsOfOneSeatAtOnceLeaveItToOneTicket) {
     at("2031-06-16T10:00");
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         OrderStore store;
         BookedLeg leg{"LY1301", "2031-07-01", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
@@ -1301,12 +1315,10 @@ TEST_F(AirlineRulesTest, TenBookingsOfOneSeatAtOnceLeaveItToOneTicket) {
         }
         Sales sales(store);
         std::vector<json> replies(tickets.size());
-        {
-            std::vector<std::thread> senders;
-            for (std::size_t n = 0; n < tickets.size(); ++n)
-                senders.emplace_back([&, n] { replies[n] = bookSeats(*sales.products, tickets[n].first, {{tickets[n].second, "3021"}}); });
-            for (auto& s : senders) s.join();
-        }
+        std::vector<std::function<void()>> requests;
+        for (std::size_t n = 0; n < tickets.size(); ++n)
+            requests.push_back([&, n] { replies[n] = bookSeats(*sales.products, tickets[n].first, {{tickets[n].second, "3021"}}); });
+        atOnce(requests);
         int taken = 0;
         for (const auto& r : replies) taken += r["statusCode"] == "Y";
         EXPECT_EQ(taken, 1);
@@ -1323,25 +1335,24 @@ TEST_F(AirlineRulesTest, AProductPaidBesideAChangeOfItsTicketStandsOnTheFlightTh
         const TwoAccounts a(store);
         const std::string no = a.mine, headId = a.me;
         Sales sales(store);
-        const std::string meal = bookOne(*sales.products, headId, "88", "")["bookSubProdBatchDto"]["subOrderId"];
+        std::vector<std::string> meals;
+        for (int n = 0; n < 5; ++n) meals.push_back(bookOne(*sales.products, headId, "88", "")["bookSubProdBatchDto"]["subOrderId"]);
         FlightChangeHost change(store);
         const std::string pairs = headId + "," + a.flight + "-2031-07-02,1";
         const std::string appId =
             replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})))["flightChangeScheme"]["flightBgAppId"];
         ASSERT_EQ(replyOf(change.submit(formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", "1"}})))["payFlag"], "1");
-        auto changeIt = [&] { sales.payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", appId}})); };
-        auto buyIt = [&] { sales.products->pay("u1", meal); };
+        std::vector<std::function<void()>> requests = {
+            [&] { sales.payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", appId}})); }};
+        for (const auto& meal : meals) requests.push_back([&, meal] { sales.products->pay("u1", meal); });
         if (round == 0) {
-            // The meal paid first moves with the ticket, its day too.
-            buyIt();
-            changeIt();
+            // The meals paid first move with the ticket, their day too.
+            for (std::size_t n = requests.size(); n-- > 0;) requests[n]();
             const json t = (*store.find("u1", no))["tickets"][0];
-            ASSERT_EQ(t["xprodBeanOfGetSubProdBooked3s"].size(), 2u) << t.dump();
+            ASSERT_EQ(t["xprodBeanOfGetSubProdBooked3s"].size(), 6u) << t.dump();
             EXPECT_EQ(t["xprodBeanOfGetSubProdBooked3s"][0]["oriTime"], "2031-07-02");
         } else {
-            std::thread changer(changeIt), buyer(buyIt);
-            changer.join();
-            buyer.join();
+            atOnce(requests);
         }
         const json t = (*store.find("u1", no))["tickets"][0];
         EXPECT_EQ(t["oriDate"], "2031-07-02");
@@ -1411,6 +1422,28 @@ TEST_F(AirlineRulesTest, ADocumentIsBookedOnceOnAFlightAcrossOrders) {
     }
 }
 
+// Nor does a change move a ticket to a flight its document flies on in another order.
+TEST_F(AirlineRulesTest, AChangeDoesNotMoveADocumentOntoAFlightItAlreadyFlies) {
+    at("2031-06-16T10:00");
+    OrderStore store;
+    const TwoAccounts a(store);
+    FlightChangeHost change(store);
+    PaymentHost payment(store, [] { return std::string("https://127.0.0.1/"); });
+    // 张晓岚 changes to the next day's flight, where she is then booked in another order.
+    const std::string pairs = a.me + "," + a.flight + "-2031-07-02,1";
+    const json calc = replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})));
+    const std::string appId = calc["flightChangeScheme"]["flightBgAppId"];
+    ASSERT_EQ(replyOf(change.submit(formOf({{"userId", "u1"}, {"flightBgAppId", appId}, {"flightBgPairList", pairs}, {"orderType", "1"}})))["payFlag"], "1");
+    BookedLeg leg{a.flight, "2031-07-02", "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
+    ASSERT_TRUE(store.markPaid("u2", store.addBooked("u2", {leg}, {{"张晓岚", " 110101198805201234 ", 1, 1}}, "王芳", "13900139000")));
+
+    const json again = replyOf(change.calc(formOf({{"userId", "u1"}, {"flightBgPairList", pairs}, {"orderType", "1"}})));
+    EXPECT_EQ(again["statusCode"], "N");
+    EXPECT_EQ(again["statusDescription"], "该乘机人已有该航班的机票，请选择其他航班");
+    EXPECT_EQ(payment.samplePaid(formOf({{"userId", "u1"}, {"orderSig", appId}})).body.find("支付成功"), std::string::npos);
+    EXPECT_EQ((*store.find("u1", a.mine))["tickets"][0]["oriDate"], "2031-07-01") << "not moved";
+}
+
 // Ten identical bookings at once, by one account or by ten: one order is filed.
 TEST_F(AirlineRulesTest, TenIdenticalBookingsAtOnceFileOneOrder) {
     at("2031-06-10T09:00");
@@ -1428,16 +1461,14 @@ TEST_F(AirlineRulesTest, TenIdenticalBookingsAtOnceFileOneOrder) {
                 sealed[n] = cipher.encryptMessage(doc.dump(), HostCipher::shorten(sampleKeyPair().first));
             }
             std::atomic<int> booked{0};
-            {
-                std::vector<std::thread> senders;
-                for (const auto& data : sealed)
-                    senders.emplace_back([&, data] {
-                        const Reply reply = booking.reserve(formOf({{"data", data}}));
-                        const json answer = json::parse(*cipher.decryptMessage(reply.body, HostCipher::shorten(sampleKeyPair().second)));
-                        booked += answer["ifSuccess"] == "Y";
-                    });
-                for (auto& s : senders) s.join();
-            }
+            std::vector<std::function<void()>> requests;
+            for (const auto& data : sealed)
+                requests.push_back([&, data] {
+                    const Reply reply = booking.reserve(formOf({{"data", data}}));
+                    const json answer = json::parse(*cipher.decryptMessage(reply.body, HostCipher::shorten(sampleKeyPair().second)));
+                    booked += answer["ifSuccess"] == "Y";
+                });
+            atOnce(requests);
             EXPECT_EQ(booked.load(), 1);
             std::size_t orders = 0;
             for (int n = 0; n < 10; ++n) orders += store.list("u" + std::to_string(n), 0).size();

@@ -486,6 +486,30 @@ TEST_F(OrderInfoScreenTest, TermsAreAskedForAfterTheRules) {
     EXPECT_TRUE(host.requestsTo(BookingHost::kReservePath).empty());
 }
 
+// A traveller whose document already holds a paid ticket on the flight is refused a second one:
+// the form says the host's reason and stays as filled, and no order is filed.
+TEST_F(OrderInfoScreenTest, ADocumentAlreadyFlyingOnTheFlightIsRefusedWithTheHostsReason) {
+    open(sampleBooking());
+    acceptTerms();
+    book();
+    waitIdle();
+    auto display = std::dynamic_pointer_cast<OrderDisplayViewController>(app->nav->topViewController());
+    ASSERT_TRUE(display) << d().dump();
+    const std::string user = User::sharedInstance()->userId();
+    ASSERT_TRUE(orders.markPaid(user, display->orderNo()));
+
+    // The same traveller again.
+    open(sampleBooking());
+    acceptTerms();
+    book();
+    waitIdle();
+    EXPECT_EQ(takeAlert(), "同一证件号码不能在同一航班重复预订，请检查乘机人信息");
+    EXPECT_EQ(app->nav->topViewController(), screen);
+    EXPECT_TRUE(orders.list(user, 0).empty()) << "nothing filed";
+    ASSERT_EQ(screen->passengerArray().size(), 1u);
+    EXPECT_EQ(screen->passengerArray()[0]->name, "张三");
+}
+
 TEST_F(OrderInfoScreenTest, SuccessClearsTheBookingAndShowsTheConfirmation) {
     auto o = sampleBooking();
     open(o);

@@ -379,6 +379,12 @@ TEST_F(ChangeScreensTest, PayingNowHandsTheCalculatedApplicationToThePayment) {
     push(list);
     auto scheme = openScheme(goChange());
     host.route("POST", FlightChangeHost::kSubmitPath, Reply::json(FlightChangeHost::payFixture(FlightChangeHost::sampleScheme("FC9"))));
+    // The submission answered by hand leaves the application waiting on the order, as the
+    // host's own does: the payment finds it.
+    store.update(orderstest::kUser, changetest::kRoundTrip, [&](nlohmann::json& o) {
+        o["_changeAppId"] = scheme->fcsDto()->flightBgAppId.value_or("");
+        o["existNotPayFlightChange"] = "true";
+    });
     tickAndSubmit(scheme);
     settleAlert();
     ASSERT_TRUE(d().tapAlertButton("立即支付"));

@@ -401,19 +401,17 @@ TEST_F(ProductScreens, PayingBooksEveryChoiceOnceAndASecondPaymentClosesTheScree
     EXPECT_EQ(requestsOn(SubOrderHost::kBookPath), 2u);
 }
 
-TEST_F(ProductScreens, ASeatLeftUnpaidIsNotBookedAgainAndIsChargedOnce) {
-    // 12A chosen and booked, the sub-order left unpaid: the traveller leaves and comes back.
-    auto bookSeat = [&] {
-        openChoice();
-        switchOffInsurance();
-        openSeats();
-        ASSERT_TRUE(d().tapLink("12A ￥30")) << d().lastError();
-        ASSERT_TRUE(d().tap("确定")) << d().lastError();
-        idle();
-        ASSERT_TRUE(d().tap("立即支付")) << d().lastError();
-        idle();
-    };
-    bookSeat();
+TEST_F(ProductScreens, ASeatLeftUnpaidIsNotOfferedAgainAndIsChargedOnce) {
+    // 12A chosen and booked for 张晓岚's outbound ticket, the sub-order left unpaid: the
+    // traveller leaves and comes back.
+    openChoice();
+    switchOffInsurance();
+    openSeats();
+    ASSERT_TRUE(d().tapLink("12A ￥30")) << d().lastError();
+    ASSERT_TRUE(d().tap("确定")) << d().lastError();
+    idle();
+    ASSERT_TRUE(d().tap("立即支付")) << d().lastError();
+    idle();
     ASSERT_TRUE(std::dynamic_pointer_cast<InrementServiceListViewController>(top())) << d().dump();
     ASSERT_TRUE(d().back()) << d().lastError();
     idle();
@@ -421,17 +419,49 @@ TEST_F(ProductScreens, ASeatLeftUnpaidIsNotBookedAgainAndIsChargedOnce) {
     idle();
     ASSERT_NE(top(), choice);
 
-    // 12A again: the host refuses it and says why; the first stays to pay, and paid once.
-    bookSeat();
-    EXPECT_EQ(takeAlert(), SubOrderHost::kSeatUnpaidText);
+    // Her outbound ticket is offered no second seat: the one seat offer shown is her return's.
+    openChoice();
+    int offers = 0;
+    for (const auto& v : d().findAllByClass("Label")) offers += std::static_pointer_cast<ui::Label>(v)->text() == "选择座位";
+    EXPECT_EQ(offers, 1) << d().dump();
+    // 李明's outbound seat page shows 12A as hers, and refuses it.
+    ASSERT_TRUE(d().swipe(choice->openFlow()->openFlowView(), ui::SwipeLeft)) << d().lastError();
+    idle();
+    auto seats = openSeats();
+    ASSERT_TRUE(seats);
+    ASSERT_TRUE(d().tapLink("12A 您的座位 张晓岚")) << d().lastError() << d().dump();
+    EXPECT_EQ(takeAlert(), SubOrderHost::kSeatHeldText);
+    EXPECT_EQ(seats->meatCost()->text(), "￥0.0") << "nothing chosen";
+
+    // The first booking stays to pay, and is paid once.
     const auto unpaid = subOrders->unpaid(productsafter::kUser, kRoundTrip);
     ASSERT_EQ(unpaid.size(), 1u);
     ASSERT_TRUE(subOrders->pay(productsafter::kUser, unpaid[0]["otherOrderNo"]));
     const json paid = tickets();
-    int seats = 0;
+    int held = 0;
     for (const auto& t : paid)
-        for (const auto& line : t.value("xprodBeanOfGetSubProdBooked3s", json::array())) seats += line.value("subProdTypeId", "") == "3";
-    EXPECT_EQ(seats, 1);
+        for (const auto& line : t.value("xprodBeanOfGetSubProdBooked3s", json::array())) held += line.value("subProdTypeId", "") == "3";
+    EXPECT_EQ(held, 1);
+}
+
+// A seat another account's traveller holds on the flight is shown taken, and choosing it is
+// refused with the host's reason.
+TEST_F(ProductScreens, TheSeatPageShowsASeatTakenOnTheFlightAsTakenAndRefusesIt) {
+    const json mine = tickets().front();
+    hostsim::BookedLeg leg{mine["flightNo"], mine["oriDate"], "北京", "上海", "PEK", "SHA", "PEK", "SHA", "08:00", "10:15", "Y", 1000, "1"};
+    const std::string other = store.addBooked("U2002", {leg}, {{"王芳", "310101199001010022", 1, 1}}, "王芳", "13900139000");
+    ASSERT_TRUE(store.markPaid("U2002", other));
+    store.update("U2002", other, [](json& o) { o["tickets"][0]["seatNo"] = "12B"; });
+
+    openChoice();
+    switchOffInsurance();
+    auto seats = openSeats();
+    ASSERT_TRUE(seats);
+    ASSERT_TRUE(d().tapLink("12B 已占用")) << d().lastError() << d().dump();
+    EXPECT_EQ(takeAlert(), SubOrderHost::kSeatTakenText);
+    EXPECT_EQ(tiles(seats->openFlow())[0], "张晓岚") << "no seat recorded";
+    ASSERT_TRUE(d().tapLink("12A ￥30")) << d().lastError();
+    EXPECT_EQ(tiles(seats->openFlow())[0], "张晓岚 12A");
 }
 
 TEST_F(ProductScreens, NoOffersSayNoProductAndAFailureAlertClosesTheScreen) {
