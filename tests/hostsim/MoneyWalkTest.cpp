@@ -731,9 +731,7 @@ void MoneyWalk::checkRules() {
             const std::string status = textOf(t, "ticketStatusDescript");
             const bool live = held != Held::Refunded && status != "已取消" && (status != "未出票" || waiting);
             if (live && !seat.empty()) seats[flight + " " + day + " " + seat].insert(head);
-            // A change may still move a traveller onto a flight their document flies in another
-            // order: the host does not refuse that yet, so changed tickets are left out.
-            if (live && !t.contains("_changeFee")) documents[flight + " " + day + " " + documentOf(t)].insert(head);
+            if (live) documents[flight + " " + day + " " + documentOf(t)].insert(head);
             // A ticket refunded, being refunded, flown or cancelled takes nothing more: no product,
             // no change, no seat.
             if (held == Held::Refunded || held == Held::Left || status == "已取消" || status == "已使用") {
