@@ -7,7 +7,9 @@
 // step the rules are checked against what the orders hold. A failure names its seed and steps;
 // LANYU_MONEY_SEED=N replays that one.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
