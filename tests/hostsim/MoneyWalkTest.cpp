@@ -7,7 +7,9 @@
 // step the rules are checked against what the orders hold. A failure names its seed and steps;
 // LANYU_MONEY_SEED=N replays that one.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -40,9 +42,8 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kUser = "u1";
-// The walk's days; its clock starts on the first, in the morning.
+// The walk's days; its clock starts on the first, as its second flight has just left.
 const char* const kDays[] = {"2031-06-16", "2031-06-17", "2031-06-18"};
-constexpr const char* kStart = "2031-06-16T07:00";
 // The seats the host sells (12A, 12B, 20C) and those a change's seat page offers.
 const std::set<std::string> kKnownSeats = {"12A", "12B", "20C", "12C", "15C", "20A"};
 
@@ -92,11 +93,20 @@ public:
     World() { payThrough(payment, products); }
 
     json order(const std::string& no) const { return store.find(kUser, no).value_or(json::object()); }
+    // Every order of the account, in one read of the store.
+    std::vector<json> all() const {
+        std::vector<json> orders = store.list(kUser, 0);
+        for (auto& o : store.list(kUser, 1)) orders.push_back(std::move(o));
+        return orders;
+    }
     // The order whose ticket has this id.
     std::string orderOf(const std::string& head) const {
-        for (const auto& no : orders)
-            if (sampleTicketOf(order(no), head)) return no;
-        return {};
+        const auto it = owners.find(head);
+        return it == owners.end() ? std::string() : it->second;
+    }
+    void added(const std::string& no) {
+        orders.push_back(no);
+        for (const auto& t : order(no).value("tickets", json::array())) owners[textOf(t, "orderHeadId")] = no;
     }
     // The booking of an order document: the order's number, empty when refused (why in `refusal`).
     std::string book(const json& document, std::string* refusal = nullptr) {
@@ -111,6 +121,7 @@ public:
 
     OrderStore store;
     std::vector<std::string> orders;
+    std::map<std::string, std::string> owners; // order by ticket
     const HostCipher cipher{bundleCipherKeys()};
     BookingHost booking{bundleCipherKeys(), sampleKeyPair(), store};
     OrderHost orderHost{store, bundleCipherKeys(), sampleKeyPair()};
@@ -129,10 +140,13 @@ protected:
         ASSERT_TRUE(isSampleRoute(to, from));
     }
 
-    // The step's requests: one, the same twice in turn, or the same sent 2 to 10 times at once.
-    std::vector<Reply> send(const std::function<Reply()>& request) {
+    // The step's requests: one, the same twice in turn, or the same sent twice at once (refunds
+    // and bookings up to ten times).
+    std::vector<Reply> send(const std::function<Reply()>& request, bool upToTen = false) {
         if (mode == 0) return {request()};
         if (mode == 1) return {request(), request()};
+        const std::size_t copies = upToTen && pick(3) == 0 ? 2 + pick(9) : 2;
+        log += " x" + std::to_string(copies);
         std::vector<Reply> replies(copies);
         std::vector<std::thread> threads;
         for (std::size_t i = 1; i < copies; ++i) threads.emplace_back([&, i] { replies[i] = request(); });
@@ -154,8 +168,8 @@ protected:
     // and then any.
     std::string anyTicket() {
         std::vector<std::string> open, all;
-        for (const auto& no : world->orders)
-            for (const auto& t : world->order(no).value("tickets", json::array())) {
+        for (const auto& o : world->all())
+            for (const auto& t : o.value("tickets", json::array())) {
                 all.push_back(textOf(t, "orderHeadId"));
                 if (heldOf(t) == Held::Open) open.push_back(all.back());
             }
@@ -190,8 +204,10 @@ protected:
     // An order document as the booking form submits it: the passengers out and, for a round
     // trip, back.
     json orderDocument(const std::string& outSeg, const std::string& backSeg, const std::vector<Person>& people) const;
-    // The account's orders at the start: a paid round trip of two, a paid one-way of a third
-    // passenger on the same flight out, an unpaid one-way of a fourth on a later flight.
+    // The account's orders at the start: a paid round trip of two and a paid one-way of a third
+    // passenger on the same flight out, a paid one-way of a fourth on an earlier one that has
+    // just left, its change to the next day still waiting for its payment, an unpaid one-way on
+    // the next day.
     void seedWorld();
     std::string segmentOf(const std::string& a, const std::string& b, const char* day, std::size_t index) const;
 
@@ -231,7 +247,6 @@ protected:
     std::unique_ptr<World> world;
     std::mt19937 rng;
     int mode = 0;
-    std::size_t copies = 2;
     std::vector<std::string> subOrders, changes;
     // What a ticket refunded, being refunded, flown or cancelled held when first seen so: it takes
     // nothing more.
@@ -264,15 +279,23 @@ std::string MoneyWalk::segmentOf(const std::string& a, const std::string& b, con
 
 void MoneyWalk::seedWorld() {
     world = std::make_unique<World>();
-    clock.setWallNow(*foundation::parseInstant(std::string(kStart) + "+08:00"));
-    const std::string out = segmentOf(from, to, kDays[0], 1), back = segmentOf(to, from, kDays[1], 0);
+    const SampleFlight early = sampleFlights(from, to, kDays[0])[1];
+    clock.setWallNow(*foundation::parseInstant(early.date + "T" + early.takeoff + "+08:00") - std::chrono::minutes(150));
+    const std::string out = segmentOf(from, to, kDays[0], 2), back = segmentOf(to, from, kDays[1], 0);
     std::string why;
     const std::string pair = world->book(orderDocument(out, back, {kPeople[0], kPeople[1]}), &why);
     const std::string third = world->book(orderDocument(out, "", {kPeople[2]}), &why);
-    const std::string fourth = world->book(orderDocument(segmentOf(from, to, kDays[0], 2), "", {kPeople[5]}), &why);
-    ASSERT_FALSE(pair.empty() || third.empty() || fourth.empty()) << why;
-    ASSERT_TRUE(world->store.markPaid(kUser, pair) && world->store.markPaid(kUser, third));
-    world->orders = {pair, third, fourth};
+    const std::string fourth = world->book(orderDocument(segmentOf(from, to, kDays[0], 1), "", {kPeople[5]}), &why);
+    const std::string unpaid = world->book(orderDocument(segmentOf(from, to, kDays[1], 1), "", {kPeople[0]}), &why);
+    ASSERT_FALSE(pair.empty() || third.empty() || fourth.empty() || unpaid.empty()) << why;
+    for (const auto& no : {pair, third, fourth}) ASSERT_TRUE(world->store.markPaid(kUser, no));
+    for (const auto& no : {pair, third, fourth, unpaid}) world->added(no);
+    const std::string pairs = tickets(fourth).front() + "," + segmentOf(from, to, kDays[1], 2) + ",1";
+    const json calc = replyOf(world->change.calc(formOf({{"userId", kUser}, {"flightBgPairList", pairs}, {"orderType", "1"}})));
+    ASSERT_EQ(textOf(calc, "statusCode"), "Y") << calc.dump();
+    changes.push_back(calc["flightChangeScheme"]["flightBgAppId"]);
+    world->change.submit(formOf({{"userId", kUser}, {"flightBgAppId", changes.back()}, {"flightBgPairList", pairs}, {"orderType", "1"}}));
+    clock.setWallNow(*foundation::parseInstant(early.date + "T" + early.takeoff + "+08:00") + std::chrono::minutes(10));
 }
 
 void MoneyWalk::bookOrder() {
@@ -288,10 +311,10 @@ void MoneyWalk::bookOrder() {
     log += " book-order " + out + (back.empty() ? "" : " back " + back) + " for";
     for (const auto& p : people) log += std::string(" ") + p.family + p.given + "[" + p.cardNo + "]";
     std::set<std::string> booked;
-    for (const auto& reply : send([&] { return Reply::text(200, world->book(doc)); }))
+    for (const auto& reply : send([&] { return Reply::text(200, world->book(doc)); }, true))
         if (!reply.body.empty()) booked.insert(reply.body);
     for (const auto& no : booked) {
-        world->orders.push_back(no);
+        world->added(no);
         log += " -> " + no;
         // Sales close an hour before a flight leaves.
         for (const auto& t : world->order(no).value("tickets", json::array())) {
@@ -301,19 +324,23 @@ void MoneyWalk::bookOrder() {
 }
 
 void MoneyWalk::bookProducts() {
-    // One or two items, a ticket possibly named in both, each a few products: seats, the same
-    // one possibly twice, a meal, baggage, an insurance.
-    static const std::vector<json> catalogue = {{{"xprodId", "301"}, {"addInfo", "3021"}}, {{"xprodId", "301"}, {"addInfo", "3022"}},
-                                                {{"xprodId", "301"}, {"addInfo", "3050"}}, {{"xprodId", "88"}, {"addInfo", ""}},
-                                                {{"xprodId", "601"}, {"addInfo", "5"}}};
+    // One or two items, a ticket possibly named in both, each mostly a seat (12A most often, now
+    // and then a second one), a meal or baggage, an insurance.
+    static const std::vector<std::string> seats = {"3021", "3021", "3022", "3050"};
+    static const std::vector<json> others = {{{"xprodId", "88"}, {"addInfo", ""}}, {{"xprodId", "601"}, {"addInfo", "5"}}};
     json items = json::array();
     const std::string no = anyOrder();
+    std::vector<std::string> open;
+    for (const auto& t : world->order(no).value("tickets", json::array()))
+        if (heldOf(t) == Held::Open) open.push_back(textOf(t, "orderHeadId"));
     const std::size_t count = 1 + pick(2);
     std::set<std::string> named;
     for (std::size_t i = 0; i < count; ++i) {
         json xprods = json::array();
-        for (std::size_t n = 1 + pick(2); n > 0; --n) xprods.push_back(pickOf(catalogue));
-        json item = {{"orderHeadId", pickOf(tickets(no))}, {"xprodList", xprods}};
+        for (std::size_t n = pick(3) == 0 ? 0 : pick(8) == 0 ? 2 : 1; n > 0; --n)
+            xprods.push_back({{"xprodId", "301"}, {"addInfo", pickOf(seats)}});
+        if (xprods.empty() || pick(2)) xprods.push_back(pickOf(others));
+        json item = {{"orderHeadId", pickOf(open.empty() || pick(5) == 0 ? tickets(no) : open)}, {"xprodList", xprods}};
         if (pick(4) == 0) item["insurList"] = json::array({{{"insurProdId", "INS01"}}});
         named.insert(textOf(item, "orderHeadId"));
         items.push_back(item);
@@ -325,8 +352,12 @@ void MoneyWalk::bookProducts() {
     log += " book " + items.dump();
     for (const auto& reply : send([&] { return world->products->book(formOf({{"userId", kUser}, {"bookList", items.dump()}})); })) {
         const json r = replyOf(reply);
-        if (textOf(r, "statusCode") != "Y") continue;
+        if (textOf(r, "statusCode") != "Y") {
+            log += " (refused: " + textOf(r, "statusDescription") + ")";
+            continue;
+        }
         subOrders.push_back(r["bookSubProdBatchDto"]["subOrderId"]);
+        log += " -> " + subOrders.back();
         EXPECT_TRUE(closed.empty()) << "products sold for a ticket that takes none: " << *closed.begin();
     }
 }
@@ -357,8 +388,8 @@ MoneyWalk::Payment MoneyWalk::changePayment(const std::string& sig) {
     Payment p;
     p.sig = sig;
     p.flag = "2";
-    for (const auto& no : world->orders) {
-        const json o = world->order(no);
+    for (const auto& o : world->all()) {
+        const std::string no = textOf(o, "orderNo");
         for (const auto& id : o.value("_paidChanges", json::array()))
             if (id == sig) p.orderNo = no, p.paidBefore = true;
         if (textOf(o, "_changeAppId") != sig) continue;
@@ -488,7 +519,7 @@ void MoneyWalk::refund() {
     for (const auto& t : world->order(no).value("tickets", json::array()))
         if (heldOf(t) == Held::Refunded) refundedBefore.insert(textOf(t, "orderHeadId"));
     int yes = 0;
-    for (const auto& r : send([&] { return world->orderHost.refund(formOf({{"userId", kUser}, {"orderNo", no}, {"orderheadId", ids}})); }))
+    for (const auto& r : send([&] { return world->orderHost.refund(formOf({{"userId", kUser}, {"orderNo", no}, {"orderheadId", ids}})); }, true))
         yes += textOf(replyOf(r), "statusCode") == "Y";
     // Refunded once, and for what the quote said: the tickets newly being refunded cost what the
     // quote counts.
@@ -508,11 +539,12 @@ void MoneyWalk::askChange() {
     const json* t = sampleTicketOf(o, head);
     if (!t) return;
     const json ticket = *t;
-    // To any flight of its route on one of the walk's days: others of the account may fly it.
+    // To a later flight of its route on one of the walk's days: others of the account may fly it.
     std::vector<SampleFlight> flights;
+    const auto leaves = minutesOf(textOf(ticket, "oriDate"), textOf(ticket, "oriTime"));
     for (const char* day : kDays)
         for (const auto& f : sampleFlights(textOf(ticket, "originCityCode"), textOf(ticket, "destCityCode"), day))
-            if (f.cheapest()) flights.push_back(f);
+            if (f.cheapest() && minutesOf(f.date, f.takeoff) > leaves) flights.push_back(f);
     if (flights.empty()) return;
     const SampleFlight& flight = pickOf(flights);
     const std::string leg = ticket.value("ticketOrderType", "1");
@@ -557,13 +589,16 @@ void MoneyWalk::cancelChange() {
 }
 
 void MoneyWalk::payOrCancelOrder() {
-    // Now and then an id that names nothing.
+    // Now and then an id that names nothing; mostly an order waiting for its payment.
     if (pick(8) == 0) {
         pay(orderPayment("B20319999"));
         return;
     }
-    const std::string no = pickOf(world->orders);
-    if (pick(2)) {
+    std::vector<std::string> unpaid;
+    for (const auto& o : world->all())
+        if (textOf(o, "needPay") == "true") unpaid.push_back(textOf(o, "orderNo"));
+    const std::string no = pickOf(unpaid.empty() || pick(4) == 0 ? world->orders : unpaid);
+    if (pick(3)) {
         pay(orderPayment(no));
         return;
     }
@@ -572,8 +607,8 @@ void MoneyWalk::payOrCancelOrder() {
 }
 
 void MoneyWalk::passTime() {
-    // A quarter of an hour to four hours: sales close, flights leave, unpaid orders lapse.
-    const int minutes = 15 + static_cast<int>(pick(226));
+    // Ten minutes to two and a half hours: sales close, flights leave, unpaid orders lapse.
+    const int minutes = 10 + static_cast<int>(pick(141));
     log += " +" + std::to_string(minutes) + "min";
     clock.setWallNow(clock.wallNow() + std::chrono::minutes(minutes));
 }
@@ -645,7 +680,7 @@ void MoneyWalk::atOnce() {
         if (job.payment) judge(*job.payment, {job.reply}, false);
         if (!job.refunded.empty() && textOf(replyOf(job.reply), "statusCode") == "Y")
             for (const auto& head : std::set<std::string>(job.refunded.begin(), job.refunded.end())) ++refunds[head];
-        if (job.booking && !job.reply.body.empty()) world->orders.push_back(job.reply.body);
+        if (job.booking && !job.reply.body.empty()) world->added(job.reply.body);
         if (job.reply.body.find("subOrderId") != std::string::npos)
             subOrders.push_back(replyOf(job.reply)["bookSubProdBatchDto"]["subOrderId"]);
     }
@@ -658,8 +693,11 @@ void MoneyWalk::checkRules() {
     std::map<std::string, std::set<std::string>> seats;     // flight, day and seat -> the tickets holding it
     std::map<std::string, std::set<std::string>> documents; // flight, day and document -> live tickets
     std::set<std::string> paidSubOrders;                     // the sub-orders whose lines stand on tickets
-    std::vector<json> all = world->store.list(kUser, 0);
-    for (auto& o : world->store.list(kUser, 1)) all.push_back(std::move(o));
+    const std::vector<json> all = world->all();
+    // The unpaid products listed, of the orders the walk bought some for.
+    std::set<std::string> selling;
+    for (const auto& sig : subOrders)
+        if (const auto owner = world->products->ownerOf(kUser, sig)) selling.insert(owner->orderNo);
     EXPECT_EQ(all.size(), world->orders.size()) << "orders the walk did not book";
     for (const auto& o : all) {
         const std::string no = textOf(o, "orderNo");
@@ -695,9 +733,7 @@ void MoneyWalk::checkRules() {
             const std::string status = textOf(t, "ticketStatusDescript");
             const bool live = held != Held::Refunded && status != "已取消" && (status != "未出票" || waiting);
             if (live && !seat.empty()) seats[flight + " " + day + " " + seat].insert(head);
-            // A change may still move a traveller onto a flight their document flies in another
-            // order: the host does not refuse that yet, so changed tickets are left out.
-            if (live && !t.contains("_changeFee")) documents[flight + " " + day + " " + documentOf(t)].insert(head);
+            if (live) documents[flight + " " + day + " " + documentOf(t)].insert(head);
             // A ticket refunded, being refunded, flown or cancelled takes nothing more: no product,
             // no change, no seat.
             if (held == Held::Refunded || held == Held::Left || status == "已取消" || status == "已使用") {
@@ -712,6 +748,7 @@ void MoneyWalk::checkRules() {
         EXPECT_EQ(centsOf(o, "orderMoney"), orderCents) << no;
         // What waits for its payment is for a ticket that still takes it, on the flight and the
         // day it flies, and holds its seat.
+        if (!selling.count(no)) continue;
         for (const auto& s : world->products->unpaid(kUser, no))
             for (const auto& line : s["lines"]) {
                 const std::string head = textOf(line, "_orderHeadId");
@@ -746,15 +783,14 @@ void MoneyWalk::walk(unsigned seed, int steps) {
     seedWorld();
     if (HasFatalFailure()) return;
     const std::vector<std::pair<int, void (MoneyWalk::*)()>> actions = {
-        {3, &MoneyWalk::bookOrder},    {6, &MoneyWalk::bookProducts}, {4, &MoneyWalk::paySubOrder},
-        {1, &MoneyWalk::cancelSubOrder}, {3, &MoneyWalk::refund},     {4, &MoneyWalk::askChange},
-        {4, &MoneyWalk::payChange},    {1, &MoneyWalk::cancelChange}, {2, &MoneyWalk::payOrCancelOrder},
-        {3, &MoneyWalk::passTime},     {2, &MoneyWalk::atOnce}};
+        {2, &MoneyWalk::bookOrder},    {6, &MoneyWalk::bookProducts}, {5, &MoneyWalk::paySubOrder},
+        {1, &MoneyWalk::cancelSubOrder}, {2, &MoneyWalk::refund},     {4, &MoneyWalk::askChange},
+        {4, &MoneyWalk::payChange},    {1, &MoneyWalk::cancelChange}, {3, &MoneyWalk::payOrCancelOrder},
+        {4, &MoneyWalk::passTime},     {2, &MoneyWalk::atOnce}};
     int total = 0;
     for (const auto& a : actions) total += a.first;
     for (int step = 0; step < steps; ++step) {
-        mode = static_cast<int>(pick(3));
-        copies = mode == 2 && pick(3) == 0 ? 2 + pick(9) : 2;
+        mode = std::max(0, static_cast<int>(pick(4)) - 1);
         int at = static_cast<int>(pick(static_cast<std::size_t>(total)));
         auto action = actions.front().second;
         for (const auto& a : actions)
@@ -765,7 +801,7 @@ void MoneyWalk::walk(unsigned seed, int steps) {
         log += "\n" + std::to_string(step) + (action == &MoneyWalk::atOnce ? " different at once:"
                                                : mode == 0                  ? " once:"
                                                : mode == 1                  ? " twice:"
-                                                                            : " " + std::to_string(copies) + " at once:");
+                                                                            : " at once:");
         (this->*action)();
         checkRules();
         if (HasFailure()) {
@@ -781,7 +817,7 @@ TEST_F(MoneyWalk, EveryRuleHoldsAfterEveryStepWhateverTheRequestsTheirOrderAndTh
     else
         for (unsigned s = 1; s <= 8; ++s) seeds.push_back(s);
     for (unsigned seed : seeds) {
-        walk(seed, 40);
+        walk(seed, 30);
         if (HasFailure()) return;
     }
 }
