@@ -230,25 +230,34 @@ Reply FlightSearchHost::calendar(const Request& r) const {
     const std::string from = r.field("oriCityCode"), to = r.field("destCityCode");
     const std::string start = sampleToday();
     const SampleMoney& money = sampleMoney(r);
-    json map = json::object();
-    int n = 0;
-    if (from.empty() && to.empty()) {
+    const bool network = from.empty() && to.empty();
+    const int days = network ? kNetworkCalendarDays : kRouteCalendarDays;
+    auto reply = [&](json map) {
+        return Reply::json({{"statusCode", "Y"},
+                            {"statusDescription", ""},
+                            {"version", "1"},
+                            {"startDate", start},
+                            {"endDate", sampleAddDays(start, days - 1)},
+                            {"flightCalendarMap", std::move(map)}});
+    };
+    if (network) {
+        // The whole network's calendar is kept as the reply it makes, built once: its tree is
+        // many times the text, and a copy of it for each request, two requests at a time on
+        // two connections, more than doubled the host's memory.
         std::lock_guard lock(networkMutex_);
         auto& built = networkCalendars_[start + "|" + money.id];
-        if (built.is_null())
+        if (built.body.empty()) {
+            json map = json::object();
+            int n = 0;
             for (const auto& [a, b] : sampleRoutes())
-                built["route" + std::to_string(n++)] = calendarRoute(a, b, start, kNetworkCalendarDays, money);
-        map = built;
-    } else if (isSampleRoute(from, to)) {
-        map["route0"] = calendarRoute(from, to, start, kRouteCalendarDays, money);
+                map["route" + std::to_string(n++)] = calendarRoute(a, b, start, kNetworkCalendarDays, money);
+            built = reply(std::move(map));
+        }
+        return built;
     }
-    const int days = from.empty() && to.empty() ? kNetworkCalendarDays : kRouteCalendarDays;
-    return Reply::json({{"statusCode", "Y"},
-                        {"statusDescription", ""},
-                        {"version", "1"},
-                        {"startDate", start},
-                        {"endDate", sampleAddDays(start, days - 1)},
-                        {"flightCalendarMap", std::move(map)}});
+    json map = json::object();
+    if (isSampleRoute(from, to)) map["route0"] = calendarRoute(from, to, start, kRouteCalendarDays, money);
+    return reply(std::move(map));
 }
 
 Reply FlightSearchHost::matching(const Request& r) const {

@@ -83,7 +83,7 @@ private:
     std::map<std::string, std::deque<Reply>> faults_;
     std::map<std::string, Reply> standing_;
     mutable std::mutex networkMutex_;
-    mutable std::map<std::string, nlohmann::json> networkCalendars_; // by first day: built once
+    mutable std::map<std::string, Reply> networkCalendars_; // by first day and money: built once
     std::map<std::string, bool> held_;
     std::map<std::string, double> delays_;
 };

@@ -18,6 +18,7 @@
 #include "hostsim/sample/SampleOrders.h"
 #include "hostsim/sample/SampleTimetable.h"
 #include "tests/hostsim/RouteCalls.h"
+#include "tests/support/HeapAsked.h"
 
 namespace hostsim {
 namespace {
@@ -60,6 +61,21 @@ TEST(SampleHost, LowestFaresAndRefusalsFollowTheRequestedCurrencyAndLanguage) {
     EXPECT_EQ(refusal("zh_CN"), "查询参数无法识别");
     EXPECT_EQ(refusal("en_US"), "The search could not be read");
     EXPECT_EQ(refusal("zh_HK"), "查詢參數無法識別");
+}
+
+// The whole network's calendar (near a megabyte of text) is built once for each currency and
+// kept as its reply: a request copies the text, not a tree many times its size, so two requests
+// at once on two connections do not double the host's memory.
+TEST(SampleHost, TheNetworkCalendarIsKeptAsItsReply) {
+    FlightSearchHost fs({"k1", "k2", "k3"}, sampleKeyPair());
+    const Reply yuan = fs.calendar(formOf({{"moneyClassId", "0"}}));
+    const json map = replyOf(yuan)["flightCalendarMap"];
+    ASSERT_EQ(map.size(), sampleRoutes().size());
+    EXPECT_EQ(map["route0"]["dateList"].size(), static_cast<std::size_t>(FlightSearchHost::kNetworkCalendarDays));
+    Reply again;
+    const std::size_t asked = lanyu::testing::heapAskedBy([&] { again = fs.calendar(formOf({{"moneyClassId", "0"}})); });
+    EXPECT_EQ(again.body, yuan.body);
+    EXPECT_LT(asked, 2 * yuan.body.size()) << "a request for " << yuan.body.size() << " bytes of calendar";
 }
 
 TEST(SampleHost, ABookedOrderCountsEachPassengersFareAndProductsAndIsIssuedOncePaid) {
