@@ -172,15 +172,18 @@ struct FakeHost::Impl {
         if (wakesMainLoop) foundation::RunLoop::main().wakeUp();
         Found route = find(r);
         std::optional<Inflation> how;
+        bool logging = false;
         {
             std::lock_guard<std::mutex> lock(inflationMutex);
             if (inflation && inflation->covers(route.name)) how = inflation;
+            logging = requestLog != nullptr;
         }
-        InflatingScope scope(how ? &*how : nullptr);
+        // Depths and bare parses are for the log's reader: scanned only when there is one.
+        InflatingScope scope(how ? &*how : nullptr, logging);
         Reply reply = isStopping() ? Reply::closeWithoutReply() : answer(r, route.handler);
         // As the route would have made it: less what its sealed messages grew by.
         const std::size_t madeBytes = reply.body.size() - std::min(reply.body.size(), scope.sealedGrowth());
-        const std::size_t nesting = std::max(scope.sealedNesting(), listNesting(reply.body));
+        const std::size_t nesting = logging ? std::max(scope.sealedNesting(), listNesting(reply.body)) : 0;
         if (how && !reply.endless) {
             std::string type;
             for (const auto& [k, v] : reply.headers)
@@ -188,7 +191,7 @@ struct FakeHost::Impl {
             reply.body = scope.inflate(std::move(reply.body), type);
         }
         logRequest(route.name, r.method, reply, madeBytes, how.has_value(), nesting,
-                   how && !reply.endless ? bareParseNanoseconds(reply.body) : 0);
+                   logging && how && !reply.endless ? bareParseNanoseconds(reply.body) : 0);
         if (reply.delaySeconds > 0) {
             std::unique_lock<std::mutex> lock(stopMutex);
             auto wait = std::chrono::duration<double>(reply.delaySeconds);

@@ -3,8 +3,10 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdint>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -112,6 +114,162 @@ bool isDataKeyed(const Json& v) {
     return true;
 }
 
+// A value the client compares with the few it knows (a kind, a state): the distinct way keeps it.
+bool namesAKind(std::string_view name) {
+    std::string lower(name);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* word : {"status", "state", "type", "kind", "flag", "level", "version", "result"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// Copy c in five digits: one width for every factor up to kMostFactor, so each copy adds the
+// same bytes, and no copy's mark is a prefix of another's.
+std::string copyMark(std::size_t c) {
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%05zu", c);
+    return digits;
+}
+
+bool digitsAt(std::string_view s, std::size_t at, std::size_t n) {
+    if (at + n > s.size()) return false;
+    for (std::size_t i = at; i < at + n; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    return true;
+}
+
+int numberAt(std::string_view s, std::size_t at, std::size_t n) {
+    int v = 0;
+    for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (s[i] - '0');
+    return v;
+}
+
+// Days from 1970-01-01 to a civil date and back (proleptic Gregorian).
+long daysFromCivil(long y, long m, long d) {
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(long z, long& y, long& m, long& d) {
+    z += 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = yoe + era * 400 + (m <= 2);
+}
+
+bool validDate(long y, long m, long d) {
+    if (y < 1900 || y > 2199 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+    long y2, m2, d2;
+    civilFromDays(daysFromCivil(y, m, d), y2, m2, d2);
+    return d2 == d;
+}
+
+// The date written at `at` (YYYY-MM-DD, YYYY/MM/DD or YYYYMMDD, `sep` 0 for none) c days on.
+bool shiftDate(std::string& s, std::size_t at, char sep, std::size_t c) {
+    const std::size_t step = sep ? 1 : 0;
+    const long y = numberAt(s, at, 4), m = numberAt(s, at + 4 + step, 2), d = numberAt(s, at + 6 + 2 * step, 2);
+    if (!validDate(y, m, d)) return false;
+    long y2, m2, d2;
+    civilFromDays(daysFromCivil(y, m, d) + static_cast<long>(c), y2, m2, d2);
+    char out[16];
+    if (sep)
+        std::snprintf(out, sizeof out, "%04ld%c%02ld%c%02ld", y2 % 10000, sep, m2, sep, d2);
+    else
+        std::snprintf(out, sizeof out, "%04ld%02ld%02ld", y2 % 10000, m2, d2);
+    s.replace(at, 8 + 2 * step, out);
+    return true;
+}
+
+bool isWholeNumber(std::string_view s) {
+    std::size_t i = s.size() > 1 && s[0] == '-' ? 1 : 0, dots = 0, digits = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] == '.') ++dots;
+        else if (std::isdigit(static_cast<unsigned char>(s[i]))) ++digits;
+        else return false;
+    }
+    return digits > 0 && dots <= 1 && s.back() != '.' && s[s[0] == '-' ? 1 : 0] != '.';
+}
+
+// Copy c's own form of a text (c from 1), the same wherever the text appears in the copy.
+std::string distinctText(std::string s, std::size_t c) {
+    if (s.size() <= 1 || s.find("://") != std::string::npos) return s; // a flag, an address
+    // A date moves on by days, the rest of the text (a time) as it is.
+    for (std::size_t i = 0; i + 8 <= s.size(); ++i) {
+        if (i > 0 && std::isdigit(static_cast<unsigned char>(s[i - 1]))) continue;
+        const char sep = s[i + 4];
+        if ((sep == '-' || sep == '/') && digitsAt(s, i, 4) && s.size() >= i + 10 && s[i + 7] == sep &&
+            digitsAt(s, i + 5, 2) && digitsAt(s, i + 8, 2) && shiftDate(s, i, sep, c))
+            return s;
+        if (digitsAt(s, i, 8) && !digitsAt(s, i + 8, 1) && shiftDate(s, i, 0, c)) return s;
+    }
+    // A time of day alone moves on by minutes (within the day).
+    for (std::size_t i = 0; i + 5 <= s.size(); ++i)
+        if (digitsAt(s, i, 2) && s[i + 2] == ':' && digitsAt(s, i + 3, 2) && (i == 0 || !std::isdigit(static_cast<unsigned char>(s[i - 1])))) {
+            const int minutes = numberAt(s, i, 2) * 60 + numberAt(s, i + 3, 2);
+            if (minutes >= 24 * 60 || numberAt(s, i + 3, 2) >= 60) break;
+            const int moved = static_cast<int>((static_cast<std::size_t>(minutes) + c) % (24 * 60));
+            char out[8];
+            std::snprintf(out, sizeof out, "%02d:%02d", moved / 60, moved % 60);
+            s.replace(i, 5, out);
+            return s;
+        }
+    // A number written as text changes as a number does; any other run of digits alike, the last.
+    const std::string mark = "1" + copyMark(c);
+    if (isWholeNumber(s)) {
+        s.insert(s[0] == '-' ? 1 : 0, mark);
+        return s;
+    }
+    std::size_t end = s.size();
+    while (end > 0 && !std::isdigit(static_cast<unsigned char>(s[end - 1]))) --end;
+    if (end > 0) {
+        std::size_t begin = end;
+        while (begin > 0 && std::isdigit(static_cast<unsigned char>(s[begin - 1]))) --begin;
+        s.insert(begin, mark);
+        return s;
+    }
+    // No digit: a code gets letters in its case, a name or a sentence digits.
+    bool ascii = true, lower = false;
+    for (unsigned char ch : s) {
+        if (ch >= 0x80) ascii = false;
+        if (std::isalpha(ch)) lower = std::islower(ch) != 0;
+    }
+    if (!ascii) return s + copyMark(c);
+    std::string letters(4, 'A');
+    for (std::size_t i = 4, n = c; i-- > 0; n /= 26) letters[i] = static_cast<char>((lower ? 'a' : 'A') + n % 26);
+    return s + letters;
+}
+
+// Copy c's own number (c from 1): "1", c in five digits, then the number's own digits, so that
+// no two copies of any two numbers meet and each copy adds the same digits. A number too large
+// for that moves on by c.
+Json distinctNumber(const Json& v, std::size_t c) {
+    constexpr double kLargest = 1e13;
+    const double stride = 100000.0 + static_cast<double>(c);
+    if (v.is_number_float()) {
+        const double a = std::fabs(v.get<double>());
+        if (!(a < kLargest)) return v.get<double>() + static_cast<double>(c);
+        double m = 10;
+        while (m <= a) m *= 10;
+        return std::copysign(stride * m + a, v.get<double>());
+    }
+    const bool negative = v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() < 0;
+    const std::uint64_t a = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(v.get<std::int64_t>()) : v.get<std::uint64_t>();
+    if (a >= static_cast<std::uint64_t>(kLargest)) return negative ? Json(v.get<std::int64_t>() + static_cast<std::int64_t>(c)) : Json(a + c);
+    std::uint64_t m = 10;
+    while (m <= a) m *= 10;
+    const std::uint64_t out = (100000 + c) * m + a;
+    return negative ? Json(-static_cast<std::int64_t>(out)) : Json(out);
+}
+
 using Members = std::vector<std::pair<const std::string, Json>>;
 Members& membersOf(Json& object) { return static_cast<Members&>(object.get_ref<Json::object_t&>()); }
 
@@ -190,7 +348,17 @@ private:
 
 class JsonInflater {
 public:
-    JsonInflater(const Inflation& how, const std::unordered_set<std::string>& keep) : how_(how), keep_(keep) {}
+    JsonInflater(const Inflation& how, const std::unordered_set<std::string>& keep, const SealedFields* fields = nullptr)
+        : how_(how), keep_(keep), fields_(fields) {}
+
+    // The keys of the reply's own tables (maps keyed by data outside any list), which copies
+    // name as they are so that they still meet them.
+    void gatherTables(const Json& v) {
+        if (!v.is_object()) return;
+        if (isDataKeyed(v))
+            for (const auto& [key, value] : v.items()) tables_.insert(key);
+        for (const auto& [key, value] : v.items()) gatherTables(value);
+    }
 
     void walk(Json& v, std::size_t depth) {
         if (v.is_object()) {
@@ -204,12 +372,12 @@ public:
         } else if (v.is_array()) {
             for (auto& item : v) walk(item, depth + 1);
             const bool lists = how_.mode == InflateMode::Copies || how_.mode == InflateMode::Numbers ||
-                               how_.mode == InflateMode::Extremes;
+                               how_.mode == InflateMode::Extremes || how_.mode == InflateMode::Distinct;
             if (lists && depth == how_.listDepth && !v.empty()) {
                 Json out = Json::array();
                 for (std::size_t c = 0; c < how_.factor; ++c)
                     for (const auto& item : v) {
-                        Json copy = item;
+                        Json copy = how_.mode == InflateMode::Distinct && c > 0 ? distinct(item, c, {}) : item;
                         if (how_.mode == InflateMode::Numbers && c > 0) changeNumbers(copy, c);
                         if (how_.mode == InflateMode::Extremes && c > 0) toExtremes(copy, c);
                         out.push_back(std::move(copy));
@@ -223,6 +391,34 @@ public:
     }
 
 private:
+    // Copy c of `v`, its every value its own; `name` the field that holds it.
+    Json distinct(const Json& v, std::size_t c, std::string_view name) {
+        if (v.is_object()) {
+            const bool keyedByData = isDataKeyed(v);
+            Json out = Json::object();
+            Members& members = membersOf(out);
+            members.reserve(v.size());
+            for (const auto& [key, value] : v.items())
+                members.emplace_back(keyedByData && !tables_.count(key) ? distinctText(key, c) : key,
+                                     distinct(value, c, keyedByData ? name : std::string_view(key)));
+            return out;
+        }
+        if (v.is_array()) {
+            Json out = Json::array();
+            for (const auto& item : v) out.push_back(distinct(item, c, name));
+            return out;
+        }
+        if (v.is_number()) return readAsSmall(name) ? v : distinctNumber(v, c);
+        if (!v.is_string() || namesAKind(name)) return v;
+        const std::string& s = v.get_ref<const std::string&>();
+        if (keep_.count(s)) {
+            const auto field = fields_ ? fields_->find(s) : SealedFields::const_iterator{};
+            if (!fields_ || field == fields_->end() || tables_.count(field->second.plain)) return v;
+            return field->second.seal(distinctText(field->second.plain, c));
+        }
+        return tables_.count(s) ? v : Json(distinctText(s, c));
+    }
+
     // Copy `c`'s numbers at their extremes; an object left with none gets one.
     void toExtremes(Json& item, std::size_t c) {
         std::size_t changed = 0;
@@ -257,6 +453,8 @@ private:
 
     const Inflation& how_;
     const std::unordered_set<std::string>& keep_;
+    const SealedFields* fields_;
+    std::unordered_set<std::string> tables_;
 };
 
 bool startsTag(std::string_view page, std::size_t at, std::string_view name) {
@@ -309,10 +507,18 @@ std::optional<InflateMode> inflateModeNamed(std::string_view name) {
     if (name == "keys") return InflateMode::Keys;
     if (name == "maps") return InflateMode::Maps;
     if (name == "extremes") return InflateMode::Extremes;
+    if (name == "distinct") return InflateMode::Distinct;
     return std::nullopt;
 }
 
+namespace {
+std::atomic<std::uint64_t> nestingScans{0};
+}
+
+std::uint64_t listNestingScans() { return nestingScans.load(std::memory_order_relaxed); }
+
 std::size_t listNesting(std::string_view json) {
+    nestingScans.fetch_add(1, std::memory_order_relaxed);
     const std::size_t first = json.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos || (json[first] != '[' && json[first] != '{')) return 0;
     std::vector<bool> open; // each bracket open: a list or not
@@ -346,13 +552,16 @@ std::size_t factorFor(std::size_t target, std::size_t once, std::size_t twice) {
 }
 
 std::optional<std::string> inflateJsonBy(std::string_view body, const Inflation& how,
-                                         const std::unordered_set<std::string>& keep) {
+                                         const std::unordered_set<std::string>& keep, const SealedFields* fields) {
     Json j = Json::parse(body, nullptr, false);
     if (j.is_discarded() || !(j.is_object() || j.is_array())) return std::nullopt;
-    if (how.mode == InflateMode::Maps)
+    if (how.mode == InflateMode::Maps) {
         MapGrower(how, keep).grow(j);
-    else
-        JsonInflater(how, keep).walk(j, 0);
+    } else {
+        JsonInflater inflater(how, keep, fields);
+        if (how.mode == InflateMode::Distinct) inflater.gatherTables(j);
+        inflater.walk(j, 0);
+    }
     return j.dump();
 }
 
@@ -374,7 +583,8 @@ std::string inflateHtmlBy(std::string_view page, const Inflation& how) {
         return std::string(page);
     case InflateMode::Copies:
     case InflateMode::Numbers:
-    case InflateMode::Extremes: {
+    case InflateMode::Extremes:
+    case InflateMode::Distinct: {
         // The body's content, else the whole page, once and then factor - 1 copies after it.
         std::size_t begin = 0, end = page.size();
         for (std::size_t i = 0; i + 5 < page.size(); ++i)
@@ -389,10 +599,14 @@ std::string inflateHtmlBy(std::string_view page, const Inflation& how) {
             }
         const std::string_view inner = page.substr(begin, end - begin);
         std::string out(page.substr(0, end));
+        auto changed = [&](std::string_view t, std::size_t c) {
+            if (how.mode != InflateMode::Distinct) return bumpDigits(std::string(t), c);
+            return blank(t) ? std::string(t) : distinctText(std::string(t), c);
+        };
         for (std::size_t c = 1; c < how.factor; ++c)
             out += how.mode == InflateMode::Copies
                        ? std::string(inner)
-                       : eachPiece(inner, [&](std::string_view t) { return bumpDigits(std::string(t), c); }, same);
+                       : eachPiece(inner, [&](std::string_view t) { return changed(t, c); }, same);
         out += page.substr(end);
         return out;
     }
@@ -416,8 +630,8 @@ Inflation sized(const Inflation& how, Inflate inflate) {
 } // namespace
 
 std::optional<std::string> inflateJson(std::string_view body, const Inflation& how,
-                                       const std::unordered_set<std::string>& keep) {
-    auto inflate = [&](const Inflation& h) { return inflateJsonBy(body, h, keep); };
+                                       const std::unordered_set<std::string>& keep, const SealedFields* fields) {
+    auto inflate = [&](const Inflation& h) { return inflateJsonBy(body, h, keep, fields); };
     return inflate(sized(how, inflate));
 }
 
@@ -426,15 +640,18 @@ std::string inflateHtml(std::string_view page, const Inflation& how) {
     return inflate(sized(how, inflate));
 }
 
-InflatingScope::InflatingScope(const Inflation* how) : how_(how), outer_(current) { current = this; }
+InflatingScope::InflatingScope(const Inflation* how, bool measuresNesting)
+    : how_(how), measuresNesting_(measuresNesting), outer_(current) {
+    current = this;
+}
 
 InflatingScope::~InflatingScope() { current = outer_; }
 
 std::string InflatingScope::sealing(std::string plain) {
     if (!current) return plain;
-    current->sealedNesting_ = std::max(current->sealedNesting_, listNesting(plain));
+    if (current->measuresNesting_) current->sealedNesting_ = std::max(current->sealedNesting_, listNesting(plain));
     if (!current->how_) return plain;
-    auto inflated = inflateJson(plain, *current->how_, current->sealed_);
+    auto inflated = inflateJson(plain, *current->how_, current->sealed_, &current->fields_);
     if (!inflated) return plain;
     // Triple DES pads to whole blocks of 8, Base64 writes 4 characters for each 3 bytes.
     auto sealedSize = [](std::size_t n) { return 4 * (((n / 8 + 1) * 8 + 2) / 3); };
@@ -446,9 +663,17 @@ void InflatingScope::sealed(const std::string& cipherText) {
     if (current && current->how_) current->sealed_.insert(cipherText);
 }
 
+bool InflatingScope::inflatesDistinct() { return current && current->how_ && current->how_->mode == InflateMode::Distinct; }
+
+void InflatingScope::sealedField(const std::string& cipherText, SealedField field) {
+    if (!current || !current->how_) return;
+    current->sealed_.insert(cipherText);
+    current->fields_.emplace(cipherText, std::move(field));
+}
+
 std::string InflatingScope::inflate(std::string body, std::string_view contentType) const {
     if (!how_) return body;
-    if (auto inflated = inflateJson(body, *how_, sealed_)) return std::move(*inflated);
+    if (auto inflated = inflateJson(body, *how_, sealed_, &fields_)) return std::move(*inflated);
     if (contentType.find("html") != std::string_view::npos) return inflateHtml(body, *how_);
     return body;
 }

@@ -1,13 +1,16 @@
 #pragma once
 // Replies made larger on purpose, to measure what the client's cost does with the size of what
-// it receives: one endpoint's replies, or every endpoint's together, in one of six ways, by a
+// it receives: one endpoint's replies, or every endpoint's together, in one of seven ways, by a
 // whole factor. Off unless the host program is told to (its --inflate options). Enciphered
 // messages are inflated before they are enciphered (HostCipher asks sealing()), and enciphered
-// texts are left as they are.
+// texts are left as they are (but for the distinct way, which enciphers each copy's own).
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -30,6 +33,18 @@ enum class InflateMode {
     // as does every text: the copies are alike but for their extremes. A copied object with no
     // number to change gets one ("inflatedNumber").
     Extremes,
+    // Every list repeated, each copy given its own values, so that records kept by a text or a
+    // number, and maps keyed by one, hold a record per copy: every text, number and key of an
+    // object keyed by data, at every depth of the copy. Copy 0 stays as the route made it; copy
+    // c changes each value alike wherever it appears, keeping its form: a run of digits gets
+    // "1" and c in five digits before it ("LY1301" -> "LY1000011301"), a number alike
+    // (1280 -> 1000011280), a date moves c days on, a time of day c minutes, a text without
+    // digits gets c after it (five digits, or four letters in an ASCII code's case: "PEK" ->
+    // "PEKAAAB"). Left as they are: one-character flags, addresses ("://"), kinds and statuses
+    // (by their field's name, as extremes keeps counts and indices), keys of the reply's own
+    // tables outside any list (and texts naming them, so copies still meet them), and texts
+    // enciphered whole. A field enciphered alone is deciphered, changed and enciphered again.
+    Distinct,
 };
 std::optional<InflateMode> inflateModeNamed(std::string_view name);
 
@@ -48,24 +63,37 @@ struct Inflation {
     static constexpr std::size_t kMostFactor = 65536;
 };
 
+// A field enciphered alone, as the distinct way finds it: its plain text, and the cipher that
+// enciphered it, under the same key, for a copy's own text.
+struct SealedField {
+    std::string plain;
+    std::function<std::string(const std::string&)> seal;
+};
+using SealedFields = std::unordered_map<std::string, SealedField>; // by the enciphered text
+
 // A JSON body inflated; nothing when it is no JSON object or array. Texts in `keep` (the
-// enciphered ones) stay as they are, as does their number of digits.
+// enciphered ones) stay as they are, as does their number of digits; in the distinct way those
+// among `fields` are enciphered again changed.
 std::optional<std::string> inflateJson(std::string_view body, const Inflation& how,
-                                       const std::unordered_set<std::string>& keep = {});
+                                       const std::unordered_set<std::string>& keep = {},
+                                       const SealedFields* fields = nullptr);
 // The deepest nesting of lists in a JSON text (0 when it holds none, or is no JSON): lists are
 // repeated at the depths below it (Inflation::listDepth).
 std::size_t listNesting(std::string_view json);
+// How many texts listNesting() has scanned in this process: the host scans only what it logs.
+std::uint64_t listNestingScans();
 
 // An HTML page inflated: its body's content repeated (copies, numbers and extremes, which
 // change the digits of each copy as numbers does), its texts repeated, or each tag given extra
 // attributes. Maps leave a page as it is.
 std::string inflateHtml(std::string_view page, const Inflation& how);
 
-// While a reply of the inflated endpoint is made on this thread: the host's cipher inflates
-// the messages it seals and remembers the texts it enciphers, which inflate() then leaves.
+// While a reply is made on this thread: for the inflated endpoint, the host's cipher inflates
+// the messages it seals and remembers the texts it enciphers, which inflate() then leaves; with
+// `measuresNesting` (a request log open), the lists nested in the messages it seals are counted.
 class InflatingScope {
 public:
-    explicit InflatingScope(const Inflation* how);  // nullptr: nothing inflated
+    explicit InflatingScope(const Inflation* how, bool measuresNesting = false); // how nullptr: nothing inflated
     ~InflatingScope();
     InflatingScope(const InflatingScope&) = delete;
     InflatingScope& operator=(const InflatingScope&) = delete;
@@ -73,6 +101,9 @@ public:
     // What the cipher seals instead of `plain` (itself outside a scope or when no JSON).
     static std::string sealing(std::string plain);
     static void sealed(const std::string& cipherText);
+    // Whether a field enciphered now should say sealedField() rather than sealed().
+    static bool inflatesDistinct();
+    static void sealedField(const std::string& cipherText, SealedField field);
     // The reply body inflated by its type; `contentType` as the reply says it.
     std::string inflate(std::string body, std::string_view contentType) const;
     // The bytes the messages sealed so far grew by, as sealed texts.
@@ -82,7 +113,9 @@ public:
 
 private:
     const Inflation* how_;
+    bool measuresNesting_;
     std::unordered_set<std::string> sealed_;
+    SealedFields fields_;
     std::size_t sealedGrowth_ = 0;
     std::size_t sealedNesting_ = 0;
     InflatingScope* outer_;

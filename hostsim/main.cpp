@@ -32,7 +32,7 @@ const char* kUsage =
     "  --inflate KEY    inflate the replies of the route KEY (as the request log names it);\n"
     "                   given again, each KEY's, together, each reply to its own size; KEY\n"
     "                   '*': every endpoint's replies, together\n"
-    "  --inflate-mode copies|numbers|texts|keys|maps|extremes\n"
+    "  --inflate-mode copies|numbers|texts|keys|maps|extremes|distinct\n"
     "                   copies: every list repeated, the copies exact; numbers: each copy's\n"
     "                   numbers changed; texts: every text a person reads repeated; keys: every\n"
     "                   object given extra keys; maps: every object keyed by data (codes, ids,\n"
@@ -40,7 +40,10 @@ const char* kUsage =
     "                   texts in a copy naming such keys renamed alike so references still meet;\n"
     "                   extremes: every list repeated, each copy's numbers set to distinct\n"
     "                   extremes (below -2^53, above 2^53, near -2^63, above 2^63, near 2^64-1,\n"
-    "                   long fractions), counts, indices, types and statuses kept (copies)\n"
+    "                   long fractions), counts, indices, types and statuses kept; distinct:\n"
+    "                   every list repeated, each copy given its own texts, numbers, dates,\n"
+    "                   keys of maps keyed by data and enciphered fields, at every depth of\n"
+    "                   the copy, in the same form (the first copy as made) (copies)\n"
     "  --inflate-factor K    that many times, or extra keys (2)\n"
     "  --inflate-bytes B     instead, the factor that brings each reply near B bytes\n"
     "  --inflate-depth D     the lists repeated: those inside D lists (0, the outermost)\n"
@@ -101,7 +104,7 @@ int main(int argc, char** argv) {
                                             : "/" + value);
             } else if (a == "--inflate-mode") {
                 auto mode = hostsim::inflateModeNamed(value);
-                if (!mode) return refuse("--inflate-mode wants copies, numbers, texts, keys, maps or extremes, not \"" + value +
+                if (!mode) return refuse("--inflate-mode wants copies, numbers, texts, keys, maps, extremes or distinct, not \"" + value +
                                   "\"");
                 how.mode = *mode;
             } else if (a == "--inflate-factor") {

@@ -90,7 +90,15 @@ std::string HostCipher::shorten(const std::string& text) {
 std::string HostCipher::encryptField(const std::string& plain, const std::string& keyText) const {
     auto out = des3(true, plain, fieldKeyFor(keyText, keys_.fieldKey), keys_.initVector);
     std::string text = out ? base64(*out) : std::string();
-    InflatingScope::sealed(text); // an inflated reply keeps it deciphering
+    if (InflatingScope::inflatesDistinct()) {
+        // Each copy gets its own text, enciphered as this one was.
+        InflatingScope::sealedField(text, {plain, [key = fieldKeyFor(keyText, keys_.fieldKey), iv = keys_.initVector](const std::string& p) {
+                                               auto sealed = des3(true, p, key, iv);
+                                               return sealed ? base64(*sealed) : std::string();
+                                           }});
+    } else {
+        InflatingScope::sealed(text); // an inflated reply keeps it deciphering
+    }
     return text;
 }
 

@@ -11,6 +11,7 @@
 #include <regex>
 #include <functional>
 #include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -115,6 +116,20 @@ TEST(ReplyInflater, InflatesJsonEachWay) {
         {R"({"l":[{"cityName":"北京"}]})", way(InflateMode::Extremes, 3),
          R"({"l":[{"cityName":"北京"},{"cityName":"北京","inflatedNumber":-9007199254740993},)"
          R"({"cityName":"北京","inflatedNumber":-9007199254740994}]})"},
+        // Each copy its own values in their form: digits grow, dates and times stay valid, codes
+        // keep their letters, amounts stay numbers, keys of a map keyed by data change too;
+        // flags, kinds and addresses stay.
+        {R"({"l":[{"no":"LY1301","d":"2026-12-31","dt":"2026-12-15 10:00","cd":"20261215","t":"23:59","c":"PEK","n":"张晓岚",)"
+         R"("p":1280,"f":-2.5,"a":"1280.00","seats":{"12A":"7812345678"},"flag":"Y","status":"PAID","pic":"http://h/1.png"}]})",
+         way(InflateMode::Distinct, 2),
+         R"({"l":[{"no":"LY1301","d":"2026-12-31","dt":"2026-12-15 10:00","cd":"20261215","t":"23:59","c":"PEK","n":"张晓岚",)"
+         R"("p":1280,"f":-2.5,"a":"1280.00","seats":{"12A":"7812345678"},"flag":"Y","status":"PAID","pic":"http://h/1.png"},)"
+         R"({"no":"LY1000011301","d":"2027-01-01","dt":"2026-12-16 10:00","cd":"20261216","t":"00:00","c":"PEKAAAB","n":"张晓岚00001",)"
+         R"("p":1000011280,"f":-1000012.5,"a":"1000011280.00","seats":{"10000112A":"1000017812345678"},"flag":"Y","status":"PAID",)"
+         R"("pic":"http://h/1.png"}]})"},
+        // A copy names the reply's own table by its keys, so that it still finds its record there.
+        {R"({"cities":{"PEK":"北京"},"l":[{"from":"PEK","to":"SHA"}]})", way(InflateMode::Distinct, 2),
+         R"({"cities":{"PEK":"北京"},"l":[{"from":"PEK","to":"SHA"},{"from":"PEK","to":"SHAAAAB"}]})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -131,6 +146,85 @@ TEST(ReplyInflater, InflatesJsonEachWay) {
     // No JSON object or list: nothing to inflate.
     for (const char* body : {"", "12", "\"text\"", "<html></html>", "eyJhIjpbMV19"})
         EXPECT_FALSE(hostsim::inflateJson(body, way(InflateMode::Copies, 2))) << body;
+}
+
+namespace {
+// The values of a JSON text, keys but field names among them, as text.
+void valuesOf(const nlohmann::json& v, const std::set<std::string>& fieldNames, std::multiset<std::string>& out) {
+    if (v.is_object()) {
+        for (const auto& [key, value] : v.items()) {
+            if (!fieldNames.count(key)) out.insert("key " + key);
+            valuesOf(value, fieldNames, out);
+        }
+    } else if (v.is_array()) {
+        for (const auto& item : v) valuesOf(item, fieldNames, out);
+    } else if (!v.is_string()) {
+        out.insert(v.dump());
+    } else {
+        // A flag ("Y") stays; a date or a time moves on by c days or minutes, so that a copy's
+        // can be another record's (a valid date has too few values to be every copy's own).
+        static const std::regex dateOrTime("[0-9]{4}-?[0-9]{2}-?[0-9]{2}|[0-9]{2}:[0-9]{2}");
+        const std::string& text = v.get_ref<const std::string&>();
+        if (text.size() > 1 && !std::regex_match(text, dateOrTime)) out.insert(v.dump());
+    }
+}
+
+// Walks `plain` and `inflated` side by side down to the lists repeated at `depth`: each copy of
+// such a list's items shares no value with another copy, and the first copy is the items made.
+void expectCopiesDistinct(const nlohmann::json& plain, const nlohmann::json& inflated, std::size_t depth,
+                          std::size_t factor, const std::set<std::string>& fieldNames, std::size_t& lists) {
+    if (plain.is_object()) {
+        for (const auto& [key, value] : plain.items()) expectCopiesDistinct(value, inflated.at(key), depth, factor, fieldNames, lists);
+    } else if (plain.is_array() && depth > 0) {
+        ASSERT_EQ(inflated.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) expectCopiesDistinct(plain[i], inflated[i], depth - 1, factor, fieldNames, lists);
+    } else if (plain.is_array() && !plain.empty()) {
+        ++lists;
+        const std::size_t n = plain.size();
+        ASSERT_EQ(inflated.size(), n * factor);
+        std::map<std::string, std::size_t> copyOf; // each value, by the copy that holds it
+        for (std::size_t c = 0; c < factor; ++c) {
+            std::multiset<std::string> values;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (c == 0) {
+                    EXPECT_EQ(inflated[i], plain[i]);
+                }
+                valuesOf(inflated[c * n + i], fieldNames, values);
+            }
+            for (const auto& v : values) {
+                auto [at, fresh] = copyOf.emplace(v, c);
+                EXPECT_TRUE(fresh || at->second == c) << v << " in copies " << at->second << " and " << c;
+            }
+        }
+    }
+}
+} // namespace
+
+// Every copy its own: no text, number or key a copy holds is another copy's, at every depth of
+// lists, the first copy as the route made it.
+TEST(ReplyInflater, DistinctCopiesShareNoValue) {
+    const std::string orders = R"({"orders":[)"
+        R"({"orderNo":"B20260001","amount":1280,"paid":"1280.00","date":"2026-12-15","at":"10:00","from":"PEK",)"
+        R"("passengers":[{"name":"张晓岚","card":"G12345678","birth":"19900101"},{"name":"王五","card":"G12345679","birth":"19900102"}],)"
+        R"("flights":[{"no":"LY1301","cabin":"Y","fare":980.5,"seats":{"12A":{"ticket":"7812345678901"}},"stops":[["SHA",45]]}]},)"
+        R"({"orderNo":"B20260002","amount":2,"paid":"2.00","date":"2026-12-16","at":"23:59","from":"CAN",)"
+        R"("passengers":[{"name":"Li Lei","card":"E1","birth":"20000229"}],)"
+        R"("flights":[{"no":"LY1302","cabin":"F","fare":-3,"seats":{"1C":{"ticket":"7812345678902"}},"stops":[]}]}]})";
+    const std::set<std::string> fieldNames{"orders", "orderNo", "amount", "paid", "date", "at", "from", "passengers", "name",
+                                           "card", "birth", "flights", "no", "cabin", "fare", "seats", "ticket", "stops"};
+    struct Case {
+        std::size_t depth;
+        std::size_t lists; // repeated at that depth
+    } cases[] = {{0, 1}, {1, 4}, {2, 1}};
+    for (const auto& c : cases)
+        for (std::size_t factor : {2, 12, 120}) {
+            SCOPED_TRACE("depth " + std::to_string(c.depth) + ", factor " + std::to_string(factor));
+            const auto out = hostsim::inflateJson(orders, way(InflateMode::Distinct, factor, c.depth));
+            ASSERT_TRUE(out);
+            std::size_t lists = 0;
+            expectCopiesDistinct(nlohmann::json::parse(orders), nlohmann::json::parse(*out), c.depth, factor, fieldNames, lists);
+            EXPECT_EQ(lists, c.lists);
+        }
 }
 
 TEST(ReplyInflater, ExtremesAreDistinctAndInRange) {
@@ -175,6 +269,8 @@ TEST(ReplyInflater, InflatesPagesEachWay) {
          R"(<html><head><script>var a = "<b>";</script></head><body><p id="x">第1页</p><br/><p id="x">第1页</p><br/></body></html>)"},
         {way(InflateMode::Numbers, 2),
          R"(<html><head><script>var a = "<b>";</script></head><body><p id="x">第1页</p><br/><p id="x">第2页</p><br/></body></html>)"},
+        {way(InflateMode::Distinct, 2),
+         R"(<html><head><script>var a = "<b>";</script></head><body><p id="x">第1页</p><br/><p id="x">第1000011页</p><br/></body></html>)"},
         // A script is code: left as it is.
         {way(InflateMode::Texts, 2),
          R"(<html><head><script>var a = "<b>";</script></head><body><p id="x">第1页第1页</p><br/></body></html>)"},
@@ -189,7 +285,7 @@ TEST(ReplyInflater, ChoosesTheFactorForTheSizeAimedAt) {
     const std::string reply =
         R"({"list":[{"name":"张晓岚","no":"A60000007","seats":[1,2,3]},{"name":"王五","no":"A60000008","seats":[]}]})";
     const std::string page = "<html><body><p>蓝屿大酒店 398</p></body></html>";
-    for (InflateMode mode : {InflateMode::Copies, InflateMode::Numbers, InflateMode::Texts, InflateMode::Keys})
+    for (InflateMode mode : {InflateMode::Copies, InflateMode::Numbers, InflateMode::Texts, InflateMode::Keys, InflateMode::Distinct})
         for (std::size_t target : {std::size_t{64} << 10, std::size_t{256} << 10}) {
             SCOPED_TRACE(static_cast<int>(mode) * 10000000 + static_cast<int>(target));
             Inflation how = way(mode, 1);
@@ -199,6 +295,10 @@ TEST(ReplyInflater, ChoosesTheFactorForTheSizeAimedAt) {
             for (std::size_t size : {json, html}) {
                 EXPECT_GT(size, target * 9 / 10);
                 EXPECT_LT(size, target * 11 / 10);
+                // Each distinct copy adds the same bytes, so the size asked is not passed.
+                if (mode == InflateMode::Distinct) {
+                    EXPECT_LE(size, target);
+                }
             }
         }
     // A reply with nothing to grow stays; one that would need more than the most factor gets it.
@@ -277,6 +377,76 @@ TEST(ReplyInflater, HostInflatesEveryEndpointTogetherAndSaysTheirDepths) {
                           "#depths\t/seats.do\t2\n/seats.do\tGET\t200\t16\t28\t1\n"
                           "/seats.do\tGET\t200\t7\t7\t1\n"
                           "-\tGET\t404\t25\t25\t0\n");
+}
+
+// The distinct way enciphers each copy's own field, under the key the route used, in a reply and
+// in a message enciphered whole; the first copy keeps the route's own text.
+TEST(ReplyInflater, HostEnciphersEachDistinctCopysOwnFields) {
+    const hostsim::HostCipher cipher({"123456789012345678901234", "abcdefghijklmnopqrstuvwx", "12345678"});
+    hostsim::FakeHost host;
+    auto tickets = [&] {
+        return nlohmann::ordered_json{{"tickets",
+                                       {{{"name", "张晓岚"}, {"card", cipher.encryptField("G12345678")}, {"no", cipher.encryptField("7812345678901", "replyKey")}},
+                                        {{"name", "王五"}, {"card", cipher.encryptField("G12345679")}, {"no", cipher.encryptField("7812345678902", "replyKey")}}}}};
+    };
+    host.route("GET", "plain.do", [&](const hostsim::Request&) { return hostsim::Reply::json(tickets()); });
+    host.route("GET", "sealed.do", [&](const hostsim::Request&) {
+        return hostsim::Reply::text(200, cipher.encryptMessage(tickets().dump(), "reply"));
+    });
+    host.start();
+    constexpr std::size_t kCopies = 5;
+    Inflation how = way(InflateMode::Distinct, kCopies);
+    how.endpoints = {"/plain.do", "/sealed.do"};
+    host.setInflation(how);
+    const auto plainReply = nlohmann::json::parse(bodyOf(host, "/plain.do"));
+    const auto sealedReply = nlohmann::json::parse(*cipher.decryptMessage(bodyOf(host, "/sealed.do"), "reply"));
+    host.stop();
+
+    const auto made = nlohmann::json::parse(tickets().dump());
+    for (const auto* reply : {&plainReply, &sealedReply}) {
+        const auto& list = (*reply)["tickets"];
+        ASSERT_EQ(list.size(), 2 * kCopies);
+        EXPECT_EQ(list[0], made["tickets"][0]); // the field cipher gives one text for one plain text
+        EXPECT_EQ(list[1], made["tickets"][1]);
+        std::set<std::string> cards, numbers, enciphered;
+        for (const auto& t : list) {
+            const auto card = cipher.decryptField(t["card"]);
+            const auto no = cipher.decryptField(t["no"], "replyKey");
+            ASSERT_TRUE(card && no) << t.dump();
+            EXPECT_TRUE(cards.insert(*card).second) << *card;
+            EXPECT_TRUE(numbers.insert(*no).second) << *no;
+            EXPECT_TRUE(enciphered.insert(t["card"]).second && enciphered.insert(t["no"]).second);
+        }
+        EXPECT_TRUE(cards.count("G12345678") && cards.count("G100004" "12345679"));
+        EXPECT_TRUE(numbers.count("1000017812345678901"));
+    }
+}
+
+// The host scans replies and sealed messages for their depths of lists only for a request log.
+TEST(ReplyInflater, HostScansDepthsOnlyForItsLog) {
+    const hostsim::HostCipher cipher({"123456789012345678901234", "abcdefghijklmnopqrstuvwx", "12345678"});
+    hostsim::FakeHost host;
+    host.route("GET", "sealed.do", [&](const hostsim::Request&) {
+        return hostsim::Reply::text(200, cipher.encryptMessage(R"({"l":[[1]]})", "reply"));
+    });
+    host.route("GET", "list.do", [](const hostsim::Request&) { return hostsim::Reply::json({{"l", {1, 2}}}); });
+    host.start();
+    Inflation how = way(InflateMode::Copies, 2);
+    how.endpoints = {"/sealed.do"};
+    auto play = [&] {
+        for (const char* target : {"/sealed.do", "/list.do"}) EXPECT_NE(bodyOf(host, target), "(no reply)");
+    };
+    const std::uint64_t before = hostsim::listNestingScans();
+    play();
+    host.setInflation(how);
+    play();
+    EXPECT_EQ(hostsim::listNestingScans(), before) << "scanned with no log open";
+    RequestLog log;
+    host.logRequestsTo(log.path);
+    play();
+    host.stop();
+    EXPECT_GE(hostsim::listNestingScans(), before + 3) << "each reply and sealed message scanned for the log";
+    EXPECT_NE(log.text().find("#depths\t/sealed.do\t2\n"), std::string::npos) << log.text();
 }
 
 // Several endpoints named: their replies inflated together, with numbers changed alike in each,
