@@ -211,17 +211,11 @@ std::string distinctText(std::string s, std::size_t c) {
             return s;
         if (digitsAt(s, i, 8) && !digitsAt(s, i + 8, 1) && shiftDate(s, i, 0, c)) return s;
     }
-    // A time of day alone moves on by minutes (within the day).
+    // A time of day alone stays: moved on, it would wrap to an earlier hour, and a copy sorted
+    // before the records made would take their place on the screen.
     for (std::size_t i = 0; i + 5 <= s.size(); ++i)
-        if (digitsAt(s, i, 2) && s[i + 2] == ':' && digitsAt(s, i + 3, 2) && (i == 0 || !std::isdigit(static_cast<unsigned char>(s[i - 1])))) {
-            const int minutes = numberAt(s, i, 2) * 60 + numberAt(s, i + 3, 2);
-            if (minutes >= 24 * 60 || numberAt(s, i + 3, 2) >= 60) break;
-            const int moved = static_cast<int>((static_cast<std::size_t>(minutes) + c) % (24 * 60));
-            char out[8];
-            std::snprintf(out, sizeof out, "%02d:%02d", moved / 60, moved % 60);
-            s.replace(i, 5, out);
+        if (digitsAt(s, i, 2) && s[i + 2] == ':' && digitsAt(s, i + 3, 2) && (i == 0 || !std::isdigit(static_cast<unsigned char>(s[i - 1]))))
             return s;
-        }
     // A number written as text changes as a number does; any other run of digits alike, the last.
     const std::string mark = "1" + copyMark(c);
     if (isWholeNumber(s)) {

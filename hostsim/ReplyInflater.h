@@ -38,7 +38,7 @@ enum class InflateMode {
     // object keyed by data, at every depth of the copy. Copy 0 stays as the route made it; copy
     // c changes each value alike wherever it appears, keeping its form: a run of digits gets
     // "1" and c in five digits before it ("LY1301" -> "LY1000011301"), a number alike
-    // (1280 -> 1000011280), a date moves c days on, a time of day c minutes, a text without
+    // (1280 -> 1000011280), a date moves c days on (a time of day stays), a text without
     // digits gets c after it (five digits, or four letters in an ASCII code's case: "PEK" ->
     // "PEKAAAB"). Left as they are: one-character flags, addresses ("://"), kinds and statuses
     // (by their field's name, as extremes keeps counts and indices), keys of the reply's own

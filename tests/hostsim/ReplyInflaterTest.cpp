@@ -124,7 +124,7 @@ TEST(ReplyInflater, InflatesJsonEachWay) {
          way(InflateMode::Distinct, 2),
          R"({"l":[{"no":"LY1301","d":"2026-12-31","dt":"2026-12-15 10:00","cd":"20261215","t":"23:59","c":"PEK","n":"张晓岚",)"
          R"("p":1280,"f":-2.5,"a":"1280.00","seats":{"12A":"7812345678"},"flag":"Y","status":"PAID","pic":"http://h/1.png"},)"
-         R"({"no":"LY1000011301","d":"2027-01-01","dt":"2026-12-16 10:00","cd":"20261216","t":"00:00","c":"PEKAAAB","n":"张晓岚00001",)"
+         R"({"no":"LY1000011301","d":"2027-01-01","dt":"2026-12-16 10:00","cd":"20261216","t":"23:59","c":"PEKAAAB","n":"张晓岚00001",)"
          R"("p":1000011280,"f":-1000012.5,"a":"1000011280.00","seats":{"10000112A":"1000017812345678"},"flag":"Y","status":"PAID",)"
          R"("pic":"http://h/1.png"}]})"},
         // A copy names the reply's own table by its keys, so that it still finds its record there.
@@ -161,8 +161,8 @@ void valuesOf(const nlohmann::json& v, const std::set<std::string>& fieldNames, 
     } else if (!v.is_string()) {
         out.insert(v.dump());
     } else {
-        // A flag ("Y") stays; a date or a time moves on by c days or minutes, so that a copy's
-        // can be another record's (a valid date has too few values to be every copy's own).
+        // A flag ("Y") and a time of day stay; a date moves on by c days, so that a copy's can be
+        // another record's (a valid date has too few values to be every copy's own).
         static const std::regex dateOrTime("[0-9]{4}-?[0-9]{2}-?[0-9]{2}|[0-9]{2}:[0-9]{2}");
         const std::string& text = v.get_ref<const std::string&>();
         if (text.size() > 1 && !std::regex_match(text, dateOrTime)) out.insert(v.dump());
