@@ -261,6 +261,11 @@ screen
 swipe left newsPages
 screen
 back
+# The activities area: the promotions' web page.
+tap 活动专区
+wait 2
+screen
+back
 tap 用车
 @signin
 quit
@@ -384,6 +389,20 @@ wait 2
 screen
 back
 wait 1
+# A paid order whose products are unpaid: its detail leads to their sub-order, cancelled.
+select A60000006
+wait 2
+scroll 0 3000
+tap 取消购买增值服务产品
+wait 2
+screen
+tap 取消订单
+alert 确定
+wait 2
+alert 确定
+wait 1
+back
+wait 1
 # The order booked in the demo, issued, first in the list (the latest first): one passenger's
 # tickets refunded from its detail, after a look at the refund terms the quote follows.
 select 0 0
@@ -440,7 +459,12 @@ type 请输入收件人的联系电话 13900139000
 type 请输入寄件人的姓名 张晓岚
 type 请输入寄件人的联系电话 13800138000
 tap provisionButton
+# The terms ticked open from their line.
+tap 我已阅读并同意《疾风快递服务条款》
+wait 2
 screen
+back
+scroll 0 300
 tap 提交申请
 wait 2
 screen
