@@ -856,8 +856,9 @@ passage "flight change" <<'EOF_CHANGE'
 # outbound would land after the return leaves. Back on the return leg, its first flight of the
 # 16th; the scheme with each passenger's fees, the terms ticked, submitted. The first
 # passenger's outbound holds the seat and meal bought in the passage before: the conflict page
-# asks for the seat again on the new flight and keeps the meal; on the change seat page seat 15C
-# is picked and confirmed, the application resubmitted and paid with the sample gateway. Then
+# asks for the seat again on the new flight and keeps the meal; the change seat page is left
+# without a seat (不选座继续), opened again and seat 15C picked and confirmed, the application
+# resubmitted and paid with the sample gateway. Then
 # another order's unpaid application is cancelled from its detail.
 @paid-round-trip
 tap 航班变更
@@ -906,6 +907,10 @@ tap checkButton
 tap 提交变更
 wait 2
 screen
+tap reXuanZuo
+wait 2
+tap 不选座继续
+wait 2
 tap reXuanZuo
 wait 2
 link 15C
