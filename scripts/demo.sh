@@ -3,13 +3,15 @@
 # arguments it plays the demo: a first start (the introduction pages), a start that sends the
 # device's log folder (as earlier failures left it) to the airline, then a second start on the
 # same device showing the home screen, a tap on the banner and its web page, the announcements
-# page by page, and a login through the login gate (demo account 13800138000 / lanyu123); then the
+# page by page, the activities area's page, and a login through the login gate (demo account
+# 13800138000 / lanyu123); then the
 # main road: a round-trip flight search from the flight entry, the login gate, the order fill-in
 # screen with a saved passenger picked and a new one typed into the passenger form, the SMS code
 # sent and entered, the terms, the submission, the order confirmation, the payment with the sample
 # gateway and the order list showing the order issued; then the traveller's air orders: the list,
-# an order's detail, the demo's order refunded for one passenger, and an unpaid order with its pay
-# bar and countdown; an express application submitted and listed, and a waybill with its history
+# an order's detail, another's unpaid products cancelled from its detail, the demo's order
+# refunded for one passenger, and an unpaid order with its pay bar and countdown; an express
+# application with a look at its terms submitted and listed, and a waybill with its history
 # (the form through the program's `open`); a round-trip fare calendar no entry opens (the
 # program's `open`); the QR scanner from the user centre with a contact card added to the address
 # book and the web site signed in by its login code (the program's `scan`). Then a booking for the
@@ -25,7 +27,8 @@
 # insurance switches for both passengers, and for the first baggage, a seat on the seat map page
 # and a meal on its page, booked and the sub-order paid with the sample gateway. The same trip's flights are changed:
 # both passengers to a new outbound flight, refused while the return would leave first, then
-# with a new return flight too, the seat bought chosen again on the change seat page, the change
+# with a new return flight too, the change seat page left once without a seat, then the seat
+# bought chosen again there, the change
 # paid; another order's unpaid change is cancelled. The special fares from the home screen
 # (Shanghai's destinations, the arrival picker narrowing them to one city, a destination's
 # tickets by week and one booked through the login gate) and a promotion banner's flights sorted
@@ -375,7 +378,8 @@ quit
 EOF_FLIGHTS
 passage "orders" <<'EOF_ORDERS'
 # The traveller's air orders, from the user centre's first row: the list opens on the finished
-# orders; the first one's detail shows its flights, tickets and actions; then the unfinished
+# orders; the first one's detail shows its flights, tickets and actions, another's its unpaid
+# products, cancelled on their sub-order's page; then the unfinished
 # tab, where a booking made in the demo lists first, and an unpaid order's detail with its pay
 # bar and payment countdown.
 wait 2
@@ -435,9 +439,9 @@ passage "express delivery" <<'EOF_EXPRESS'
 # Express delivery: the application form that no row of the client opens, pushed by `open`
 # through the user centre's action 7 and its login gate (beyond what a person can do). Today's
 # flight from the fixed departure city to Guangzhou, the goods with a description, a recipient
-# with a passport, a sender, the terms ticked, submitted: the result shows the waybill number
-# and its "[我的快件]" link lists the new application first; a waybill with its status history,
-# whose failed status shows its reason; back to the form.
+# with a passport, a sender, the terms ticked and read from their line, submitted: the result
+# shows the waybill number and its "[我的快件]" link lists the new application first; a waybill
+# with its status history, whose failed status shows its reason; back to the form.
 wait 2
 open ExpressDeliveryViewController
 @signin
