@@ -378,6 +378,17 @@ void FakeHost::clearRoutes() {
     impl_->routes.clear();
 }
 
+std::vector<std::string> FakeHost::routeKeys() const {
+    std::vector<std::string> keys;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        for (const auto& r : impl_->routes) keys.push_back(r.name);
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
 void FakeHost::setWakesMainLoop(bool on) { impl_->wakesMainLoop = on; }
 
 std::vector<Request> FakeHost::requests() const {

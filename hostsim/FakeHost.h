@@ -46,6 +46,8 @@ public:
     void route(const std::string& method, const std::string& key, Handler handler);
     void route(const std::string& key, Handler handler);  // any method
     void clearRoutes();
+    // Every route's key as the request log names it (with its leading "/"), each once, sorted.
+    std::vector<std::string> routeKeys() const;
 
     // With wakes on, each request received also wakes the client's main run loop, so a test
     // turning it until a request arrives (runUntil()) sees it at once. Off by default: a

@@ -1,5 +1,5 @@
 // hostsim --port N [--sample-data] [--now INSTANT] [inflation]: serves the fake airline host until
-// SIGTERM or SIGINT.
+// SIGTERM or SIGINT. hostsim --list-routes: prints the sample's route keys and ends.
 // Exits 1 when it cannot listen, 2 on a wrong command line.
 #include <pthread.h>
 #include <signal.h>
@@ -18,6 +18,9 @@
 namespace {
 const char* kUsage =
     "usage: hostsim --port N [--sample-data] [--now INSTANT]\n"
+    "       hostsim --list-routes\n"
+    "  --list-routes    print the route key of every route the sample data serves, one a line\n"
+    "                   (as the request log names them), and end without listening\n"
     "  --port N         listen on 127.0.0.1:N (0: a free port, printed when listening)\n"
     "  --sample-data    serve the demo's sample data (accounts, banners, routes, pictures, and\n"
     "                   the payment pages over TLS on a free port, printed once listening)\n"
@@ -75,6 +78,11 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--list-routes") {
+            hostsim::FakeHost host;
+            hostsim::installSampleData(host);
+            for (const auto& key : host.routeKeys()) std::printf("%s\n", key.c_str());
             return 0;
         } else if (a == "--port") {
             if (i + 1 >= argc) return refuse("--port needs a value");

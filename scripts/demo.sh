@@ -3,13 +3,15 @@
 # arguments it plays the demo: a first start (the introduction pages), a start that sends the
 # device's log folder (as earlier failures left it) to the airline, then a second start on the
 # same device showing the home screen, a tap on the banner and its web page, the announcements
-# page by page, and a login through the login gate (demo account 13800138000 / lanyu123); then the
+# page by page, the activities area's page, and a login through the login gate (demo account
+# 13800138000 / lanyu123); then the
 # main road: a round-trip flight search from the flight entry, the login gate, the order fill-in
 # screen with a saved passenger picked and a new one typed into the passenger form, the SMS code
 # sent and entered, the terms, the submission, the order confirmation, the payment with the sample
 # gateway and the order list showing the order issued; then the traveller's air orders: the list,
-# an order's detail, the demo's order refunded for one passenger, and an unpaid order with its pay
-# bar and countdown; an express application submitted and listed, and a waybill with its history
+# an order's detail, another's unpaid products cancelled from its detail, the demo's order
+# refunded for one passenger, and an unpaid order with its pay bar and countdown; an express
+# application with a look at its terms submitted and listed, and a waybill with its history
 # (the form through the program's `open`); a round-trip fare calendar no entry opens (the
 # program's `open`); the QR scanner from the user centre with a contact card added to the address
 # book and the web site signed in by its login code (the program's `scan`). Then a booking for the
@@ -25,7 +27,8 @@
 # insurance switches for both passengers, and for the first baggage, a seat on the seat map page
 # and a meal on its page, booked and the sub-order paid with the sample gateway. The same trip's flights are changed:
 # both passengers to a new outbound flight, refused while the return would leave first, then
-# with a new return flight too, the seat bought chosen again on the change seat page, the change
+# with a new return flight too, the change seat page left once without a seat, then the seat
+# bought chosen again there, the change
 # paid; another order's unpaid change is cancelled. The special fares from the home screen
 # (Shanghai's destinations, the arrival picker narrowing them to one city, a destination's
 # tickets by week and one booked through the login gate) and a promotion banner's flights sorted
@@ -261,6 +264,11 @@ screen
 swipe left newsPages
 screen
 back
+# The activities area: the promotions' web page.
+tap 活动专区
+wait 2
+screen
+back
 tap 用车
 @signin
 quit
@@ -370,7 +378,8 @@ quit
 EOF_FLIGHTS
 passage "orders" <<'EOF_ORDERS'
 # The traveller's air orders, from the user centre's first row: the list opens on the finished
-# orders; the first one's detail shows its flights, tickets and actions; then the unfinished
+# orders; the first one's detail shows its flights, tickets and actions, another's its unpaid
+# products, cancelled on their sub-order's page; then the unfinished
 # tab, where a booking made in the demo lists first, and an unpaid order's detail with its pay
 # bar and payment countdown.
 wait 2
@@ -382,6 +391,20 @@ screen
 select A60000007
 wait 2
 screen
+back
+wait 1
+# A paid order whose products are unpaid: its detail leads to their sub-order, cancelled.
+select A60000006
+wait 2
+scroll 0 3000
+tap 取消购买增值服务产品
+wait 2
+screen
+tap 取消订单
+alert 确定
+wait 2
+alert 确定
+wait 1
 back
 wait 1
 # The order booked in the demo, issued, first in the list (the latest first): one passenger's
@@ -416,9 +439,9 @@ passage "express delivery" <<'EOF_EXPRESS'
 # Express delivery: the application form that no row of the client opens, pushed by `open`
 # through the user centre's action 7 and its login gate (beyond what a person can do). Today's
 # flight from the fixed departure city to Guangzhou, the goods with a description, a recipient
-# with a passport, a sender, the terms ticked, submitted: the result shows the waybill number
-# and its "[我的快件]" link lists the new application first; a waybill with its status history,
-# whose failed status shows its reason; back to the form.
+# with a passport, a sender, the terms ticked and read from their line, submitted: the result
+# shows the waybill number and its "[我的快件]" link lists the new application first; a waybill
+# with its status history, whose failed status shows its reason; back to the form.
 wait 2
 open ExpressDeliveryViewController
 @signin
@@ -440,7 +463,12 @@ type 请输入收件人的联系电话 13900139000
 type 请输入寄件人的姓名 张晓岚
 type 请输入寄件人的联系电话 13800138000
 tap provisionButton
+# The terms ticked open from their line.
+tap 我已阅读并同意《疾风快递服务条款》
+wait 2
 screen
+back
+scroll 0 300
 tap 提交申请
 wait 2
 screen
@@ -832,8 +860,9 @@ passage "flight change" <<'EOF_CHANGE'
 # outbound would land after the return leaves. Back on the return leg, its first flight of the
 # 16th; the scheme with each passenger's fees, the terms ticked, submitted. The first
 # passenger's outbound holds the seat and meal bought in the passage before: the conflict page
-# asks for the seat again on the new flight and keeps the meal; on the change seat page seat 15C
-# is picked and confirmed, the application resubmitted and paid with the sample gateway. Then
+# asks for the seat again on the new flight and keeps the meal; the change seat page is left
+# without a seat (不选座继续), opened again and seat 15C picked and confirmed, the application
+# resubmitted and paid with the sample gateway. Then
 # another order's unpaid application is cancelled from its detail.
 @paid-round-trip
 tap 航班变更
@@ -882,6 +911,10 @@ tap checkButton
 tap 提交变更
 wait 2
 screen
+tap reXuanZuo
+wait 2
+tap 不选座继续
+wait 2
 tap reXuanZuo
 wait 2
 link 15C
