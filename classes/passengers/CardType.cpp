@@ -54,11 +54,15 @@ std::optional<CardType::List> CardType::localCardTypes(const std::string& routeT
     return local ? local(routeType) : std::nullopt;
 }
 
-std::optional<CardType> CardType::getCardTypeById(std::int32_t id, const std::string& routeType) {
+std::optional<CardType::List> CardType::listForRoute(const std::string& routeType) {
     const BookingSources sources = bookingSources();
     std::optional<List> list = sources.bookingList ? sources.bookingList() : std::nullopt;
     if (!list) list = localCardTypes(routeType);
-    return getCardTypeById(id, list);
+    return list;
+}
+
+std::optional<CardType> CardType::getCardTypeById(std::int32_t id, const std::string& routeType) {
+    return getCardTypeById(id, listForRoute(routeType));
 }
 
 std::optional<CardType> CardType::getCardTypeById(std::int32_t id, const std::optional<List>& list) {

@@ -47,8 +47,11 @@ public:
     static PickerSources pickerSources();
     static void setBookingSources(BookingSources sources);
 
-    // The first type of that id in the booking state's list when it has one (even an empty
-    // one), else in booking's cache of the route kind; nothing when none matches.
+    // The list the lookup of a route kind searches: the booking state's when it has one (even an
+    // empty one), else booking's cache of the route kind. A screen that looks up many ids reads
+    // it once.
+    static std::optional<List> listForRoute(const std::string& routeType);
+    // The first type of that id in listForRoute(routeType); nothing when none matches.
     static std::optional<CardType> getCardTypeById(std::int32_t id, const std::string& routeType);
     static std::optional<CardType> getCardTypeById(std::int32_t id, const std::optional<List>& list);
 };

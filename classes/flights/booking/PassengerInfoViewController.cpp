@@ -284,80 +284,79 @@ void PassengerInfoViewController::queryFrequentFlyer() {
 void PassengerInfoViewController::showFrequentFlyers(const std::vector<FrequentFlyer>& saved) {
     frequentFlyerDataSource_.clear();
     frequentFlyerFirstWord_.clear();
+    products_.clear();
+    cardTypeNames_.clear();
+    if (const auto types = CardType::listForRoute(orderInfo_->cardTypePragram))
+        for (const auto& t : *types) cardTypeNames_.emplace(t.cardTypeId, t.cardTypeName.value_or(""));
     // A passenger on the booking is listed even when no saved list has it (one the device could
     // not keep), so that confirming keeps it on the booking.
-    std::vector<FrequentFlyer> records = saved;
+    std::vector<FrequentFlyer> notSaved;
     if (orderInfo_->firstPassengers)
         for (const auto& p : *orderInfo_->firstPassengers) {
             auto onOrder = FrequentFlyer::initWithPassenger(*p, isDomesticRoute_);
-            if (std::none_of(records.begin(), records.end(), [&](const FrequentFlyer& r) { return r.isEqual(onOrder); }))
-                records.push_back(std::move(onOrder));
+            if (std::none_of(saved.begin(), saved.end(), [&](const FrequentFlyer& r) { return r.isEqual(onOrder); }) &&
+                std::none_of(notSaved.begin(), notSaved.end(), [&](const FrequentFlyer& r) { return r.isEqual(onOrder); }))
+                notSaved.push_back(std::move(onOrder));
         }
     // What each letter's group holds, in every form a newcomer may compare it by.
     std::unordered_set<std::string> listedAs;
-    try {
-        for (const auto& r : records) {
-            const bool needsType = !r.isDomesticRoute || r.type == 1;
-            if (needsType &&
-                !CardType::getCardTypeById(passengerPickerInt(r.isDomesticRoute ? r.cardType1 : r.cardType2),
-                                           orderInfo_->cardTypePragram))
-                continue;
-            if (orderInfo_->isActiveCabin && (r.type == 2 || r.type == 3)) continue;
-            if (r.isDomesticRoute != isDomesticRoute_) continue;
-            const std::string letter = sectionLetter(passengerPickerName(r));
-            auto& group = frequentFlyerDataSource_[letter];
-            if (group.empty() &&
-                std::find(frequentFlyerFirstWord_.begin(), frequentFlyerFirstWord_.end(), letter) ==
-                    frequentFlyerFirstWord_.end())
-                frequentFlyerFirstWord_.push_back(letter);
-            if (!listedAs.contains(letter + '\n' + r.likenessKey(r))) {
-                for (const auto& form : passengerPickerForms()) listedAs.insert(letter + '\n' + r.likenessKey(form));
-                group.push_back(r);
-            }
+    const auto list = [&](const FrequentFlyer& r) {
+        const bool needsType = !r.isDomesticRoute || r.type == 1;
+        if (needsType && !cardTypeName(passengerPickerInt(r.isDomesticRoute ? r.cardType1 : r.cardType2))) return;
+        if (orderInfo_->isActiveCabin && (r.type == 2 || r.type == 3)) return;
+        if (r.isDomesticRoute != isDomesticRoute_) return;
+        const std::string letter = sectionLetter(passengerPickerName(r));
+        auto& group = frequentFlyerDataSource_[letter];
+        if (group.empty() &&
+            std::find(frequentFlyerFirstWord_.begin(), frequentFlyerFirstWord_.end(), letter) ==
+                frequentFlyerFirstWord_.end())
+            frequentFlyerFirstWord_.push_back(letter);
+        if (!listedAs.contains(letter + '\n' + r.likenessKey(r))) {
+            for (const auto& form : passengerPickerForms()) listedAs.insert(letter + '\n' + r.likenessKey(form));
+            group.push_back(r);
         }
+    };
+    try {
+        for (const auto& r : saved) list(r);
+        for (const auto& r : notSaved) list(r);
         std::sort(frequentFlyerFirstWord_.begin(), frequentFlyerFirstWord_.end());
-        buildProducts();
     } catch (const std::exception&) {
     }
     passengerTableView_->reloadData();
 }
 
-void PassengerInfoViewController::buildProducts() {
-    insuranceDic_.clear();
-    checkInDic_.clear();
-    overBaggageDic_.clear();
-    for (const auto& letter : frequentFlyerFirstWord_)
-        for (const auto& r : frequentFlyerDataSource_[letter]) {
-            // A passenger already on the order brings back the choices kept on it.
-            Passenger::Ptr onOrder;
-            if (orderInfo_->firstPassengers)
-                for (const auto& p : *orderInfo_->firstPassengers)
-                    if (r.isEqual(FrequentFlyer::initWithPassenger(*p, isDomesticRoute_))) {
-                        onOrder = p;
-                        break;
-                    }
-            const int type = onOrder ? onOrder->type : r.type;
-            insuranceDic_[letter].push_back(isDomesticRoute_ ? InsuranceProduct::setAdditionalProduct(onOrder)
-                                                             : InsuranceProduct::setJWInsuranceProduct(onOrder, type));
-            checkInDic_[letter].push_back(CheckInProduct::setAdditionalProduct(onOrder, type));
-            overBaggageDic_[letter].push_back(OverBaggageProduct::setOverBaggageProduct(onOrder, type));
-        }
+const std::string* PassengerInfoViewController::cardTypeName(int id) const {
+    const auto it = cardTypeNames_.find(id);
+    return it == cardTypeNames_.end() ? nullptr : &it->second;
 }
 
-template <class Rows>
-Rows* PassengerInfoViewController::productsAt(std::map<std::string, std::vector<Rows>>& dic, int section, int row) {
+PassengerInfoViewController::ProductRows* PassengerInfoViewController::productsAt(int section, int row) {
     if (section < 0 || row < 0 || static_cast<std::size_t>(section) >= frequentFlyerFirstWord_.size()) return nullptr;
-    auto it = dic.find(frequentFlyerFirstWord_[static_cast<std::size_t>(section)]);
-    if (it == dic.end() || static_cast<std::size_t>(row) >= it->second.size()) return nullptr;
-    return &it->second[static_cast<std::size_t>(row)];
+    const auto group = frequentFlyerDataSource_.find(frequentFlyerFirstWord_[static_cast<std::size_t>(section)]);
+    if (group == frequentFlyerDataSource_.end() || static_cast<std::size_t>(row) >= group->second.size()) return nullptr;
+    const auto [at, added] = products_.try_emplace({section, row});
+    if (!added) return &at->second;
+    const FrequentFlyer& r = group->second[static_cast<std::size_t>(row)];
+    // A passenger already on the order brings back the choices kept on it.
+    Passenger::Ptr onOrder;
+    if (orderInfo_->firstPassengers)
+        for (const auto& p : *orderInfo_->firstPassengers)
+            if (r.isEqual(FrequentFlyer::initWithPassenger(*p, isDomesticRoute_))) {
+                onOrder = p;
+                break;
+            }
+    const int type = onOrder ? onOrder->type : r.type;
+    ProductRows& rows = at->second;
+    rows.insurance = isDomesticRoute_ ? InsuranceProduct::setAdditionalProduct(onOrder)
+                                      : InsuranceProduct::setJWInsuranceProduct(onOrder, type);
+    rows.checkIn = CheckInProduct::setAdditionalProduct(onOrder, type);
+    rows.overBaggage = OverBaggageProduct::setOverBaggageProduct(onOrder, type);
+    return &rows;
 }
 
-std::size_t PassengerInfoViewController::productRowCount(int section, int row) const {
-    auto& me = const_cast<PassengerInfoViewController&>(*this);
-    const auto* ins = me.productsAt(me.insuranceDic_, section, row);
-    const auto* checks = me.productsAt(me.checkInDic_, section, row);
-    const auto* bags = me.productsAt(me.overBaggageDic_, section, row);
-    return (ins ? ins->size() : 0) + (checks ? checks->size() : 0) + (bags ? bags->size() : 0);
+std::size_t PassengerInfoViewController::productRowCount(int section, int row) {
+    const auto* rows = productsAt(section, row);
+    return rows ? rows->insurance.size() + rows->checkIn.size() + rows->overBaggage.size() : 0;
 }
 
 double PassengerInfoViewController::heightForRow(ui::TableView&, ui::IndexPath ip) {
@@ -391,8 +390,7 @@ std::shared_ptr<ui::TableViewCell> PassengerInfoViewController::cellForRow(ui::T
         name = passengerPickerText(r.nameCN);
         if (r.type == 1) {
             const int type = passengerPickerInt(r.cardType1);
-            if (auto t = CardType::getCardTypeById(type, orderInfo_->cardTypePragram))
-                typeName = t->cardTypeName.value_or("");
+            if (const auto* t = cardTypeName(type)) typeName = *t;
             number = EncryptString::encryptCardNo(type, passengerPickerText(r.cardNo1));
         } else {
             typeName = localized("trip_flights_controller_normal_order_PassengerInfoVC_01002", "出生日期");
@@ -401,7 +399,7 @@ std::shared_ptr<ui::TableViewCell> PassengerInfoViewController::cellForRow(ui::T
     } else {
         name = passengerPickerText(r.personalNameEN) + " " + passengerPickerText(r.familyNameEN);
         const int type = passengerPickerInt(r.cardType2);
-        if (auto t = CardType::getCardTypeById(type, orderInfo_->cardTypePragram)) typeName = t->cardTypeName.value_or("");
+        if (const auto* t = cardTypeName(type)) typeName = *t;
         number = EncryptString::encryptCardNo(type, passengerPickerText(r.cardNo2));
     }
     cell->nameLabel->setText(name);
@@ -450,7 +448,7 @@ std::shared_ptr<ui::View> passengerPickerBlock(const Rows* rows, double y, int t
 } // namespace
 
 std::shared_ptr<ui::View> PassengerInfoViewController::setInstanceView(int section, int row) {
-    const auto* rows = productsAt(insuranceDic_, section, row);
+    const auto* rows = rowsAt(&ProductRows::insurance, section, row);
     auto self = selfAs<PassengerInfoViewController>();
     return passengerPickerBlock(rows, kPassengerPickerRowHeight, kInsuranceBlockTag, 0, productRowCount(section, row),
                                 [&](std::size_t i, const std::shared_ptr<Insurance>& model, ui::Rect frame) {
@@ -462,8 +460,8 @@ std::shared_ptr<ui::View> PassengerInfoViewController::setInstanceView(int secti
 }
 
 std::shared_ptr<ui::View> PassengerInfoViewController::setCheckInView(int section, int row) {
-    const auto* ins = productsAt(insuranceDic_, section, row);
-    const auto* rows = productsAt(checkInDic_, section, row);
+    const auto* ins = rowsAt(&ProductRows::insurance, section, row);
+    const auto* rows = rowsAt(&ProductRows::checkIn, section, row);
     const std::size_t before = ins ? ins->size() : 0;
     auto self = selfAs<PassengerInfoViewController>();
     return passengerPickerBlock(rows, kPassengerPickerRowHeight * static_cast<double>(1 + before), kCheckInBlockTag,
@@ -476,9 +474,9 @@ std::shared_ptr<ui::View> PassengerInfoViewController::setCheckInView(int sectio
 }
 
 std::shared_ptr<ui::View> PassengerInfoViewController::setOverBaggageView(int section, int row) {
-    const auto* ins = productsAt(insuranceDic_, section, row);
-    const auto* checks = productsAt(checkInDic_, section, row);
-    const auto* rows = productsAt(overBaggageDic_, section, row);
+    const auto* ins = rowsAt(&ProductRows::insurance, section, row);
+    const auto* checks = rowsAt(&ProductRows::checkIn, section, row);
+    const auto* rows = rowsAt(&ProductRows::overBaggage, section, row);
     const std::size_t before = (ins ? ins->size() : 0) + (checks ? checks->size() : 0);
     auto self = selfAs<PassengerInfoViewController>();
     return passengerPickerBlock(rows, kPassengerPickerRowHeight * static_cast<double>(1 + before),
@@ -492,21 +490,21 @@ std::shared_ptr<ui::View> PassengerInfoViewController::setOverBaggageView(int se
 
 void PassengerInfoViewController::changeInsuranceSwitch(const InsuranceSwitchChange& change) {
     // The row already switched its record; it stays in its place as the passenger's choice.
-    auto* rows = productsAt(insuranceDic_, change.section, change.row);
+    auto* rows = rowsAt(&ProductRows::insurance, change.section, change.row);
     if (!rows || !change.insurance) return;
     const auto i = static_cast<std::size_t>(change.insurance->insuranceTag);
     if (i < rows->size()) (*rows)[i] = change.insurance;
 }
 
 void PassengerInfoViewController::changeCheckInSwitch(const CheckInSwitchChange& change) {
-    auto* rows = productsAt(checkInDic_, change.section, change.row);
+    auto* rows = rowsAt(&ProductRows::checkIn, change.section, change.row);
     if (!rows || rows->empty() || !change.checkIn) return;
     const std::size_t i = change.checkIn->checkInRoute != 0 && rows->size() > 1 ? 1 : 0;
     (*rows)[i] = change.checkIn;
 }
 
 void PassengerInfoViewController::clickOverBaggageBtn(const OverBaggageButtonClick& click) {
-    auto* rows = productsAt(overBaggageDic_, click.section, click.row);
+    auto* rows = rowsAt(&ProductRows::overBaggage, click.section, click.row);
     if (!rows || rows->empty()) return;
     overBaggageArgDic_ = click;
     std::shared_ptr<OverBaggageFee> current;
@@ -554,7 +552,7 @@ void PassengerInfoViewController::didSelectRow(ui::PickerView&, int row, int) {
     auto sheet = divizActionSheet_;
     sheet->done();
     const auto click = *overBaggageArgDic_;
-    auto* rows = productsAt(overBaggageDic_, click.section, click.row);
+    auto* rows = rowsAt(&ProductRows::overBaggage, click.section, click.row);
     const auto options =
         buySecondOverBaggage_ ? orderInfo_->getSecondOverBaggageArray() : orderInfo_->getFirstOverBaggageArray();
     if (!rows || rows->empty() || row < 0 || static_cast<std::size_t>(row) >= options.size()) return;
@@ -619,11 +617,11 @@ void PassengerInfoViewController::confirmBtnClick() {
             const auto match = std::find_if(listed.begin(), listed.end(), [&](const Listed& l) { return s.isEqual(*l.record); });
             if (match == listed.end()) continue;
             auto passenger = Passenger::initWithFrequentFlyer(s);
-            if (const auto* rows = productsAt(insuranceDic_, match->section, match->row))
+            if (const auto* rows = rowsAt(&ProductRows::insurance, match->section, match->row))
                 InsuranceProduct::keepChoices(*passenger, *rows);
-            if (const auto* rows = productsAt(checkInDic_, match->section, match->row))
+            if (const auto* rows = rowsAt(&ProductRows::checkIn, match->section, match->row))
                 CheckInProduct::keepChoices(*passenger, *rows);
-            if (const auto* rows = productsAt(overBaggageDic_, match->section, match->row))
+            if (const auto* rows = rowsAt(&ProductRows::overBaggage, match->section, match->row))
                 OverBaggageProduct::keepChoices(*passenger, *rows);
             orderInfo_->addPassenger(passenger, nullptr);
         }

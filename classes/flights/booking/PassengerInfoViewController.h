@@ -6,8 +6,10 @@
 //
 // Under every ticked passenger the row opens on that passenger's add-on products (insurance,
 // online check-in, extra baggage) as the booking sells them to the passenger's type; confirming
-// keeps the rows' state on the new order passengers. The rows are built for every listed
-// passenger on each appearance, from the choices already kept on the order's passengers.
+// keeps the rows' state on the new order passengers. After each appearance a listed passenger's
+// rows are built when first asked for (its row ticked), from the choices already kept on the
+// order's passengers, and kept until the next appearance: the screen holds rows for the
+// passengers it has shown ticked, not for the whole saved list.
 //
 // The host hands the saved passengers out a page at a time: pages are asked for until one comes
 // back short (at most kMaxPassengerPages). A failed or refused look-up says so; the passengers
@@ -22,6 +24,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -112,10 +116,21 @@ private:
     void showFrequentFlyers(const std::vector<FrequentFlyer>& saved);
     const FrequentFlyer& recordAt(ui::IndexPath ip) const;
     bool isSelected(const FrequentFlyer& record) const;
-    void buildProducts();
-    std::size_t productRowCount(int section, int row) const;
+    // The product rows of a listed passenger, built on the first ask; nothing outside the list.
+    struct ProductRows {
+        InsuranceProduct::Rows insurance;
+        CheckInProduct::Rows checkIn;
+        OverBaggageProduct::Rows overBaggage;
+    };
+    ProductRows* productsAt(int section, int row);
     template <class Rows>
-    Rows* productsAt(std::map<std::string, std::vector<Rows>>& dic, int section, int row);
+    Rows* rowsAt(Rows ProductRows::*block, int section, int row) {
+        auto* rows = productsAt(section, row);
+        return rows ? &(rows->*block) : nullptr;
+    }
+    std::size_t productRowCount(int section, int row);
+    // The name of a document type of the booking's route kind; nothing when there is none.
+    const std::string* cardTypeName(int id) const;
 
     std::shared_ptr<OrderInfo> orderInfo_;
     bool isDomesticRoute_ = true;
@@ -129,10 +144,11 @@ private:
     std::shared_ptr<ui::Button> confirmBtn_;
     std::shared_ptr<ui::Button> addNewPassenger_;
 
-    // Product rows of every listed passenger, aligned with the letter's group.
-    std::map<std::string, std::vector<InsuranceProduct::Rows>> insuranceDic_;
-    std::map<std::string, std::vector<CheckInProduct::Rows>> checkInDic_;
-    std::map<std::string, std::vector<OverBaggageProduct::Rows>> overBaggageDic_;
+    // Product rows of the listed passengers asked for since the last appearance, by position.
+    std::map<std::pair<int, int>, ProductRows> products_;
+    // The document types of the route kind by id (the first of each), read once per appearance
+    // so that listing a long saved list does not read the whole type list per passenger.
+    std::unordered_map<int, std::string> cardTypeNames_;
     std::shared_ptr<ZQActionSheet> divizActionSheet_;
     std::vector<std::string> overBaggageDataSource_;
     std::optional<OverBaggageButtonClick> overBaggageArgDic_;

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "classes/account/User.h"
+#include "classes/common/CacheUtil.h"
 #include "classes/common/InternationalUtil.h"
+#include "classes/flights/booking/OrderDataCenter.h"
 #include "classes/flights/booking/PassengerInfoViewController.h"
 #include "classes/passengers/FrequentFlyerCache.h"
 #include "classes/flights/products/ProductRowViews.h"
@@ -296,6 +298,64 @@ TEST_F(PickerProductsTest, TheSavedPassengersPagesAreCollectedOnce) {
     const double two = askedFor(2);
     const double eight = askedFor(8);
     EXPECT_LT(eight / two, 6.0) << two << " bytes for 2 pages, " << eight << " for 8";
+}
+
+// A host may send a long saved list with as long a list of document types and of extra-baggage
+// choices: opening the picker reads each list once, so the bytes it asks of the heap grow with
+// the lists, not with their product (before, the whole type list was read again for each
+// passenger, and each passenger's product rows were built with a copy of the baggage choices,
+// ticked or not). Passengers, types and choices all distinct, each passenger of its own type.
+TEST_F(PickerProductsTest, OpeningAsksInProportionToTheSavedListAndTheTypes) {
+    auto askedFor = [&](std::size_t n) {
+        const std::string user = "T" + std::to_string(n);
+        User::sharedInstance()->setUserId(user);
+        nlohmann::json types = nlohmann::json::array();
+        for (std::size_t i = 1; i <= n; ++i)
+            types.push_back({{"cardTypeId", std::to_string(i)},
+                             {"cardTypeName", "证件类型第" + std::to_string(i) + "种"},
+                             {"catdTypeCode", "C" + std::to_string(i)}});
+        passengers->setCardTypes("100", types);
+        for (std::size_t i = 1; i <= n; ++i)
+            passengers->addPassenger(user, {{"userCustId", "UCT" + std::to_string(i)},
+                                            {"nameCN", "乘客" + std::to_string(i)},
+                                            {"cardType1", std::to_string(i)},
+                                            {"cardNo1", "C" + std::to_string(1000000 + i)},
+                                            {"birthdate", "19900101"},
+                                            {"passengerType", "1"}});
+        auto o = bookingtest::booking(bookingtest::flight("2027-03-10", "1", "Y", "Y"));
+        o->cardTypePragram = "100";
+        auto dto = hostsim::bookingSampleProducts("1", "Y", false, "", hostsim::sampleMoney(""), "zh_CN", host.baseUrl());
+        const nlohmann::json choice = dto["firstOverBaggageList"].at(0);
+        dto["firstOverBaggageList"] = nlohmann::json::array();
+        for (std::size_t i = 1; i <= n; ++i) {
+            auto c = choice;
+            c["baggageWeight"] = std::to_string(i);
+            c["overBaggageId"] = std::to_string(100 + i);
+            dto["firstOverBaggageList"].push_back(std::move(c));
+        }
+        o->supportService = XProdFactory::setSupportServiceData({{"XProdQueryDTORes", dto}}, *o);
+        // The types come from the host, not from those an earlier round kept on the device.
+        CacheUtil::deleteData(OrderDataCenter::getLocalCardTypeFileName("100"), CacheUtil::kArray, true);
+        const std::size_t asked = lanyu::testing::heapAskedBy([&] {
+            picker = std::make_shared<PassengerInfoViewController>();
+            picker->setOrderInfo(o);
+            app->nav->push(picker, true);
+            ASSERT_TRUE(lanyu::testing::waitUntilIdle(d(), 120)) << d().dump();
+        });
+        auto table = picker->passengerTableView();
+        int listed = 0;
+        for (int section = 0; section < table->numberOfSections(); ++section)
+            listed += table->numberOfRowsInSection(section);
+        EXPECT_EQ(listed, static_cast<int>(n)) << "every passenger is of a type the host names";
+        EXPECT_TRUE(d().find("证件类型第1种")) << "the first row shows its type\n" << d().dump();
+        app->nav->popToRoot(false);
+        d().settle();
+        picker.reset();
+        return static_cast<double>(asked);
+    };
+    const double small = askedFor(200);
+    const double large = askedFor(800);
+    EXPECT_LT(large / small, 6.0) << small << " bytes for 200, " << large << " for 800";
 }
 
 // The picker groups a long saved list at what its length costs, every name under one letter and
