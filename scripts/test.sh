@@ -34,7 +34,7 @@ if [[ "${1:-}" == "--tsan" ]]; then
   exit $status
 fi
 build=${BUILD_DIR:-build/test}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANYU_SANITIZE=ON -DLANYU_TESTS=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANYU_SANITIZE=ON -DLANYU_TESTS=ON -DLANYU_SHARED=ON >/dev/null
 # cmake --build takes its number of jobs from CMAKE_BUILD_PARALLEL_LEVEL.
 cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
