@@ -95,16 +95,9 @@ if [ -n "${LANYU_BIN_DIR:-}" ]; then
   lanyu="$LANYU_BIN_DIR/app/lanyu"
   hostsim="$LANYU_BIN_DIR/hostsim/hostsim"
 else
-  scripts/deps.sh
-  # Let ccache serve builds of other checkouts and build folders, precompiled headers included.
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-  build=build/demo
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLANYU_TESTS=OFF >/dev/null
-  # cmake --build takes its number of jobs from CMAKE_BUILD_PARALLEL_LEVEL.
-  cmake --build "$build" --target lanyu hostsim
-  lanyu="$build/app/lanyu"
-  hostsim="$build/hostsim/hostsim"
+  scripts/build-demo.sh
+  lanyu=build/demo/app/lanyu
+  hostsim=build/demo/hostsim/hostsim
 fi
 
 # The seconds from the wall's time to the one the demo plays at.

@@ -101,11 +101,7 @@ per_byte=15
 alone_floor=0.25
 
 if [ -z "${LANYU_BIN_DIR:-}" ]; then
-  scripts/deps.sh
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-  cmake -S . -B build/demo -G Ninja -DCMAKE_BUILD_TYPE=Release -DLANYU_TESTS=OFF >/dev/null
-  cmake --build build/demo --target lanyu hostsim
+  scripts/build-demo.sh
   export LANYU_BIN_DIR=build/demo
 fi
 LANYU_BIN_DIR=$(cd "$LANYU_BIN_DIR" && pwd)
