@@ -133,13 +133,11 @@ void URLConnection::push(std::optional<Event> event, std::shared_ptr<URLConnecti
     {
         std::lock_guard lock(mutex_);
         if (event) {
-            if (event->kind == Event::Data && !events_.empty() && events_.back().kind == Event::Data &&
-                events_.back().attempt == event->attempt) {
-                events_.back().data += event->data; // pieces not yet delivered travel as one
-            } else {
-                if (events_.capacity() == 0) events_.reserve(4); // a head, its body and the end
-                events_.push_back(std::move(*event));
-            }
+            // Each piece travels as it came: joined while they wait, a reply's bytes would be
+            // copied once more into a string grown by doubling, as much more as the main loop
+            // is late, before the delegate copies them again.
+            if (events_.capacity() == 0) events_.reserve(4); // a head, its body and the end
+            events_.push_back(std::move(*event));
         }
         if (self && !events_.empty() && !drainScheduled_) schedule = drainScheduled_ = true;
     }
