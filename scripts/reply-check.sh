@@ -153,7 +153,7 @@ start=$SECONDS
 if [ "$report" = 0 ]; then
   rm -rf "$out"
 fi
-mkdir -p "$out/plays" "$out/verdicts"
+mkdir -p "$out/plays" "$out/verdicts" "$out/excluded"
 
 # Before each passage (demo.sh's LANYU_PASSAGE_HOOK): marks it in the host's request log; at the
 # passage measured, turns the host's inflation on and waits until the host says it is; after
@@ -294,17 +294,40 @@ baseline() {
 # bytes a reply. A passage's every reply together ("*"), with --first, is the replies of the
 # endpoints the passage reads first: those read before it were judged, alone and together, in
 # the passage that read them first, and the screens that led here would otherwise grow before
-# the one that joins the new replies (a long order detail hides its actions).
+# the one that joins the new replies (a long order detail hides its actions). Left out of it are
+# the endpoints whose inflation alone, in this way, stops the passage (excluded/PASSAGE-WAY): with
+# them the passage would stop there, and the replies after would never meet.
 inflate_options() {
-  local endpoint=$1 passage=$2 mode=$3 depth=$4 bytes=$5 options="" e
-  if [ "$endpoint" = "*" ] && [ "$first_only" = 1 ]; then
-    while IFS= read -r e; do options+="--inflate $e "; done < <(awk -F'\t' -v p="$passage" '$2 == p { print $1 }' "$out/reads")
+  local endpoint=$1 passage=$2 mode=$3 depth=$4 bytes=$5 options="" e excluded="$out/excluded/$2-$3"
+  if [ "$endpoint" = "*" ] && { [ "$first_only" = 1 ] || [ -s "$excluded" ]; }; then
+    [ -f "$excluded" ] || excluded=/dev/null
+    while IFS= read -r e; do options+="--inflate $e "; done < <(together_set "$passage" "$excluded")
   else
     options="--inflate $endpoint "
   fi
   options+="--inflate-mode $mode --inflate-bytes $bytes --inflate-later"
   [ "$depth" = - ] || options+=" --inflate-depth $depth"
   echo "$options"
+}
+
+# The endpoints of passage $1 inflated together (with --first, those it reads first), less those
+# listed in file $2.
+together_set() {
+  awk -F'\t' -v p="$1" -v first="$first_only" 'NR == FNR { out[$0] = 1; next }
+    $2 == p && !($1 in out) && (first || !seen[$1]++) { print $1 }' "$2" "$out/reads"
+}
+
+# The endpoints of passage $1 whose inflation alone in way $2 (in any way played alone, for a way
+# only played together), at depth $3, stopped the passage where the plain one played on.
+stoppers() {
+  local passage=$1 mode=$2 depth=$3 any=0
+  awk -F'\t' -v p="$passage" -v m="$mode" '$2 != "*" && $3 == p && $4 == m { found = 1 } END { exit !found }' "$out/items" || any=1
+  awk -F'\t' -v p="$passage" -v m="$mode" -v d="$depth" -v any="$any" -v dir="$out/verdicts" '
+    $2 != "*" && $3 == p && (any || $4 == m) && $5 == d && $6 == "" {
+      f = dir "/" $1
+      if ((getline line < f) > 0) { n = split(line, v, "|"); if (v[n] == "passage stopped" || v[n] == "stopped at one size") print $2 }
+      close(f)
+    }' "$out/items" | sort -u
 }
 
 # The play of item $1 at size $2 (an index into sizes): its name, played when not yet (three times
@@ -425,6 +448,8 @@ judge_pair() {
       else if (SB[1] == 0) why = "not requested"
       else if (!SB[3]) why = "nothing to inflate"
       else if (!alone && A[3] != B[3]) why = "stopped at one size"
+      # Its screens read differently from there on: what it cost up to there is no pass.
+      else if (!alone && B[3] == "stopped" && bv != "stopped") why = "passage stopped"
       if (why == "") {
         if (!alone && ratio >= 6) fail = fail " CPU"
         if (x != "-" && x + 0 > per_byte) fail = fail " PER-BYTE"
@@ -459,6 +484,21 @@ judge_item() {
   # A passage's every reply together is judged on its growth; each one's cost per byte, alone.
   local whole=0
   [ "$endpoint" != "*" ] || whole=1
+  if [ "$whole" = 1 ] && [ "$report" = 0 ]; then
+    # The passage's own endpoints first: those whose inflation alone stops it are left out.
+    local waited=0
+    while awk -F'\t' -v p="$passage" -v dir="$out/verdicts" '
+        $2 != "*" && $3 == p && $6 == "" && system("test -f \"" dir "/" $1 "\"") != 0 { busy = 1 } END { exit !busy }' "$out/items" &&
+      [ "$waited" -lt $((limit * 30)) ]; do
+      sleep 2
+      waited=$((waited + 2))
+    done
+    stoppers "$passage" "$mode" "$depth" >"$out/excluded/$passage-$mode"
+    if [ -z "$(together_set "$passage" "$out/excluded/$passage-$mode")" ]; then
+      printf '%s|-|-|-|-|-|-|not judged|nothing to inflate\n' "$base_cpu" >"$out/verdicts/$id"
+      return
+    fi
+  fi
   k=$((${#sizes[@]} - 2))
   b=$(sized_play "$id" "$((k + 1))" "$endpoint" "$passage" "$mode" "$depth")
   if [ "$b" = - ]; then
@@ -541,7 +581,7 @@ while IFS=$'\t' read -r id endpoint passage mode depth why; do
   IFS='|' read -r base n addn add4 ratio x mib result reason <<<"$line"
   # A number's value should not change the cost: the cap's play with extreme numbers may add at
   # most twice what the same lists copied add (past 1 s).
-  if [ "$mode" = extremes ] && [[ "$result" == ok || "$result" == "not judged" ]]; then
+  if [ "$mode" = extremes ] && [[ "$result" == ok || ("$result" == "not judged" && "$reason" != "passage stopped") ]]; then
     twin=$(awk -F'\t' -v e="$endpoint" -v p="$passage" -v d="$depth" '$2 == e && $3 == p && $4 == "copies" && $5 == d && $6 == "" { print $1; exit }' "$out/items")
     # Found over the bound, both plays are measured once more and the lower of each judged.
     if [ -n "$twin" ] && numbers_over "$id" "$twin" "$passage" "$base" &&
