@@ -313,8 +313,8 @@ inflate_options() {
 # The endpoints of passage $1 inflated together (with --first, those it reads first), less those
 # listed in file $2.
 together_set() {
-  awk -F'\t' -v p="$1" -v first="$first_only" 'NR == FNR { out[$0] = 1; next }
-    $2 == p && !($1 in out) && (first || !seen[$1]++) { print $1 }' "$2" "$out/reads"
+  awk -F'\t' -v p="$1" -v first="$first_only" -v left="$2" 'BEGIN { while ((getline e < left) > 0) out[e] = 1 }
+    $2 == p && !($1 in out) && (first || !seen[$1]++) { print $1 }' "$out/reads"
 }
 
 # The endpoints of passage $1 whose inflation alone in way $2 (in any way played alone, for a way
