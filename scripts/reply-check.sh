@@ -21,34 +21,18 @@
 #   --floor     the CPU seconds an addition must clear to be told from noise (default 0.25)
 #   --passages  only these passages (numbers from 1, as the table gives them)
 #   --report    judge the plays of the last run again (one cut short: those it finished)
-# Sizes: each endpoint, way and depth is judged at n and 4n bytes a reply, n the smallest of 64
-# KiB, 256 KiB, ... (1 MiB, 4 MiB, ... large) at which the CPU the inflation adds clears the
-# floor of 0.25 s, up to the cap: a reply of 16 MiB at 4n (64 MiB large). It is found from the
-# top: 4n at the cap is played first (under the floor there: not judged, one play), then n, and
-# while n clears the floor, the pair a step smaller. Where a cost is found over its bound (the
-# cost per byte at the cap, or the numbers) or a growth that may be past linear (over 3.5x), each
-# play behind it is played once more, its measured passage alone on the machine (the other plays
-# wait between passages), and the lower CPU of the two judged, two plays alone with a floor of
-# 0.25 s; a growth still over 4x alone is played twice more alone and the least of each judged:
-# the plays at once add CPU to each other's clients, a short play's added CPU more than a long
-# one's, so that among them a linear cost can grow 6x from n to 4n and a square one 4x.
-# Pass, for each endpoint, passage, way and depth:
-#   CPU       what the inflation added grows under 6x from n to 4n (linear grows about 4x, a cost
-#             quadratic in the reply 16x), an addition under the floor at n counted as the floor
-#   per byte  the CPU added at the cap, for each byte added, within 15 times the CPU the host
-#             spends on a bare parse of the same replies (where it times them and the addition
-#             clears the floor; each endpoint alone, not a passage's replies together)
-#   numbers   with extreme numbers, the CPU added at the cap within twice what the same lists
-#             copied add there (past 1 s): a number's value should not change the cost
-#   memory    the peak resident memory added at 4n within 40 times the bytes served in the
-#             passage, plus 16 MiB
-#   no crash (the client ended by a signal), no hang (a client past 180 s of CPU, 900 s large,
-#             or four times that on the wall)
-# Not judged, with the reason said: the names the README's section lists (a reason it does not
-# name fails the run). A passage never reached (an earlier passage stopped) is played again,
-# twice at most, then said, never failed.
-# A failure that scripts/reply-check.known names (endpoint, way or *, why: tab-separated) is
-# reported as "known" and does not fail the run; every other one does.
+# Sizes: n and 4n bytes a reply, n one of 64 KiB, 256 KiB, ... (1 MiB, 4 MiB, ... large), up to the
+# cap: a reply of 16 MiB at 4n (64 MiB large). This script plays; tools/reply-judge judges: from
+# an item's plays so far it says which to play next (4n at the cap first, then n, and pairs a
+# step smaller while n clears the floor; a finding measured again, its measured passage alone on
+# the machine), then the verdict and the rule that gave it (growth, per byte, memory, numbers,
+# crash, hang) or the reason it is not judged. The README's section on the check lists the rules
+# and reasons; a reason it does not name fails the run.
+# A passage's replies together leave out the endpoints whose inflation alone stops the passage:
+# they are judged after the passage's single endpoints.
+# A failure that scripts/reply-check.known allows (endpoint, way or *, depth, the figures it
+# allows, why: tab-separated) is reported as "known" and does not fail the run; every other one
+# does, and so does a finding past its figures, at another depth, or any crash or hang.
 # The table goes to standard output and $LANYU_BIN_DIR/reply-check/table; the status is 1 when
 # anything failed.
 # Environment:
@@ -95,18 +79,30 @@ esac
 limit=$((cpu_limit * 4))
 sizes=()
 for ((s = first; s <= cap; s *= 4)); do sizes+=("$s"); done
-per_byte=15
 # The floor for plays measured alone (a finding measured again): with nothing else on the
 # machine, a quarter of a second added is told from noise.
 alone_floor=0.25
 
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 if [ -z "${LANYU_BIN_DIR:-}" ]; then
-  scripts/build-demo.sh
+  scripts/deps.sh
+  cmake -S . -B build/demo -G Ninja -DCMAKE_BUILD_TYPE=Release -DLANYU_TESTS=OFF >/dev/null
+  cmake --build build/demo --target lanyu hostsim reply-judge
   export LANYU_BIN_DIR=build/demo
 fi
 LANYU_BIN_DIR=$(cd "$LANYU_BIN_DIR" && pwd)
 export LANYU_BIN_DIR
 out="$LANYU_BIN_DIR/reply-check"
+# The verdicts are reply-judge's (tools/reply-judge): a build made for the demo alone gets it here.
+judge="$LANYU_BIN_DIR/tools/reply-judge/reply-judge"
+if [ ! -x "$judge" ] || [ "$report" = 0 ]; then
+  cmake --build "$LANYU_BIN_DIR" --target reply-judge >/dev/null || { echo "reply-check: reply-judge did not build" >&2; exit 2; }
+fi
+"$judge" known scripts/reply-check.known || exit 2
+# What the client takes of a reply: it refuses one over 32 MiB as a network failure (keep this
+# beside net::URLRequest::kDefaultReplyLimit, which the client's replies are read under).
+client_limit=$((32 << 20))
 
 # The ways this build's host offers, and whether it inflates a passage's every reply at once.
 host_help=$("$LANYU_BIN_DIR/hostsim/hostsim" --help)
@@ -143,6 +139,7 @@ measured() {
 # as made, 1 when any grew, the largest reply, the host's bare parse of them (ns, and the bytes
 # it parsed)".
 served() {
+  [ -f "$1" ] || { echo "0 0 0 0 0 0"; return; }
   awk -F'\t' '/^#inflating/ { on = 1; next } /^#/ { next }
               on && $6 == 1 { s += $5; m += $4; if ($5 > $4) g = 1; if ($5 > most) most = $5
                               if (NF >= 7 && $7 > 0) { pn += $7; pb += $5 } }
@@ -296,7 +293,7 @@ baseline() {
 # the passage that read them first, and the screens that led here would otherwise grow before
 # the one that joins the new replies (a long order detail hides its actions). Left out of it are
 # the endpoints whose inflation alone, in this way, stops the passage (excluded/PASSAGE-WAY): with
-# them the passage would stop there, and the replies after would never meet.
+# them the passage would stop there, and the replies after never meet.
 inflate_options() {
   local endpoint=$1 passage=$2 mode=$3 depth=$4 bytes=$5 options="" e excluded="$out/excluded/$2-$3"
   if [ "$endpoint" = "*" ] && { [ "$first_only" = 1 ] || [ -s "$excluded" ]; }; then
@@ -309,16 +306,13 @@ inflate_options() {
   [ "$depth" = - ] || options+=" --inflate-depth $depth"
   echo "$options"
 }
-
-# The endpoints of passage $1 inflated together (with --first, those it reads first), less those
-# listed in file $2.
+# The endpoints of passage $1 inflated together, less those listed in file $2.
 together_set() {
-  awk -F'\t' -v p="$1" -v first="$first_only" -v left="$2" 'BEGIN { while ((getline e < left) > 0) out[e] = 1 }
-    $2 == p && !($1 in out) && (first || !seen[$1]++) { print $1 }' "$out/reads"
+  awk -F'\t' -v p="$1" 'NR == FNR { out[$0] = 1; next } $2 == p && !($1 in out) { print $1 }' "$2" "$out/reads"
 }
 
-# The endpoints of passage $1 whose inflation alone in way $2 (in any way played alone, for a way
-# only played together), at depth $3, stopped the passage where the plain one played on.
+# The endpoints of passage $1 whose inflation alone in way $2 (any way played alone, when this one
+# is not), at depth $3, stopped the passage where the plain one played on: their items' verdicts.
 stoppers() {
   local passage=$1 mode=$2 depth=$3 any=0
   awk -F'\t' -v p="$passage" -v m="$mode" '$2 != "*" && $3 == p && $4 == m { found = 1 } END { exit !found }' "$out/items" || any=1
@@ -330,226 +324,104 @@ stoppers() {
     }' "$out/items" | sort -u
 }
 
-# The play of item $1 at size $2 (an index into sizes): its name, played when not yet (three times
-# at most while its passage is never reached); "-" when --report finds none.
+# The last attempt of item $1's play at size $2 (an index into sizes), if any.
+last_play() {
+  local last
+  last=$(ls "$out/plays/$1-$2-"[0-9].demo 2>/dev/null | sort | tail -n 1)
+  [ -n "$last" ] || return 1
+  basename "${last%.demo}"
+}
+
+# The play of item $1 at size $2 (an index into sizes), played again while its passage is never
+# reached (three times at most).
 sized_play() {
   local id=$1 k=$2 endpoint=$3 passage=$4 mode=$5 depth=$6 a name options v
   for a in 1 2 3; do
     name="$id-$k-$a"
-    if [ ! -f "$out/plays/$name.log" ]; then
-      if [ "$report" = 1 ]; then
-        if [ "$a" = 1 ]; then echo -; else echo "$id-$k-$((a - 1))"; fi
-        return
-      fi
+    if [ ! -f "$out/plays/$name.demo" ]; then
       options=$(inflate_options "$endpoint" "$passage" "$mode" "$depth" "${sizes[k]}")
       play "$passage" "$name" "$options" || true
     fi
     read -r _ _ v <<<"$(measured "$out/plays/$name.$passage")"
     [ "$v" = none ] || break
   done
-  echo "$name"
 }
 
-# A play once more, alone on the machine, under the name of the play with a letter after it ($1:
-# the play's name, then the item's endpoint, passage, way and depth, and the letter: r unless
-# $6 says), unless it has been.
+# A play once more, its measured passage alone on the machine, under the name of the play with a
+# letter after it ($1: the play's name, then the item's endpoint, passage, way and depth, and the
+# letter), unless it has been.
 twin_play() {
-  local name=$1 endpoint=$2 passage=$3 mode=$4 depth=$5 again=${6:-r} k options
-  [ ! -f "$out/plays/${name}${again}.log" ] || return 0
+  local name=$1 endpoint=$2 passage=$3 mode=$4 depth=$5 again=$6 k options
+  [ ! -f "$out/plays/${name}${again}.demo" ] || return 0
   k=$(cut -d- -f2 <<<"$name")
   options=$(inflate_options "$endpoint" "$passage" "$mode" "$depth" "${sizes[k]}")
   play "$passage" "${name}${again}" "$options" 1 || true
 }
 
-# Of a play ($1) and its twins in passage $2, the one whose client took less CPU (a twin only
-# when it played as far): what a cost is, with what else ran on the machine taken away.
-lower() {
-  local name=$1 passage=$2 least c v v1 again
-  if [ "$name" = - ]; then echo -; return; fi
-  least=$name
-  read -r c _ v1 <<<"$(measured "$out/plays/$name.$passage")"
-  for again in r s t; do
-    [ -f "$out/plays/${name}${again}.log" ] || continue
-    local ct vt
-    read -r ct _ vt <<<"$(measured "$out/plays/${name}${again}.$passage")"
-    if [ "$vt" = "$v1" ] && awk -v a="$c" -v b="$ct" 'BEGIN { exit !(b < a) }'; then least=${name}${again}; c=$ct; fi
-  done
-  echo "$least"
-}
-
-# Whether a verdict's growth ($1, judge_pair's line) may be past linear: among the plays at once
-# a linear cost reads up to 6x, and a square one as little as 4x (the plays inflate a short
-# play's added CPU more than a long one's; an airport search's square cost read 4.05x among
-# them, 8x alone), and with nothing else running an addition under the floor at n reads as the
-# floor (that search: 3.8x), so every growth past 3.5x ($2, when given) is measured again alone.
-past_linear() {
-  awk -v r="$(cut -d'|' -f3 <<<"$1")" -v over="${2:-3.5}" 'BEGIN { exit !(r != "-" && r + 0 > over) }'
-}
-
-# judge_pair, and where it finds a cost over its bound (the growth, or the cost per byte of the
-# cap's play alone), the plays behind it measured once more and the lower of each judged: a busy
-# machine can add CPU to one play, seldom to both. Arguments: judge_pair's, then the item's
-# endpoint, way and depth.
-judge_sure() {
-  local passage=$1 base_cpu=$2 base_kb=$3 base_v=$4 a=$5 b=$6 whole=$7 capx=$8 endpoint=$9 mode=${10} depth=${11} result
-  result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$a" "$b" "$whole" "$capx")
-  local state
-  state=$(cut -d'|' -f6 <<<"$result")
-  if [ "$report" = 0 ] && { [[ "$a" = - && "$state" == FAIL*PER-BYTE* ]] ||
-    { [[ "$a" != - && ("$state" == FAIL*CPU* || "$state" == ok || "$state" == under) ]] && past_linear "$result"; }; }; then
-    [ "$a" = - ] || twin_play "$a" "$endpoint" "$passage" "$mode" "$depth"
-    twin_play "$b" "$endpoint" "$passage" "$mode" "$depth"
-  fi
-  result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$(lower "$a" "$passage")" "$(lower "$b" "$passage")" "$whole" "$capx")
-  state=$(cut -d'|' -f6 <<<"$result")
-  # Still past 4x alone: a play alone moves by a tenth of a second or two, as much as a square
-  # cost adds at n, so each is played twice more alone and the least of each judged.
-  if [ "$report" = 0 ] && [ "$a" != - ] && [ -f "$out/plays/${a}r.log" ] &&
-    [[ "$state" == FAIL*CPU* || "$state" == ok || "$state" == under ]] && past_linear "$result" 4; then
-    local again
-    for again in s t; do
-      twin_play "$a" "$endpoint" "$passage" "$mode" "$depth" "$again"
-      twin_play "$b" "$endpoint" "$passage" "$mode" "$depth" "$again"
+# The plays of item $1 in passage $2 as reply-judge reads them: the plain passage's line, then
+# each size's play (its last attempt) and its twins measured alone, tagged $3 (default: play).
+plays_of() {
+  local id=$1 passage=$2 tag=${3:-play} k name letter file
+  [ "$tag" != play ] || echo "plain $(baseline "$passage")"
+  for ((k = 0; k < ${#sizes[@]}; k++)); do
+    name=$(last_play "$id" "$k") || continue
+    for letter in - r s t; do
+      file=$name
+      [ "$letter" = - ] || file=$name$letter
+      [ -f "$out/plays/$file.demo" ] || continue
+      echo "$tag $k $letter $(measured "$out/plays/$file.$passage") $(served "$out/plays/$file.log")"
     done
-    result=$(judge_pair "$passage" "$base_cpu" "$base_kb" "$base_v" "$(lower "$a" "$passage")" "$(lower "$b" "$passage")" "$whole" "$capx")
-  fi
-  echo "$result"
+  done
 }
 
-# The verdict on an item's plays at n ($5, "-" for none yet) and 4n ($6), its passage $1 costing
-# $2 s and $3 KiB plain and playing $4 (ok: to its end), $7 1 for a passage's every reply
-# together (no cost per byte): "figures|state|reason", the state
-# FAIL..., "not judged", "ok" (n clears the floor), "under" (n does not, 4n does) or "go" (4n
-# alone clears the floor, or stopped where the plain passage did not: n to be played).
-judge_pair() {
-  local passage=$1 base_cpu=$2 base_kb=$3 base_v=$4 a=$5 b=$6 whole=$7 capx=${8:--} ma="0 0 none" sa="0 0 0 0 0 0"
-  if [ "$a" != - ]; then ma=$(measured "$out/plays/$a.$passage"); sa=$(served "$out/plays/$a.log"); fi
-  # Plays measured alone on the machine tell a smaller addition from noise.
-  local fl=$floor
-  if [[ "$b" == *[rst] && ("$a" = - || "$a" == *[rst]) ]]; then fl=$(awk -v f="$floor" -v q="$alone_floor" 'BEGIN { print (q < f ? q : f) }'); fi
-  awk -v b0="$base_cpu" -v bk="$base_kb" -v bv="$base_v" -v whole="$whole" -v capx="$capx" -v floor="$fl" -v per_byte="$per_byte" -v alone="$([ "$a" = - ] && echo 1 || echo 0)" \
-    -v ma="$ma" -v mb="$(measured "$out/plays/$b.$passage")" -v sa="$sa" -v sb="$(served "$out/plays/$b.log")" 'BEGIN {
-      split(ma, A, " "); split(mb, B, " "); split(sa, SA, " "); split(sb, SB, " ")
-      an = A[1] - b0; a4 = B[1] - b0; if (an < 0) an = 0
-      ratio = a4 / (an > floor ? an : floor)
-      mem = (B[2] - bk) * 1024; allowed = 40 * SB[1] + 16 * 1048576
-      added = SB[1] - SB[2]
-      # The cost per byte at the cap, where what a play costs whatever its size weighs least.
-      x = capx
-      if (alone && !whole && SB[5] > 0 && added > 0 && a4 >= floor) x = sprintf("%.1f", (a4 / added) / (SB[5] / 1e9 / SB[6]))
-      figures = sprintf("%.2f|%.2f|%s|%s|%.1f", (alone ? "-" : an), a4, (alone ? "-" : sprintf("%.1f", ratio)), x, (B[2] - bk) / 1024)
-      if (alone) sub(/^[^|]*/, "-", figures)
-      fail = ""
-      if (A[3] ~ /^(crash|hang)/) fail = fail " n:" A[3]
-      if (B[3] ~ /^(crash|hang)/) fail = fail " 4n:" B[3]
-      if (mem > allowed) fail = fail " MEMORY"
-      why = ""
-      if (B[3] == "none" || (!alone && A[3] == "none")) why = "passage not reached"
-      else if (SB[1] == 0) why = "not requested"
-      else if (!SB[3]) why = "nothing to inflate"
-      else if (!alone && A[3] != B[3]) why = "stopped at one size"
-      # Its screens read differently from there on: what it cost up to there is no pass.
-      else if (!alone && B[3] == "stopped" && bv != "stopped") why = "passage stopped"
-      if (why == "") {
-        if (!alone && ratio >= 6) fail = fail " CPU"
-        if (x != "-" && x + 0 > per_byte) fail = fail " PER-BYTE"
-      }
-      if (fail != "") state = "FAIL" fail
-      else if (why != "") state = "not judged"
-      else if (alone && (a4 >= floor || B[3] != bv)) state = "go"
-      else if (a4 < floor) { state = "not judged"; why = "below the floor at the cap" }
-      else state = (an >= floor ? "ok" : "under")
-      print figures "|" state "|" why
-    }'
-}
-
-# Whether the play at 4n ($2) stopped where the play at n ($1) did not, in passage $3, with a reply
-# past what the client takes (it refuses one over 32 MiB as a network failure): keep this beside
-# net::URLRequest::kDefaultReplyLimit, which the client's replies are read under.
-client_limit=$((32 << 20))
-refused_above() {
-  local va vb
-  [ -n "$1" ] && [ "$1" != - ] || return 1
-  read -r _ _ va <<<"$(measured "$out/plays/$1.$3")"
-  read -r _ _ vb <<<"$(measured "$out/plays/$2.$3")"
-  [ "$vb" = stopped ] && [ "$va" != stopped ] && [ "$(served "$out/plays/$2.log" | cut -d' ' -f4)" -gt "$client_limit" ]
-}
-
-# One item judged, from the top: 4n at the cap first; when the CPU it adds clears the floor, n
-# is played, and while n clears it too, the pair a step smaller: the pair judged is the smallest
-# n that clears the floor, as if n grew from the first size. Its line goes to verdicts/ID.
+# One item judged: reply-judge says which play it needs next (a size among the others, or one
+# measured again alone) until it gives the verdict; its line goes to verdicts/ID:
+# "plain CPU|n KiB|+n|+4n|ratio|xparse|MiB|rules failed|rule|reason".
 judge_item() {
-  local id=$1 endpoint=$2 passage=$3 mode=$4 depth=$5 k a="" b result judged="" state base_cpu base_kb base_v
-  read -r base_cpu base_kb base_v <<<"$(baseline "$passage")"
-  # A passage's every reply together is judged on its growth; each one's cost per byte, alone.
-  local whole=0
-  [ "$endpoint" != "*" ] || whole=1
-  if [ "$whole" = 1 ] && [ "$report" = 0 ]; then
-    # The passage's own endpoints first: those whose inflation alone stops it are left out.
+  local id=$1 endpoint=$2 passage=$3 mode=$4 depth=$5 step k letter base_cpu asked=0
+  read -r base_cpu _ <<<"$(baseline "$passage")"
+  local flags=(--sizes "${sizes[*]}" --floor "$floor" --alone-floor "$alone_floor" --client-limit "$client_limit")
+  [ "$endpoint" != "*" ] || flags+=(--whole)
+  [ "$at_cap" = 0 ] || flags+=(--at-cap)
+  [ "$report" = 0 ] || flags+=(--replay)
+  if [ "$endpoint" = "*" ] && [ "$report" = 0 ]; then
+    # The passage's own items first: those whose inflation alone stops it are left out.
     local waited=0
     while awk -F'\t' -v p="$passage" -v dir="$out/verdicts" '
-        $2 != "*" && $3 == p && $6 == "" && system("test -f \"" dir "/" $1 "\"") != 0 { busy = 1 } END { exit !busy }' "$out/items" &&
+        $2 != "*" && $3 == p && $6 == "" && system("test -f " dir "/" $1) != 0 { busy = 1 } END { exit !busy }' "$out/items" &&
       [ "$waited" -lt $((limit * 30)) ]; do
-      sleep 2
-      waited=$((waited + 2))
+      sleep 2; waited=$((waited + 2))
     done
     stoppers "$passage" "$mode" "$depth" >"$out/excluded/$passage-$mode"
-    if [ -z "$(together_set "$passage" "$out/excluded/$passage-$mode")" ]; then
-      printf '%s|-|-|-|-|-|-|not judged|nothing to inflate\n' "$base_cpu" >"$out/verdicts/$id"
+    if [ "$first_only" = 1 ] && [ -z "$(together_set "$passage" "$out/excluded/$passage-$mode")" ]; then
+      printf '%s|-|-|-|-|-|0.0|-|nothing to inflate|nothing to inflate\n' "$base_cpu" >"$out/verdicts/$id"
       return
     fi
   fi
-  k=$((${#sizes[@]} - 2))
-  b=$(sized_play "$id" "$((k + 1))" "$endpoint" "$passage" "$mode" "$depth")
-  if [ "$b" = - ]; then
-    result="-|-|-|-|-|not judged|not played"
-  else
-    result=$(judge_sure "$passage" "$base_cpu" "$base_kb" "$base_v" - "$b" "$whole" - "$endpoint" "$mode" "$depth")
-  fi
-  local capx
-  capx=$(cut -d'|' -f4 <<<"$result")
-  # A pair measured again alone and found ok is the one judged: a pair a step smaller, played
-  # among the others, would judge the alone play at 4n by the busy machine's floor.
-  while [[ "$result" == *"|go|"* ]] || [[ "$result" == *"|ok|"* && $k -gt 0 && $at_cap = 0 && ! -f "$out/plays/${a}r.log" ]] ||
-    { [ "$k" -gt 0 ] && refused_above "$a" "$b" "$passage"; }; do
-    if [[ "$result" == *"|ok|"* ]]; then judged=$result; b=$a; k=$((k - 1))
-    elif [[ "$result" != *"|go|"* ]]; then
-      # 4n's reply is past what the client takes, and n's it read: n is the top now.
-      b=$a; k=$((k - 1))
-      capx=$(cut -d'|' -f4 <<<"$(judge_sure "$passage" "$base_cpu" "$base_kb" "$base_v" - "$b" "$whole" - "$endpoint" "$mode" "$depth")")
-    fi
-    a=$(sized_play "$id" "$k" "$endpoint" "$passage" "$mode" "$depth")
-    if [ "$a" = - ]; then result="-|-|-|-|-|not judged|not played"; break; fi
-    result=$(judge_sure "$passage" "$base_cpu" "$base_kb" "$base_v" "$a" "$b" "$whole" "$capx" "$endpoint" "$mode" "$depth")
+  while :; do
+    step=$(plays_of "$id" "$passage" | "$judge" next "${flags[@]}") || step="verdict -|-|-|-|-|0.0|-|not played|not played"
+    asked=$((asked + 1))
+    if [ "$asked" -gt 24 ]; then step="verdict -|-|-|-|-|0.0|-|not played|not played"; fi
+    case "$step" in
+      "play "*)
+        k=${step#play }
+        if [ "$report" = 1 ]; then step="verdict -|-|-|-|-|0.0|-|not played|not played"; break; fi
+        sized_play "$id" "$k" "$endpoint" "$passage" "$mode" "$depth" ;;
+      "alone "*)
+        read -r _ k letter <<<"$step"
+        twin_play "$(last_play "$id" "$k")" "$endpoint" "$passage" "$mode" "$depth" "$letter" ;;
+      *) break ;;
+    esac
   done
-  state=$(cut -d'|' -f6 <<<"$result")
-  if [ "$state" = under ]; then
-    # n a step smaller is under the floor: the pair before is the one judged, else none was.
-    if [ -n "$judged" ]; then result=$judged; k=$((k + 1)); else result="${result%|under|}|not judged|below the floor at the cap"; fi
-  fi
-  printf '%s|%s|%s\n' "$base_cpu" "${sizes[k]}" "$result" >"$out/verdicts/$id"
+  printf '%s|%s\n' "$base_cpu" "${step#verdict }" >"$out/verdicts/$id"
 }
 
-# The play at the cap of item $1, "" when none: its last attempt's name.
-cap_play() {
-  local last
-  last=$(ls "$out/plays/$1-$((${#sizes[@]} - 1))-"[0-9].log 2>/dev/null | sort | tail -n 1)
-  [ -z "$last" ] || basename "${last%.log}"
-}
-# Whether the cap's play with extreme numbers (item $1) adds more than twice what its lists
-# copied (item $2) add in passage $3 (plain: $4 s), the lower of each play and its twin taken.
-numbers_over() {
-  local ce cc
-  ce=$(cap_play "$1"); cc=$(cap_play "$2")
-  [ -n "$ce" ] && [ -n "$cc" ] || return 1
-  awk -v b="$4" -v e="$(measured "$out/plays/$(lower "$ce" "$3").$3")" -v c="$(measured "$out/plays/$(lower "$cc" "$3").$3")" -v floor="$floor" \
-    'BEGIN { split(e, E, " "); split(c, C, " "); ae = E[1] - b; ac = C[1] - b; if (ac < floor) ac = floor
-             exit !(E[3] == C[3] && ae >= 4 * floor && ae > 2 * ac) }'
-}
-# The twins of both cap plays behind a numbers finding (items $1 and $2; endpoint, passage, depth).
-numbers_again() {
-  twin_play "$(cap_play "$1")" "$3" "$4" extremes "$5"
-  twin_play "$(cap_play "$2")" "$3" "$4" copies "$5"
+# The cap plays of an extremes item ($1) and its copies twin ($2) in passage $3, as reply-judge's
+# numbers reads them.
+numbers_plays() {
+  echo "plain $(baseline "$3")"
+  plays_of "$1" "$3" extremes
+  plays_of "$2" "$3" copies
 }
 
 played_before=$(find "$out/plays" -name '*.demo' | wc -l)
@@ -562,7 +434,7 @@ while IFS=$'\t' read -r id endpoint passage mode depth why; do
 done <"$out/items"
 wait
 
-# The verdicts.
+# The verdicts: each row's from reply-judge, which names the rule that gave it.
 bad=0
 table="$out/table"
 row='%-58s %-8s %2s %3s %6s %7s %7s %7s %6s %6s %8s  %s\n'
@@ -570,41 +442,42 @@ row='%-58s %-8s %2s %3s %6s %7s %7s %7s %6s %6s %8s  %s\n'
 printf "$row" endpoint way d p "n KiB" cpu0 "+cpu(n)" "+cpu(4n)" ratio xparse "+MiB(4n)" verdict >"$table"
 judged=0
 unjudged=0
+printf '%s\n' "$named_reasons" >"$out/reasons"
+number_flags=(--sizes "${sizes[*]}" --floor "$floor")
+[ "$report" = 0 ] || number_flags+=(--replay)
 while IFS=$'\t' read -r id endpoint passage mode depth why; do
   if [ -n "$why" ]; then
-    line="-|-|-|-|-|-|-|not judged|$why"
+    line="-|-|-|-|-|-|0.0|-|$why|$why"
   elif [ -f "$out/verdicts/$id" ]; then
     line=$(cat "$out/verdicts/$id")
   else
-    line="-|-|-|-|-|-|-|not judged|not played"
+    line="-|-|-|-|-|-|0.0|-|not played|not played"
   fi
-  IFS='|' read -r base n addn add4 ratio x mib result reason <<<"$line"
   # A number's value should not change the cost: the cap's play with extreme numbers may add at
-  # most twice what the same lists copied add (past 1 s).
-  if [ "$mode" = extremes ] && [[ "$result" == ok || ("$result" == "not judged" && "$reason" != "passage stopped") ]]; then
+  # most twice what the same lists copied add (past four floors), both measured again alone.
+  over=()
+  if [ "$mode" = extremes ] && [ -z "$why" ]; then
     twin=$(awk -F'\t' -v e="$endpoint" -v p="$passage" -v d="$depth" '$2 == e && $3 == p && $4 == "copies" && $5 == d && $6 == "" { print $1; exit }' "$out/items")
-    # Found over the bound, both plays are measured once more and the lower of each judged.
-    if [ -n "$twin" ] && numbers_over "$id" "$twin" "$passage" "$base" &&
-      { [ "$report" = 1 ] || { numbers_again "$id" "$twin" "$endpoint" "$passage" "$depth" && numbers_over "$id" "$twin" "$passage" "$base"; }; }; then
-      result="FAIL NUMBERS"
+    if [ -n "$twin" ]; then
+      said=$(numbers_plays "$id" "$twin" "$passage" | "$judge" numbers "${number_flags[@]}") || said=within
+      if [ "$said" = again ]; then
+        cap=$((${#sizes[@]} - 1))
+        twin_play "$(last_play "$id" "$cap")" "$endpoint" "$passage" extremes "$depth" r
+        twin_play "$(last_play "$twin" "$cap")" "$endpoint" "$passage" copies "$depth" r
+        said=$(numbers_plays "$id" "$twin" "$passage" | "$judge" numbers "${number_flags[@]}" --replay) || said=within
+      fi
+      [[ "$said" != "over "* ]] || over=("${said#over }")
     fi
   fi
-  case "$result" in
-    FAIL*)
-      # A finding named in scripts/reply-check.known (endpoint, way, why) is said, not failed.
-      known=$(awk -F'\t' -v e="$endpoint" -v m="$mode" '$1 == e && ($2 == m || $2 == "*") { print $3; exit }' scripts/reply-check.known)
-      if [ -n "$known" ]; then result="known${result#FAIL} ($known)"; else bad=$((bad + 1)); fi
-      judged=$((judged + 1)) ;;
-    ok) judged=$((judged + 1)) ;;
-    *)
-      unjudged=$((unjudged + 1))
-      result="not judged: $reason"
-      if ! grep -qxF -- "$reason" <<<"$named_reasons"; then
-        result+=" (a reason the README does not name)"
-        bad=$((bad + 1))
-      fi ;;
+  IFS='|' read -r base n addn add4 ratio x mib _ <<<"$line"
+  IFS=$'\t' read -r kind result <<<"$("$judge" row scripts/reply-check.known "$out/reasons" "$endpoint" "$mode" "$depth" "${over[@]}" <<<"${line#*|}")"
+  case "$kind" in
+    judged) judged=$((judged + 1)) ;;
+    fail) judged=$((judged + 1)); bad=$((bad + 1)) ;;
+    unnamed) unjudged=$((unjudged + 1)); bad=$((bad + 1)) ;;
+    unjudged) unjudged=$((unjudged + 1)) ;;
+    *) result="FAIL reply-judge gave no verdict"; bad=$((bad + 1)) ;;
   esac
-  [ "$n" = - ] || n=$((n / 1024))
   # shellcheck disable=SC2059
   printf "$row" "$endpoint" "$mode" "$depth" "$passage" "$n" "$base" "$addn" "$add4" "$ratio" "$x" "$mib" "$result" >>"$table"
 done <"$out/items"
@@ -612,7 +485,7 @@ cat "$table"
 # The failures again, last, where a log cut to its tail still shows them.
 if [ "$bad" -gt 0 ]; then
   echo "reply-check: what failed:"
-  awk 'NR > 1 && (/ FAIL/ || /a reason the README does not name/)' "$table"
+  awk 'NR > 1 && (/  FAIL/ || /a reason the README does not name/)' "$table"
 fi
 plays=$(($(find "$out/plays" -name '*.demo' | wc -l) - played_before))
 echo "reply-check ($size): $judged judged, $unjudged not judged, $plays plays in $((SECONDS - start)) s: $bad failed (plays in $out/plays)"

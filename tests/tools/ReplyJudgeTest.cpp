@@ -186,6 +186,8 @@ TEST(ReplyJudge, ExtremeNumbersCostingMoreThanCopiesAreMeasuredAloneThenFail) {
     EXPECT_NEAR(*alone.over, 8.5 / 3.5, 1e-9);
     EXPECT_FALSE(numbers(plain, {at(4, 9), at(4, 5, 'r')}, {at(4, 4), at(4, 3.5, 'r')}, s).over) << "alone within";
     EXPECT_FALSE(numbers(plain, {with(at(4, 9), "stopped")}, {at(4, 4)}, s).over) << "stopped elsewhere";
+    EXPECT_FALSE(numbers(plain, {with(at(4, 9), "stopped")}, {with(at(4, 4), "stopped")}, s).again)
+        << "both stopped where the plain passage played on";
 }
 
 std::vector<Known> known(const std::string& text) {

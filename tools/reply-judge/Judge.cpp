@@ -266,7 +266,8 @@ Numbers numbers(const Plain& plain, const std::vector<Play>& extremes, const std
     const Sizes e(extremes), c(copies);
     const Play* pe = e.lower(cap);
     const Play* pc = c.lower(cap);
-    if (!pe || !pc || pe->end != pc->end) return {};
+    // Both played as far, and not stopped where the plain passage played on.
+    if (!pe || !pc || pe->end != pc->end || !unjudged(plain, *pe).empty()) return {};
     const double ae = added(plain, *pe);
     const double ac = std::max(added(plain, *pc), s.floor);
     if (ae < 4 * s.floor || ae <= 2 * ac) return {};

@@ -4,7 +4,9 @@
 //                                              and "copies ..." for "play ..."): "again", "over X"
 //                                              or "within"
 //   reply-judge row KNOWN REASONS ENDPOINT WAY DEPTH [NUMBERS-OVER] < VERDICT-LINE
-//                                              "fail|judged|unjudged<TAB>the table's verdict"
+//                                              "judged", "fail", "unjudged" or "unnamed" (a
+//                                              reason the README does not name), a tab, and the
+//                                              table's verdict
 //   reply-judge known KNOWN                    whether the known lines read
 // SETTINGS: --sizes "BYTES...", --floor S, --alone-floor S, --client-limit BYTES, --whole,
 // --at-cap, --replay (ask for no play).
@@ -85,7 +87,8 @@ int run(int argc, char** argv) {
         std::optional<double> over;
         if (argc == 8) over = std::stod(argv[7]);
         const Row out = row(verdict, argv[4], argv[5], argv[6], over, known, reasons);
-        std::cout << (out.fails ? "fail" : out.judged ? "judged" : "unjudged") << "\t" << out.text << "\n";
+        const char* kind = out.fails ? (out.judged ? "fail" : "unnamed") : out.judged ? "judged" : "unjudged";
+        std::cout << kind << "\t" << out.text << "\n";
         return 0;
     }
     if (what == "known" && argc == 3) {
