@@ -83,12 +83,8 @@ for ((s = first; s <= cap; s *= 4)); do sizes+=("$s"); done
 # machine, a quarter of a second added is told from noise.
 alone_floor=0.25
 
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 if [ -z "${LANYU_BIN_DIR:-}" ]; then
-  scripts/deps.sh
-  cmake -S . -B build/demo -G Ninja -DCMAKE_BUILD_TYPE=Release -DLANYU_TESTS=OFF >/dev/null
-  cmake --build build/demo --target lanyu hostsim reply-judge
+  scripts/build-demo.sh
   export LANYU_BIN_DIR=build/demo
 fi
 LANYU_BIN_DIR=$(cd "$LANYU_BIN_DIR" && pwd)
@@ -177,12 +173,24 @@ cat >"$out/wrap" <<'EOF'
 #!/usr/bin/env bash
 n=$LANYU_PASSAGE_NUMBER
 # Many plays run at once, and a client's CPU grows with what the others do on the machine, a
-# long reply's client more than a short one's. Every passage's client holds a lock with the
-# others; a measurement played again (RC_ALONE=1) holds it alone, once those running end, the
-# gate keeping new ones from starting meanwhile. The lock goes with the client's process.
+# long reply's client more than a short one's. Every passage's client passes a gate and holds a
+# lock with the others. A measurement played again (RC_ALONE=1) takes one of two slots, holds the
+# gate shut to the others (shared with the other slot's) and waits until the clients running
+# end: at most two such measurements run at once, with no other client (8 CPUs hold two with
+# room; one at a time, the rest of the check waited on them nearly half its time). The locks go
+# with the client's process.
 exec 8>>"$RC_LOCKS/gate" 9>>"$RC_LOCKS/measured"
-flock -x 8
-if [ "$RC_ALONE" = 1 ] && [ "$n" = "$RC_TARGET" ]; then flock -x 9; else flock -s 9; flock -u 8; fi
+if [ "$RC_ALONE" = 1 ] && [ "$n" = "$RC_TARGET" ]; then
+  exec 7>>"$RC_LOCKS/alone.0"
+  if ! flock -n -x 7; then exec 7>>"$RC_LOCKS/alone.1"; flock -x 7; fi
+  flock -s 8
+  flock -x 9
+  flock -u 9
+else
+  flock -x 8
+  flock -s 9
+  flock -u 8
+fi
 if [ "$RC_TARGET" != 0 ] && [ "$n" != "$RC_TARGET" ]; then exec "$@"; fi
 status=0
 # A client gone wild must not take the machine: past 4 GiB of address space its allocations fail.
@@ -243,7 +251,7 @@ fi
 
 # What is judged: "id, endpoint, passage, way, depth (- for ways that repeat no list), and a reason
 # when it is not played at all".
-is_list_mode() { case "$1" in copies | numbers | extremes) return 0 ;; *) return 1 ;; esac; }
+is_list_mode() { case "$1" in copies | numbers | extremes | distinct) return 0 ;; *) return 1 ;; esac; }
 {
   i=0
   while IFS=$'\t' read -r endpoint passage most depths; do
@@ -308,7 +316,8 @@ inflate_options() {
 }
 # The endpoints of passage $1 inflated together, less those listed in file $2.
 together_set() {
-  awk -F'\t' -v p="$1" 'NR == FNR { out[$0] = 1; next } $2 == p && !($1 in out) { print $1 }' "$2" "$out/reads"
+  awk -F'\t' -v p="$1" -v left="$2" 'BEGIN { while ((getline e < left) > 0) out[e] = 1 }
+    $2 == p && !($1 in out) { print $1 }' "$out/reads"
 }
 
 # The endpoints of passage $1 whose inflation alone in way $2 (any way played alone, when this one
