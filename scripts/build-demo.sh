@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds the demo's two programs (the client and the fake host),
 # optimised, and the reply check's judge in build/demo: the build that demo.sh, demo-instants.sh,
-# reply-check.sh and reply-reach.sh play when LANYU_BIN_DIR names none. CMAKE_BUILD_PARALLEL_LEVEL, when set,
-# limits the compile jobs.
+# reply-check.sh and reply-reach.sh play when LANYU_BIN_DIR names none.
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the compile jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
