@@ -112,6 +112,14 @@ TEST(ReplyJudge, EachRuleGivesItsVerdictOrAsksForThePlayItNeeds) {
         {"the cap's passage stopped, the plain one played to its end", {with(at(4, 3), "stopped")},
          "not judged: passage stopped"},
         {"n's passage stopped", {at(4, 4), with(at(3, 1.1), "stopped")}, "not judged: passage stopped"},
+        // ... but what it read before it stopped is judged per byte: over, it fails.
+        {"the cap's passage stopped past the cost per byte: measured alone", {with(at(4, 400), "stopped")},
+         "alone 4 r"},
+        {"... and past it alone too",
+         {with(at(4, 400), "stopped"), with(at(4, 390, 'r'), "stopped")},
+         "FAIL per-byte at n=3"},
+        {"... within it alone", {with(at(4, 400), "stopped"), with(at(4, 5, 'r'), "stopped")},
+         "not judged: passage stopped"},
         {"both stopped where the plain passage stops too",
          {with(at(4, 4), "stopped"), with(at(3, 1.3), "stopped"), with(at(2, 0.2), "stopped")},
          "ok: growth at n=3",
@@ -173,7 +181,7 @@ TEST(ReplyJudge, AVerdictLineCarriesTheFiguresAndTheRule) {
     const Step s = next(plain, {at(4, 8), at(3, 2.5), at(2, 0.5)}, ci());
     EXPECT_EQ(s.verdict.line(ci()), "4096|2.50|8.00|3.2|4.0|10.0|-|growth|");
     const Step f = next(plain, {with(at(4, 3), "stopped")}, ci());
-    EXPECT_EQ(f.verdict.line(ci()), "4096|-|3.00|-|-|10.0|-|passage stopped|passage stopped");
+    EXPECT_EQ(f.verdict.line(ci()), "4096|-|3.00|-|1.5|10.0|-|passage stopped|passage stopped");
 }
 
 TEST(ReplyJudge, ExtremeNumbersCostingMoreThanCopiesAreMeasuredAloneThenFail) {
