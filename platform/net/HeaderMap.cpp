@@ -40,11 +40,12 @@ std::optional<std::size_t> HeaderMap::placeOf(std::string_view name) const {
     return it->second;
 }
 
-std::pair<std::size_t, bool> HeaderMap::placeFor(std::string_view name) {
+std::pair<std::size_t, bool> HeaderMap::placeFor(std::string_view name, std::string_view value) {
     if (const auto at = placeOf(name)) return {*at, false};
     const std::size_t at = fields_.size();
     if (fields_.empty()) fields_.reserve(8); // a request's or a reply's usual few, without regrowing
-    fields_.emplace_back(std::string(name), std::string());
+    // Made in place: a reply's fields are read one by one, each a new one.
+    fields_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name), std::forward_as_tuple(value));
     if (!places_.empty()) {
         places_.emplace(name, at);
     } else if (fields_.size() > kLookedAlongMost) {
@@ -61,10 +62,8 @@ const std::string* HeaderMap::find(std::string_view name) const {
 void HeaderMap::set(std::string_view name, std::string value) { fields_[placeFor(name).first].second = std::move(value); }
 
 std::size_t HeaderMap::append(std::string_view name, std::string_view value) {
-    const auto [at, added] = placeFor(name);
-    std::string& field = fields_[at].second;
-    if (!added) field.append(", ");
-    field.append(value);
+    const auto [at, added] = placeFor(name, value);
+    if (!added) fields_[at].second.append(", ").append(value);
     return at;
 }
 

@@ -58,8 +58,9 @@ private:
 
     // The place in fields_ of the field by that name, if any.
     std::optional<std::size_t> placeOf(std::string_view name) const;
-    // The place of the field by that name, and whether it is a new empty one at the end.
-    std::pair<std::size_t, bool> placeFor(std::string_view name);
+    // The place of the field by that name, and whether it is a new one at the end (holding
+    // `value`; a field found keeps its own).
+    std::pair<std::size_t, bool> placeFor(std::string_view name, std::string_view value = {});
     // add(), saying where the value went.
     std::size_t append(std::string_view name, std::string_view value);
 

@@ -82,6 +82,7 @@ struct Transfer {
     CURL* easy = nullptr;
     Shape shape; // what `easy` is set up for
     curl_slist* headerList = nullptr;
+    HeaderMap listedHeaders; // the fields headerList was made from
     char errorBuffer[CURL_ERROR_SIZE] = {};
     URLResponse pending; // the head being read
     std::optional<URLResponse> heldRedirect; // a redirect's head and body, told at the end
@@ -289,16 +290,6 @@ bool forEachHeaderLine(const HeaderMap& headers, Each each) {
     return each(line);
 }
 
-// Whether `list` holds exactly the lines these headers send.
-bool sendsLines(const curl_slist* list, const HeaderMap& headers) {
-    const bool same = forEachHeaderLine(headers, [&](const std::string& line) {
-        if (!list || line != list->data) return false;
-        list = list->next;
-        return true;
-    });
-    return same && !list;
-}
-
 // The request's own values, set for every transfer.
 void configure(Transfer& t) {
     CURL* e = t.easy;
@@ -319,15 +310,18 @@ void configure(Transfer& t) {
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body().empty() ? "" : r.body().data());
     }
 
-    // The list a kept handle last sent is kept with it: the same headers again (an engine's
-    // requests nearly always) need no new list.
-    if (!t.headerList || !sendsLines(t.headerList, r.headers())) {
+    // The list a kept handle last sent is kept with it, and the fields it was made from: the
+    // same fields again (an engine's requests nearly always) need no new list, and telling so
+    // takes a compare of each, not the lines made and compared again.
+    const HeaderMap& headers = r.headers();
+    if (!t.headerList || !std::equal(headers.begin(), headers.end(), t.listedHeaders.begin(), t.listedHeaders.end())) {
         if (t.headerList) curl_slist_free_all(t.headerList);
         t.headerList = nullptr;
-        forEachHeaderLine(r.headers(), [&](const std::string& line) {
+        forEachHeaderLine(headers, [&](const std::string& line) {
             t.headerList = curl_slist_append(t.headerList, line.c_str());
             return true;
         });
+        t.listedHeaders = headers;
     }
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
 }
@@ -385,6 +379,7 @@ struct TransferDriver::Impl : foundation::LoopSource {
         CURL* easy;
         Shape shape;
         curl_slist* headers; // the list `easy` last sent, kept for the next request's compare
+        HeaderMap listedHeaders; // the fields `headers` was made from
     };
     std::vector<Kept> spare;                        // easy handles kept for reuse
     std::unordered_map<curl_socket_t, int> sockets; // what libcurl waits for on each
@@ -463,7 +458,7 @@ void TransferDriver::stop(std::uint64_t id) {
 void TransferDriver::Impl::release(Transfer& t) {
     curl_multi_remove_handle(multi, t.easy);
     if (spare.size() < 16) {
-        spare.push_back(Kept{t.easy, std::move(t.shape), t.headerList});
+        spare.push_back(Kept{t.easy, std::move(t.shape), t.headerList, std::move(t.listedHeaders)});
         t.headerList = nullptr;
     } else {
         curl_easy_cleanup(t.easy);
@@ -490,10 +485,12 @@ void TransferDriver::Impl::takeCommands() {
         if (same != spare.rend()) {
             t->easy = same->easy;
             t->headerList = same->headers;
+            t->listedHeaders = std::move(same->listedHeaders);
             spare.erase(std::next(same).base());
         } else if (!spare.empty()) {
             t->easy = spare.back().easy;
             t->headerList = spare.back().headers;
+            t->listedHeaders = std::move(spare.back().listedHeaders);
             spare.pop_back();
             curl_easy_reset(t->easy);
             configureShape(t->easy, t->shape);

@@ -40,17 +40,20 @@ class URLConnection::Sink : public TransferSink {
 public:
     Sink(std::shared_ptr<URLConnection> c, std::uint64_t attempt) : c_(std::move(c)), attempt_(attempt) {}
     void transferResponse(URLResponse response, std::string redirectUrl) override {
-        c_->push(Event{Event::Response, attempt_, std::move(response), std::move(redirectUrl), {}, {}}, nullptr);
+        Event e{Event::Response, attempt_, std::move(response), std::move(redirectUrl), {}, {}};
+        c_->push(&e, nullptr);
     }
     void transferData(const char* data, std::size_t size) override {
-        c_->push(Event{Event::Data, attempt_, {}, {}, std::string(data, size), {}}, nullptr);
+        Event e{Event::Data, attempt_, {}, {}, std::string(data, size), {}};
+        c_->push(&e, nullptr);
     }
-    void transferFlush() override { c_->push(std::nullopt, c_); }
+    void transferFlush() override { c_->push(nullptr, c_); }
     void transferDone(std::optional<NetError> error) override {
         // Our hold goes with the last event, so the connection is let go on the main loop.
         auto c = std::move(c_);
         URLConnection* raw = c.get();
-        raw->push(Event{Event::Done, attempt_, {}, {}, {}, std::move(error)}, std::move(c));
+        Event e{Event::Done, attempt_, {}, {}, {}, std::move(error)};
+        raw->push(&e, std::move(c));
     }
 
 private:
@@ -128,7 +131,7 @@ void URLConnection::stopTransfer() {
     if (id) TransferDriver::shared().stop(id);
 }
 
-void URLConnection::push(std::optional<Event> event, std::shared_ptr<URLConnection> self) {
+void URLConnection::push(Event* event, std::shared_ptr<URLConnection> self) {
     bool schedule = false;
     {
         std::lock_guard lock(mutex_);
@@ -136,7 +139,9 @@ void URLConnection::push(std::optional<Event> event, std::shared_ptr<URLConnecti
             // Each piece travels as it came: joined while they wait, a reply's bytes would be
             // copied once more into a string grown by doubling, as much more as the main loop
             // is late, before the delegate copies them again.
-            if (events_.capacity() == 0) events_.reserve(4); // a head, its body and the end
+            // A head, its body and the end; a fourth would make a block large enough that the
+            // allocator first sweeps up its freed small ones, every request.
+            if (events_.capacity() == 0) events_.reserve(3);
             events_.push_back(std::move(*event));
         }
         if (self && !events_.empty() && !drainScheduled_) schedule = drainScheduled_ = true;

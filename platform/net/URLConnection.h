@@ -61,9 +61,9 @@ private:
     class Sink;
     URLConnection(URLRequest request, std::weak_ptr<URLConnectionDelegate> delegate);
 
-    // Queues the event, if any; with `self`, also schedules a drain on the main loop (self
-    // travels with it).
-    void push(std::optional<Event> event, std::shared_ptr<URLConnection> self);
+    // Queues the event, if any (moved from, not copied); with `self`, also schedules a drain on
+    // the main loop (self travels with it).
+    void push(Event* event, std::shared_ptr<URLConnection> self);
     void drain();
     void handle(Event& event, const std::shared_ptr<URLConnectionDelegate>& d);
     void launch();

@@ -20,7 +20,7 @@ void Engine::enqueueOperation(std::shared_ptr<Operation> op, bool) {
     if (!op) return;
     // A later turn of the main loop: no thread hop, and the caller still returns before
     // anything about the operation happens.
-    foundation::Dispatch::mainAsync([op = std::move(op)] { OperationQueue::shared()->addOperation(op); });
+    foundation::Dispatch::mainAsync([op = std::move(op)]() mutable { OperationQueue::shared()->addOperation(std::move(op)); });
 }
 
 } // namespace net::kit

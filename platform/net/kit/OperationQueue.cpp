@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -18,8 +19,10 @@ void setActivity(bool visible) {
     if (g_activity.exchange(visible) == visible) return;
     foundation::Dispatch::mainAsync([] {
         auto& center = foundation::NotificationCenter::defaultCenter();
-        // Every request turns the indicator on and off: nothing to build when nobody shows it.
-        if (center.observerCount(kNetworkActivityChangedNotification) == 0) return;
+        // Every request turns the indicator on and off: nothing to build when nobody shows it,
+        // the name's text included.
+        static const std::string name = kNetworkActivityChangedNotification;
+        if (center.observerCount(name) == 0) return;
         center.post(kNetworkActivityChangedNotification, nullptr, {{"visible", g_activity.load()}});
     });
 }
