@@ -175,9 +175,9 @@ Step next(const Plain& plain, const std::vector<Play>& plays, const Settings& s)
     v.mib = (b.kib - plain.kib) / 1024.0;
     broken(plain, b, true, v.fails);
     v.reason = unjudged(plain, b);
-    // A passage that stopped read what it was served up to where it stopped: that reading's cost per
-    // byte can only be less than the whole passage's, so past the bound it fails; within it, and
-    // for growth (n may stop elsewhere), the row is still not judged.
+    // A passage that stopped read what it was served before it stopped, and the CPU it added up to
+    // there is at most what the whole passage would add: a cost per byte past the bound fails it.
+    // Within the bound, and for growth (n may stop elsewhere), the row is still not judged.
     const bool stopped = v.reason == "passage stopped";
     const double topFloor = floorAt({top});
     if (!s.whole && (v.reason.empty() || stopped) && *v.add4 >= topFloor && b.parseNs > 0 && b.parseBytes > 0 &&
