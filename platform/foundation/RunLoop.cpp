@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <iterator>
 #include <stdexcept>
 
 namespace foundation {
@@ -242,13 +243,27 @@ void RunLoop::addTimer(const std::shared_ptr<Timer>& timer) {
         gen = timer->generation_;
     }
     bool wake;
+    std::vector<Entry> dead; // destroyed outside the lock: a timer's action may schedule again
     {
         std::lock_guard lock(mutex_);
         timers_.push_back(Entry{when, seq_++, gen, timer});
         std::push_heap(timers_.begin(), timers_.end(), std::greater<>());
+        if (timers_.size() >= sweepAt_) takeDeadTimers(dead);
         wake = sleeper().needsSignal(); // a sleeping loop recomputes how long to sleep
     }
     if (wake) sleeper().signal();
+}
+
+void RunLoop::takeDeadTimers(std::vector<Entry>& out) {
+    auto live = std::partition(timers_.begin(), timers_.end(), [](const Entry& e) {
+        std::lock_guard tl(e.timer->mutex_);
+        return e.timer->valid_ && e.timer->generation_ == e.generation;
+    });
+    out.assign(std::make_move_iterator(live), std::make_move_iterator(timers_.end()));
+    timers_.erase(live, timers_.end());
+    std::make_heap(timers_.begin(), timers_.end(), std::greater<>());
+    // Swept again once it has doubled: each entry is looked at a bounded number of times.
+    sweepAt_ = std::max(kSweepFloor, 2 * timers_.size());
 }
 
 bool RunLoop::runTasks() {
@@ -390,6 +405,7 @@ void RunLoop::reset() {
         std::lock_guard lock(mutex_);
         tasks.swap(tasks_);
         timers.swap(timers_);
+        sweepAt_ = kSweepFloor;
     }
     for (auto& e : timers) e.timer->invalidate();
     // Destroyed outside the lock: a task's captures may post again while being destroyed.

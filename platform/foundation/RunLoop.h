@@ -103,6 +103,7 @@ private:
     void schedule(const std::shared_ptr<Timer>& timer, TimePoint when);
     bool runTasks();
     bool runDueTimers(TimePoint now);
+    void takeDeadTimers(std::vector<Entry>& out);
     std::optional<TimePoint> nextTimerTime();
 
     std::thread::id thread_;
@@ -114,6 +115,12 @@ private:
     // nothing but the task's own captures.
     Tasks spare_;
     std::vector<Entry> timers_; // a min-heap by (when, seq)
+    // A cancelled or moved timer's entry is dropped when it comes to the top, or earlier, once
+    // the heap has doubled since it was last swept: a connection's time-out timer, cancelled
+    // when its reply comes, would otherwise keep the timer and what its action holds until the
+    // time-out would have come.
+    static constexpr std::size_t kSweepFloor = 64;
+    std::size_t sweepAt_ = kSweepFloor;
     std::uint64_t seq_ = 0;
     bool stopped_ = false;
     bool woken_ = false;

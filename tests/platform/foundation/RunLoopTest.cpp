@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -49,6 +51,44 @@ TEST(RunLoop, TimerFireDateCanBeMovedAndEachCallbackSeesItsOwnTime) {
     EXPECT_DOUBLE_EQ(at[0], 5);
     EXPECT_DOUBLE_EQ(at[1], 7);
     EXPECT_FALSE(t->isValid());
+}
+
+// A connection's time-out timer is cancelled when its reply comes, an hour before its time, and
+// a timer may be moved again and again: what the dead entries hold is let go long before their
+// time, and the live timers still fire in time order.
+TEST(RunLoop, CancelledAndMovedTimersLetGoOfTheirEntriesLongBeforeTheirTime) {
+    ScopedManualClock clock;
+    std::vector<double> fired, due;
+    std::vector<std::weak_ptr<int>> held;
+    std::vector<std::shared_ptr<Cancelable>> live;
+    auto moved = Timer::scheduled(60, false, [] {});
+    for (int i = 0; i < 10000; ++i) {
+        auto token = std::make_shared<int>(i);
+        held.push_back(token);
+        if (i % 2 == 0) {
+            Dispatch::after(3600, [token] {})->cancel();
+        } else { // moved, then cancelled: both its entries are dead
+            auto t = Timer::scheduled(3600, false, [token] {});
+            t->setFireDate(clock.now() + seconds(1800));
+            t->invalidate();
+        }
+        moved->setFireDate(clock.now() + seconds(60 + i / 10.0)); // live, its earlier entries dead
+        if (i % 250 == 7) {
+            const double at = 4000 + (i * 7919) % 3000;
+            due.push_back(at);
+            live.push_back(Dispatch::after(at, [&fired, at] { fired.push_back(at); }));
+        }
+    }
+    std::size_t kept = 0;
+    for (const auto& w : held) kept += !w.expired();
+    EXPECT_LE(kept, 128u) << "cancelled timers' actions still held";
+    EXPECT_LE(moved.use_count(), 130) << "a moved timer's earlier entries still held";
+    EXPECT_EQ(RunLoop::main().pendingTimerCount(), 41u);
+    clock.advance(7200);
+    std::sort(due.begin(), due.end());
+    EXPECT_EQ(fired, due);
+    EXPECT_FALSE(moved->isValid());
+    EXPECT_EQ(RunLoop::main().pendingTimerCount(), 0u);
 }
 
 TEST(RunLoop, TasksFromSeveralThreadsArriveInEachThreadsOrder) {
