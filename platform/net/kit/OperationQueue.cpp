@@ -23,7 +23,7 @@ void setActivity(bool visible) {
         // the name's text included.
         static const std::string name = kNetworkActivityChangedNotification;
         if (center.observerCount(name) == 0) return;
-        center.post(kNetworkActivityChangedNotification, nullptr, {{"visible", g_activity.load()}});
+        center.post(name, nullptr, {{"visible", g_activity.load()}});
     });
 }
 } // namespace
